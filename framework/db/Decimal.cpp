@@ -1,0 +1,156 @@
+#include "framework/db/Decimal.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kvoro {
+
+namespace {
+constexpr qint64 kPow10[] = {1LL,
+                             10LL,
+                             100LL,
+                             1000LL,
+                             10000LL,
+                             100000LL,
+                             1000000LL,
+                             10000000LL,
+                             100000000LL,
+                             1000000000LL,
+                             10000000000LL,
+                             100000000000LL,
+                             1000000000000LL,
+                             10000000000000LL,
+                             100000000000000LL,
+                             1000000000000000LL,
+                             10000000000000000LL,
+                             100000000000000000LL,
+                             1000000000000000000LL};
+
+qint64 scaleUp(qint64 units, int digits)
+{
+    qint64 result = 0;
+    if (digits < 0 || digits > 18 || __builtin_mul_overflow(units, kPow10[digits], &result))
+        throw std::overflow_error("decimal overflow");
+    return result;
+}
+
+qint64 roundDiv(qint64 units, int digits)
+{
+    if (digits > 18)
+        return 0;
+    const qint64 divisor = kPow10[digits];
+    qint64 quotient = units / divisor;
+    const qint64 remainder = units % divisor;
+    if (remainder * 2 >= divisor)
+        ++quotient;
+    else if (remainder * 2 <= -divisor)
+        --quotient;
+    return quotient;
+}
+} // namespace
+
+std::optional<Decimal> Decimal::fromString(const QString& text)
+{
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0x00A0));
+    if (s.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s.remove(0, 1);
+    }
+    qint64 units = 0;
+    int scale = 0;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (const QChar c : std::as_const(s)) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (seenPoint)
+                return std::nullopt;
+            seenPoint = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+        seenDigit = true;
+        if (__builtin_mul_overflow(units, qint64(10), &units) || __builtin_add_overflow(units, qint64(c.unicode() - '0'), &units))
+            return std::nullopt;
+        if (seenPoint)
+            ++scale;
+    }
+    if (!seenDigit || scale > 18)
+        return std::nullopt;
+    return Decimal(negative ? -units : units, scale);
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    const double scaled = std::round(value * double(kPow10[scale]));
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+        throw std::overflow_error("decimal overflow");
+    return Decimal(qint64(scaled), scale);
+}
+
+Decimal Decimal::rescaled(int scale) const
+{
+    if (scale == m_scale)
+        return *this;
+    if (scale > m_scale)
+        return Decimal(scaleUp(m_units, scale - m_scale), scale);
+    return Decimal(roundDiv(m_units, m_scale - scale), scale);
+}
+
+double Decimal::toDouble() const
+{
+    return double(m_units) / double(kPow10[m_scale]);
+}
+
+QString Decimal::toString() const
+{
+    // The magnitude as unsigned stays exact even for the smallest qint64.
+    const bool negative = m_units < 0;
+    const quint64 magnitude = negative ? quint64(-(m_units + 1)) + 1 : quint64(m_units);
+    QString digits = QString::number(magnitude);
+    if (m_scale > 0) {
+        if (digits.size() <= m_scale)
+            digits = QString(m_scale - digits.size() + 1, QLatin1Char('0')) + digits;
+        digits.insert(digits.size() - m_scale, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a.rescaled(scale).m_units, b.rescaled(scale).m_units, &sum))
+        throw std::overflow_error("decimal overflow");
+    return Decimal(sum, scale);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b)
+{
+    return a + (-b);
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    return (a <=> b) == std::strong_ordering::equal;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    // Values beyond the common scale cannot overflow for NUMERIC(18,x); fall back to long double.
+    try {
+        return a.rescaled(scale).m_units <=> b.rescaled(scale).m_units;
+    } catch (const std::overflow_error&) {
+        const long double x = (long double)a.m_units / kPow10[a.m_scale];
+        const long double y = (long double)b.m_units / kPow10[b.m_scale];
+        return x < y ? std::strong_ordering::less : (x > y ? std::strong_ordering::greater : std::strong_ordering::equal);
+    }
+}
+
+} // namespace kvoro

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "framework/db/FbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IMaster;
+class IUtil;
+} // namespace Firebird
+
+namespace kvoro {
+
+class FbTransaction;
+
+// Entry points of the client library, shared by every attachment.
+namespace fb {
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+} // namespace fb
+
+// How to reach a database. A plain local path opens the file through the embedded engine;
+// "host:/path" and "host/port:/path" go over TCP to a server.
+struct FbConnectParams
+{
+    QString database;
+    QString user;
+    QString password;
+    QString role;           // sent only when not empty
+    QString charset = QStringLiteral("UTF8");
+    QString extraConfig;    // per-attachment configuration, e.g. "SecurityDatabase = /x/security3.fdb"
+};
+
+// One attachment to a database. Transactions and statements of the attachment are released
+// before it detaches (aboutToDisconnect).
+class FbDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FbDatabase(QObject* parent = nullptr);
+    ~FbDatabase() override;
+
+    void connect(const FbConnectParams& params);
+    // Creates a new database file (dialect 3) and stays attached to it.
+    void createDatabase(const FbConnectParams& params, int pageSize = 4096, const QString& defaultCharset = QStringLiteral("WIN1250"),
+                        const QString& collation = QStringLiteral("PXW_CSY"));
+    void disconnect();
+    bool isConnected() const { return m_attachment != nullptr; }
+    // Asks the server whether the attachment is alive; on a lost connection drops it and
+    // returns false.
+    bool ping();
+
+    const FbConnectParams& params() const { return m_params; }
+    QString databaseName() const { return m_params.database; }
+    QString userName() const { return m_params.user; }
+    QString role() const { return m_params.role; }
+
+    Firebird::IAttachment* handle() const;
+
+    // Called by the layer when a call failed because the connection is gone: releases every
+    // handle and announces the disconnect.
+    void connectionLost();
+
+    // One-shot helpers in a transaction of their own, committed on success.
+    void executeImmediate(const QString& sql);
+    QVariant selectValue(const QString& sql, const QVariantMap& params = {});
+
+signals:
+    void connected();
+    void aboutToDisconnect();
+    void disconnected();
+
+private:
+    void attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset, const QString& collation);
+
+    Firebird::IAttachment* m_attachment = nullptr;
+    FbConnectParams m_params;
+};
+
+// A transaction: read committed, record versions, no wait.
+class FbTransaction : public QObject
+{
+    Q_OBJECT
+public:
+    enum class EndAction { Commit, CommitRetaining, Rollback, RollbackRetaining };
+
+    explicit FbTransaction(FbDatabase* database, QObject* parent = nullptr);
+    ~FbTransaction() override;
+
+    FbDatabase* database() const { return m_database; }
+    void setDatabase(FbDatabase* database);
+
+    void start();
+    void startIfNeeded()
+    {
+        if (!isActive())
+            start();
+    }
+    bool isActive() const { return m_transaction != nullptr; }
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+
+    EndAction defaultAction() const { return m_defaultAction; }
+    void setDefaultAction(EndAction action) { m_defaultAction = action; }
+    // Ends the transaction the way its default action says; the retaining forms stay active.
+    void endWithDefault();
+
+    Firebird::ITransaction* handle() const;
+
+signals:
+    // Before the transaction ends (commit or rollback without retaining): cursors close.
+    void aboutToEnd();
+
+private:
+    void release();
+    void forget();
+
+    QPointer<FbDatabase> m_database;
+    Firebird::ITransaction* m_transaction = nullptr;
+    EndAction m_defaultAction = EndAction::Rollback;
+};
+
+// Kinds of column the client knows.
+enum class FbType { Unknown, SmallInt, Integer, BigInt, Numeric, Double, Date, Time, Timestamp, String, Text, Blob, Boolean };
+
+struct FbColumn
+{
+    QString name;      // alias as the select names it
+    QString field;     // the underlying column, empty for expressions
+    QString relation;  // the underlying relation
+    FbType type = FbType::Unknown;
+    unsigned sqlType = 0; // SQL_* without the null flag
+    int subType = 0;
+    unsigned length = 0;  // bytes in the message
+    int charLength = 0;   // characters for strings
+    int scale = 0;        // decimals for Numeric
+    bool nullable = true;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+// A SQL text with named parameters ":NAME" turned into positional markers. The same name may
+// appear several times; text inside quotes and comments is not scanned.
+struct NamedSql
+{
+    QString positionalSql;
+    QStringList parameterNames;          // distinct, in first-appearance order
+    std::vector<int> markerToParameter;  // for every "?" the index into parameterNames
+};
+NamedSql parseNamedParameters(const QString& sql);
+
+class FbResultSet;
+
+// A prepared statement with named parameters.
+class FbStatement : public QObject
+{
+    Q_OBJECT
+public:
+    FbStatement(FbDatabase* database, FbTransaction* transaction, QObject* parent = nullptr);
+    ~FbStatement() override;
+
+    void setTransaction(FbTransaction* transaction);
+    FbTransaction* transaction() const { return m_transaction; }
+    FbDatabase* database() const { return m_database; }
+
+    void prepare(const QString& sql);
+    bool isPrepared() const { return m_statement != nullptr; }
+    QString sql() const { return m_sql; }
+    void unprepare();
+
+    const QStringList& parameterNames() const { return m_named.parameterNames; }
+    bool hasParameter(const QString& name) const; // exact, case-sensitive
+    void setParameter(const QString& name, const QVariant& value); // throws on an unknown name
+    QVariant parameter(const QString& name) const;
+    void clearParameters();
+    // The type and size of a parameter as the server describes it.
+    FbColumn parameterColumn(const QString& name) const;
+
+    bool isSelect() const;
+    // Selects and selectable procedures.
+    std::unique_ptr<FbResultSet> openCursor();
+    // Everything else. Returns the output values (executable procedures, RETURNING), by name.
+    QVariantMap execute();
+    // Rows changed by the last execute.
+    qint64 affectedRows() const;
+
+    const std::vector<FbColumn>& outputColumns() const { return m_outputColumns; }
+
+private:
+    void buildInput(std::vector<unsigned char>& buffer);
+    void release();
+
+    QPointer<FbDatabase> m_database;
+    QPointer<FbTransaction> m_transaction;
+    Firebird::IStatement* m_statement = nullptr;
+    Firebird::IMessageMetadata* m_inputMeta = nullptr;
+    Firebird::IMessageMetadata* m_outputMeta = nullptr;
+    QString m_sql;
+    NamedSql m_named;
+    QVariantList m_values;
+    std::vector<FbColumn> m_inputColumns;  // per marker
+    std::vector<FbColumn> m_outputColumns;
+    unsigned m_statementType = 0;
+    qint64 m_affected = 0;
+};
+
+// An open cursor. The row buffer stays valid until the next fetch.
+class FbResultSet
+{
+public:
+    FbResultSet(Firebird::IResultSet* cursor, const std::vector<FbColumn>& columns, unsigned bufferLength, FbTransaction* transaction,
+                FbDatabase* database);
+    ~FbResultSet();
+    FbResultSet(const FbResultSet&) = delete;
+    FbResultSet& operator=(const FbResultSet&) = delete;
+
+    bool fetchNext();
+    void close();
+    bool isOpen() const { return m_cursor != nullptr; }
+
+    const std::vector<FbColumn>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const; // case-insensitive, -1 when missing
+    const unsigned char* buffer() const { return m_buffer.data(); }
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+    // Reads a blob of the current row completely (text blobs decode from UTF-8).
+    QByteArray blobBytes(int column) const;
+
+    FbTransaction* transaction() const { return m_transaction; }
+
+private:
+    Firebird::IResultSet* m_cursor;
+    std::vector<FbColumn> m_columns;
+    std::vector<unsigned char> m_buffer;
+    QPointer<FbTransaction> m_transaction;
+    QPointer<FbDatabase> m_database;
+};
+
+// Conversions between message buffers and QVariant, shared by statements, result sets and
+// datasets. Null is an invalid QVariant.
+namespace fbvalue {
+QVariant decode(const FbColumn& column, const unsigned char* buffer, FbTransaction* transaction);
+// Writes a value into the buffer; throws FbError with a Czech explanation when the value does
+// not fit the column (too long text, a character outside WIN1250, overflow, wrong type).
+void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer, FbTransaction* transaction);
+QByteArray readBlob(FbDatabase* database, FbTransaction* transaction, const unsigned char* blobId);
+} // namespace fbvalue
+
+} // namespace kvoro
