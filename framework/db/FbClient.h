@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/FbError.h"
+#include "framework/db/SqlText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -76,7 +77,8 @@ public:
     // handle and announces the disconnect.
     void connectionLost();
 
-    // One-shot helpers in a transaction of their own, committed on success.
+    // One-shot helpers in a transaction of their own, committed on success. The text is sent
+    // as it stands (no named parameters), so EXECUTE BLOCK and DDL with PSQL bodies work.
     void executeImmediate(const QString& sql);
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
 
@@ -156,16 +158,6 @@ struct FbColumn
     unsigned nullOffset = 0;
 };
 
-// A SQL text with named parameters ":NAME" turned into positional markers. The same name may
-// appear several times; text inside quotes and comments is not scanned.
-struct NamedSql
-{
-    QString positionalSql;
-    QStringList parameterNames;          // distinct, in first-appearance order
-    std::vector<int> markerToParameter;  // for every "?" the index into parameterNames
-};
-NamedSql parseNamedParameters(const QString& sql);
-
 class FbResultSet;
 
 // A prepared statement with named parameters.
@@ -181,6 +173,8 @@ public:
     FbDatabase* database() const { return m_database; }
 
     void prepare(const QString& sql);
+    // Prepares the text as it stands, without named parameters: PSQL blocks use ":variable".
+    void prepareRaw(const QString& sql);
     bool isPrepared() const { return m_statement != nullptr; }
     QString sql() const { return m_sql; }
     void unprepare();
@@ -204,6 +198,7 @@ public:
     const std::vector<FbColumn>& outputColumns() const { return m_outputColumns; }
 
 private:
+    void prepareNamed(const QString& sql, NamedSql named);
     void buildInput(std::vector<unsigned char>& buffer);
     void release();
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/db/TMyIBDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace kvoro {
+
+// Shows a dataset in item views. Display text follows the program's formats (amounts
+// "# ### ##0.00", dates "d.m.yyyy"); the edit role gives the raw value. With fetch on demand
+// the view pulls further rows as it scrolls.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(TMyIBDataSet* dataset, QObject* parent = nullptr);
+
+    TMyIBDataSet* dataset() const { return m_dataset; }
+    // Column captions by field name; fields without one show their name.
+    void setCaption(const QString& fieldName, const QString& caption);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The text a cell shows for a value of the field.
+    static QString displayText(const DataField& field, const QVariant& value);
+
+    // Set when setData failed; the text of the server or of the conversion.
+    QString lastError() const { return m_lastError; }
+
+private:
+    QPointer<TMyIBDataSet> m_dataset;
+    QHash<QString, QString> m_captions;
+    int m_columns = 0;
+    int m_rows = 0;
+    QString m_lastError;
+};
+
+// "1 234 567,50": two decimals with groups of three, as amounts are shown everywhere.
+QString formatAmount(double value, int decimals = 2);
+
+} // namespace kvoro

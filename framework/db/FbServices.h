@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/db/FbError.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace kvoro {
+
+// Where the service manager lives and who asks it.
+struct FbServiceParams
+{
+    // Empty: the local service manager of the embedded engine (no server, no password check).
+    // "host" or "host/port": the service manager of that server over TCP.
+    QString server;
+    QString user;
+    QString password;
+    // The security database the user actions work on, as the service manager's machine sees
+    // it; empty means the one its configuration names.
+    QString securityDatabase;
+    // Per-attachment configuration of the service attachment.
+    QString extraConfig;
+};
+
+// Backup, restore and the users of the security database, through the server's services. Each
+// call attaches the service manager for its own duration only. Failures throw FbError with the
+// server's whole text.
+class FbServices
+{
+public:
+    explicit FbServices(FbServiceParams params);
+
+    // Called with every line of the verbose output, on the calling thread, so that a window
+    // can process its events between lines.
+    using ProgressFn = std::function<void(const QString& line)>;
+
+    void backup(const QString& databasePath, const QString& backupFile, const ProgressFn& progress = {});
+    // Creates the database; with `replace` an existing file is overwritten, without it an
+    // existing file is an error. Zero sizes keep the values stored in the backup.
+    void restore(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress = {}, int pageSize = 0,
+                 int pageBuffers = 0);
+
+    struct User
+    {
+        QString name;
+        QString firstName;
+        QString middleName;
+        QString lastName;
+        bool admin = false; // holds the RDB$ADMIN role of the security database
+    };
+
+    QList<User> users();
+    void addUser(const User& user, const QString& password);
+    // Writes the names and the admin flag as given; an empty password keeps the current one.
+    void modifyUser(const User& user, const QString& password);
+    void deleteUser(const QString& name);
+
+    // The service manager name for `server`: "service_mgr" or "<server>:service_mgr".
+    static QString serviceName(const QString& server);
+
+private:
+    FbServiceParams m_params;
+};
+
+} // namespace kvoro

@@ -1,0 +1,312 @@
+#include "framework/db/SqlText.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace kvoro {
+
+namespace {
+
+// Stands for every character of a quoted string or identifier in the code view: neither blank,
+// bracket nor part of a word.
+constexpr QChar kQuotedFiller = QChar(0x0001);
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The statement with the text of quotes filled and comments blanked, character for character,
+// so that positions found in it apply to the original. Upper-casing for the search would not do:
+// some letters ('ß') grow longer in upper case and shift every later position.
+struct CodeView
+{
+    QString code;
+    bool endsInLineComment = false;
+};
+
+QChar closingDelimiter(QChar open)
+{
+    switch (open.unicode()) {
+    case u'(': return u')';
+    case u'[': return u']';
+    case u'{': return u'}';
+    case u'<': return u'>';
+    default: return open;
+    }
+}
+
+CodeView codeView(const QString& sql)
+{
+    CodeView view;
+    view.code = sql;
+    const qsizetype n = sql.size();
+    const auto fill = [&view](qsizetype from, qsizetype to, QChar with) {
+        for (qsizetype k = from; k < to; ++k)
+            view.code[k] = with;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside stands for the quote itself.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            fill(i, j, kQuotedFiller);
+            i = j;
+        } else if ((c == u'q' || c == u'Q') && next == u'\'' && i + 2 < n && (i == 0 || !isWordChar(sql[i - 1]))) {
+            // Alternative quoting q'{...}': ends at the closing delimiter followed by a quote.
+            const QChar close = closingDelimiter(sql[i + 2]);
+            qsizetype j = i + 3;
+            while (j < n && !(sql[j] == close && j + 1 < n && sql[j + 1] == u'\''))
+                ++j;
+            j = std::min(n, j + 2);
+            fill(i, j, kQuotedFiller);
+            i = j;
+        } else if (c == u'-' && next == u'-') {
+            qsizetype j = i;
+            while (j < n && sql[j] != u'\n' && sql[j] != u'\r')
+                ++j;
+            fill(i, j, u' ');
+            if (j == n)
+                view.endsInLineComment = true;
+            i = j;
+        } else if (c == u'/' && next == u'*') {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            fill(i, j, u' ');
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return view;
+}
+
+// Matches an upper-case ASCII keyword at `at`; a blank in the keyword stands for any run of
+// white space, line breaks included. Returns the position after the match or -1.
+qsizetype matchKeyword(const QString& code, qsizetype at, const char* keyword)
+{
+    qsizetype i = at;
+    for (const char* k = keyword; *k; ++k) {
+        if (*k == ' ') {
+            const qsizetype start = i;
+            while (i < code.size() && code[i].isSpace())
+                ++i;
+            if (i == start)
+                return -1;
+            continue;
+        }
+        // Only ASCII letters compare: Unicode case folding maps 'ı' or 'ſ' onto ASCII letters.
+        if (i >= code.size() || code[i].unicode() >= 128 || QChar::toUpper(code[i].unicode()) != char16_t(*k))
+            return -1;
+        ++i;
+    }
+    if (i < code.size() && isWordChar(code[i]))
+        return -1;
+    return i;
+}
+
+// First whole-word keyword at bracket depth 0 starting at or after `from`, -1 when none.
+qsizetype findKeyword(const QString& code, const char* keyword, qsizetype from = 0, qsizetype* end = nullptr)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'(') {
+            ++depth;
+            continue;
+        }
+        if (c == u')') {
+            if (depth > 0)
+                --depth;
+            continue;
+        }
+        if (depth > 0 || i < from || (i > 0 && isWordChar(code[i - 1])))
+            continue;
+        const qsizetype matchEnd = matchKeyword(code, i, keyword);
+        if (matchEnd >= 0) {
+            if (end)
+                *end = matchEnd;
+            return i;
+        }
+    }
+    return -1;
+}
+
+qsizetype findFirstKeyword(const QString& code, std::initializer_list<const char*> keywords, qsizetype from = 0)
+{
+    qsizetype first = -1;
+    for (const char* keyword : keywords) {
+        const qsizetype at = findKeyword(code, keyword, from);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    return first;
+}
+
+// Appends a clause; a select ending in a line comment needs a line break first or the clause
+// would be commented out.
+QString appendClause(const QString& text, bool endsInLineComment, const QString& clause)
+{
+    if (endsInLineComment)
+        return text + u'\n' + clause;
+    return text + clause;
+}
+
+} // namespace
+
+QString PridatPodminku_2(const QString& selectText, const QString& condition, bool useAnd)
+{
+    if (condition.trimmed().isEmpty())
+        return selectText;
+    const CodeView view = codeView(selectText);
+    const bool hasWhere = findKeyword(view.code, "WHERE") >= 0;
+    const QString connector = !hasWhere ? QStringLiteral(" WHERE (") : useAnd ? QStringLiteral(" AND (") : QStringLiteral(" OR (");
+    const QString piece = connector + condition + QStringLiteral(") ");
+
+    // A condition after GROUP BY or ORDER BY would not parse; it belongs in front of the first
+    // clause that follows WHERE.
+    const qsizetype tail = findFirstKeyword(view.code, {"GROUP BY", "HAVING", "PLAN", "ORDER BY", "ROWS"});
+    if (tail < 0)
+        return appendClause(selectText, view.endsInLineComment, piece);
+    // In front of the blank before the clause, so that successive pieces line up in call order;
+    // a CR LF pair stays together.
+    qsizetype at = tail;
+    if (at > 0 && selectText[at - 1].isSpace()) {
+        --at;
+        if (at > 0 && selectText[at] == u'\n' && selectText[at - 1] == u'\r')
+            --at;
+    }
+    return selectText.left(at) + piece + selectText.mid(at);
+}
+
+QString TableFromSQL(const QString& select)
+{
+    const QString code = codeView(select).code;
+    qsizetype start = 0;
+    if (findKeyword(code, "FROM", 0, &start) < 0)
+        return {};
+    while (start < code.size() && code[start].isSpace())
+        ++start;
+    // A procedure's arguments or a list of relations do not belong to the name.
+    qsizetype end = start;
+    while (end < code.size() && !code[end].isSpace() && !QStringView(u",;()").contains(code[end]))
+        ++end;
+    return select.mid(start, end - start);
+}
+
+QString WhereFromSQL(const QString& select)
+{
+    qsizetype end = 0;
+    if (findKeyword(codeView(select).code, "WHERE", 0, &end) < 0)
+        return {};
+    return select.mid(end).trimmed();
+}
+
+QString CountSqlFor(const QString& select, bool onlyWithoutWhere)
+{
+    const QString code = codeView(select).code;
+    if (onlyWithoutWhere && findKeyword(code, "WHERE") >= 0)
+        return {};
+    qsizetype selectEnd = 0;
+    if (findKeyword(code, "SELECT", 0, &selectEnd) < 0)
+        return {};
+    const qsizetype from = findKeyword(code, "FROM", selectEnd);
+    if (from < 0)
+        return {};
+    // Dropping GROUP BY counts the rows being grouped, not the groups: that is the count lists
+    // report.
+    const qsizetype tail = findFirstKeyword(code, {"GROUP BY", "ORDER BY"}, from);
+    const qsizetype end = tail < 0 ? select.size() : tail;
+    return select.left(selectEnd) + QStringLiteral(" count(*) ") + select.mid(from, end - from);
+}
+
+QString SelectWithoutWhere(const QString& select)
+{
+    const qsizetype where = findKeyword(codeView(select).code, "WHERE");
+    return where < 0 ? select : select.left(where);
+}
+
+QString SelectWithOrderBy(const QString& select, const QString& columnExpression, bool collateCzech, bool descending)
+{
+    if (columnExpression.trimmed().isEmpty())
+        return select;
+    const qsizetype order = findKeyword(codeView(select).code, "ORDER BY");
+    QString base = order < 0 ? select : select.left(order);
+    // Without this every re-sort would leave one more blank in front of the clause.
+    while (!base.isEmpty() && base.back().isSpace())
+        base.chop(1);
+    QString clause = QStringLiteral(" ORDER BY ") + columnExpression;
+    if (collateCzech)
+        clause += QStringLiteral(" COLLATE PXW_CSY");
+    if (descending)
+        clause += QStringLiteral(" DESCENDING");
+    return appendClause(base, codeView(base).endsInLineComment, clause);
+}
+
+bool NeedsCzechCollation(const QString& fieldName)
+{
+    static const char* const words[] = {"NAZEV", "JMENO", "PRIJMENO", "ULICE", "MESTO", "ZKRATKA"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&fieldName](const char* word) { return fieldName.contains(QLatin1String(word), Qt::CaseInsensitive); });
+}
+
+NamedSql parseNamedParameters(const QString& sql)
+{
+    NamedSql result;
+    const QString code = codeView(sql).code;
+    const qsizetype n = code.size();
+    result.positionalSql.reserve(n);
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = code[i];
+        if (c == u'?') {
+            // Mixed with names, a bare marker would shift every value after it.
+            throw std::invalid_argument(QStringLiteral("Příkaz SQL obsahuje poziční parametr „?“ (znak %1); "
+                                                       "používejte pouze pojmenované parametry (:NAZEV).")
+                                            .arg(i + 1)
+                                            .toStdString());
+        }
+        if (c != u':')
+            continue;
+        if (i + 1 < n && code[i + 1] == u':') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n || !(code[i + 1].isLetter() || code[i + 1] == u'_'))
+            continue;
+        qsizetype end = i + 2;
+        while (end < n && isWordChar(code[end]))
+            ++end;
+        const QString name = sql.mid(i + 1, end - i - 1);
+        result.positionalSql += QStringView(sql).mid(copied, i - copied);
+        result.positionalSql += u'?';
+        copied = end;
+        qsizetype index = result.parameterNames.indexOf(name);
+        if (index < 0) {
+            index = result.parameterNames.size();
+            result.parameterNames.append(name);
+        }
+        result.markerToParameter.push_back(int(index));
+        i = end - 1;
+    }
+    result.positionalSql += QStringView(sql).mid(copied);
+    return result;
+}
+
+} // namespace kvoro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+
+#include <QTemporaryDir>
+
+namespace kvoro::test {
+
+// A program folder of its own for one test: KVORO_HOME points at it while the object lives.
+class TestProgramFolder
+{
+public:
+    TestProgramFolder();
+    ~TestProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousHome;
+};
+
+// Path of the empty database backup that the build made.
+QString shippedBackup();
+
+// A fresh database in `folder`, restored from the shipped backup. The backup is restored once per
+// process through the embedded engine; later calls copy that file.
+QString freshDatabase(const QString& folder, const QString& fileName = QStringLiteral("Kvoro.fdb"));
+
+// Embedded attachment parameters for a local file.
+FbConnectParams embeddedParams(const QString& path, const QString& user = QStringLiteral("SYSDBA"));
+
+// Installs itself as the dialog service for its lifetime: tests queue answers and read what
+// was shown.
+class TestDialogs : public RecordingDialogService
+{
+public:
+    TestDialogs();
+    ~TestDialogs() override;
+    bool showed(const QString& messageStart) const;
+};
+
+} // namespace kvoro::test
