@@ -288,6 +288,14 @@ int TMyIBDataSet::fetchMore(int rows)
     return added;
 }
 
+qint64 TMyIBDataSet::memoryUsed() const
+{
+    qint64 bytes = qint64(m_rows.capacity() * sizeof(Row) + m_deletedRows.capacity() * sizeof(Row));
+    if (!m_chunks.empty())
+        bytes += qint64((m_chunks.size() - 1) * (1 << 20) + m_chunkUsed);
+    return bytes;
+}
+
 void TMyIBDataSet::fetchAll()
 {
     while (m_cursor)

@@ -82,6 +82,8 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     bool allFetched() const { return !m_cursor; }
+    // Bytes held for the rows (arena chunks and row index), for memory reports.
+    qint64 memoryUsed() const;
     // Fetches up to `rows` more rows; returns how many arrived.
     int fetchMore(int rows);
     void fetchAll();
