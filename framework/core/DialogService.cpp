@@ -23,27 +23,106 @@ void DialogService::setInstance(DialogService* service)
     g_service = service;
 }
 
+QString explainError(const QString& message, const QString& detail)
+{
+    struct Rule
+    {
+        const char* marker;
+        const char* sentence;
+    };
+    static const Rule rules[] = {
+        {"violation of PRIMARY or UNIQUE KEY", "Pokus o založení duplicitní hodnoty"},
+        {"violation of FOREIGN KEY", "Na tento záznam se odkazuje jiný záznam v jiné tabulce."},
+        {"Your user name and password are not defined.", "Vaše uživatelské jméno nebo heslo není správné."},
+        {"unavailable database", "Databázový server není spuštěný nebo není dostupný."},
+    };
+    for (const Rule& rule : rules) {
+        if (detail.contains(QLatin1String(rule.marker)))
+            return message + QStringLiteral("\r\n") + QString::fromUtf8(rule.sentence);
+    }
+    if (detail.contains(QLatin1String("value \"*** null ***\""))) {
+        // The server names the column as the fifth word: validation error for column "X"...
+        const QStringList words = detail.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString column = words.size() > 4 ? words.at(4) : QString();
+        return message + QStringLiteral("\r\nPoložka ") + column + QStringLiteral(" není vyplněna.");
+    }
+    return message;
+}
+
+void Chyba(const QString& message, const QString& detail)
+{
+    DialogService::instance().error(explainError(message, detail), detail);
+}
+
+int Dialog(const QString& message, DialogKind kind, const QList<int>& buttons)
+{
+    return DialogService::instance().dialog(message, kind, buttons);
+}
+
+int PotvrzeniNaUlozeni()
+{
+    return Dialog(QStringLiteral("Byly provedeny změny. Chcete je uložit?"), DialogKind::Question, {BtnYes, BtnNo, BtnCancel});
+}
+
+void ZobrazitReport(const QString& line)
+{
+    DialogService::instance().report(line);
+}
+
 void RecordingDialogService::error(const QString& message, const QString& detail)
 {
     record({DialogKind::Error, message, detail, BtnOk});
 }
 
-void RecordingDialogService::information(const QString& message)
-{
-    record({DialogKind::Information, message, {}, BtnOk});
-}
-
-void RecordingDialogService::warning(const QString& message)
-{
-    record({DialogKind::Warning, message, {}, BtnOk});
-}
-
-int RecordingDialogService::question(const QString& message, const QList<int>& buttons)
+int RecordingDialogService::dialog(const QString& message, DialogKind kind, const QList<int>& buttons)
 {
     int answer = buttons.isEmpty() ? BtnOk : buttons.first();
     if (!m_answers.isEmpty())
         answer = m_answers.takeFirst();
-    record({DialogKind::Question, message, {}, answer});
+    record({kind, message, {}, answer});
+    return answer;
+}
+
+void RecordingDialogService::report(const QString& line)
+{
+    if (!m_report.contains(line))
+        m_report.append(line);
+    record({DialogKind::Report, line, {}, -1});
+}
+
+QString RecordingDialogService::nextText()
+{
+    return m_texts.isEmpty() ? QString() : m_texts.takeFirst();
+}
+
+bool RecordingDialogService::inputText(const QString& title, const QString& prompt, QString& text)
+{
+    const bool answered = !m_texts.isEmpty();
+    const QString answer = nextText();
+    if (answered)
+        text = answer;
+    record({DialogKind::Input, title + QStringLiteral(": ") + prompt, text, answered ? BtnOk : BtnCancel});
+    return answered;
+}
+
+QString RecordingDialogService::openFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    const QString answer = nextText();
+    record({DialogKind::File, title, filter, answer.isEmpty() ? BtnCancel : BtnOk});
+    return answer;
+}
+
+QString RecordingDialogService::saveFileName(const QString& title, const QString& suggested, const QString& filter)
+{
+    const QString answer = nextText();
+    record({DialogKind::File, title, filter, answer.isEmpty() ? BtnCancel : BtnOk});
+    return answer;
+}
+
+QString RecordingDialogService::existingFolder(const QString& title, const QString& folder)
+{
+    const QString answer = nextText();
+    record({DialogKind::File, title, folder, answer.isEmpty() ? BtnCancel : BtnOk});
     return answer;
 }
 
@@ -58,13 +137,15 @@ QStringList RecordingDialogService::messages() const
 void RecordingDialogService::clear()
 {
     m_answers.clear();
+    m_texts.clear();
     m_shown.clear();
+    m_report.clear();
 }
 
 void RecordingDialogService::record(const ShownDialog& dialog)
 {
     m_shown.append(dialog);
-    if (dialog.kind != DialogKind::Question)
+    if (dialog.kind == DialogKind::Error || dialog.kind == DialogKind::Warning)
         qInfo().noquote() << "dialog:" << dialog.message << dialog.detail;
 }
 

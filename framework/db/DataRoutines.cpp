@@ -72,7 +72,7 @@ void Fetch25(TMyIBDataSet& dataset)
             dataset.next();
         dataset.first();
     } catch (const std::exception& e) {
-        dialogs().error(QStringLiteral("Chyba při nahrávání prvních deseti záznamů."), errorText(e));
+        Chyba(QStringLiteral("Chyba při nahrávání prvních deseti záznamů."), errorText(e));
     }
 }
 
@@ -105,7 +105,7 @@ QVariant LookUpHodnota_2(FbDatabase& database, const QVariant& key, const QStrin
     try {
         return database.selectValue(sql, {{QStringLiteral("KEY_VALUE"), key}});
     } catch (const std::exception& e) {
-        dialogs().error(QStringLiteral("Chyba ve funkci LookupHodnota."), errorText(e));
+        Chyba(QStringLiteral("Chyba ve funkci LookupHodnota."), errorText(e));
         return {};
     }
 }
@@ -116,7 +116,7 @@ QVariant LookUpHodnota(const QVariant& fieldValue, TMyIBDataSet& lookup, const Q
         if (!lookup.isOpen())
             lookup.open();
     } catch (const std::exception& e) {
-        dialogs().error(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
+        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
         return {};
     }
     if (fieldValue.isNull() || !lookup.locate(keyName, fieldValue))
@@ -191,9 +191,9 @@ bool VyplnUpdate_2(TMyIBDataSet& dataset, const QString& relation)
         return true;
     } catch (const FbError& e) {
         if (e.text().startsWith(QLatin1String("Nelze vyplnit UpdateSQL")))
-            dialogs().error(e.text(), dataset.objectName() + QStringLiteral("\r\n") + relation);
+            Chyba(e.text(), dataset.objectName() + QStringLiteral("\r\n") + relation);
         else
-            dialogs().error(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
+            Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
         return false;
     }
 }
@@ -214,9 +214,9 @@ bool VyplnUpdate(FbStatement& statement, const QString& relation, int kind)
         return true;
     } catch (const FbError& e) {
         if (e.text().startsWith(QLatin1String("Nelze vyplnit UpdateSQL")))
-            dialogs().error(e.text(), relation);
+            Chyba(e.text(), relation);
         else
-            dialogs().error(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
+            Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
         return false;
     }
 }
@@ -236,7 +236,7 @@ bool UlozZaznam(TMyIBDataSet& dataset, bool commit, const QString& message, bool
     } catch (const std::exception& e) {
         if (reraise)
             throw;
-        dialogs().error(message.isEmpty() ? QStringLiteral("Záznam nelze uložit") : message, errorText(e));
+        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit") : message, errorText(e));
         return false;
     }
     return true;
@@ -296,7 +296,7 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
             transaction->commitRetaining();
         dataset.commitUpdates();
     } catch (const std::exception& e) {
-        dialogs().error(message.isEmpty() ? QStringLiteral("Záznam nelze uložit.") : message, errorText(e));
+        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit.") : message, errorText(e));
         ok = false;
     }
     dataset.gotoBookmark(bookmark);
@@ -326,7 +326,7 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
         database.executeImmediate(QStringLiteral("Create generator ") + generator);
         return database.selectValue(sql).toLongLong();
     } catch (const FbError& e) {
-        dialogs().error(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e.text());
+        Chyba(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e.text());
         return -1;
     }
 }
@@ -341,7 +341,7 @@ bool NastavGenerator(FbDatabase& database, const QString& generator, qint64 valu
         database.executeImmediate(QStringLiteral("SET GENERATOR ") + generator + QStringLiteral(" TO ") + QString::number(value));
         return true;
     } catch (const FbError& e) {
-        dialogs().error(QStringLiteral("Generátor nelze nastavit."), e.text());
+        Chyba(QStringLiteral("Generátor nelze nastavit."), e.text());
         return false;
     }
 }
@@ -358,7 +358,7 @@ qint64 OpravitGenerator(FbDatabase& database, const QString& generator, const QS
         NastavGenerator(database, generator, maximum);
         return maximum;
     } catch (const FbError& e) {
-        dialogs().error(QStringLiteral("Generátor nelze nastavit."), e.text());
+        Chyba(QStringLiteral("Generátor nelze nastavit."), e.text());
         return -1;
     }
 }
@@ -442,7 +442,7 @@ bool RefreshData(TMyIBDataSet& dataset, const QVariant& key, bool restartTransac
         if (dataset.isOpen() && !target.isNull() && dataset.fieldCount() > 0)
             dataset.locate(dataset.field(0).name, target);
     } catch (const std::exception& e) {
-        dialogs().error(QStringLiteral("Chyba při znovunačítání dat, pokuste se operaci opakovat"), errorText(e));
+        Chyba(QStringLiteral("Chyba při znovunačítání dat, pokuste se operaci opakovat"), errorText(e));
         ok = false;
     }
     dataset.enableControls();

@@ -5,6 +5,9 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,10 +17,63 @@ namespace kvoro {
 
 namespace {
 
+FbError unexpectedAnswer()
+{
+    return FbError(QStringLiteral("Neočekávaná odpověď služby databázového serveru."));
+}
+
 struct XpbGuard
 {
     IXpbBuilder* builder;
     ~XpbGuard() { builder->dispose(); }
+};
+
+// A walk over a service answer; a malformed one throws instead of reading past its end.
+class Reader
+{
+public:
+    Reader(const unsigned char* data, size_t size) : m_p(data), m_end(data + size) {}
+
+    bool exhausted() const { return m_p >= m_end; }
+    // The end of an info answer: its terminator or its buffer.
+    bool atInfoEnd() const { return exhausted() || *m_p == isc_info_end; }
+    unsigned char tag()
+    {
+        need(1);
+        return *m_p++;
+    }
+    unsigned length()
+    {
+        need(2);
+        const unsigned value = unsigned(m_p[0]) | unsigned(m_p[1]) << 8;
+        m_p += 2;
+        return value;
+    }
+    qint32 int32()
+    {
+        need(4);
+        const quint32 value = quint32(m_p[0]) | quint32(m_p[1]) << 8 | quint32(m_p[2]) << 16 | quint32(m_p[3]) << 24;
+        m_p += 4;
+        return qint32(value);
+    }
+    QByteArray bytes(unsigned count)
+    {
+        need(count);
+        QByteArray result(reinterpret_cast<const char*>(m_p), qsizetype(count));
+        m_p += count;
+        return result;
+    }
+    QString text() { return QString::fromUtf8(bytes(length())); }
+
+private:
+    void need(size_t count) const
+    {
+        if (size_t(m_end - m_p) < count)
+            throw unexpectedAnswer();
+    }
+
+    const unsigned char* m_p;
+    const unsigned char* m_end;
 };
 
 // One attachment to the service manager for the duration of one action.
@@ -34,8 +90,8 @@ public:
             spb->insertString(&status, isc_spb_password, params.password.toUtf8().constData());
         if (!params.extraConfig.isEmpty())
             spb->insertString(&status, isc_spb_config, params.extraConfig.toUtf8().constData());
-        // Without it the strings of the action block are taken in the system code page, and a
-        // path with Czech letters would not survive under a non-UTF-8 locale.
+        // Without it the service takes the paths of the action block in the system code page, and
+        // a path with Czech letters would not survive a non-UTF-8 locale.
         spb->insertTag(&status, isc_spb_utf8_filename);
 
         IProvider* provider = fb::master()->getDispatcher();
@@ -50,8 +106,8 @@ public:
 
     ~ServiceSession()
     {
-        // Runs during unwinding too, so its own failure must not throw: the handle is released
-        // in any case.
+        // Runs while an error unwinds too, so its own failure must not throw; the handle is
+        // released either way.
         IStatus* raw = fb::master()->getStatus();
         CheckStatusWrapper status(raw);
         m_service->detach(&status);
@@ -72,33 +128,56 @@ public:
         m_service->start(&m_status, spb->getBufferLength(&m_status), spb->getBuffer(&m_status));
     }
 
-    // Reads the text output line by line until the service ends. A failed action reports its
-    // error through the query, which then throws.
-    void readLines(const FbServices::ProgressFn& progress)
+    // Passes the text output on line by line until the service ends, and feeds `input` to a
+    // service that reads its standard input. A failed action reports its error through the
+    // query, which then throws.
+    void run(const FbServices::ProgressFn& progress, QIODevice* input = nullptr)
     {
-        const unsigned char items[] = {isc_info_svc_line};
+        const unsigned char withInput[] = {isc_info_svc_stdin, isc_info_svc_line};
+        const unsigned char outputOnly[] = {isc_info_svc_line};
+        std::vector<unsigned char> send;
         for (;;) {
-            query(items, sizeof items);
+            if (input)
+                query(send, withInput, sizeof withInput);
+            else
+                query(send, outputOnly, sizeof outputOnly);
+            send.clear();
             bool finished = false;
             bool again = false;
-            for (Reader r(m_buffer); !r.atEnd();) {
+            qint32 requested = 0;
+            for (Reader r(m_buffer.data(), m_buffer.size()); !r.atInfoEnd();) {
                 switch (r.tag()) {
                 case isc_info_svc_line: {
-                    const QByteArray line = r.bytes(r.length());
+                    const QString line = r.text();
                     if (line.isEmpty())
                         finished = true;
                     else if (progress)
-                        progress(QString::fromUtf8(line).trimmed());
+                        progress(line.trimmed());
                     break;
                 }
+                case isc_info_svc_stdin:
+                    requested = r.int32();
+                    break;
                 case isc_info_truncated:
                 case isc_info_data_not_ready:
                 case isc_info_svc_timeout:
                     again = true;
                     break;
                 default:
-                    throw unexpected();
+                    throw unexpectedAnswer();
                 }
+            }
+            if (requested > 0 && input) {
+                // An empty block tells the service the input has ended.
+                const QByteArray chunk = input->read(std::min<qint64>(requested, kMaxInputBlock));
+                if (chunk.isEmpty() && !input->atEnd())
+                    throw FbError(QStringLiteral("Chyba při čtení souboru zálohy: %1").arg(input->errorString()));
+                send.reserve(size_t(chunk.size()) + 3);
+                send.push_back(isc_info_svc_line);
+                send.push_back(static_cast<unsigned char>(chunk.size() & 0xff));
+                send.push_back(static_cast<unsigned char>(chunk.size() >> 8));
+                send.insert(send.end(), chunk.begin(), chunk.end());
+                continue;
             }
             if (finished && !again)
                 return;
@@ -112,10 +191,10 @@ public:
         const unsigned char items[] = {isc_info_svc_get_users};
         QByteArray data;
         for (;;) {
-            query(items, sizeof items);
+            query({}, items, sizeof items);
             bool finished = false;
             bool again = false;
-            for (Reader r(m_buffer); !r.atEnd();) {
+            for (Reader r(m_buffer.data(), m_buffer.size()); !r.atInfoEnd();) {
                 switch (r.tag()) {
                 case isc_info_svc_get_users: {
                     const QByteArray chunk = r.bytes(r.length());
@@ -130,7 +209,7 @@ public:
                     again = true;
                     break;
                 default:
-                    throw unexpected();
+                    throw unexpectedAnswer();
                 }
             }
             if (finished && !again)
@@ -138,61 +217,15 @@ public:
         }
     }
 
-    // A walk over an answer; a malformed one throws instead of reading past its end.
-    class Reader
-    {
-    public:
-        explicit Reader(const std::vector<unsigned char>& buffer) : m_p(buffer.data()), m_end(buffer.data() + buffer.size()) {}
-        Reader(const char* data, qsizetype size)
-            : m_p(reinterpret_cast<const unsigned char*>(data)), m_end(reinterpret_cast<const unsigned char*>(data) + size)
-        {
-        }
-        bool atEnd() const { return m_p >= m_end || *m_p == isc_info_end; }
-        bool exhausted() const { return m_p >= m_end; }
-        unsigned char tag()
-        {
-            need(1);
-            return *m_p++;
-        }
-        unsigned length()
-        {
-            need(2);
-            const unsigned value = unsigned(m_p[0]) | unsigned(m_p[1]) << 8;
-            m_p += 2;
-            return value;
-        }
-        qint32 int32()
-        {
-            need(4);
-            const quint32 value = quint32(m_p[0]) | quint32(m_p[1]) << 8 | quint32(m_p[2]) << 16 | quint32(m_p[3]) << 24;
-            m_p += 4;
-            return qint32(value);
-        }
-        QByteArray bytes(unsigned count)
-        {
-            need(count);
-            QByteArray result(reinterpret_cast<const char*>(m_p), qsizetype(count));
-            m_p += count;
-            return result;
-        }
-
-    private:
-        void need(size_t count) const
-        {
-            if (size_t(m_end - m_p) < count)
-                throw unexpected();
-        }
-        const unsigned char* m_p;
-        const unsigned char* m_end;
-    };
-
-    static FbError unexpected() { return FbError(QStringLiteral("Neočekávaná odpověď služby databázového serveru.")); }
-
 private:
-    void query(const unsigned char* items, unsigned length)
+    // A block of input travels with a 16-bit length inside a send buffer of 16-bit length.
+    static constexpr qint64 kMaxInputBlock = 60000;
+
+    void query(const std::vector<unsigned char>& send, const unsigned char* items, unsigned length)
     {
         m_buffer.assign(32 * 1024, isc_info_end);
-        m_service->query(&m_status, 0, nullptr, length, items, unsigned(m_buffer.size()), m_buffer.data());
+        m_service->query(&m_status, unsigned(send.size()), send.empty() ? nullptr : send.data(), length, items,
+                         unsigned(m_buffer.size()), m_buffer.data());
     }
 
     ThrowStatusWrapper& m_status;
@@ -220,27 +253,26 @@ void insertUserFields(ThrowStatusWrapper& status, IXpbBuilder* spb, const FbServ
 QList<FbServices::User> parseUsers(const QByteArray& data)
 {
     QList<FbServices::User> users;
-    ServiceSession::Reader r(data.constData(), data.size());
-    auto text = [&r] { return QString::fromUtf8(r.bytes(r.length())); };
+    Reader r(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
     while (!r.exhausted()) {
         const unsigned char tag = r.tag();
         if (tag == isc_spb_sec_username) {
             users.append(FbServices::User{});
-            users.last().name = text();
+            users.last().name = r.text();
             continue;
         }
         if (users.isEmpty())
-            throw ServiceSession::unexpected();
+            throw unexpectedAnswer();
         FbServices::User& user = users.last();
         switch (tag) {
         case isc_spb_sec_firstname:
-            user.firstName = text();
+            user.firstName = r.text();
             break;
         case isc_spb_sec_middlename:
-            user.middleName = text();
+            user.middleName = r.text();
             break;
         case isc_spb_sec_lastname:
-            user.lastName = text();
+            user.lastName = r.text();
             break;
         case isc_spb_sec_admin:
             user.admin = r.int32() != 0;
@@ -250,13 +282,35 @@ QList<FbServices::User> parseUsers(const QByteArray& data)
             r.int32();
             break;
         case isc_spb_sec_groupname:
-            text();
+            r.text();
             break;
         default:
-            throw ServiceSession::unexpected();
+            throw unexpectedAnswer();
         }
     }
     return users;
+}
+
+// A restore keeps the new database shut down until its very last step. Some failures end the
+// restore without an error (a backup that ends early makes it ask for a next volume, and no
+// one answers), so a database still shut down means the restore did not finish.
+void checkRestoredDatabase(const FbServiceParams& params, const QString& databasePath)
+{
+    FbConnectParams connect;
+    connect.database = params.server.trimmed().isEmpty() ? databasePath : params.server.trimmed() + QLatin1Char(':') + databasePath;
+    connect.user = params.user;
+    connect.password = params.password;
+    connect.extraConfig = params.extraConfig;
+    const QString unfinished = QStringLiteral("Obnova databáze %1 nebyla dokončena, soubor zálohy je zřejmě neúplný nebo poškozený.").arg(databasePath);
+    FbDatabase database;
+    try {
+        database.connect(connect);
+        if (database.selectValue(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt() == 0)
+            return;
+    } catch (const FbError& error) {
+        throw FbError(unfinished + QLatin1Char('\n') + error.text(), error.sqlCode(), error.gdsCode());
+    }
+    throw FbError(unfinished);
 }
 
 } // namespace
@@ -279,18 +333,26 @@ void FbServices::backup(const QString& databasePath, const QString& backupFile, 
             spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
             spb->insertTag(&status, isc_spb_verbose);
         });
-        session.readLines(progress);
+        session.run(progress);
     });
 }
 
 void FbServices::restore(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress, int pageSize,
                          int pageBuffers)
 {
+    // The embedded engine restores inside this process, where a backup that ends early would
+    // make it ask the terminal for the next volume and wait. Fed through the service's input
+    // instead, such a backup fails with an error. A server reads the file itself.
+    const bool local = m_params.server.trimmed().isEmpty();
+    QFile input(backupFile);
+    if (local && !input.open(QIODevice::ReadOnly))
+        throw FbError(QStringLiteral("Soubor zálohy %1 nelze otevřít: %2").arg(backupFile, input.errorString()));
+
     fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
         ServiceSession session(status, m_params);
         session.start([&](IXpbBuilder* spb) {
             spb->insertTag(&status, isc_action_svc_restore);
-            spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            spb->insertString(&status, isc_spb_bkp_file, local ? "stdin" : backupFile.toUtf8().constData());
             spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
             spb->insertInt(&status, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
             if (pageSize > 0)
@@ -299,8 +361,9 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
                 spb->insertInt(&status, isc_spb_res_buffers, pageBuffers);
             spb->insertTag(&status, isc_spb_verbose);
         });
-        session.readLines(progress);
+        session.run(progress, local ? &input : nullptr);
     });
+    checkRestoredDatabase(m_params, databasePath);
 }
 
 QList<FbServices::User> FbServices::users()
@@ -308,8 +371,8 @@ QList<FbServices::User> FbServices::users()
     QByteArray data;
     fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
         ServiceSession session(status, m_params);
-        // The _adm form also tells who holds the admin role.
         session.start([&](IXpbBuilder* spb) {
+            // The _adm form also tells who holds the admin role.
             spb->insertTag(&status, isc_action_svc_display_user_adm);
             insertSecurityDatabase(status, spb, m_params.securityDatabase);
         });
@@ -327,7 +390,7 @@ void FbServices::addUser(const User& user, const QString& password)
             insertSecurityDatabase(status, spb, m_params.securityDatabase);
             insertUserFields(status, spb, user, password);
         });
-        session.readLines({});
+        session.run({});
     });
 }
 
@@ -340,7 +403,7 @@ void FbServices::modifyUser(const User& user, const QString& password)
             insertSecurityDatabase(status, spb, m_params.securityDatabase);
             insertUserFields(status, spb, user, password);
         });
-        session.readLines({});
+        session.run({});
     });
 }
 
@@ -353,7 +416,7 @@ void FbServices::deleteUser(const QString& name)
             insertSecurityDatabase(status, spb, m_params.securityDatabase);
             spb->insertString(&status, isc_spb_sec_username, name.toUtf8().constData());
         });
-        session.readLines({});
+        session.run({});
     });
 }
 
