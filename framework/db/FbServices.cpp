@@ -90,8 +90,7 @@ public:
             spb->insertString(&status, isc_spb_password, params.password.toUtf8().constData());
         if (!params.extraConfig.isEmpty())
             spb->insertString(&status, isc_spb_config, params.extraConfig.toUtf8().constData());
-        // Without it the service takes the paths of the action block in the system code page, and
-        // a path with Czech letters would not survive a non-UTF-8 locale.
+        // The paths of the action block are UTF-8, like the file names of our attachments.
         spb->insertTag(&status, isc_spb_utf8_filename);
 
         IProvider* provider = fb::master()->getDispatcher();
@@ -233,6 +232,9 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
+// The user actions take the security database from isc_spb_dbname of the action block. The
+// configuration of the service attachment (isc_spb_config) and isc_spb_expected_db do not
+// redirect them, at least in the embedded service manager.
 void insertSecurityDatabase(ThrowStatusWrapper& status, IXpbBuilder* spb, const QString& path)
 {
     if (!path.isEmpty())
@@ -301,7 +303,8 @@ void checkRestoredDatabase(const FbServiceParams& params, const QString& databas
     connect.user = params.user;
     connect.password = params.password;
     connect.extraConfig = params.extraConfig;
-    const QString unfinished = QStringLiteral("Obnova databáze %1 nebyla dokončena, soubor zálohy je zřejmě neúplný nebo poškozený.").arg(databasePath);
+    const QString unfinished =
+        QStringLiteral("Obnova databáze %1 nebyla dokončena, soubor zálohy je zřejmě neúplný nebo poškozený.").arg(databasePath);
     FbDatabase database;
     try {
         database.connect(connect);
@@ -369,15 +372,22 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
 QList<FbServices::User> FbServices::users()
 {
     QByteArray data;
-    fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-        ServiceSession session(status, m_params);
-        session.start([&](IXpbBuilder* spb) {
-            // The _adm form also tells who holds the admin role.
-            spb->insertTag(&status, isc_action_svc_display_user_adm);
-            insertSecurityDatabase(status, spb, m_params.securityDatabase);
+    try {
+        fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+            ServiceSession session(status, m_params);
+            session.start([&](IXpbBuilder* spb) {
+                // The _adm form also tells who holds the admin role.
+                spb->insertTag(&status, isc_action_svc_display_user_adm);
+                insertSecurityDatabase(status, spb, m_params.securityDatabase);
+            });
+            data = session.readUsers();
         });
-        data = session.readUsers();
-    });
+    } catch (const FbError& error) {
+        // A new security database gets its user tables with its first user.
+        if (error.gdsCode() == isc_missing_data_structures)
+            return {};
+        throw;
+    }
     return parseUsers(data);
 }
 

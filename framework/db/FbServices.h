@@ -17,16 +17,17 @@ struct FbServiceParams
     QString server;
     QString user;
     QString password;
-    // The security database the user actions work on, as the service manager's machine sees
-    // it; empty means the one its configuration names.
+    // The security database the user actions work on, as a path on the service manager's
+    // machine; empty means the one its configuration names. This is the only way to a
+    // project-local one: extraConfig does not reach the user actions.
     QString securityDatabase;
-    // Per-attachment configuration of the service attachment.
+    // Configuration of the service attachment itself, e.g. "WireCrypt = Enabled".
     QString extraConfig;
 };
 
 // Backup, restore and the users of the security database, through the server's services. Each
-// call attaches the service manager for its own duration only. Failures throw FbError with the
-// server's whole text.
+// call attaches the service manager for its own duration only. Paths are those of the service
+// manager's machine. Failures throw FbError with the server's whole text.
 class FbServices
 {
 public:

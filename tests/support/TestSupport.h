@@ -42,3 +42,15 @@ public:
 };
 
 } // namespace kvoro::test
+
+// The main of GUI tests: real windows, offscreen unless a platform was chosen explicitly.
+#define KVORO_GUI_TEST_MAIN(TestClass)                                                                                                     \
+    int main(int argc, char* argv[])                                                                                                        \
+    {                                                                                                                                      \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                                                \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                                       \
+        QApplication app(argc, argv);                                                                                                      \
+        TestClass test;                                                                                                                    \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                                         \
+        return QTest::qExec(&test, argc, argv);                                                                                            \
+    }

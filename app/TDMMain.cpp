@@ -1,0 +1,498 @@
+#include "app/TDMMain.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Rights.h"
+#include "framework/db/DataRoutines.h"
+#include "framework/settings/IniFile.h"
+
+#include <QSysInfo>
+
+namespace kvoro {
+
+namespace {
+TDMMain* g_instance = nullptr;
+
+QString fbText(const std::exception& e)
+{
+    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
+        return fbError->text();
+    return QString::fromUtf8(e.what());
+}
+
+// The part of a connection string before the file path, or empty for a local file.
+QString hostPart(const QString& databaseName)
+{
+    const QString name = databaseName.trimmed();
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return {};
+    QString rest = name;
+    if (rest.startsWith(QLatin1String("\\\\")))
+        rest = rest.mid(2);
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    // A colon in the first two characters is a Windows drive letter, not a host.
+    if (colon < 2 && !name.startsWith(QLatin1String("\\\\")))
+        return {};
+    if (colon < 0)
+        return {};
+    QString host = rest.left(colon);
+    if (name.startsWith(QLatin1String("\\\\")))
+        host = host.section(QLatin1Char('\\'), 0, 0);
+    return host;
+}
+} // namespace
+
+DbProtocol GetProtocolFromDBName(const QString& databaseName)
+{
+    const QString upper = databaseName.trimmed().toUpper();
+    if (upper.startsWith(QLatin1String("LOCALHOST")) || upper.startsWith(QLatin1String("127.0.0.1")))
+        return DbProtocol::Tcp;
+    return hostPart(databaseName).isEmpty() ? DbProtocol::Local : DbProtocol::Tcp;
+}
+
+QString GetServerNameFromDBName(const QString& databaseName)
+{
+    const QString upper = databaseName.trimmed().toUpper();
+    if (upper.startsWith(QLatin1String("LOCALHOST")) || upper.startsWith(QLatin1String("127.0.0.1"))) {
+        const QString host = hostPart(databaseName);
+        const qsizetype slash = host.indexOf(QLatin1Char('/'));
+        return slash < 0 ? QStringLiteral("localhost") : QStringLiteral("localhost") + host.mid(slash);
+    }
+    return hostPart(databaseName);
+}
+
+QString workstationIdentifier()
+{
+    QByteArray id = QSysInfo::machineUniqueId();
+    if (id.isEmpty())
+        id = QSysInfo::machineHostName().toUtf8();
+    return QString::number(qHash(id) % 1000000000000000ULL);
+}
+
+TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
+{
+    g_instance = this;
+    setObjectName(QStringLiteral("DMMain"));
+    m_database.setObjectName(QStringLiteral("IBDatabase"));
+    if (m_ini)
+        m_loadAllRecords = m_ini->readBool(QStringLiteral("Global"), QStringLiteral("LoadAllRecords"), true);
+
+    struct Definition
+    {
+        const char* name;
+        const char* select;
+        int number;
+        int message;
+        const char* relation;
+    };
+    static const Definition definitions[] = {
+        {"IBDataVozidla", "Select *  from DOP_SEL_VOZIDLA where FLAGDEL='F'", 0, DOP_VOZIDLA_CHANGE, "DOP_SEL_VOZIDLA"},
+        {"IBDataMotVozidla", "Select * from DOP_SEL_VOZIDLA where ((MOTOR_PRIP='M') or (MOTOR_PRIP is null)) and (FLAGDEL='F')", 1,
+         DOP_VOZIDLA_CHANGE, "DOP_SEL_VOZIDLA"},
+        {"IBDataPripVozidla", "Select * from DOP_SEL_VOZIDLA where ((MOTOR_PRIP='P') or (MOTOR_PRIP is null)) and (FLAGDEL='F')", 2,
+         DOP_VOZIDLA_CHANGE, "DOP_SEL_VOZIDLA"},
+        {"IBDataRidici", "Select * from DOP_SEL_RIDICI where FLAGDEL='F'", 3, DOP_RIDICI_CHANGE, "DOP_SEL_RIDICI"},
+        {"IBDataMeny", "Select * from ALL_MENY where FLAGDEL='F'", 4, ALL_MENY_CHANGE, "ALL_MENY"},
+        {"IBDataStaty", "Select * from ALL_SEL_STATY where FLAGDEL='F'", 5, ALL_STATY_CHANGE, "ALL_SEL_STATY"},
+        {"IBDataDruhyVozidel", "Select * from DOP_DRUHY_VOZIDEL", 6, DOP_DRUHY_VOZIDEL_CHANGE, "DOP_DRUHY_VOZIDEL"},
+        {"IBDataStrediska", "Select * from DOP_SEL_STREDISKA", 7, DOP_STREDISKA_CHANGE, "DOP_SEL_STREDISKA"},
+        {"IBDataPaliva", "Select * from DOP_PALIVA", 8, DOP_PALIVA_CHANGE, "DOP_PALIVA"},
+        {"IBDataDruhyNaplni", "Select * from DOP_DRUHY_NAPLNI", 9, DOP_DRUHY_NAPLNI_CHANGE, "DOP_DRUHY_NAPLNI"},
+        {"IBDataMesta", "Select * from ALL_MESTA order by NAZEV_MESTA", 10, ALL_MESTA_CHANGE, "ALL_MESTA"},
+        {"IBDataBanky", "Select * from ALL_SEL_BANKY", 12, 0, "ALL_SEL_BANKY"},
+        {"IBDataPlatKarty", "Select * from DOP_PLATEBNI_KARTY", -1, DOP_PLATEBNI_KARTY_CHANGE, "DOP_PLATEBNI_KARTY"},
+        {"IBDataKodyPoplatku", "Select * from DOP_KODY_POPLATKU", -1, 0, "DOP_KODY_POPLATKU"},
+        {"IBDataZpusobyNaklVykl", "Select * from DOP_ZPUSOBY_NAKL_VYKL", -1, 0, "DOP_ZPUSOBY_NAKL_VYKL"},
+    };
+    for (const Definition& d : definitions) {
+        Lookup lookup{QString::fromLatin1(d.name), QString::fromLatin1(d.select), d.number, d.message, QString::fromLatin1(d.relation),
+                      std::make_unique<TMyIBDataSet>(&m_database, this)};
+        lookup.dataset->setObjectName(lookup.name);
+        lookup.dataset->setSelectSql(lookup.select);
+        m_lookups.push_back(std::move(lookup));
+    }
+    m_parametry = std::make_unique<TMyIBDataSet>(&m_database, this);
+    m_parametry->setObjectName(QStringLiteral("IBDataParametry"));
+    m_parametry->setSelectSql(QStringLiteral("Select * from DOP_SEL_PARAMETRY where UZIVATEL=USER"));
+
+    connect(&m_database, &FbDatabase::disconnected, this, [this] {
+        m_announced = false;
+        m_existingRelations.clear();
+        RozeslatZpravu(DATABASE_NOT_CONNECT);
+        emit connectionChanged(false);
+    });
+    MessageBus::registerWindow(this);
+}
+
+TDMMain::~TDMMain()
+{
+    MessageBus::unregisterWindow(this);
+    if (m_ini)
+        m_ini->writeBool(QStringLiteral("Global"), QStringLiteral("LoadAllRecords"), m_loadAllRecords);
+    for (Lookup& lookup : m_lookups)
+        lookup.dataset.reset();
+    m_parametry.reset();
+    QObject::disconnect(&m_database, nullptr, this, nullptr);
+    try {
+        m_database.disconnect();
+    } catch (const FbError&) {
+    }
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TDMMain* TDMMain::instance()
+{
+    return g_instance;
+}
+
+void TDMMain::SetLoadAllRecords(bool value)
+{
+    if (m_loadAllRecords == value)
+        return;
+    m_loadAllRecords = value;
+    if (m_ini)
+        m_ini->writeBool(QStringLiteral("Global"), QStringLiteral("LoadAllRecords"), value);
+    emit loadAllRecordsChanged(value);
+}
+
+QList<QPair<QString, QString>> TDMMain::druhyDPH()
+{
+    return {{QStringLiteral("0"), QStringLiteral("nulová")}, {QStringLiteral("1"), QStringLiteral("nižší")}, {QStringLiteral("2"), QStringLiteral("vyšší")}};
+}
+
+bool TDMMain::connectDatabase(const LoginValues& values)
+{
+    m_lastError.clear();
+    if (m_database.isConnected())
+        disconnectDatabase();
+    FbConnectParams params;
+    params.database = values.databasePath;
+    params.user = values.user;
+    params.password = values.password;
+    params.role = values.role;
+    try {
+        m_database.connect(params);
+    } catch (const FbError& e) {
+        m_lastError = e.text();
+        return false;
+    }
+    m_login = values;
+    return afterConnect();
+}
+
+void TDMMain::disconnectDatabase()
+{
+    for (Lookup& lookup : m_lookups)
+        lookup.dataset->close();
+    m_parametry->close();
+    try {
+        m_database.disconnect();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Nelze odpojit databázi."), e.text());
+    }
+}
+
+bool TDMMain::afterConnect()
+{
+    if (onUserKnown)
+        onUserKnown(m_login.user);
+    if (!isAdministratorUser(m_login.user) && !m_login.role.trimmed().isEmpty() && !checkRole())
+        return false;
+    const bool current = versionCheck ? versionCheck() : defaultVersionCheck();
+    if (!current)
+        return false;
+    readExistingRelations();
+    insertAccessHistory();
+    prepareWritableLookups();
+    PrecistParametry();
+    m_announced = true;
+    RozeslatZpravu(DATABASE_CONNECT);
+    RozeslatZpravu(HOTKEYS_ACTIVATE);
+    emit connectionChanged(true);
+    return true;
+}
+
+bool TDMMain::checkRole()
+{
+    const QString role = m_login.role.trimmed();
+    QStringList roles;
+    bool member = false;
+    try {
+        FbTransaction tx(&m_database);
+        tx.start();
+        FbStatement statement(&m_database, &tx);
+        statement.prepare(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES"));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            roles.append(cursor->value(0).toString().trimmed());
+        cursor->close();
+        if (roles.contains(role, Qt::CaseInsensitive)) {
+            // Membership as the server grants it: the user holds the role.
+            FbStatement grants(&m_database, &tx);
+            grants.prepare(QStringLiteral("Select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE='M' and RDB$USER=:USR "
+                                          "and RDB$RELATION_NAME=:ROLE"));
+            grants.setParameter(QStringLiteral("USR"), m_login.user.trimmed().toUpper());
+            grants.setParameter(QStringLiteral("ROLE"), role.toUpper());
+            auto count = grants.openCursor();
+            member = count->fetchNext() && count->value(0).toInt() > 0;
+            count->close();
+        }
+        tx.commit();
+    } catch (const FbError& e) {
+        m_lastError = e.text();
+        disconnectDatabase();
+        return false;
+    }
+    if (!roles.contains(role, Qt::CaseInsensitive)) {
+        disconnectDatabase();
+        m_lastError = QStringLiteral("Skupina práv ") + role + QStringLiteral(" v databázi není definována.");
+        DialogService::instance().information(m_lastError + QStringLiteral("\r\nZadejte jednu z následujících skupin:\r\n") +
+                                              roles.join(QStringLiteral("\r\n")));
+        return false;
+    }
+    if (!member) {
+        disconnectDatabase();
+        m_lastError = QStringLiteral("Uživatel ") + m_login.user + QStringLiteral(" nepatří do skupiny práv ") + role;
+        DialogService::instance().warning(m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool TDMMain::PripojitSecurityService(FbServiceParams& params)
+{
+    params = {};
+    params.server = GetProtocolFromDBName(m_login.databasePath) == DbProtocol::Local ? QString() : GetServerNameFromDBName(m_login.databasePath);
+    params.user = m_login.user;
+    params.password = m_login.password;
+    try {
+        FbServices services(params);
+        services.users();
+        return true;
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Nelze aktivovat Security Service"), e.text());
+        return false;
+    }
+}
+
+std::optional<int> TDMMain::readDatabaseVersion(QString* error)
+{
+    try {
+        const QVariant version = m_database.selectValue(
+            QStringLiteral("Select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
+            {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}});
+        bool ok = false;
+        const int number = version.toString().trimmed().toInt(&ok);
+        return ok ? number : 0;
+    } catch (const FbError& e) {
+        if (error)
+            *error = e.text();
+        return std::nullopt;
+    }
+}
+
+bool TDMMain::defaultVersionCheck()
+{
+    QString error;
+    const std::optional<int> version = readDatabaseVersion(&error);
+    if (!version) {
+        Chyba(QStringLiteral("Nelze zjistit verzi databáze."), error);
+        m_lastError = QStringLiteral("Nelze zjistit verzi databáze.");
+        return false;
+    }
+    if (*version >= kCurrentVersion)
+        return true;
+    // The upgrade itself is offered by the upgrade wizard; until it is installed the old
+    // database is only refused.
+    DialogService::instance().dialog(QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
+                                     DialogKind::Warning, {BtnYes, BtnNo});
+    m_lastError = QStringLiteral("Databáze není platná pro tuto verzi aplikace.");
+    return false;
+}
+
+void TDMMain::insertAccessHistory()
+{
+    try {
+        FbTransaction tx(&m_database);
+        tx.start();
+        FbStatement statement(&m_database, &tx);
+        statement.prepare(QStringLiteral("Insert into SK_ACCESS_HISTORY (NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL) values (:POCITAC, 'Kvoro', USER)"));
+        statement.setParameter(QStringLiteral("POCITAC"), workstationIdentifier());
+        statement.execute();
+        tx.commit();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Chyba #1"), e.text());
+    }
+}
+
+void TDMMain::readExistingRelations()
+{
+    m_existingRelations.clear();
+    try {
+        FbTransaction tx(&m_database);
+        tx.start();
+        FbStatement statement(&m_database, &tx);
+        statement.prepare(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
+                                         "Select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            m_existingRelations.insert(cursor->value(0).toString());
+        cursor->close();
+        tx.commit();
+    } catch (const FbError&) {
+        // Without the list every look-up is tried and reports its own failure.
+    }
+}
+
+bool TDMMain::relationExists(const QString& name) const
+{
+    return m_existingRelations.isEmpty() || m_existingRelations.contains(name.toUpper());
+}
+
+void TDMMain::prepareWritableLookups()
+{
+    // The free-text drop-downs add cities and loading methods through these two.
+    for (const char* name : {"IBDataMesta", "IBDataZpusobyNaklVykl"}) {
+        Lookup* l = lookup(QString::fromLatin1(name));
+        if (l && relationExists(l->relation) && openLookup(*l))
+            VyplnUpdate_2(*l->dataset, l->relation);
+    }
+}
+
+bool TDMMain::PrecistParametry()
+{
+    m_parameters = {};
+    try {
+        FbTransaction* tx = m_parametry->transaction();
+        m_parametry->close();
+        if (tx->isActive())
+            tx->rollback();
+        tx->start();
+        m_parametry->open();
+        VyplnUpdate_2(*m_parametry, QStringLiteral("DOP_PARAMETRY"));
+        if (m_parametry->isEmpty()) {
+            // The first login of this user: a record with the defaults, firm 1 and centre 1.
+            const QVariantList defaults = {500, 30, 500, 30, 30, 30, 30, 30, 30};
+            static const char* const days[] = {"HLASENI_VYMENY_PNEU_KM",        "HLASENI_VYMENY_NAPL_PREDEM_DAT", "HLASENI_VYMENY_NAPL_PREDEM_KM",
+                                               "HLASENI_STK_PREDEM",            "HLASENI_EMISE_PREDEM",           "HLASENI_GO_PREDEM",
+                                               "HLASENI_ZDR_PROHLIDKY_PREDEM",  "HLASENI_SKOLENI_RIDICU_PREDEM",  "HLASENI_SKOLENI_BP_PREDEM"};
+            static const char* const flags[] = {"HLASIT_VYMENY_PNEU", "HLASIT_VYMENY_NAPLNI", "HLASIT_STK",            "HLASIT_EMISE",
+                                                "HLASIT_GO",          "HLASIT_ZDR_PROHLIDKY", "HLASIT_SKOLENI_RIDICU", "HLASIT_SKOLENI_BP"};
+            m_parametry->append();
+            m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
+            m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
+            m_parametry->setValue(QStringLiteral("ID_STREDISKA_AKTUALNI"), 1);
+            for (int i = 0; i < 9; ++i) {
+                if (m_parametry->hasField(QString::fromLatin1(days[i])))
+                    m_parametry->setValue(QString::fromLatin1(days[i]), defaults[i]);
+            }
+            for (const char* flag : flags) {
+                if (m_parametry->hasField(QString::fromLatin1(flag)))
+                    m_parametry->setValue(QString::fromLatin1(flag), QStringLiteral("T"));
+            }
+            m_parametry->post();
+            tx->commitRetaining();
+            m_parameters.firmId = 1;
+            m_parameters.costCentreId = 1;
+            // Read back through the procedure, so the derived values are there too.
+            m_parametry->close();
+            m_parametry->open();
+        }
+        if (!m_parametry->isEmpty()) {
+            m_parameters.firmId = m_parametry->value(QStringLiteral("ID_FIRMY_AKTUALNI")).toInt();
+            m_parameters.costCentreId = m_parametry->value(QStringLiteral("ID_STREDISKA_AKTUALNI")).toInt();
+            m_parameters.homeCurrencyId = m_parametry->value(QStringLiteral("ID_MENY_TUZEMSKA"));
+            m_parameters.homeCurrencyCode = m_parametry->value(QStringLiteral("ZKRATKA_MENY_TUZEMSKA")).toString();
+            m_parameters.homeStateId = m_parametry->value(QStringLiteral("ID_STATY_TUZEMSKY"));
+        }
+        m_parameters.firmName = m_database.selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_SEL_FIRMA(:ID_FIRMY)"),
+                                                       {{QStringLiteral("ID_FIRMY"), m_parameters.firmId}})
+                                    .toString();
+        m_parameters.costCentreName = m_database.selectValue(QStringLiteral("Select NAZEV_STREDISKA from DOP_SEL_STREDISKO(:ID_STREDISKA)"),
+                                                             {{QStringLiteral("ID_STREDISKA"), m_parameters.costCentreId}})
+                                          .toString();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze přečíst parametry programu."), fbText(e));
+        emit parametersChanged();
+        return false;
+    }
+    try {
+        FbTransaction tx(&m_database);
+        tx.start();
+        FbStatement statement(&m_database, &tx);
+        statement.prepare(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, TELEFON2 from ALL_SEL_UZIVATEL(:USR)"));
+        statement.setParameter(QStringLiteral("USR"), m_login.user);
+        auto cursor = statement.openCursor();
+        if (cursor->fetchNext()) {
+            m_parameters.userFullName = cursor->value(0).toString();
+            m_parameters.phone = cursor->value(1).toString();
+            m_parameters.mail = cursor->value(2).toString();
+            m_parameters.phone2 = cursor->value(3).toString();
+        }
+        cursor->close();
+        tx.commit();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Nelze načíst jméno uživatele."), e.text());
+        emit parametersChanged();
+        return false;
+    }
+    emit parametersChanged();
+    return true;
+}
+
+TDMMain::Lookup* TDMMain::lookup(const QString& name)
+{
+    for (Lookup& l : m_lookups) {
+        if (l.name == name)
+            return &l;
+    }
+    return nullptr;
+}
+
+TDMMain::Lookup* TDMMain::lookupByNumber(int number)
+{
+    for (Lookup& l : m_lookups) {
+        if (l.number == number && number >= 0)
+            return &l;
+    }
+    return nullptr;
+}
+
+bool TDMMain::openLookup(Lookup& lookup)
+{
+    if (lookup.dataset->isOpen())
+        return true;
+    if (!m_database.isConnected() || !relationExists(lookup.relation))
+        return false;
+    try {
+        lookup.dataset->open();
+        Fetch25(*lookup.dataset);
+        return true;
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Číselník nelze otevřít."), e.text());
+        return false;
+    }
+}
+
+void TDMMain::refreshLookupsFor(int message)
+{
+    if (!m_announced)
+        return;
+    for (Lookup& l : m_lookups) {
+        if (l.message == message && relationExists(l.relation))
+            RefreshData(*l.dataset, {}, true);
+    }
+}
+
+bool TDMMain::event(QEvent* event)
+{
+    if (event->type() == KvoroMessageEvent::eventType()) {
+        refreshLookupsFor(static_cast<KvoroMessageEvent*>(event)->message());
+        return true;
+    }
+    return QObject::event(event);
+}
+
+} // namespace kvoro

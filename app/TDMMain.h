@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/LoginValues.h"
+#include "framework/db/FbServices.h"
+#include "framework/db/TMyIBDataSet.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kvoro {
+
+class IniFile;
+
+// How a connection string reaches its database: a local file through the embedded engine, or a
+// server over TCP. Named pipes do not exist here; the old "\\server\path" form is read as TCP.
+enum class DbProtocol { Local, Tcp };
+DbProtocol GetProtocolFromDBName(const QString& databaseName);
+// The server for the service manager: "localhost" for local files, else the host (with its
+// port as "host/port" when one is given).
+QString GetServerNameFromDBName(const QString& databaseName);
+
+// A workstation identifier written as a decimal number, for the access history.
+QString workstationIdentifier();
+
+// The main data module: the one connection of the process, the state read after a successful
+// login, the shared look-up datasets and the announcements of connection changes.
+class TDMMain : public QObject
+{
+    Q_OBJECT
+public:
+    // The values read from the user's parameter record and the related look-ups.
+    struct Parameters
+    {
+        int firmId = 0;
+        QString firmName;
+        int costCentreId = 0;
+        QString costCentreName;
+        QVariant homeCurrencyId;
+        QString homeCurrencyCode;
+        QVariant homeStateId;
+        QString userFullName;
+        QString phone;
+        QString phone2;
+        QString mail;
+    };
+
+    // A shared look-up: its dataset, the number OtevritCiselnik uses and the change message
+    // that makes it re-read (0 when none).
+    struct Lookup
+    {
+        QString name;
+        QString select;
+        int number;
+        int message;
+        QString relation; // the relation or procedure it reads, checked before opening
+        std::unique_ptr<TMyIBDataSet> dataset;
+    };
+
+    // `ini` is the global configuration (owned by the main window; may be null in tests).
+    explicit TDMMain(IniFile* ini, QObject* parent = nullptr);
+    ~TDMMain() override;
+
+    static TDMMain* instance();
+
+    FbDatabase* database() { return &m_database; }
+    bool isConnected() const { return m_database.isConnected(); }
+    // True between a completed login (DATABASE_CONNECT) and the disconnect.
+    bool isAnnounced() const { return m_announced; }
+
+    // Connects and runs the after-connect steps. False when the connection failed (the server
+    // text is in lastError()) or when a check refused the login (the connection is closed or,
+    // after a refused version, kept but not announced).
+    bool connectDatabase(const LoginValues& values);
+    void disconnectDatabase();
+    QString lastError() const { return m_lastError; }
+    const LoginValues& loginValues() const { return m_login; }
+
+    // Called when the user name is known, before the checks (loads the user's options).
+    std::function<void(const QString& user)> onUserKnown;
+    // The version check; the default reads the version and refuses anything but the current.
+    std::function<bool()> versionCheck;
+
+    const Parameters& parameters() const { return m_parameters; }
+    // (Re)reads the parameter record and the names; false after a shown failure.
+    bool PrecistParametry();
+    TMyIBDataSet* parameterDataSet() { return m_parametry.get(); }
+
+    Lookup* lookup(const QString& name);
+    Lookup* lookupByNumber(int number);
+    // Opens a shared look-up on demand; false when its relation does not exist (yet).
+    bool openLookup(Lookup& lookup);
+    bool relationExists(const QString& name) const;
+
+    // The VAT kinds "0" nulová, "1" nižší, "2" vyšší.
+    static QList<QPair<QString, QString>> druhyDPH();
+
+    bool loadAllRecords() const { return m_loadAllRecords; }
+    void SetLoadAllRecords(bool value);
+
+    // The server services of the connected database (users, backup); false after a shown
+    // "Nelze aktivovat Security Service".
+    bool PripojitSecurityService(FbServiceParams& params);
+
+    // Reads the database version; nullopt after a failure.
+    std::optional<int> readDatabaseVersion(QString* error = nullptr);
+    static constexpr int kCurrentVersion = 289;
+
+signals:
+    void connectionChanged(bool announced);
+    void parametersChanged();
+    void loadAllRecordsChanged(bool value);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool afterConnect();
+    bool checkRole();
+    bool defaultVersionCheck();
+    void insertAccessHistory();
+    void prepareWritableLookups();
+    void refreshLookupsFor(int message);
+    void readExistingRelations();
+
+    IniFile* m_ini;
+    FbDatabase m_database;
+    LoginValues m_login;
+    Parameters m_parameters;
+    QString m_lastError;
+    bool m_announced = false;
+    bool m_loadAllRecords = true;
+    std::unique_ptr<TMyIBDataSet> m_parametry;
+    std::vector<Lookup> m_lookups;
+    QSet<QString> m_existingRelations;
+};
+
+} // namespace kvoro

@@ -1,0 +1,642 @@
+#include "app/TaMainForm.h"
+
+#include "app/ShellWindows.h"
+#include "app/TDMMain.h"
+#include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Rights.h"
+#include "framework/db/DataRoutines.h"
+#include "framework/settings/IniFile.h"
+#include "framework/settings/UserSettings.h"
+#include "framework/settings/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace kvoro {
+
+namespace {
+TaMainForm* g_mainForm = nullptr;
+
+const QString kGlobal = QStringLiteral("Global");
+
+const QString kToolBarSection = QStringLiteral("ToolBar");
+constexpr int kLayoutVersion = 289;
+} // namespace
+
+QString programFolder()
+{
+    const QString home = qEnvironmentVariable("KVORO_HOME");
+    return home.isEmpty() ? QCoreApplication::applicationDirPath() : home;
+}
+
+void TaMainForm::SetDateFormat()
+{
+    // Dates read "d.m.yyyy" with "." and ":" whatever the desktop's regional settings say.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+}
+
+TaMainForm* TaMainForm::instance()
+{
+    return g_mainForm;
+}
+
+TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent), m_arguments(arguments)
+{
+    g_mainForm = this;
+    setObjectName(QStringLiteral("aMainForm"));
+    setWindowTitle(QStringLiteral("Kvoro"));
+    setAccessibleName(QStringLiteral("Kvoro"));
+    SetDateFormat();
+
+    m_ini = std::make_unique<IniFile>(QDir(programFolder()).filePath(QStringLiteral("kvoro.ini")));
+    if (!m_ini->errorString().isEmpty())
+        Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace."), m_ini->errorString());
+    m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
+    SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()));
+
+    buildMenus();
+    m_dm = new TDMMain(m_ini.get(), this);
+    m_dm->onUserKnown = [this](const QString& user) { SetUzivatel(user); };
+    connect(m_dm, &TDMMain::parametersChanged, this, &TaMainForm::updateLabels);
+    connect(m_dm, &TDMMain::loadAllRecordsChanged, this, [this](bool loadAll) {
+        if (QAction* a = m_actions.value(QStringLiteral("actCastecneNacitani")))
+            a->setChecked(!loadAll);
+    });
+    if (QAction* a = m_actions.value(QStringLiteral("actCastecneNacitani")))
+        a->setChecked(!m_dm->loadAllRecords());
+
+    auto* dateTimer = new QTimer(this);
+    dateTimer->setInterval(5000);
+    connect(dateTimer, &QTimer::timeout, this, &TaMainForm::SetDateFormat);
+    dateTimer->start();
+
+    MessageBus::registerWindow(this);
+    loadOptions();
+    onDisconnected();
+}
+
+TaMainForm::~TaMainForm()
+{
+    MessageBus::unregisterWindow(this);
+    delete m_dm;
+    m_dm = nullptr;
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus and toolbars
+
+QToolBar* TaMainForm::createToolBar(const QString& objectName, const QString& title)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(objectName);
+    bar->setAccessibleName(title);
+    addToolBar(Qt::TopToolBarArea, bar);
+    m_toolBars.insert(objectName, bar);
+    return bar;
+}
+
+QMenu* TaMainForm::menuFor(const QString& place)
+{
+    if (QMenu* existing = m_menus.value(place))
+        return existing;
+    const qsizetype slash = place.lastIndexOf(QLatin1Char('/'));
+    const QString caption = place.mid(slash < 0 ? 2 : slash + 1);
+    QMenu* menu = nullptr;
+    if (slash < 0) {
+        if (place.startsWith(QLatin1String("M:"))) {
+            menu = menuBar()->addMenu(caption);
+        } else {
+            menu = new QMenu(caption, this);
+        }
+    } else {
+        const QString parentPlace = place.left(slash);
+        if (parentPlace.startsWith(QLatin1String("T:")) && parentPlace.count(QLatin1Char('/')) == 0) {
+            QToolBar* bar = m_toolBars.value(QStringLiteral("ToolBar") + parentPlace.mid(2));
+            menu = new QMenu(caption, this);
+            auto* button = new QToolButton(bar);
+            button->setText(caption);
+            button->setAccessibleName(caption);
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            bar->addWidget(button);
+        } else {
+            menu = menuFor(parentPlace)->addMenu(caption);
+        }
+    }
+    menu->setObjectName(QStringLiteral("menu") + caption);
+    menu->setTitle(caption);
+    menu->menuAction()->setText(caption);
+    m_menus.insert(place, menu);
+    return menu;
+}
+
+void TaMainForm::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("HlavniMenu"));
+    menuBar()->setAccessibleName(QStringLiteral("Hlavní menu"));
+    createToolBar(QStringLiteral("ToolBarDorudur"), QStringLiteral("Menu pro modul Dorudur"));
+    createToolBar(QStringLiteral("ToolBarSpedice"), QStringLiteral("Menu pro modul Spedice"));
+    addToolBarBreak();
+    QToolBar* info = createToolBar(QStringLiteral("ToolBarInformace"), QStringLiteral("Informace"));
+    m_runningBar = createToolBar(QStringLiteral("ToolBarOkna"), QStringLiteral("Spuštěná okna"));
+    m_runningBar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_runningBar);
+    closeAll->setObjectName(QStringLiteral("actZavritVsechnaOkna"));
+    connect(closeAll, &QAction::triggered, this, &TaMainForm::closeAllWindows);
+    m_runningBar->addAction(closeAll);
+    m_runningBar->addSeparator();
+
+    auto* calculator = new QAction(QStringLiteral("Kalkulačka"), this);
+    calculator->setObjectName(QStringLiteral("actKalkulacka"));
+    calculator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    calculator->setShortcutContext(Qt::ApplicationShortcut);
+    connect(calculator, &QAction::triggered, this, &TaMainForm::showCalculator);
+    addAction(calculator);
+    m_actions.insert(calculator->objectName(), calculator);
+
+    auto addLabelPair = [info](const QString& prefix, const QString& objectName, bool bold, const QString& hint) {
+        info->addWidget(new QLabel(prefix, info));
+        auto* value = new QLabel(info);
+        value->setObjectName(objectName);
+        value->setAccessibleName(prefix.trimmed());
+        QFont font = value->font();
+        font.setBold(bold);
+        font.setUnderline(!hint.isEmpty());
+        value->setFont(font);
+        value->setToolTip(hint);
+        if (!hint.isEmpty())
+            value->setCursor(Qt::PointingHandCursor);
+        info->addWidget(value);
+        return value;
+    };
+    m_lblDatabase = addLabelPair(QStringLiteral("  Připojená databáze: "), QStringLiteral("lblDatabaze"), false, {});
+    m_lblUser = addLabelPair(QStringLiteral("  Přihlášený uživatel: "), QStringLiteral("lblUzivatel"), true, {});
+    m_lblFirm = addLabelPair(QStringLiteral("  Firma: "), QStringLiteral("lblFirma"), true, QStringLiteral("Klepnutím se můžete přepnout na jinou firmu"));
+    m_lblCostCentre = addLabelPair(QStringLiteral("  Středisko: "), QStringLiteral("lblStredisko"), true,
+                                   QStringLiteral("Klepnutím se můžete přepnout na jiné středisko"));
+    m_lblFirm->installEventFilter(this);
+    m_lblCostCentre->installEventFilter(this);
+
+    for (const MainMenuEntry& entry : mainMenuEntries()) {
+        QAction* action = nullptr;
+        if (entry.target.startsWith(QLatin1String("#optionAlias:"))) {
+            action = m_actions.value(entry.target.mid(13));
+        } else if (entry.caption == QLatin1String("-")) {
+            menuFor(entry.place)->addSeparator();
+            continue;
+        } else {
+            action = new QAction(entry.caption, this);
+            action->setObjectName(entry.objectName);
+            action->setCheckable(entry.flags & MainMenuEntry::Checkable);
+            action->setVisible(!(entry.flags & MainMenuEntry::Hidden));
+            m_actions.insert(entry.objectName, action);
+            m_entries.insert(entry.objectName, &entry);
+            connect(action, &QAction::triggered, this, [this, &entry] { runEntry(entry); });
+        }
+        if (entry.place == QLatin1String("M:"))
+            menuBar()->addAction(action);
+        else if (entry.place.startsWith(QLatin1String("T:")) && !entry.place.contains(QLatin1Char('/')))
+            m_toolBars.value(QStringLiteral("ToolBar") + entry.place.mid(2))->addAction(action);
+        else
+            menuFor(entry.place)->addAction(action);
+    }
+    for (const QString& name : {QStringLiteral("M:Adresář"), QStringLiteral("M:Faktury"), QStringLiteral("M:Kurz. lístky"),
+                                QStringLiteral("M:Číselníky")})
+        m_dataMenus.append(m_menus.value(name));
+
+    // The toolbar toggles follow the toolbars' own visibility.
+    for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it) {
+        for (QAction* a : std::as_const(m_actions)) {
+            const MainMenuEntry* e = m_entries.value(a->objectName());
+            if (e && e->target == QLatin1String("#toolbar:") + it.key()) {
+                a->setChecked(true);
+                connect(it.value(), &QToolBar::visibilityChanged, a, &QAction::setChecked);
+            }
+        }
+    }
+    // The options menu shows the SQL monitor's real state when it opens.
+    connect(m_menus.value(QStringLiteral("M:Nast. prostředí")), &QMenu::aboutToShow, this, [this] {
+        if (QAction* a = m_actions.value(QStringLiteral("ItemSQLForm")))
+            a->setChecked(!m_sqlMonitor.isNull());
+    });
+    connect(m_menus.value(QStringLiteral("M:Faktury/Zaokrouhlování")), &QMenu::aboutToShow, this, [this] {
+        const bool hundredths = m_ini->readString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"), QStringLiteral("jednotky")) ==
+                                QLatin1String("setiny");
+        m_actions.value(QStringLiteral("actZaokrouhlovaniJednotky"))->setChecked(!hundredths);
+        m_actions.value(QStringLiteral("actZaokrouhlovaniSetiny"))->setChecked(hundredths);
+    });
+}
+
+void TaMainForm::runEntry(const MainMenuEntry& entry)
+{
+    QAction* action = m_actions.value(entry.objectName);
+    if (entry.target.startsWith(QLatin1Char('#'))) {
+        runBuiltIn(entry.target, action);
+        return;
+    }
+    FormRequest request;
+    request.callerHandle = MessageBus::handleOf(this);
+    request.argument = entry.argument;
+    if (entry.flags & MainMenuEntry::NewRecord) {
+        request.kind = FormRequest::Kind::NewRecord;
+        request.changeMessage = entry.message;
+    } else if (entry.flags & MainMenuEntry::Singleton) {
+        request.kind = FormRequest::Kind::Singleton;
+        if (QObject* existing = m_singletons.value(entry.target)) {
+            if (auto* w = qobject_cast<QWidget*>(existing)) {
+                w->showNormal();
+                w->raise();
+                w->activateWindow();
+            }
+            return;
+        }
+    }
+    QObject* opened = FormRegistry::open(entry.target, request);
+    if (opened && request.kind == FormRequest::Kind::Singleton)
+        m_singletons.insert(entry.target, opened);
+}
+
+void TaMainForm::runBuiltIn(const QString& command, QAction* action)
+{
+    if (command == QLatin1String("#login")) {
+        showLogin();
+    } else if (command == QLatin1String("#logout")) {
+        logout();
+    } else if (command == QLatin1String("#quit")) {
+        close();
+    } else if (command == QLatin1String("#option")) {
+        onOptionToggled(action->objectName(), action->isChecked());
+    } else if (command == QLatin1String("#optionAlias:ItemPozadi")) {
+        setOption(QStringLiteral("ItemPozadi"), action->isChecked());
+    } else if (command == QLatin1String("#partialLoading")) {
+        m_dm->SetLoadAllRecords(!action->isChecked());
+    } else if (command.startsWith(QLatin1String("#toolbar:"))) {
+        if (QToolBar* bar = m_toolBars.value(command.mid(9)))
+            bar->setVisible(action->isChecked());
+    } else if (command == QLatin1String("#roundUnits") || command == QLatin1String("#roundHundredths")) {
+        m_ini->writeString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"),
+                           command == QLatin1String("#roundUnits") ? QStringLiteral("jednotky") : QStringLiteral("setiny"));
+    } else if (command == QLatin1String("#repairGenerators")) {
+        OpravitGeneratory(*m_dm->database());
+    } else if (command == QLatin1String("#about")) {
+        showAbout();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options and user settings
+
+UserSettingsFolder TaMainForm::userFolder() const
+{
+    return UserSettingsFolder(m_settingDirectory, m_login.user);
+}
+
+bool TaMainForm::SetSettingDirectory(const QString& path)
+{
+    if (!kvoro::SetSettingDirectory(path, m_ini.get()))
+        return false;
+    m_settingDirectory = path;
+    return true;
+}
+
+void TaMainForm::SetUzivatel(const QString& name)
+{
+    m_login.user = name;
+    loadOptions();
+    // Toolbar layouts of installations older than the layout format are not restored.
+    const int oldVersion = m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1);
+    if (oldVersion < 170) {
+        m_ini->writeInt(kGlobal, QStringLiteral("OldVersion"), kLayoutVersion);
+    } else {
+        const IniFile toolbars(userFolder().filePath(UserSettingsFolder::Kind::ToolBar, formClassName(this)));
+        const QByteArray state = QByteArray::fromBase64(toolbars.readString(kToolBarSection, QStringLiteral("State")).toLatin1());
+        if (!state.isEmpty())
+            restoreState(state);
+    }
+    if (isVisible())
+        showSqlMonitor(option(QStringLiteral("ItemSQLForm")));
+}
+
+void TaMainForm::loadOptions()
+{
+    EnvironmentOptions options;
+    LoadItems(userFolder(), *m_ini, options, formClassName(this));
+    for (const EnvironmentOptionInfo& info : EnvironmentOptions::items()) {
+        if (QAction* a = m_actions.value(info.name))
+            a->setChecked(options.value(info.option));
+    }
+}
+
+void TaMainForm::saveSettings()
+{
+    bool ok = m_ini->writeBool(kGlobal, QStringLiteral("PrvniSpusteni"), false);
+    ok = m_ini->writeString(kGlobal, QStringLiteral("SettingDirectory"), m_settingDirectory) && ok;
+    const UserSettingsFolder folder = userFolder();
+    if (folder.ensureFolder(UserSettingsFolder::Kind::ToolBar)) {
+        IniFile toolbars(folder.filePath(UserSettingsFolder::Kind::ToolBar, formClassName(this)));
+        ok = toolbars.writeString(kToolBarSection, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64())) && ok;
+    } else {
+        ok = false;
+    }
+    if (!ok)
+        Chyba(QStringLiteral("Nelze zapsat nastavení"), m_ini->errorString());
+    EnvironmentOptions options;
+    for (const EnvironmentOptionInfo& info : EnvironmentOptions::items()) {
+        if (QAction* a = m_actions.value(info.name))
+            options.setValue(info.option, a->isChecked());
+    }
+    SaveItems(folder, *m_ini, options, formClassName(this));
+    saveWindowPlacement(folder, *this, option(QStringLiteral("ItemUzivNastaveniOken")), formClassName(this));
+}
+
+bool TaMainForm::option(const QString& itemName) const
+{
+    const QAction* a = m_actions.value(itemName);
+    return a && a->isChecked();
+}
+
+void TaMainForm::setOption(const QString& itemName, bool on)
+{
+    if (QAction* a = m_actions.value(itemName)) {
+        a->setChecked(on);
+        onOptionToggled(itemName, on);
+    }
+}
+
+void TaMainForm::onOptionToggled(const QString& itemName, bool on)
+{
+    if (itemName == QLatin1String("ItemSQLForm"))
+        showSqlMonitor(on);
+    if (itemName == QLatin1String("ItemPozadi"))
+        PoslatZpravu(this, BACKGROUND_TO_BACK);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+void TaMainForm::PredvyplnitParametryPrihlaseni()
+{
+    applyLoginSetup(*this);
+}
+
+bool TaMainForm::connectWith(const LoginValues& values, QString* error)
+{
+    BusyCursor busy;
+    m_login = values;
+    const bool ok = m_dm->connectDatabase(values);
+    if (!ok && error)
+        *error = m_dm->lastError();
+    return ok && m_dm->isAnnounced();
+}
+
+bool TaMainForm::showLogin()
+{
+    return runLoginForm(*this);
+}
+
+void TaMainForm::logout()
+{
+    m_dm->disconnectDatabase();
+}
+
+bool TaMainForm::event(QEvent* event)
+{
+    if (event->type() == KvoroMessageEvent::eventType()) {
+        const int message = static_cast<KvoroMessageEvent*>(event)->message();
+        if (message == DATABASE_CONNECT)
+            onConnected();
+        else if (message == DATABASE_NOT_CONNECT)
+            onDisconnected();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TaMainForm::onConnected()
+{
+    BusyCursor busy;
+    updateActions();
+    updateLabels();
+}
+
+void TaMainForm::onDisconnected()
+{
+    updateActions();
+    updateLabels();
+}
+
+void TaMainForm::updateActions()
+{
+    const bool connected = m_dm && m_dm->isAnnounced();
+    const bool admin = connected && isAdministratorUser(m_login.user);
+    const bool correctSql = QFile::exists(QDir(programFolder()).filePath(QStringLiteral("correct.sql")));
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const MainMenuEntry& e = *it.value();
+        QAction* a = m_actions.value(it.key());
+        bool enabled = true;
+        if (e.flags & MainMenuEntry::Data)
+            enabled = connected;
+        if (e.flags & MainMenuEntry::Admin)
+            enabled = enabled && admin;
+        if (e.flags & MainMenuEntry::NeedsCorrectSql)
+            enabled = enabled && correctSql;
+        // A window that is not part of this build yet keeps its entry, disabled.
+        if (!e.target.startsWith(QLatin1Char('#')) && !FormRegistry::has(e.target))
+            enabled = false;
+        a->setEnabled(enabled);
+    }
+    for (QMenu* menu : std::as_const(m_dataMenus))
+        menu->menuAction()->setEnabled(connected);
+    for (const QString& name : {QStringLiteral("ToolBarDorudur"), QStringLiteral("ToolBarSpedice")}) {
+        for (QAction* a : m_toolBars.value(name)->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBars.value(name)->widgetForAction(a)); button && button->menu())
+                button->setEnabled(connected);
+        }
+    }
+}
+
+void TaMainForm::updateLabels()
+{
+    const bool connected = m_dm && m_dm->isAnnounced();
+    const QString spaces = QStringLiteral("  ");
+    if (!connected) {
+        m_lblDatabase->setText(QStringLiteral("žádná") + spaces);
+        m_lblUser->setText(QStringLiteral("žádný") + spaces);
+        m_lblFirm->setText(QStringLiteral("žádná") + spaces);
+        m_lblCostCentre->setText(QStringLiteral("žádné") + spaces);
+        setWindowTitle(QStringLiteral("Kvoro"));
+        return;
+    }
+    const TDMMain::Parameters& p = m_dm->parameters();
+    m_lblDatabase->setText((m_login.databaseDescription.isEmpty() ? m_login.databasePath : m_login.databaseDescription) + spaces);
+    m_lblUser->setText((p.userFullName.isEmpty() ? m_login.user : p.userFullName) + spaces);
+    m_lblFirm->setText(p.firmName + spaces);
+    m_lblCostCentre->setText(p.costCentreName + spaces);
+    setWindowTitle(QStringLiteral("Kvoro Dorudur* - ") + p.firmName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start, keys and closing
+
+void TaMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startedUp)
+        return;
+    m_startedUp = true;
+    if (QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry().x(), screen->availableGeometry().y(), screen->availableGeometry().width(), minimumSizeHint().height());
+    if (m_startUpLogin)
+        QTimer::singleShot(0, this, &TaMainForm::startUp);
+}
+
+void TaMainForm::startUp()
+{
+    if (!m_dm->isConnected()) {
+        RozeslatZpravu(DATABASE_NOT_CONNECT);
+        const bool wizardDue = !m_ini->readBool(kGlobal, QStringLiteral("PruvodceDokoncen"), false) &&
+                               !m_ini->readBool(kGlobal, QStringLiteral("PruvodceStorno"), false);
+        if (wizardDue && FormRegistry::has(QStringLiteral("TaPruvodceForm")))
+            FormRegistry::open(QStringLiteral("TaPruvodceForm"));
+    }
+    if (!m_dm->isConnected()) {
+        PredvyplnitParametryPrihlaseni();
+        showLogin();
+    }
+    showSqlMonitor(option(QStringLiteral("ItemSQLForm")));
+    RozeslatZpravu(BACKGROUND_TO_BACK);
+    PoslatZpravu(this, TERMINY_TO_FRONT);
+}
+
+void TaMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (DialogService::instance().question(QStringLiteral("Ukončit program?")) == BtnYes)
+            close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TaMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_lblFirm || watched == m_lblCostCentre) && event->type() == QEvent::MouseButtonRelease) {
+        openFirmChoice();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TaMainForm::openFirmChoice()
+{
+    if (!m_dm->isAnnounced())
+        return;
+    FormRequest request;
+    request.callerHandle = MessageBus::handleOf(this);
+    if (!FormRegistry::open(QStringLiteral("TaVyberFirmyStrediskaForm"), request))
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."), QStringLiteral("Výběr firmy a střediska není v této verzi k dispozici."));
+}
+
+void TaMainForm::closeAllWindows()
+{
+    // From the last created to the first; the main window itself stays.
+    const QList<QObject*> windows = MessageBus::windows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        auto* w = qobject_cast<QWidget*>(*it);
+        if (w && w != this && w->isWindow() && w->objectName() != QLatin1String("aPozadiForm"))
+            w->close();
+    }
+}
+
+void TaMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    const QString caption = windowTitle();
+    setWindowTitle(QStringLiteral("Probíhá ukládání nastavení, čekejte prosím..."));
+    {
+        BusyCursor busy;
+        closeAllWindows();
+        if (m_sqlMonitor)
+            m_sqlMonitor->close();
+        saveSettings();
+        m_dm->disconnectDatabase();
+    }
+    setWindowTitle(caption);
+    event->accept();
+}
+
+void TaMainForm::addRunningWindow(QWidget* form)
+{
+    auto* action = new QAction(form->windowIcon(), form->windowTitle(), m_runningBar);
+    action->setCheckable(true);
+    action->setObjectName(QStringLiteral("okno_") + form->objectName());
+    m_runningBar->addAction(action);
+    QAction* separator = m_runningBar->addSeparator();
+    connect(action, &QAction::triggered, form, [form, action] {
+        if (form->isMinimized())
+            form->showNormal();
+        form->show();
+        form->raise();
+        form->activateWindow();
+        action->setChecked(true);
+    });
+    connect(form, &QWidget::windowTitleChanged, action, &QAction::setText);
+    connect(form, &QObject::destroyed, m_runningBar, [action, separator] {
+        delete action;
+        delete separator;
+    });
+    connect(qApp, &QApplication::focusWindowChanged, action, [form, action] { action->setChecked(form->isActiveWindow()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small windows of the shell
+
+void TaMainForm::showSqlMonitor(bool show)
+{
+    if (show && !m_sqlMonitor) {
+        m_sqlMonitor = createSqlMonitor();
+        m_sqlMonitor->show();
+    } else if (!show && m_sqlMonitor) {
+        m_sqlMonitor->close();
+    }
+    if (QAction* a = m_actions.value(QStringLiteral("ItemSQLForm")))
+        a->setChecked(show);
+}
+
+void TaMainForm::showAbout()
+{
+    if (!m_about)
+        m_about = createAboutBox(this);
+    m_about->show();
+    m_about->raise();
+}
+
+void TaMainForm::showCalculator()
+{
+    if (!m_calculator)
+        m_calculator = createCalculator();
+    m_calculator->show();
+    m_calculator->raise();
+}
+
+} // namespace kvoro
