@@ -290,6 +290,9 @@ TaPrihlaseniForm::TaPrihlaseniForm(LoginValues values, IniFile& ini, Connector c
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    layout->addRow(spacer);
     layout->addRow(buttons);
 
     m_user->setText(m_values.user);

@@ -85,6 +85,7 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     dateTimer->start();
 
     MessageBus::registerWindow(this);
+    setDeleteConfirmationSource([this] { return option(QStringLiteral("ItemDotazyMazani")); });
     loadOptions();
     onDisconnected();
 }
@@ -92,6 +93,7 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
 TaMainForm::~TaMainForm()
 {
     MessageBus::unregisterWindow(this);
+    setDeleteConfirmationSource({});
     delete m_dm;
     m_dm = nullptr;
     if (g_mainForm == this)

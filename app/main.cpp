@@ -1,22 +1,55 @@
-// Program entry: the main window strip, its data module and the message loop.
+// Program entry: the splash window, the main window strip with its data module, the message loop.
 
+#include "app/KvoroApplication.h"
 #include "app/TaMainForm.h"
 #include "framework/dialogs/GuiDialogService.h"
 
-#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QWindow>
+
+namespace {
+
+QPixmap splashPicture()
+{
+    QPixmap picture(420, 180);
+    picture.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(28);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 30, 420, 60), Qt::AlignCenter, QStringLiteral("Kvoro"));
+    font.setPointSize(11);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 95, 420, 30), Qt::AlignCenter, QStringLiteral("Doprava a spedice · verze 2.89"));
+    return picture;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    kvoro::KvoroApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kvoro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kvoro Dorudur"));
+    QSplashScreen splash(splashPicture());
+    splash.show();
+    QApplication::processEvents();
+
     kvoro::GuiDialogService dialogs;
     kvoro::DialogService::setInstance(&dialogs);
     kvoro::TaMainForm::SetDateFormat();
     int result = 0;
     {
         kvoro::TaMainForm mainForm(QApplication::arguments().mid(1));
+        // The splash goes once the main window is up.
+        QObject::connect(&app, &QApplication::focusWindowChanged, &splash, [&splash] { splash.close(); });
         mainForm.show();
+        splash.finish(&mainForm);
         result = QApplication::exec();
     }
     kvoro::DialogService::setInstance(nullptr);

@@ -64,6 +64,24 @@ int PotvrzeniNaUlozeni()
     return Dialog(QStringLiteral("Byly provedeny změny. Chcete je uložit?"), DialogKind::Question, {BtnYes, BtnNo, BtnCancel});
 }
 
+namespace {
+std::function<bool()>& deleteConfirmationSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+} // namespace
+
+bool DotazyMazani()
+{
+    return deleteConfirmationSource() ? deleteConfirmationSource()() : true;
+}
+
+void setDeleteConfirmationSource(std::function<bool()> source)
+{
+    deleteConfirmationSource() = std::move(source);
+}
+
 void ZobrazitReport(const QString& line)
 {
     DialogService::instance().report(line);

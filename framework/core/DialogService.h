@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kvoro {
 
 // Button codes shared by every question: 0 yes, 1 no, 2 OK, 3 cancel, 4 abort, 5 retry, 6 ignore.
@@ -59,6 +61,10 @@ int Dialog(const QString& message, DialogKind kind, const QList<int>& buttons);
 int PotvrzeniNaUlozeni();
 // Appends a line to the message list window unless it is there already.
 void ZobrazitReport(const QString& line);
+// Whether deletes must be confirmed: the main window's option "Dotazovat se před mazáním", true
+// when there is no main window to ask.
+bool DotazyMazani();
+void setDeleteConfirmationSource(std::function<bool()> source);
 
 // Shows the hourglass for the lifetime of the object.
 class BusyCursor

@@ -17,6 +17,13 @@ namespace {
 
 const char* const kCodec = "windows-1250";
 
+// Qt finds Windows-1250 only through ICU; without it every write would produce an empty file.
+bool codecAvailable()
+{
+    static const bool available = QStringEncoder(kCodec).isValid() && QStringDecoder(kCodec).isValid();
+    return available;
+}
+
 bool same(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -27,8 +34,8 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The first character of `text` that Windows-1250 cannot hold, empty when there is none. ICU maps some characters to look-alikes without an error, so a
-// round trip is the test that counts.
+// The first character of `text` that Windows-1250 cannot hold, empty when there is none. ICU
+// maps some characters to look-alikes without an error, so a round trip is the test that counts.
 QString firstUnencodable(const QString& text)
 {
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
@@ -142,13 +149,13 @@ struct IniFile::Data
     bool fail(const QString& message);
 
     int findSection(const QString& name) const;
-    // First entry of `key` in the sections named `section`; -1 when none.
+    // First entry of `key` in the sections named `section` (a file may repeat a section in
+    // another case); false when none.
     bool findEntry(const QString& section, const QString& key, int& sectionIndex, int& lineIndex) const;
 };
 
-bool IniFile::Data::parse(const QByteArray& input)
+bool IniFile::Data::parse(const QByteArray& bytes)
 {
-    QByteArray bytes = input;
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // Someone saved it from a modern editor; it is written back as Windows-1250.
@@ -225,14 +232,14 @@ QByteArray IniFile::Data::serialize(QString* problem) const
         for (const Line& line : section.lines)
             text += line.text() + crlf;
     }
-    QStringEncoder encoder(kCodec);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        // Only text read from a UTF-8 file can get here: every write is checked before.
-        *problem = QStringLiteral("Obsah souboru %1 nelze zapsat v kódování Windows-1250 (znak „%2“).").arg(shown(path), firstUnencodable(text));
+    // Only text read from a UTF-8 file can fail here: every write is checked before.
+    const QString bad = firstUnencodable(text);
+    if (!bad.isEmpty()) {
+        *problem = QStringLiteral("Obsah souboru %1 nelze zapsat v kódování Windows-1250 (znak „%2“).").arg(shown(path), bad);
         return {};
     }
-    return bytes;
+    QStringEncoder encoder(kCodec);
+    return encoder.encode(text);
 }
 
 bool IniFile::Data::save()
@@ -336,6 +343,11 @@ bool IniFile::reload()
 {
     d->error.clear();
     d->dirty = false;
+    if (!codecAvailable()) {
+        d->readFailed = true;
+        d->error = d->readError = QStringLiteral("Kódování Windows-1250 není v této instalaci Qt (ICU) k dispozici, soubor %1 nelze použít.").arg(shown(d->path));
+        return false;
+    }
     const QFileInfo info(d->path);
     if (d->path.isEmpty() || (!info.exists() && !info.isSymLink())) {
         d->preamble.clear();

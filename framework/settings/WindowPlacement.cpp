@@ -1,5 +1,7 @@
 #include "framework/settings/WindowPlacement.h"
 
+#include "framework/core/FormRegistry.h"
+
 #include "framework/core/DialogService.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
@@ -19,7 +21,7 @@ const int kMaximized = 2;
 
 QString classNameOf(const QWidget& window, const QString& className)
 {
-    return className.isEmpty() ? QString::fromLatin1(window.metaObject()->className()) : className;
+    return className.isEmpty() ? formClassName(&window) : className;
 }
 
 // A window must come back where the user can reach it, even after a monitor was removed.

@@ -302,6 +302,14 @@ void TstIniFile::utf8FileFromAnEditor()
     QCOMPARE(ini.readString(QStringLiteral("Uzivatel"), QStringLiteral("Jmeno")), QStringLiteral("Šťastný"));
     QVERIFY(ini.writeString(QStringLiteral("Uzivatel"), QStringLiteral("Role"), QStringLiteral("R")));
     QCOMPARE(readBytes(path()), QByteArray("[Uzivatel]\r\nJmeno=\x8A\x9D""astn\xFD\r\nRole=R\r\n"));
+
+    // Text that Windows-1250 cannot hold stays in its UTF-8 file rather than being mangled.
+    const QByteArray foreign = QByteArray("\xEF\xBB\xBF[Uzivatel]\r\nJmeno=") + QStringLiteral("Иван").toUtf8() + "\r\n";
+    writeBytes(path(), foreign);
+    QVERIFY(ini.reload());
+    QVERIFY(!ini.writeString(QStringLiteral("Uzivatel"), QStringLiteral("Role"), QStringLiteral("R")));
+    QVERIFY(ini.errorString().contains(QStringLiteral("И")));
+    QCOMPARE(readBytes(path()), foreign);
 }
 
 QTEST_GUILESS_MAIN(TstIniFile)
