@@ -265,7 +265,8 @@ TaPrihlaseniForm::TaPrihlaseniForm(LoginValues values, IniFile& ini, Connector c
     m_user->setToolTip(QStringLiteral("Přihlašovací jméno které Vám přidělil správce databáze. Standardně 'SYSDBA'"));
     m_password = edit(QStringLiteral("edHeslo"), QStringLiteral("Heslo:"), this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setToolTip(QStringLiteral("Přihlašovací heslo které Vám přidělil správce databáze. Standardně 'plumtrees'"));
+    // The hint names no password: the installation's default is a setting, not something to show.
+    m_password->setToolTip(QStringLiteral("Přihlašovací heslo které Vám přidělil správce databáze."));
     m_database = edit(QStringLiteral("edDatabaze"), QStringLiteral("Databáze:"), this);
     m_database->setReadOnly(true);
     m_database->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "app/TDMMain.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
@@ -304,10 +305,14 @@ bool TDMMain::defaultVersionCheck()
     }
     if (*version >= kCurrentVersion)
         return true;
-    // The upgrade itself is offered by the upgrade wizard; until it is installed the old
-    // database is only refused.
-    DialogService::instance().dialog(QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
-                                     DialogKind::Warning, {BtnYes, BtnNo});
+    if (DialogService::instance().dialog(QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
+                                         DialogKind::Warning, {BtnYes, BtnNo}) == BtnYes) {
+        // The upgrade wizard runs modally with the version read (0 when not a number).
+        FormRequest request;
+        request.kind = FormRequest::Kind::Singleton;
+        request.argument = *version;
+        FormRegistry::open(QStringLiteral("TaUpdateDBForm"), request);
+    }
     m_lastError = QStringLiteral("Databáze není platná pro tuto verzi aplikace.");
     return false;
 }

@@ -386,7 +386,7 @@ void TaMainForm::onOptionToggled(const QString& itemName, bool on)
     if (itemName == QLatin1String("ItemSQLForm"))
         showSqlMonitor(on);
     if (itemName == QLatin1String("ItemPozadi"))
-        PoslatZpravu(this, BACKGROUND_TO_BACK);
+        showBackground(on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -522,6 +522,7 @@ void TaMainForm::startUp()
         showLogin();
     }
     showSqlMonitor(option(QStringLiteral("ItemSQLForm")));
+    showBackground(option(QStringLiteral("ItemPozadi")));
     RozeslatZpravu(BACKGROUND_TO_BACK);
     PoslatZpravu(this, TERMINY_TO_FRONT);
 }
@@ -623,6 +624,19 @@ void TaMainForm::showSqlMonitor(bool show)
     }
     if (QAction* a = m_actions.value(QStringLiteral("ItemSQLForm")))
         a->setChecked(show);
+}
+
+void TaMainForm::showBackground(bool show)
+{
+    // The background window belongs to the environment tools; without them there is none.
+    if (!FormRegistry::has(QStringLiteral("TaPozadiForm")))
+        return;
+    FormRequest request;
+    request.kind = FormRequest::Kind::Singleton;
+    request.argument = show;
+    FormRegistry::open(QStringLiteral("TaPozadiForm"), request);
+    if (show)
+        RozeslatZpravu(BACKGROUND_TO_BACK);
 }
 
 void TaMainForm::showAbout()

@@ -96,6 +96,7 @@ private:
     void saveSettings();
     void openFirmChoice();
     void showSqlMonitor(bool show);
+    void showBackground(bool show);
     void showAbout();
     void showCalculator();
     void onOptionToggled(const QString& itemName, bool on);

@@ -1,6 +1,7 @@
 // Program entry: the splash window, the main window strip with its data module, the message loop.
 
 #include "app/KvoroApplication.h"
+#include "app/AppForms.h"
 #include "app/TaMainForm.h"
 #include "framework/dialogs/GuiDialogService.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     kvoro::GuiDialogService dialogs;
     kvoro::DialogService::setInstance(&dialogs);
     kvoro::TaMainForm::SetDateFormat();
+    kvoro::registerApplicationForms();
     int result = 0;
     {
         kvoro::TaMainForm mainForm(QApplication::arguments().mid(1));
