@@ -85,6 +85,7 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     dateTimer->start();
 
     MessageBus::registerWindow(this);
+    FormHost::setInstance(this);
     setDeleteConfirmationSource([this] { return option(QStringLiteral("ItemDotazyMazani")); });
     loadOptions();
     onDisconnected();
@@ -94,6 +95,8 @@ TaMainForm::~TaMainForm()
 {
     MessageBus::unregisterWindow(this);
     setDeleteConfirmationSource({});
+    if (FormHost::instance() == this)
+        FormHost::setInstance(nullptr);
     delete m_dm;
     m_dm = nullptr;
     if (g_mainForm == this)
@@ -307,6 +310,31 @@ void TaMainForm::runBuiltIn(const QString& command, QAction* action)
 UserSettingsFolder TaMainForm::userFolder() const
 {
     return UserSettingsFolder(m_settingDirectory, m_login.user);
+}
+
+UserSettingsFolder TaMainForm::userSettings() const
+{
+    return userFolder();
+}
+
+FbDatabase* TaMainForm::database()
+{
+    return m_dm->database();
+}
+
+bool TaMainForm::isConnected() const
+{
+    return m_dm && m_dm->isAnnounced();
+}
+
+bool TaMainForm::loadAllRecords() const
+{
+    return m_dm->loadAllRecords();
+}
+
+qint64 TaMainForm::hostHandle() const
+{
+    return MessageBus::handleOf(this);
 }
 
 bool TaMainForm::SetSettingDirectory(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "app/LoginValues.h"
 #include "app/MainMenu.h"
+#include "framework/forms/FormHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,7 +27,7 @@ QString programFolder();
 
 // The main window: a screen-wide strip with the menu bar, the module toolbars, the status labels
 // and the toolbar of running windows. Every business window is a separate top-level window.
-class TaMainForm : public QMainWindow
+class TaMainForm : public QMainWindow, public FormHost
 {
     Q_OBJECT
 public:
@@ -47,8 +48,16 @@ public:
     // themselves.
     void setStartUpLogin(bool on) { m_startUpLogin = on; }
 
+    // --- what template forms need (FormHost) ----------------------------------------------------
+    FbDatabase* database() override;
+    bool isConnected() const override;
+    IniFile* globalIni() override { return m_ini.get(); }
+    UserSettingsFolder userSettings() const override;
+    bool loadAllRecords() const override;
+    qint64 hostHandle() const override;
+
     // Environment options by item name (ItemDotazyMazani …).
-    bool option(const QString& itemName) const;
+    bool option(const QString& itemName) const override;
     void setOption(const QString& itemName, bool on);
 
     void SetUzivatel(const QString& name);
@@ -62,7 +71,7 @@ public:
     void logout();
 
     // The running-windows toolbar: one button per open template form.
-    void addRunningWindow(QWidget* form);
+    void addRunningWindow(QWidget* form) override;
     void closeAllWindows();
 
     QAction* menuAction(const QString& objectName) const { return m_actions.value(objectName); }

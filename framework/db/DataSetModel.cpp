@@ -136,17 +136,42 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 {
     if (role != Qt::EditRole || !index.isValid() || !m_dataset)
         return false;
+    TMyIBDataSet& ds = *m_dataset;
+    const bool sameRow = ds.recNo() == index.row();
     try {
-        m_dataset->setRecNo(index.row());
-        m_dataset->edit();
-        m_dataset->setValue(index.column(), value);
-        m_dataset->post();
-        m_lastError.clear();
-        return true;
+        if (!sameRow)
+            ds.setRecNo(index.row());
+        if (ds.state() == TMyIBDataSet::State::Browse)
+            ds.edit();
+        ds.setValue(index.column(), value);
     } catch (const std::exception& e) {
         const auto* fbError = dynamic_cast<const FbError*>(&e);
         m_lastError = fbError ? fbError->text() : QString::fromUtf8(e.what());
-        m_dataset->cancel();
+        emit postFailed(index.row(), m_lastError);
+        return false;
+    }
+    emit dataChanged(index, index);
+    return m_autoPost ? postPending() : true;
+}
+
+bool DataSetModel::postPending()
+{
+    if (!m_dataset)
+        return true;
+    TMyIBDataSet& ds = *m_dataset;
+    if (ds.state() != TMyIBDataSet::State::Edit && ds.state() != TMyIBDataSet::State::Insert)
+        return true;
+    const int row = ds.recNo();
+    try {
+        ds.post();
+        m_lastError.clear();
+        emit posted(row);
+        return true;
+    } catch (const std::exception& e) {
+        // The row keeps its edit, so the user can correct it or cancel.
+        const auto* fbError = dynamic_cast<const FbError*>(&e);
+        m_lastError = fbError ? fbError->text() : QString::fromUtf8(e.what());
+        emit postFailed(row, m_lastError);
         return false;
     }
 }

@@ -32,14 +32,26 @@ public:
     // The text a cell shows for a value of the field.
     static QString displayText(const DataField& field, const QVariant& value);
 
+    // With auto-post every cell edit is posted at once; without it the row is posted by
+    // postPending(), when the user leaves the row or saves.
+    void setAutoPost(bool on) { m_autoPost = on; }
+    bool postPending();
+
     // Set when setData failed; the text of the server or of the conversion.
     QString lastError() const { return m_lastError; }
+
+signals:
+    // An edit in the view reached the dataset's statements (or its cache).
+    void posted(int row);
+    // The edit could not be stored; the row stays in edit state.
+    void postFailed(int row, const QString& error);
 
 private:
     QPointer<TMyIBDataSet> m_dataset;
     QHash<QString, QString> m_captions;
     int m_columns = 0;
     int m_rows = 0;
+    bool m_autoPost = true;
     QString m_lastError;
 };
 

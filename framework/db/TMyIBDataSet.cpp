@@ -620,6 +620,8 @@ bool TMyIBDataSet::setRecNo(int row)
         fetchMore(row - recordCount() + 1);
     if (row < 0 || row >= recordCount())
         return false;
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        return true; // staying on the row being edited keeps the edit
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     m_bof = m_eof = false;
@@ -701,7 +703,7 @@ QVariant TMyIBDataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
         return {};
-    if (row == m_current && m_state == State::Edit)
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_editBuffer.value(field);
     return decodeCell(m_rows[size_t(row)].data, field);
 }
@@ -737,19 +739,44 @@ void TMyIBDataSet::insert()
         throw FbError(QStringLiteral("%1: dataset není otevřen.").arg(objectName()));
     if (m_state == State::Edit || m_state == State::Insert)
         post();
-    m_editBuffer = QVariantList(fieldCount());
-    m_editOriginal = QVariantList(fieldCount());
-    m_editModified = false;
-    m_insertRow = std::max(0, m_current);
-    setState(State::Insert);
+    beginInsertAt(std::max(0, m_current));
 }
 
 void TMyIBDataSet::append()
 {
-    if (isOpen())
-        fetchAll();
-    insert();
-    m_insertRow = recordCount();
+    if (!isOpen())
+        throw FbError(QStringLiteral("%1: dataset není otevřen.").arg(objectName()));
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    fetchAll();
+    beginInsertAt(recordCount());
+}
+
+// The new row stands in the buffer while it is being filled, so views show it; posting makes it
+// real and cancelling takes it out again.
+void TMyIBDataSet::beginInsertAt(int at)
+{
+    m_editBuffer = QVariantList(fieldCount());
+    m_editOriginal = QVariantList(fieldCount());
+    m_editModified = false;
+    Row row;
+    row.data = pack(m_editBuffer);
+    row.id = m_nextId++;
+    const double before = at > 0 ? m_rows[size_t(at - 1)].order : 0.0;
+    const double after = at < recordCount() ? m_rows[size_t(at)].order : before + 2.0;
+    row.order = (before + after) / 2.0;
+    if (m_disableCount == 0)
+        emit rowAboutToBeInserted(at);
+    m_rows.insert(m_rows.begin() + at, row);
+    m_insertRow = at;
+    m_current = at;
+    m_eof = m_bof = false;
+    setState(State::Insert);
+    if (m_disableCount > 0)
+        m_changedWhileDisabled = true;
+    else
+        emit rowInserted(at);
+    emit currentRowChanged(at);
 }
 
 void TMyIBDataSet::setValue(const QString& name, const QVariant& value)
@@ -821,58 +848,55 @@ void TMyIBDataSet::post()
     if (!m_cachedUpdates)
         executeChange(kind, m_editBuffer, m_editOriginal); // throws: the edit buffer stays for a retry
     const char* packed = pack(m_editBuffer);
+    const int row = inserting ? m_insertRow : m_current;
+    Row& r = m_rows[size_t(row)];
+    r.data = packed;
     if (inserting) {
-        Row row;
-        row.data = packed;
-        row.original = m_cachedUpdates ? nullptr : packed;
-        row.kind = m_cachedUpdates ? UpdateKind::Inserted : UpdateKind::Unmodified;
-        row.id = m_nextId++;
-        const int at = std::clamp(m_insertRow, 0, recordCount());
-        const double before = at > 0 ? m_rows[size_t(at - 1)].order : 0.0;
-        const double after = at < recordCount() ? m_rows[size_t(at)].order : before + 2.0;
-        row.order = (before + after) / 2.0;
-        if (m_disableCount == 0)
-            emit rowAboutToBeInserted(at);
-        m_rows.insert(m_rows.begin() + at, row);
-        m_editBuffer.clear();
-        m_editOriginal.clear();
-        m_editModified = false;
-        setState(State::Browse);
-        m_current = at;
-        m_eof = m_bof = false;
-        if (m_disableCount > 0)
-            m_changedWhileDisabled = true;
-        else
-            emit rowInserted(at);
-        emit currentRowChanged(at);
-        return;
-    }
-    Row& row = m_rows[size_t(m_current)];
-    row.data = packed;
-    if (m_cachedUpdates) {
-        if (row.kind == UpdateKind::Unmodified)
-            row.kind = UpdateKind::Modified;
+        r.original = m_cachedUpdates ? nullptr : packed;
+        r.kind = m_cachedUpdates ? UpdateKind::Inserted : UpdateKind::Unmodified;
+    } else if (m_cachedUpdates) {
+        if (r.kind == UpdateKind::Unmodified)
+            r.kind = UpdateKind::Modified;
     } else {
-        row.original = packed;
+        r.original = packed;
     }
     m_editBuffer.clear();
     m_editOriginal.clear();
     m_editModified = false;
+    m_insertRow = -1;
     setState(State::Browse);
     if (m_disableCount > 0)
         m_changedWhileDisabled = true;
     else
-        emit rowChanged(m_current);
+        emit rowChanged(row);
 }
 
 void TMyIBDataSet::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    const bool inserting = m_state == State::Insert;
+    const int row = m_current;
     m_editBuffer.clear();
     m_editOriginal.clear();
     m_editModified = false;
     setState(State::Browse);
+    if (inserting && m_insertRow >= 0 && m_insertRow < recordCount()) {
+        const int at = m_insertRow;
+        m_insertRow = -1;
+        if (m_disableCount == 0)
+            emit rowAboutToBeRemoved(at);
+        m_rows.erase(m_rows.begin() + at);
+        m_current = m_rows.empty() ? -1 : std::min(at, recordCount() - 1);
+        m_eof = m_rows.empty();
+        if (m_disableCount > 0)
+            m_changedWhileDisabled = true;
+        else
+            emit rowRemoved(at);
+        emit currentRowChanged(m_current);
+    } else if (row >= 0 && m_disableCount == 0) {
+        emit rowChanged(row);
+    }
 }
 
 void TMyIBDataSet::remove()
@@ -990,6 +1014,61 @@ void TMyIBDataSet::cancelUpdates()
     m_deletedRows.clear();
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, recordCount() - 1);
     notifyReset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The buffer without the database
+
+void TMyIBDataSet::replaceRow(int row, const QVariantList& values)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    Row& r = m_rows[size_t(row)];
+    r.data = pack(values);
+    r.original = r.data;
+    r.kind = UpdateKind::Unmodified;
+    if (m_disableCount > 0)
+        m_changedWhileDisabled = true;
+    else
+        emit rowChanged(row);
+}
+
+int TMyIBDataSet::appendRow(const QVariantList& values)
+{
+    fetchAll();
+    Row r;
+    r.data = pack(values);
+    r.original = r.data;
+    r.id = m_nextId++;
+    r.order = m_rows.empty() ? 1.0 : m_rows.back().order + 1.0;
+    const int at = recordCount();
+    if (m_disableCount == 0)
+        emit rowAboutToBeInserted(at);
+    m_rows.push_back(r);
+    if (m_current < 0)
+        m_current = at;
+    m_eof = false;
+    if (m_disableCount > 0)
+        m_changedWhileDisabled = true;
+    else
+        emit rowInserted(at);
+    return at;
+}
+
+void TMyIBDataSet::dropRow(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    if (m_disableCount == 0)
+        emit rowAboutToBeRemoved(row);
+    m_rows.erase(m_rows.begin() + row);
+    if (m_current >= recordCount())
+        m_current = recordCount() - 1;
+    m_eof = m_rows.empty();
+    if (m_disableCount > 0)
+        m_changedWhileDisabled = true;
+    else
+        emit rowRemoved(row);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -150,6 +150,13 @@ public:
     // Throws the pending changes away and restores the rows as they were read.
     void cancelUpdates();
 
+    // --- the buffer without the database ----------------------------------------------------------
+    // Lists keep their buffer in step with rows re-read or deleted elsewhere: these change the
+    // buffer only and leave nothing pending.
+    void replaceRow(int row, const QVariantList& values);
+    int appendRow(const QVariantList& values);
+    void dropRow(int row);
+
     // --- locating ---------------------------------------------------------------------------
     enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
     // Finds the first row with the value and makes it current; fetches the rest as needed.
@@ -205,6 +212,7 @@ private:
     FbStatement* statementFor(UpdateKind kind);
     void resetStatements();
     void notifyReset();
+    void beginInsertAt(int at);
     char* allocate(size_t bytes);
     bool rowMatches(int row, int field, const QVariant& value, int options) const;
 

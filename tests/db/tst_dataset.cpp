@@ -212,6 +212,9 @@ private slots:
         QCOMPARE(model.data(model.index(2, 1)).toString(), QStringLiteral("Přejmenováno"));
         QVERIFY(!model.setData(model.index(2, 1), QVariant()));
         QVERIFY(!model.lastError().isEmpty());
+        QCOMPARE(ds->state(), TMyIBDataSet::State::Edit); // the refused edit stays for correction
+        ds->cancel();
+        QCOMPARE(model.data(model.index(2, 1)).toString(), QStringLiteral("Přejmenováno"));
         ds->setRecNo(3);
         ds->remove();
         QCOMPARE(model.rowCount(), before + 249);

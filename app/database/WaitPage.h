@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/database/DatabaseTools.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace kvoro {
+
+// The page shown while a restore, a backup or a transfer runs on the user-interface thread: the
+// note that it may take minutes, what is being done and a running animation. The work calls
+// pump() in its loops so that the windows stay painted and answer.
+class WaitPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WaitPage(QWidget* parent = nullptr);
+
+    void setTitle(const QString& text);
+    void setStep(const QString& text);
+    void setDetail(const QString& text);
+    QString step() const;
+    QString detail() const;
+
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const;
+
+    // Processes pending events; unless forced, at most every few tens of milliseconds, so that a
+    // loop over many rows spends its time on the rows.
+    void pump(bool force = false);
+    // Shows every service line as the detail and processes events after it.
+    ServiceProgress serviceProgress();
+
+private:
+    QLabel* m_title;
+    QLabel* m_step;
+    QLabel* m_detail;
+    QProgressBar* m_animation;
+    QElapsedTimer m_sincePump;
+};
+
+} // namespace kvoro

@@ -1,0 +1,287 @@
+#include "framework/forms/FieldBinder.h"
+
+#include "framework/db/DataSetModel.h"
+#include "framework/db/Decimal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+namespace kvoro {
+
+QString checkStateToStr(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Checked:
+        return QStringLiteral("T");
+    case Qt::Unchecked:
+        return QStringLiteral("F");
+    default:
+        return QStringLiteral("*");
+    }
+}
+
+Qt::CheckState strToCheckState(const QString& value)
+{
+    if (value == QLatin1String("T"))
+        return Qt::Checked;
+    if (value == QLatin1String("F"))
+        return Qt::Unchecked;
+    return Qt::PartiallyChecked;
+}
+
+FieldBinder::FieldBinder(TMyIBDataSet* dataset, QObject* parent) : QObject(parent), m_dataset(dataset) {}
+
+bool FieldBinder::textToValue(const DataField& field, const QString& text, QVariant& value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() && !field.isString()) {
+        value = QVariant();
+        return true;
+    }
+    switch (field.type) {
+    case FbType::SmallInt:
+    case FbType::Integer:
+    case FbType::BigInt: {
+        bool ok = false;
+        const qlonglong number = QString(trimmed).remove(QLatin1Char(' ')).toLongLong(&ok);
+        value = number;
+        return ok;
+    }
+    case FbType::Numeric: {
+        const auto decimal = Decimal::fromString(trimmed);
+        if (!decimal)
+            return false;
+        try {
+            value = QVariant::fromValue(decimal->rescaled(field.scale));
+        } catch (const std::overflow_error&) {
+            return false;
+        }
+        return true;
+    }
+    case FbType::Double: {
+        bool ok = false;
+        value = QString(trimmed).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok;
+    }
+    case FbType::Date: {
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
+        value = date;
+        return date.isValid();
+    }
+    case FbType::Time: {
+        QTime time = QTime::fromString(trimmed, QStringLiteral("H:mm"));
+        if (!time.isValid())
+            time = QTime::fromString(trimmed, QStringLiteral("H:mm:ss"));
+        value = time;
+        return time.isValid();
+    }
+    case FbType::Timestamp: {
+        QDateTime stamp = QDateTime::fromString(trimmed, QStringLiteral("d.M.yyyy H:mm"));
+        if (!stamp.isValid())
+            stamp = QDateTime(QDate::fromString(trimmed, QStringLiteral("d.M.yyyy")), QTime(0, 0));
+        value = stamp;
+        return stamp.isValid();
+    }
+    default:
+        if (field.size > 0 && text.size() > field.size)
+            return false;
+        value = text;
+        return true;
+    }
+}
+
+QString FieldBinder::valueToText(const DataField& field, const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (field.type == FbType::Numeric) {
+        // Editing shows the exact value with a decimal comma, not the grouped display form.
+        QString text = value.value<Decimal>().toString();
+        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    if (field.type == FbType::Double)
+        return QString::number(value.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return DataSetModel::displayText(field, value);
+}
+
+FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* control)
+{
+    for (Binding& b : m_bindings) {
+        if (b.control == control)
+            return &b;
+    }
+    return nullptr;
+}
+
+QString FieldBinder::fieldOf(const QWidget* control) const
+{
+    for (const Binding& b : m_bindings) {
+        if (b.control == control)
+            return b.field;
+    }
+    return {};
+}
+
+QWidget* FieldBinder::controlOf(const QString& field) const
+{
+    for (const Binding& b : m_bindings) {
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.control;
+    }
+    return nullptr;
+}
+
+void FieldBinder::write(Binding& binding, const QVariant& value)
+{
+    if (m_loading || !m_dataset || !m_dataset->isOpen() || !m_dataset->hasField(binding.field))
+        return;
+    if (m_dataset->state() == TMyIBDataSet::State::Browse) {
+        if (m_dataset->isEmpty())
+            return;
+        m_dataset->edit();
+    }
+    m_dataset->setValue(binding.field, value);
+    emit changed(binding.field);
+}
+
+void FieldBinder::bind(QLineEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, {}, {}, {}, false});
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        Binding* b = bindingOf(edit);
+        const DataField* f = m_dataset ? m_dataset->findField(b->field) : nullptr;
+        if (!b || !f)
+            return;
+        QVariant value;
+        b->invalid = !textToValue(*f, text, value);
+        if (!b->invalid)
+            write(*b, value);
+        else if (!m_loading)
+            emit changed(b->field);
+    });
+}
+
+void FieldBinder::bind(QDateEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, {}, {}, {}, false});
+    connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
+        if (Binding* b = bindingOf(edit))
+            write(*b, date);
+    });
+}
+
+void FieldBinder::bind(QTimeEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, {}, {}, {}, false});
+    connect(edit, &QTimeEdit::timeChanged, this, [this, edit](const QTime& time) {
+        if (Binding* b = bindingOf(edit))
+            write(*b, time);
+    });
+}
+
+void FieldBinder::bind(QDateTimeEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, {}, {}, {}, false});
+    connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit](const QDateTime& stamp) {
+        if (Binding* b = bindingOf(edit))
+            write(*b, stamp);
+    });
+}
+
+void FieldBinder::bind(QPlainTextEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, {}, {}, {}, false});
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+        if (Binding* b = bindingOf(edit))
+            write(*b, edit->toPlainText());
+    });
+}
+
+void FieldBinder::bind(QCheckBox* box, const QString& field)
+{
+    m_bindings.push_back({box, field, {}, {}, {}, false});
+    connect(box, &QCheckBox::stateChanged, this, [this, box](int state) {
+        if (Binding* b = bindingOf(box))
+            write(*b, checkStateToStr(Qt::CheckState(state)));
+    });
+}
+
+void FieldBinder::bind(QComboBox* box, const QString& field, TMyIBDataSet* lookup, const QString& key, const QString& display)
+{
+    m_bindings.push_back({box, field, lookup, key, display, false});
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) {
+        if (Binding* b = bindingOf(box))
+            write(*b, index < 0 ? QVariant() : box->itemData(index));
+    });
+}
+
+void FieldBinder::fillLookup(Binding& binding)
+{
+    auto* box = qobject_cast<QComboBox*>(binding.control);
+    if (!box || !binding.lookup)
+        return;
+    box->clear();
+    TMyIBDataSet& lookup = *binding.lookup;
+    if (!lookup.isOpen())
+        return;
+    lookup.fetchAll();
+    const int keyIndex = lookup.fieldIndex(binding.key);
+    const int displayIndex = lookup.fieldIndex(binding.display);
+    for (int row = 0; row < lookup.recordCount(); ++row)
+        box->addItem(lookup.valueAt(row, displayIndex).toString(), lookup.valueAt(row, keyIndex));
+}
+
+void FieldBinder::load()
+{
+    m_loading = true;
+    for (Binding& b : m_bindings) {
+        b.invalid = false;
+        if (!b.control || !m_dataset)
+            continue;
+        const DataField* f = m_dataset->findField(b.field);
+        const QVariant value = (f && m_dataset->isOpen()) ? m_dataset->value(b.field) : QVariant();
+        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+            edit->setText(f ? valueToText(*f, value) : QString());
+        } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
+            if (qobject_cast<QDateEdit*>(stamp))
+                stamp->setDate(value.toDate().isValid() ? value.toDate() : stamp->minimumDate());
+            else if (qobject_cast<QTimeEdit*>(stamp))
+                stamp->setTime(value.toTime().isValid() ? value.toTime() : QTime(0, 0));
+            else
+                stamp->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : stamp->minimumDateTime());
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.control)) {
+            memo->setPlainText(value.toString());
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+            const Qt::CheckState state = strToCheckState(value.toString());
+            check->setCheckState(!check->isTristate() && state == Qt::PartiallyChecked ? Qt::Unchecked : state);
+        } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
+            fillLookup(b);
+            combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value));
+        }
+    }
+    m_loading = false;
+}
+
+QWidget* FieldBinder::validate(QString* message) const
+{
+    for (const Binding& b : m_bindings) {
+        if (b.invalid && b.control) {
+            if (message) {
+                const DataField* f = m_dataset ? m_dataset->findField(b.field) : nullptr;
+                *message = QStringLiteral("Hodnota \"%1\" není platná").arg(qobject_cast<QLineEdit*>(b.control) ? qobject_cast<QLineEdit*>(b.control)->text() : QString());
+                if (f && f->isString() && f->size > 0)
+                    *message += QStringLiteral(" (nejvýše %1 znaků)").arg(f->size);
+                *message += QLatin1Char('.');
+            }
+            return b.control;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace kvoro

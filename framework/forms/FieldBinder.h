@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/db/TMyIBDataSet.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QWidget;
+class QLineEdit;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QTimeEdit;
+class QDateTimeEdit;
+class QPlainTextEdit;
+
+namespace kvoro {
+
+// Three-state check boxes store 'T', 'F' and "*" (grey).
+QString checkStateToStr(Qt::CheckState state);
+Qt::CheckState strToCheckState(const QString& value);
+
+// Binds edit controls to fields of a dataset. Loading fills the controls from the current row;
+// every change the user makes goes straight into the row (the dataset enters edit state) and is
+// announced by changed(), which editors turn into their Zmeneno flag. Text that is not a valid
+// value for its field stays in the control and is reported by validate().
+class FieldBinder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FieldBinder(TMyIBDataSet* dataset, QObject* parent = nullptr);
+
+    TMyIBDataSet* dataset() const { return m_dataset; }
+
+    // Text, number, date and time fields in a line edit (numbers and dates typed the Czech way).
+    void bind(QLineEdit* edit, const QString& field);
+    void bind(QDateEdit* edit, const QString& field);
+    void bind(QTimeEdit* edit, const QString& field);
+    void bind(QDateTimeEdit* edit, const QString& field);
+    void bind(QPlainTextEdit* edit, const QString& field);
+    // 'T'/'F' flags; a tristate box also stores "*".
+    void bind(QCheckBox* box, const QString& field);
+    // A look-up: the box lists `display` of the look-up rows and stores their `key`.
+    void bind(QComboBox* box, const QString& field, TMyIBDataSet* lookup, const QString& key, const QString& display);
+
+    // Dataset → controls, without announcing changes.
+    void load();
+    // The first control whose text is not a valid value, with the reason; null when all are.
+    QWidget* validate(QString* message) const;
+
+    QString fieldOf(const QWidget* control) const;
+    QWidget* controlOf(const QString& field) const;
+    QWidget* firstControl() const { return m_bindings.empty() ? nullptr : m_bindings.front().control.data(); }
+
+    // Converts typed text into a value of the field; false when it is not one.
+    static bool textToValue(const DataField& field, const QString& text, QVariant& value);
+    static QString valueToText(const DataField& field, const QVariant& value);
+
+signals:
+    void changed(const QString& field);
+
+private:
+    struct Binding
+    {
+        QPointer<QWidget> control;
+        QString field;
+        QPointer<TMyIBDataSet> lookup;
+        QString key;
+        QString display;
+        bool invalid = false;
+    };
+
+    void write(Binding& binding, const QVariant& value);
+    Binding* bindingOf(const QWidget* control);
+    void fillLookup(Binding& binding);
+
+    QPointer<TMyIBDataSet> m_dataset;
+    std::vector<Binding> m_bindings;
+    bool m_loading = false;
+};
+
+} // namespace kvoro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvoro {
+
+class FbDatabase;
+class IniFile;
+class UserSettingsFolder;
+
+// What template forms need of the main window, without depending on it: the connection, the
+// global configuration, the user's settings folder, the environment options and the toolbar of
+// running windows. The main window installs itself; tests may install their own host.
+class FormHost
+{
+public:
+    virtual ~FormHost() = default;
+
+    virtual FbDatabase* database() = 0;
+    // True after a completed login (DATABASE_CONNECT).
+    virtual bool isConnected() const = 0;
+    virtual IniFile* globalIni() = 0;
+    virtual UserSettingsFolder userSettings() const = 0;
+    virtual bool option(const QString& itemName) const = 0;
+    virtual bool loadAllRecords() const = 0;
+    virtual void addRunningWindow(QWidget* form) = 0;
+    virtual qint64 hostHandle() const = 0;
+
+    // Null when no host is installed (a form can still be shown, without these services).
+    static FormHost* instance();
+    static void setInstance(FormHost* host);
+};
+
+} // namespace kvoro

@@ -1,0 +1,606 @@
+#include "framework/forms/TSabCiselnik.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
+#include "framework/db/DataRoutines.h"
+#include "framework/db/SqlText.h"
+#include "framework/forms/FormHost.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/HotKeys.h"
+#include "framework/forms/TSabEdit.h"
+#include "framework/forms/TWindowsSettingsManager.h"
+#include "framework/settings/IniFile.h"
+#include "framework/settings/UserSettings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvoro {
+
+QString hintForButtonName(const QString& name)
+{
+    static const QList<QPair<const char*, const char*>> rules = {
+        {"New", "Nový záznam"},
+        {"Edit", "Editace záznamu"},
+        {"Vymaz", "Smazání záznamu"},
+        {"Zapsat", "Zapsat změny"},
+        {"Storno", "Stornovat změny"},
+        {"Refresh", "Znovunačtení dat"},
+        {"NahledTisku", "Náhled tisku"},
+        {"Tisk", "Tisk.."},
+        {"RowMoveUp", "Přesunout záznam o pozici nahoru"},
+        {"RowMoveDown", "Přesunout záznam o pozici dolu"},
+        {"NastavitFiltr", "Přefiltrovat data"},
+        {"VsechnyZaznamy", "Zrušit filrování dat"},
+    };
+    for (const auto& [part, hint] : rules) {
+        if (name.contains(QLatin1String(part)))
+            return QString::fromUtf8(hint);
+    }
+    return {};
+}
+
+namespace {
+
+QString fbText(const std::exception& e)
+{
+    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
+        return fbError->text();
+    return QString::fromUtf8(e.what());
+}
+
+struct ActionDefinition
+{
+    const char* name;
+    const char* button;
+    const char* caption;
+    QKeySequence designKey;
+};
+
+} // namespace
+
+TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
+{
+    BusyCursor busy;
+    FormHost* host = FormHost::instance();
+    m_data = new TMyIBDataSet(host ? host->database() : nullptr, this);
+    m_data->setObjectName(QStringLiteral("IBData"));
+    // Nothing the grid does reaches the database by itself.
+    m_data->setCachedUpdates(true);
+    m_deleteTransaction = new FbTransaction(host ? host->database() : nullptr, this);
+    m_deleteTransaction->setObjectName(QStringLiteral("TransDelete"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    layout->addWidget(m_toolBar);
+
+    const ActionDefinition definitions[] = {
+        {"ActionInsert", "BtnNew", "Nový záznam", QKeySequence(Qt::Key_Insert)},
+        {"ActionEdit", "BtnEdit", "Oprava záznamu", QKeySequence(Qt::Key_Return)},
+        {"ActionDelete", "BtnVymaz", "Smazání záznamu", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"ActionRefresh", "BtnRefresh", "Znovunačtení dat", QKeySequence(Qt::Key_F5)},
+        {"ActionTisk", "BtnTisk", "Tisk..", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"ActionNahled", "BtnNahledTisku", "Náhled tisku", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"ActionVsechnyZaznamy", "BtnVsechnyZaznamy", "Zrušit filtr", QKeySequence()},
+        {"ActionNastavitFiltr", "BtnNastavitFiltr", "Přefiltrovat data", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"ActionExport", nullptr, "Přenést", QKeySequence()},
+    };
+    for (const ActionDefinition& d : definitions) {
+        auto* action = new QAction(QString::fromUtf8(d.caption), this);
+        action->setObjectName(QString::fromLatin1(d.name));
+        action->setShortcut(d.designKey);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        m_actions.insert(action->objectName(), action);
+        if (d.button) {
+            m_toolBar->addAction(action);
+            if (QWidget* button = m_toolBar->widgetForAction(action)) {
+                button->setObjectName(QString::fromLatin1(d.button));
+                button->setToolTip(hintForButtonName(button->objectName()));
+                button->setAccessibleName(action->text());
+            }
+            const QString name = QString::fromLatin1(d.name);
+            if (name == QLatin1String("ActionDelete") || name == QLatin1String("ActionRefresh") || name == QLatin1String("ActionNahled"))
+                m_toolBar->addSeparator();
+        }
+    }
+    connect(action(QStringLiteral("ActionInsert")), &QAction::triggered, this, &TSabCiselnik::InsertExecute);
+    connect(action(QStringLiteral("ActionEdit")), &QAction::triggered, this, &TSabCiselnik::EditExecute);
+    connect(action(QStringLiteral("ActionDelete")), &QAction::triggered, this, &TSabCiselnik::DeleteExecute);
+    connect(action(QStringLiteral("ActionRefresh")), &QAction::triggered, this, &TSabCiselnik::RefreshExecute);
+    connect(action(QStringLiteral("ActionVsechnyZaznamy")), &QAction::triggered, this, &TSabCiselnik::VsechnyZaznamyExecute);
+    connect(action(QStringLiteral("ActionExport")), &QAction::triggered, this, &TSabCiselnik::BtnExportClick);
+
+    m_grid = createListGrid(this, m_data);
+    layout->addWidget(gridWidget(m_grid), 1);
+
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(4, 0, 4, 0);
+    m_labelPocetCaption = new QLabel(QStringLiteral("počet záznamů:"), bottom);
+    m_labelPocet = new QLabel(QStringLiteral("0"), bottom);
+    m_labelPocet->setObjectName(QStringLiteral("LabelPocet"));
+    m_labelPocet->setAccessibleName(QStringLiteral("počet záznamů"));
+    bottomLayout->addWidget(m_labelPocetCaption);
+    bottomLayout->addWidget(m_labelPocet);
+    bottomLayout->addStretch();
+    m_panelTlacitka = new QWidget(bottom);
+    m_panelTlacitka->setObjectName(QStringLiteral("PanelTlacitka"));
+    auto* buttons = new QHBoxLayout(m_panelTlacitka);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_btnExport = new QPushButton(QStringLiteral("Přenést"), m_panelTlacitka);
+    m_btnExport->setObjectName(QStringLiteral("BtnExport"));
+    m_btnExport->setToolTip(QStringLiteral("Přenést záznam(y)"));
+    m_btnExport->setAccessibleName(QStringLiteral("Přenést"));
+    m_btnZavrit = new QPushButton(QStringLiteral("Zavřít"), m_panelTlacitka);
+    m_btnZavrit->setObjectName(QStringLiteral("BtnZavrit"));
+    m_btnZavrit->setAccessibleName(QStringLiteral("Zavřít"));
+    buttons->addWidget(m_btnExport);
+    buttons->addWidget(m_btnZavrit);
+    bottomLayout->addWidget(m_panelTlacitka);
+    layout->addWidget(bottom);
+    connect(m_btnExport, &QPushButton::clicked, this, &TSabCiselnik::BtnExportClick);
+    connect(m_btnZavrit, &QPushButton::clicked, this, &QWidget::close);
+
+    connectGridSignals(m_grid, this, [this](int) { updateActions(); },
+                       [this](int) {
+                           if (TypFormulare == 2)
+                               BtnExportClick();
+                           else
+                               EditExecute();
+                       });
+    m_layouts = new TWindowsSettingsManager(this, m_toolBar);
+    resize(640, 480);
+}
+
+TSabCiselnik::~TSabCiselnik() = default;
+
+TSabEdit* TSabCiselnik::lastEditor() const
+{
+    return m_lastEditor.data();
+}
+
+QAction* TSabCiselnik::action(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
+
+void TSabCiselnik::setSelect(const QString& select)
+{
+    m_data->setSelectSql(select);
+    PuvodniSQL = select;
+    ZakladniSQL = select;
+}
+
+void TSabCiselnik::addColumn(const QString& field, const QString& caption, int width, bool visible)
+{
+    addGridColumn(m_grid, field, caption, width, visible);
+}
+
+void TSabCiselnik::HotKeysActivate()
+{
+    TSabForm::HotKeysActivate();
+    FormHost* host = FormHost::instance();
+    IniFile* ini = host ? host->globalIni() : nullptr;
+    const QPair<const char*, HotKey> keys[] = {{"ActionInsert", HotKey::New},        {"ActionEdit", HotKey::Edit},
+                                               {"ActionDelete", HotKey::Delete},     {"ActionRefresh", HotKey::Refresh},
+                                               {"ActionTisk", HotKey::Print},        {"ActionNahled", HotKey::Nahled},
+                                               {"ActionVsechnyZaznamy", HotKey::ZrusitFiltr}, {"ActionNastavitFiltr", HotKey::NastavitFiltr},
+                                               {"ActionExport", HotKey::Vyber}};
+    for (const auto& [name, key] : keys)
+        action(QString::fromLatin1(name))->setShortcut(readHotKey(ini, key));
+    // One key cannot both edit and transfer: the mode decides which keeps it.
+    QAction* edit = action(QStringLiteral("ActionEdit"));
+    QAction* transfer = action(QStringLiteral("ActionExport"));
+    if (TypFormulare != 2)
+        transfer->setShortcut({});
+    else if (edit->shortcut() == transfer->shortcut())
+        edit->setShortcut({});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing and opening
+
+void TSabCiselnik::showEvent(QShowEvent* event)
+{
+    TSabForm::showEvent(event);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        firstShow();
+    }
+}
+
+void TSabCiselnik::firstShow()
+{
+    BusyCursor busy;
+    m_caption = windowTitle();
+    FormHost* host = FormHost::instance();
+    if (host) {
+        loadGridLayout(m_grid, host->userSettings(), formClassName(this), getSettingFileName());
+        setGridFilterRow(m_grid, !parentWidget() || isWindow() ? (host->globalIni() ? host->globalIni()->readBool(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER"), true) : true) : false);
+    }
+    DialogService& dialogs = DialogService::instance();
+    if (ZpravaAktualizace == -1)
+        dialogs.warning(QStringLiteral("Nebyla zadána zpráva pro aktualizování dat. Kontaktujte výrobce programu."));
+    if (TypFormulare == 0) {
+        dialogs.warning(QStringLiteral("Nebyl zadán typ formuláře. Kontaktujte výrobce programu."));
+        TypFormulare = 1;
+    }
+    if (Tabulka.isEmpty() && !TridaEditace)
+        dialogs.warning(QStringLiteral("Nebyla zadána tabulka pro aktualizování záznamů. Kontaktujte výrobce programu"));
+
+    if (TypFormulare == 1) {
+        action(QStringLiteral("ActionExport"))->setEnabled(false);
+        m_btnExport->hide();
+        setGridMultiSelect(m_grid, true);
+    } else {
+        if (PripojitVyberteZaznam)
+            setWindowTitle(windowTitle() + QStringLiteral(" -vyberte záznam"));
+        m_btnZavrit->setText(QStringLiteral("Storno"));
+        m_btnZavrit->setAccessibleName(QStringLiteral("Storno"));
+        setGridMultiSelect(m_grid, VyberVice);
+        if (m_targetKind == TargetKind::None)
+            dialogs.warning(QStringLiteral("Nebyl zadán ukazatel pro přenesení záznamu. Kontaktujte výrobce programu."));
+    }
+    setAccessibleName(windowTitle());
+    HotKeysActivate();
+    OpenData();
+}
+
+void TSabCiselnik::OpenData()
+{
+    FormHost* host = FormHost::instance();
+    try {
+        if (!m_data->transaction()->isActive()) {
+            const QVariantMap params = m_data->params();
+            m_data->setSelectSql(ZakladniSQL);
+            for (auto it = params.begin(); it != params.end(); ++it) {
+                if (m_data->hasParam(it.key()))
+                    m_data->setParam(it.key(), it.value());
+            }
+        }
+        m_data->close();
+        const bool loadAll = !host || host->loadAllRecords();
+        m_data->setFetchMode(loadAll ? TMyIBDataSet::FetchMode::All : TMyIBDataSet::FetchMode::OnDemand);
+        VlozitDoSQLFormu(QStringLiteral("IBData before open"), *m_data);
+        m_data->open();
+        VlozitDoSQLFormu(QStringLiteral("IBData after open"), *m_data);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Data nelze otevřít."), fbText(e) + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
+    }
+    m_labelPocetCaption->setToolTip(m_data->selectSql());
+    afterOpen();
+    setGridCurrentRow(m_grid, m_data->isEmpty() ? -1 : 0);
+    updateActions();
+}
+
+void TSabCiselnik::updateActions()
+{
+    const bool rows = m_data->isOpen() && !m_data->isEmpty();
+    const bool keyPresent = rows && !currentKey().isNull();
+    action(QStringLiteral("ActionDelete"))->setEnabled(rows && keyPresent && !Tabulka.isEmpty());
+    action(QStringLiteral("ActionEdit"))->setEnabled(rows && canEdit());
+    action(QStringLiteral("ActionInsert"))->setEnabled(canEdit() && m_data->isOpen());
+    action(QStringLiteral("ActionTisk"))->setEnabled(rows && bool(TridaTisku));
+    action(QStringLiteral("ActionNahled"))->setEnabled(rows && bool(TridaTisku));
+    action(QStringLiteral("ActionNastavitFiltr"))->setEnabled(MaFiltr && bool(TridaFiltru));
+    action(QStringLiteral("ActionVsechnyZaznamy"))->setEnabled(m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
+    m_labelPocet->setText(QString::number(m_data->recordCount()));
+}
+
+QVariant TSabCiselnik::currentKey() const
+{
+    const int row = gridCurrentRow(m_grid);
+    if (row < 0 || row >= m_data->recordCount() || m_data->fieldCount() == 0)
+        return {};
+    return m_data->valueAt(row, 0);
+}
+
+QList<int> TSabCiselnik::selectedRows() const
+{
+    return gridSelectedRows(m_grid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New, edit, delete, refresh
+
+TSabEdit* TSabCiselnik::createEditor(int mode)
+{
+    if (!TridaEditace)
+        return nullptr;
+    TSabEdit* editor = TridaEditace();
+    editor->ZpravaAktualizace = ZpravaAktualizace;
+    editor->OknoVolajici = handle();
+    editor->TypEditace = mode;
+    m_lastEditor = editor;
+    return editor;
+}
+
+void TSabCiselnik::InsertExecute()
+{
+    if (!action(QStringLiteral("ActionInsert"))->isVisible() || !action(QStringLiteral("ActionInsert"))->isEnabled())
+        return;
+    BusyCursor busy;
+    try {
+        if (TSabEdit* editor = createEditor(1))
+            editor->show();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), fbText(e));
+    }
+}
+
+void TSabCiselnik::EditExecute()
+{
+    if (!action(QStringLiteral("ActionEdit"))->isVisible() || !action(QStringLiteral("ActionEdit"))->isEnabled())
+        return;
+    BusyCursor busy;
+    try {
+        if (TSabEdit* editor = createEditor(2)) {
+            editor->idRecord = currentKey().toLongLong();
+            editor->show();
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), fbText(e));
+    }
+}
+
+void TSabCiselnik::DeleteExecute()
+{
+    if (Tabulka.isEmpty() || !action(QStringLiteral("ActionDelete"))->isEnabled())
+        return;
+    const int row = gridCurrentRow(m_grid);
+    const QVariant key = currentKey();
+    if (row < 0 || key.isNull())
+        return;
+    focusGrid(m_grid);
+    if (DotazyMazani() && DialogService::instance().question(QStringLiteral("Opravdu si přejete smazat záznam?")) != BtnYes)
+        return;
+    try {
+        m_deleteTransaction->setDatabase(m_data->database());
+        m_deleteTransaction->startIfNeeded();
+        FbStatement statement(m_data->database(), m_deleteTransaction);
+        statement.prepare(QStringLiteral("Delete from ") + Tabulka + QStringLiteral(" where ID = :ID"));
+        statement.setParameter(QStringLiteral("ID"), key.toLongLong());
+        statement.execute();
+        m_deleteTransaction->commit();
+    } catch (const FbError& e) {
+        try {
+            m_deleteTransaction->rollback();
+        } catch (const FbError&) {
+        }
+        Chyba(QStringLiteral("Záznam nelze smazat."), e.text());
+        return;
+    }
+    // Only the buffer follows; nothing is re-read and no change message goes out.
+    m_data->dropRow(row);
+    setGridCurrentRow(m_grid, std::min(row, m_data->recordCount() - 1));
+    updateActions();
+}
+
+void TSabCiselnik::RefreshExecute()
+{
+    const GridPosition position = gridPosition(m_grid, false);
+    RefreshData(*m_data, currentKey(), true);
+    restoreGridPosition(m_grid, position);
+    updateActions();
+}
+
+void TSabCiselnik::VsechnyZaznamyExecute()
+{
+    ZrusitFiltr(*m_data);
+    updateActions();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection mode
+
+void TSabCiselnik::SetTargetObject(TMyIBDataSet* dataset, const QString& field)
+{
+    m_targetKind = TargetKind::Field;
+    m_targetDataset = dataset;
+    m_targetField = field;
+}
+
+void TSabCiselnik::SetTargetObject(TransferTarget* target)
+{
+    m_targetKind = TargetKind::Transfer;
+    m_transferTarget = target;
+}
+
+void TSabCiselnik::SetTargetObject(QObject* object)
+{
+    m_targetKind = TargetKind::Object;
+    m_targetObject = object;
+}
+
+QString TSabCiselnik::transferField() const
+{
+    if (!KlicovePrenosu.isEmpty() && m_data->hasField(KlicovePrenosu))
+        return KlicovePrenosu;
+    if (m_data->hasField(QStringLiteral("ID")))
+        return QStringLiteral("ID");
+    return m_data->fieldCount() > 0 ? m_data->field(0).name : QString();
+}
+
+void TSabCiselnik::BtnExportClick()
+{
+    if (TypFormulare != 2 || m_targetKind == TargetKind::None)
+        return;
+    const QString field = transferField();
+    const int fieldIndex = m_data->fieldIndex(field);
+    if (fieldIndex < 0)
+        return;
+    QList<QVariant> values;
+    if (VyberVice) {
+        for (int row : selectedRows())
+            values.append(m_data->valueAt(row, fieldIndex));
+        if (values.isEmpty()) {
+            DialogService::instance().information(QStringLiteral("Není vybrán žádný záznam"));
+            return;
+        }
+    } else {
+        const int row = gridCurrentRow(m_grid);
+        if (row < 0)
+            return;
+        values.append(m_data->valueAt(row, fieldIndex));
+    }
+    transferValues(values);
+    Preneseno = true;
+    close();
+}
+
+void TSabCiselnik::transferValues(const QList<QVariant>& values)
+{
+    switch (m_targetKind) {
+    case TargetKind::Field: {
+        if (!m_targetDataset)
+            return;
+        TMyIBDataSet& target = *m_targetDataset;
+        const int index = target.fieldIndex(m_targetField);
+        const bool integerTarget = index >= 0 && (target.field(index).type == FbType::Integer || target.field(index).type == FbType::SmallInt ||
+                                                  target.field(index).type == FbType::BigInt);
+        for (const QVariant& value : values) {
+            if (VyberVice)
+                target.append();
+            else if (target.state() == TMyIBDataSet::State::Browse)
+                target.edit();
+            target.setValue(m_targetField, integerTarget ? QVariant(value.toLongLong()) : value);
+            if (VyberVice)
+                target.post();
+        }
+        break;
+    }
+    case TargetKind::Transfer:
+        for (const QVariant& value : values)
+            m_transferTarget->transferValue(value, ZnackaPrenosu);
+        break;
+    case TargetKind::Object:
+        if (m_targetObject && !values.isEmpty())
+            m_targetObject->setProperty("tag", values.first().toLongLong());
+        break;
+    case TargetKind::None:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broadcasts
+
+void TSabCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabForm::handleMessage(message, wParam, lParam);
+    if (message == DATABASE_NOT_CONNECT) {
+        m_toolBar->setEnabled(false);
+        for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete", "ActionTisk", "ActionNahled", "ActionRefresh",
+                                 "ActionVsechnyZaznamy", "ActionNastavitFiltr"})
+            action(QString::fromLatin1(name))->setEnabled(false);
+    } else if (message == DATABASE_CONNECT) {
+        m_toolBar->setEnabled(true);
+        action(QStringLiteral("ActionRefresh"))->setEnabled(true);
+        FormHost* host = FormHost::instance();
+        if (host)
+            m_data->setDatabase(host->database());
+        OpenData();
+    } else if (message == ZpravaAktualizace && ZpravaAktualizace > 0) {
+        ChangeDataGrid(message, wParam, lParam);
+    }
+}
+
+void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, const QString& select)
+{
+    Q_UNUSED(message);
+    if (!m_data->isOpen())
+        return;
+    BusyCursor busy;
+    const QString caption = windowTitle();
+    setWindowTitle(QStringLiteral("Probíhá občerstvení dat..."));
+    if (wParam == 0) {
+        const GridPosition position = gridPosition(m_grid, false);
+        RefreshData(*m_data, currentKey(), true);
+        restoreGridPosition(m_grid, position);
+    } else if (lParam == handle()) {
+        // Only the window whose editor made the change re-reads its row.
+        const QString key = m_data->fieldCount() > 0 ? m_data->field(0).name : QStringLiteral("ID");
+        QString query = select.isEmpty() ? m_data->selectSql() : select;
+        const qsizetype order = query.indexOf(QLatin1String("ORDER"), 0, Qt::CaseInsensitive);
+        if (order >= 0)
+            query.truncate(order);
+        query = SelectWithoutWhere(query).trimmed();
+        const bool aliased = query.contains(QLatin1String("A."), Qt::CaseInsensitive);
+        query += (aliased ? QStringLiteral(" where A.") : QStringLiteral(" where ")) + key + QStringLiteral(" = :") + key;
+        TMyIBDataSet one(m_data->database());
+        one.setObjectName(QStringLiteral("IBDataFunkce"));
+        bool opened = false;
+        try {
+            one.setSelectSql(query);
+            for (const QString& name : one.paramNames()) {
+                if (m_data->hasParam(name))
+                    one.setParam(name, m_data->param(name));
+            }
+            one.setParam(key, wParam);
+            one.open();
+            opened = true;
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Chyba při znovunačítání záznamu."), fbText(e));
+        }
+        if (opened) {
+            try {
+                int row = -1;
+                const int keyIndex = m_data->fieldIndex(key);
+                for (int r = 0; r < m_data->recordCount(); ++r) {
+                    if (m_data->valueAt(r, keyIndex).toLongLong() == wParam) {
+                        row = r;
+                        break;
+                    }
+                }
+                if (one.isEmpty()) {
+                    if (row >= 0)
+                        m_data->dropRow(row); // deleted in the database
+                } else {
+                    QVariantList values = row >= 0 ? QVariantList() : QVariantList(m_data->fieldCount());
+                    if (row >= 0) {
+                        for (int f = 0; f < m_data->fieldCount(); ++f)
+                            values.append(m_data->valueAt(row, f));
+                    }
+                    for (int f = 0; f < one.fieldCount(); ++f) {
+                        const int target = m_data->fieldIndex(one.field(f).name);
+                        if (target >= 0)
+                            values[target] = one.value(f);
+                    }
+                    if (row >= 0)
+                        m_data->replaceRow(row, values);
+                    else
+                        row = m_data->appendRow(values);
+                    setGridCurrentRow(m_grid, row, true);
+                }
+            } catch (const std::exception& e) {
+                Chyba(QStringLiteral("Chyba při aktualizování náhledu na záznam."), fbText(e));
+            }
+        }
+        one.close();
+        if (one.transaction()->isActive())
+            one.transaction()->rollback();
+    }
+    setWindowTitle(caption);
+    updateActions();
+}
+
+void TSabCiselnik::closeEvent(QCloseEvent* event)
+{
+    FormHost* host = FormHost::instance();
+    if (host)
+        saveGridLayout(m_grid, host->userSettings(), formClassName(this), getSettingFileName(),
+                       host->option(QStringLiteral("ItemUzivNastaveniGridu")));
+    TSabForm::closeEvent(event);
+}
+
+} // namespace kvoro

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "framework/forms/TSabForm.h"
+
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class QAbstractItemView;
+
+namespace kvoro {
+
+class ListGrid;
+class TMyIBDataSet;
+class TSabEdit;
+class TWindowsSettingsManager;
+class FbTransaction;
+
+// Receives the values a list transfers in selection mode.
+class TransferTarget
+{
+public:
+    virtual ~TransferTarget() = default;
+    virtual void transferValue(const QVariant& value, int mark) = 0;
+};
+
+// The hint of a toolbar button, derived from its name ("BtnNew" → "Nový záznam").
+QString hintForButtonName(const QString& name);
+
+// A read-only list over a dataset with the standard toolbar, opening a separate editor for new
+// and changed rows. A business list declares its select, columns, relation, change message and
+// editor; the rest comes from here.
+class TSabCiselnik : public TSabForm
+{
+    Q_OBJECT
+public:
+    explicit TSabCiselnik(QWidget* parent = nullptr);
+    ~TSabCiselnik() override;
+
+    // --- configuration --------------------------------------------------------------------------
+    int TypFormulare = 0; // 1 browse, 2 select; set by the opener
+    int ZpravaAktualizace = -1;
+    QString Tabulka;
+    std::function<TSabEdit*()> TridaEditace;     // empty: no editor
+    std::function<QWidget*()> TridaTisku;        // empty: no printing
+    std::function<QWidget*()> TridaFiltru;       // empty: no filter dialog
+    bool MaFiltr = true;
+    bool ZobrazitFiltrPriOtevreni = true;
+    bool VzdyZobrazitFiltr = false;
+    bool VyberVice = false;
+    QString KlicovePrenosu;
+    int ZnackaPrenosu = 0;
+    bool PripojitVyberteZaznam = true;
+
+    // --- run-time ---------------------------------------------------------------------------------
+    QString PuvodniSQL;
+    QString ZakladniSQL;
+    bool Preneseno = false;
+
+    void SetTargetObject(TMyIBDataSet* dataset, const QString& field);
+    void SetTargetObject(TransferTarget* target);
+    void SetTargetObject(QObject* object); // receives the key in its "tag" property
+
+    TMyIBDataSet* IBData() const { return m_data; }
+    ListGrid* Grid() const { return m_grid; }
+    QToolBar* ToolBar1() const { return m_toolBar; }
+    QLabel* LabelPocet() const { return m_labelPocet; }
+    QPushButton* BtnExport() const { return m_btnExport; }
+    QPushButton* BtnZavrit() const { return m_btnZavrit; }
+    QAction* action(const QString& objectName) const;
+    TSabEdit* lastEditor() const;
+
+    virtual void OpenData();
+    virtual void InsertExecute();
+    virtual void EditExecute();
+    virtual void DeleteExecute();
+    virtual void BtnExportClick();
+    void RefreshExecute();
+    void VsechnyZaznamyExecute();
+    // Applies a change message to the list: re-reads all (WParam 0), nothing (another window's
+    // change) or the one row this window's editor changed.
+    void ChangeDataGrid(int message, qint64 wParam, qint64 lParam, const QString& select = {});
+    // The layout file name; empty derives it from the class name.
+    virtual QString getSettingFileName() const { return {}; }
+
+    void HotKeysActivate() override;
+
+protected:
+    // --- declarations of the subclass ---------------------------------------------------------------
+    void setSelect(const QString& select);
+    void addColumn(const QString& field, const QString& caption, int width = 100, bool visible = true);
+    // The row's key for edit and delete: the first field (ID by convention).
+    QVariant currentKey() const;
+
+    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Editing possible: an editor class exists (in-grid lists say so themselves).
+    virtual bool canEdit() const { return bool(TridaEditace); }
+    void updateActions();
+    // The new or edited row's editor, ready to show.
+    TSabEdit* createEditor(int mode);
+    virtual void afterOpen() {}
+
+    bool m_firstShowDone = false;
+
+private:
+    void firstShow();
+    void transferValues(const QList<QVariant>& values);
+    QList<int> selectedRows() const;
+    QString transferField() const;
+
+    TMyIBDataSet* m_data;
+    FbTransaction* m_deleteTransaction;
+    ListGrid* m_grid;
+    QToolBar* m_toolBar;
+    QLabel* m_labelPocetCaption;
+    QLabel* m_labelPocet;
+    QWidget* m_panelTlacitka;
+    QPushButton* m_btnExport;
+    QPushButton* m_btnZavrit;
+    TWindowsSettingsManager* m_layouts = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QPointer<TSabEdit> m_lastEditor;
+    QString m_caption;
+
+    enum class TargetKind { None, Field, Transfer, Object };
+    TargetKind m_targetKind = TargetKind::None;
+    QPointer<TMyIBDataSet> m_targetDataset;
+    QString m_targetField;
+    TransferTarget* m_transferTarget = nullptr;
+    QPointer<QObject> m_targetObject;
+};
+
+} // namespace kvoro

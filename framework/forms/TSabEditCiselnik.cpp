@@ -1,0 +1,203 @@
+#include "framework/forms/TSabEditCiselnik.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
+#include "framework/db/DataRoutines.h"
+#include "framework/forms/GridHost.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QToolBar>
+
+namespace kvoro {
+
+TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
+{
+    // Rows go to the database one by one, with commit.
+    IBData()->setCachedUpdates(false);
+    IBData()->transaction()->setDefaultAction(FbTransaction::EndAction::Commit);
+    setGridEditable(Grid(), true);
+    m_save = new QAction(QStringLiteral("Uložit záznam"), this);
+    m_save->setObjectName(QStringLiteral("ActionUlozit"));
+    m_cancel = new QAction(QStringLiteral("Zrušit změny"), this);
+    m_cancel->setObjectName(QStringLiteral("ActionZrusit"));
+    QAction* before = ToolBar1()->actions().value(4);
+    ToolBar1()->insertAction(before, m_save);
+    ToolBar1()->insertAction(before, m_cancel);
+    if (QWidget* b = ToolBar1()->widgetForAction(m_save)) {
+        b->setObjectName(QStringLiteral("BtnZapsat"));
+        b->setToolTip(hintForButtonName(b->objectName()));
+    }
+    if (QWidget* b = ToolBar1()->widgetForAction(m_cancel)) {
+        b->setObjectName(QStringLiteral("BtnStorno"));
+        b->setToolTip(hintForButtonName(b->objectName()));
+    }
+    connect(m_save, &QAction::triggered, this, &TSabEditCiselnik::ulozitZaznam);
+    connect(m_cancel, &QAction::triggered, this, &TSabEditCiselnik::zrusitZmeny);
+    connect(IBData(), &TMyIBDataSet::stateChanged, this, &TSabEditCiselnik::updateEditButtons);
+    // A cell edit is posted by the grid; here it is committed and announced, or refused.
+    connectGridPosts(Grid(), this, [this](int) { afterPost(); },
+                     [](const QString& error) { Chyba(QStringLiteral("Záznam nelze uložit."), error); });
+    updateEditButtons();
+}
+
+bool TSabEditCiselnik::editing() const
+{
+    return IBData()->state() == TMyIBDataSet::State::Edit || IBData()->state() == TMyIBDataSet::State::Insert;
+}
+
+void TSabEditCiselnik::updateEditButtons()
+{
+    m_save->setEnabled(editing());
+    m_cancel->setEnabled(editing());
+}
+
+void TSabEditCiselnik::showEvent(QShowEvent* event)
+{
+    TSabCiselnik::showEvent(event);
+    if (TypFormulare == 2)
+        setGridEditable(Grid(), false); // picking a row must not start typing into it
+}
+
+void TSabEditCiselnik::afterOpen()
+{
+    if (!Tabulka.isEmpty() && IBData()->isOpen())
+        VyplnUpdate_2(*IBData(), Tabulka);
+    if (GeneratorID.isEmpty()) {
+        if (!m_warnedGenerator) {
+            m_warnedGenerator = true;
+            DialogService::instance().warning(QStringLiteral("Nebyl zadán generátor jedinečných čísel. Kontaktujte výrobce programu"));
+        }
+        IBData()->setInsertSql({});
+        action(QStringLiteral("ActionInsert"))->setVisible(false);
+    }
+}
+
+void TSabEditCiselnik::InsertExecute()
+{
+    if (GeneratorID.isEmpty() || !IBData()->isOpen() || IBData()->insertSql().isEmpty())
+        return;
+    if (editing() && !ulozitZaznam())
+        return;
+    try {
+        IBData()->append();
+        if (IBData()->hasField(QStringLiteral("ID")))
+            IBData()->setValue(QStringLiteral("ID"), ZjistiGEN_ID(*IBData()->database(), GeneratorID, 1));
+        fillNewRow();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Záznam nelze založit."), e.text());
+        return;
+    }
+    setGridCurrentRow(Grid(), IBData()->recNo(), true);
+    focusGrid(Grid());
+    editGridCell(Grid());
+}
+
+void TSabEditCiselnik::EditExecute()
+{
+    if (IBData()->state() != TMyIBDataSet::State::Browse)
+        return;
+    focusGrid(Grid());
+    editGridCell(Grid());
+}
+
+bool TSabEditCiselnik::ulozitZaznam()
+{
+    if (!editing())
+        return true;
+    closeGridEditor(Grid());
+    // The grid posts and reports through its signals (afterPost or the error).
+    return postGridRow(Grid());
+}
+
+bool TSabEditCiselnik::afterPost()
+{
+    try {
+        IBData()->transaction()->commitRetaining();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), e.text());
+        return false;
+    }
+    const QVariant id = IBData()->hasField(QStringLiteral("ID")) ? IBData()->value(QStringLiteral("ID")) : QVariant();
+    RozeslatZpravu(ZpravaAktualizace, id.isNull() ? 0 : id.toLongLong(), handle());
+    updateActions();
+    return true;
+}
+
+void TSabEditCiselnik::zrusitZmeny()
+{
+    closeGridEditor(Grid(), false);
+    IBData()->cancel();
+}
+
+void TSabEditCiselnik::DeleteExecute()
+{
+    const int row = gridCurrentRow(Grid());
+    if (row < 0 || Tabulka.isEmpty())
+        return;
+    focusGrid(Grid());
+    if (DotazyMazani() && DialogService::instance().question(QStringLiteral("Opravdu si přejete smazat záznam?")) != BtnYes)
+        return;
+    const QVariant id = IBData()->hasField(QStringLiteral("ID")) ? IBData()->valueAt(row, IBData()->fieldIndex(QStringLiteral("ID"))) : QVariant();
+    const GridPosition position = gridPosition(Grid(), true);
+    try {
+        IBData()->setRecNo(row);
+        IBData()->remove();
+        IBData()->transaction()->commitRetaining();
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Vyjímka při mazání záznamu."), e.text());
+        return;
+    }
+    restoreGridPosition(Grid(), position);
+    RozeslatZpravu(ZpravaAktualizace, id.isNull() ? 0 : id.toLongLong(), handle());
+    updateActions();
+}
+
+void TSabEditCiselnik::BtnExportClick()
+{
+    // A pending row is stored first; only a stored row can be picked.
+    if (editing() && !ulozitZaznam())
+        return;
+    TSabCiselnik::BtnExportClick();
+}
+
+void TSabEditCiselnik::escapePressed()
+{
+    if (editing()) {
+        zrusitZmeny();
+        return;
+    }
+    close();
+}
+
+void TSabEditCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    // The in-grid lists keep what they show; change messages of their relation are theirs.
+    if (message == ZpravaAktualizace && message > 0)
+        return;
+    TSabCiselnik::handleMessage(message, wParam, lParam);
+}
+
+void TSabEditCiselnik::closeEvent(QCloseEvent* event)
+{
+    if (editing()) {
+        const int answer = PotvrzeniNaUlozeni();
+        if (answer == BtnCancel || (answer == BtnYes && !ulozitZaznam())) {
+            event->ignore();
+            return;
+        }
+        if (answer == BtnNo)
+            zrusitZmeny();
+    }
+    if (IBData()->transaction()->isActive()) {
+        try {
+            IBData()->transaction()->commit();
+        } catch (const FbError& e) {
+            Chyba(QStringLiteral("Záznam nelze uložit."), e.text());
+        }
+    }
+    TSabCiselnik::closeEvent(event);
+}
+
+} // namespace kvoro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/forms/TSabCiselnik.h"
+
+namespace kvoro {
+
+// A small code list edited directly in its grid: rows are added, changed and deleted in place,
+// keys drawn from the relation's generator, every post committed and broadcast.
+class TSabEditCiselnik : public TSabCiselnik
+{
+    Q_OBJECT
+public:
+    explicit TSabEditCiselnik(QWidget* parent = nullptr);
+
+    QString GeneratorID; // key generator of the relation
+
+    void InsertExecute() override;
+    void EditExecute() override;
+    void DeleteExecute() override;
+    void BtnExportClick() override;
+    // "Uložit záznam" / "Zrušit změny"; true when the row was stored (or nothing was pending).
+    bool ulozitZaznam();
+    void zrusitZmeny();
+
+protected:
+    bool canEdit() const override { return true; }
+    // Defaults of a new row, after its key is set.
+    virtual void fillNewRow() {}
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void escapePressed() override;
+    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+    void afterOpen() override;
+
+private:
+    bool editing() const;
+    bool afterPost();
+    void updateEditButtons();
+
+    QAction* m_save;
+    QAction* m_cancel;
+    bool m_warnedGenerator = false;
+};
+
+} // namespace kvoro
