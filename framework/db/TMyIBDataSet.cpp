@@ -794,8 +794,8 @@ void TMyIBDataSet::setValue(int field, const QVariant& value)
     if (field < 0 || field >= fieldCount())
         throw FbError(QStringLiteral("%1: položka číslo %2 neexistuje.").arg(objectName()).arg(field));
     QVariant stored = value;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && !m_fields[size_t(field)].isString())
-        stored = QVariant(); // an empty box of a number or date means no value
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        stored = QVariant(); // an empty box means no value, so required columns are really checked
     m_editBuffer[field] = stored;
     m_editModified = true;
 }

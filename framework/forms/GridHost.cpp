@@ -77,10 +77,17 @@ QWidget* gridWidget(ListGrid* grid)
 void addGridColumn(ListGrid* grid, const QString& field, const QString& caption, int width, bool visible)
 {
     grid->dataModel()->setCaption(field, caption);
-    grid->setProperty(("width_" + field.toUpper()).toUtf8().constData(), width);
-    grid->setProperty(("hidden_" + field.toUpper()).toUtf8().constData(), !visible);
+    grid->setProperty(QByteArray("width_" + field.toUpper().toUtf8()).constData(), width);
+    grid->setProperty(QByteArray("hidden_" + field.toUpper().toUtf8()).constData(), !visible);
+    if (grid->property("columnsWatched").toBool())
+        return;
+    grid->setProperty("columnsWatched", true);
+    // The declared columns apply once the data has its fields; a saved layout then overrides them.
     QObject::connect(grid->dataModel(), &QAbstractItemModel::modelReset, grid, [grid] {
         TMyIBDataSet* data = grid->data();
+        if (data->fieldCount() == 0 || grid->property("columnsApplied").toBool())
+            return;
+        grid->setProperty("columnsApplied", true);
         for (int c = 0; c < data->fieldCount(); ++c) {
             const QByteArray name = data->field(c).name.toUpper().toUtf8();
             const QVariant width = grid->property(QByteArray("width_" + name).constData());
@@ -88,6 +95,9 @@ void addGridColumn(ListGrid* grid, const QString& field, const QString& caption,
             if (width.isValid())
                 grid->setColumnWidth(c, width.toInt());
         }
+        const QByteArray saved = grid->property("savedHeaderState").toByteArray();
+        if (!saved.isEmpty())
+            grid->horizontalHeader()->restoreState(saved);
     });
 }
 
@@ -225,8 +235,9 @@ void loadGridLayout(ListGrid* grid, const UserSettingsFolder& folder, const QStr
     bool autoWidth = false;
     LoadGrid(folder, className, fileName, gridSection(QString(), grid->objectName()),
              [grid](const IniFile& ini, const QString& section) {
-                 const QByteArray state = QByteArray::fromBase64(ini.readString(section, QStringLiteral("Header")).toLatin1());
-                 return state.isEmpty() || grid->horizontalHeader()->restoreState(state);
+                 // Applied when the columns exist, after the declared ones.
+                 grid->setProperty("savedHeaderState", QByteArray::fromBase64(ini.readString(section, QStringLiteral("Header")).toLatin1()));
+                 return true;
              },
              autoWidth);
     grid->horizontalHeader()->setStretchLastSection(autoWidth);

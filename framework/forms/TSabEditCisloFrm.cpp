@@ -14,6 +14,7 @@ TSabEditCisloFrm::TSabEditCisloFrm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SabEditCisloFrm"));
     m_kinds.append({kUnusedPatternKind, QString(), false, false, QString(), false, false});
+    m_loading = true; // nothing to recompute until every row exists
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Položka"), this), 0, 0);
@@ -53,6 +54,8 @@ TSabEditCisloFrm::TSabEditCisloFrm(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    m_loading = false;
+    recompute();
 }
 
 void TSabEditCisloFrm::AddField(const QString& name, const QString& format, bool formatShown, bool formatEditable, const QString& sample,

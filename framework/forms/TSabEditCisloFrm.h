@@ -45,8 +45,8 @@ private:
 
     QList<PatternKind> m_kinds;
     Row m_rows[kRows];
-    QLabel* m_pattern;
-    QLabel* m_preview;
+    QLabel* m_pattern = nullptr;
+    QLabel* m_preview = nullptr;
     bool m_loading = false;
 };
 

@@ -4,6 +4,8 @@
 #include "framework/db/FbClient.h"
 
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTest>
 
 namespace kvoro::test {
 
@@ -54,3 +56,13 @@ public:
         QTEST_SET_MAIN_SOURCE_PATH                                                                                                         \
         return QTest::qExec(&test, argc, argv);                                                                                            \
     }
+
+namespace kvoro::test {
+// Types text into a widget key by key, Czech letters included (QTest::keyClicks only takes
+// ASCII).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+} // namespace kvoro::test

@@ -1,0 +1,362 @@
+#include "app/AppForms.h"
+#include "app/TDMMain.h"
+#include "app/TaMainForm.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/TSabEdit.h"
+#include "framework/settings/UserSettings.h"
+#include "masterdata/CodeLists.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace kvoro;
+
+namespace {
+
+// Collects the broadcasts that reach an ordinary window.
+class MessageLog : public QObject
+{
+public:
+    MessageLog() { MessageBus::registerWindow(this); }
+    ~MessageLog() override { MessageBus::unregisterWindow(this); }
+    QList<std::tuple<int, qint64, qint64>> messages;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == KvoroMessageEvent::eventType()) {
+            auto* m = static_cast<KvoroMessageEvent*>(e);
+            messages.append({m->message(), m->wParam(), m->lParam()});
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+// The code lists driven like a user would, through the real main window and templates, over a
+// database restored from the shipped backup.
+class TstCodeLists : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestProgramFolder> m_folder;
+    std::unique_ptr<test::TestDialogs> m_dialogs;
+    std::unique_ptr<TaMainForm> m_main;
+
+    FbDatabase& db() { return *m_main->dataModule().database(); }
+    QVariant stored(const QString& sql) { return db().selectValue(sql); }
+
+    template <typename List>
+    List* openList()
+    {
+        auto* list = new List;
+        list->TypFormulare = 1;
+        list->show();
+        QCoreApplication::processEvents();
+        return list;
+    }
+
+    QTableView* view(TSabCiselnik* list) { return qobject_cast<QTableView*>(gridWidget(list->Grid())); }
+
+    // The editor the list opened last, shown and ready.
+    TSabEdit* editorOf(TSabCiselnik* list)
+    {
+        QCoreApplication::processEvents();
+        return list->lastEditor();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        m_folder = std::make_unique<test::TestProgramFolder>();
+        m_dialogs = std::make_unique<test::TestDialogs>();
+        const QString path = test::freshDatabase(m_folder->path());
+        m_main = std::make_unique<TaMainForm>();
+        m_main->setStartUpLogin(false);
+        m_main->show();
+        LoginValues values;
+        values.user = QStringLiteral("SYSDBA");
+        values.databasePath = path;
+        QVERIFY(m_main->connectWith(values));
+        settle();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<TSabForm>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TSabForm*>(w))
+                forms.append(form);
+        }
+        for (const QPointer<TSabForm>& form : forms)
+            delete form.data();
+        m_main.reset();
+        m_dialogs.reset();
+        m_folder.reset();
+    }
+
+    void menuOpensTheLists()
+    {
+        QAction* fees = m_main->menuAction(QStringLiteral("actDKodyPoplatku"));
+        QVERIFY(fees->isEnabled());
+        fees->trigger();
+        settle();
+        auto* list = qobject_cast<TdKodyPoplatkuForm*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
+        if (!list) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                list = list ? list : qobject_cast<TdKodyPoplatkuForm*>(w);
+        }
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Kódy poplatků"));
+        QVERIFY(m_main->menuAction(QStringLiteral("actMesta"))->isEnabled());
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    void newRecordThroughHotKeysReachesDatabaseAndList()
+    {
+        MessageLog log;
+        auto* list = openList<TdKodyPoplatkuForm>();
+        QTest::keyClick(view(list), Qt::Key_F3);
+        TSabEdit* editor = editorOf(list);
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Kódy poplatků -nový záznam"));
+        auto* number = editor->findChild<QLineEdit*>(QStringLiteral("edCISLO_KODU"));
+        QCOMPARE(number->text(), QStringLiteral("1")); // the counter's value + 1
+        auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU"));
+        test::typeText(name, QStringLiteral("Dálniční známka"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        settle();
+
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU || '/' || CISLO_KODU from DOP_KODY_POPLATKU")).toString(),
+                 QStringLiteral("Dálniční známka/1"));
+        const qint64 id = stored(QStringLiteral("select ID from DOP_KODY_POPLATKU")).toLongLong();
+        QVERIFY(log.messages.contains(std::make_tuple(int(DOP_KODY_POPLATKU_CHANGE), id, list->handle())));
+        QCOMPARE(list->IBData()->recordCount(), 1); // the one row was read into the list
+        QCOMPARE(list->IBData()->valueAt(0, 2).toString(), QStringLiteral("Dálniční známka"));
+        QCOMPARE(gridCurrentRow(list->Grid()), 0);
+        QCOMPARE(stored(QStringLiteral("select gen_id(GEN_DOP_KODY_POPLATKU_CISLO, 0) from rdb$database")).toInt(), 1);
+    }
+
+    void anotherRecordPreparesTheNextKey()
+    {
+        auto* list = openList<TdKodyPoplatkuForm>();
+        list->InsertExecute();
+        TSabEdit* editor = editorOf(list);
+        const qint64 firstKey = editor->idRecord.toLongLong();
+        test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("Parkovné"));
+        QVERIFY(editor->zapsatDalsi());
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->idRecord.toLongLong(), firstKey + 1);
+        QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edCISLO_KODU"))->text(), QStringLiteral("2"));
+        QVERIFY(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU"))->text().isEmpty());
+        QVERIFY(!editor->Zmeneno);
+        // A number the user types is kept instead of drawing the next one.
+        auto* number = editor->findChild<QLineEdit*>(QStringLiteral("edCISLO_KODU"));
+        number->clear();
+        test::typeText(number, QStringLiteral("50"));
+        test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("Mýto"));
+        QVERIFY(editor->zapsat());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 2);
+        QCOMPARE(stored(QStringLiteral("select CISLO_KODU from DOP_KODY_POPLATKU where NAZEV_KODU = 'Mýto'")).toInt(), 50);
+        QCOMPARE(list->IBData()->recordCount(), 2);
+    }
+
+    void closingAnEditor()
+    {
+        auto* list = openList<TdKodyPoplatkuForm>();
+        // Untouched: no question, nothing stored (the drawn key is used up).
+        list->InsertExecute();
+        TSabEdit* editor = editorOf(list);
+        editor->close();
+        settle();
+        QVERIFY(m_dialogs->shown().isEmpty());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 0);
+
+        // Changed: the question; Storno keeps the window, Ne discards.
+        list->InsertExecute();
+        editor = editorOf(list);
+        test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("Rozpracováno"));
+        m_dialogs->queueAnswer(BtnCancel);
+        QVERIFY(!editor->close());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Byly provedeny změny. Chcete je uložit?"));
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(editor->close());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 0);
+
+        // Missing mandatory value: the information names it and nothing is stored.
+        list->InsertExecute();
+        editor = editorOf(list);
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Popis musí být zadán."));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 0);
+    }
+
+    void editingAnExistingRecord()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (7, 3, 'Trajekt')"));
+        auto* list = openList<TdKodyPoplatkuForm>();
+        setGridCurrentRow(list->Grid(), 0);
+        list->EditExecute();
+        TSabEdit* editor = editorOf(list);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Kódy poplatků -oprava záznamu"));
+        auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU"));
+        QCOMPARE(name->text(), QStringLiteral("Trajekt"));
+        name->selectAll();
+        test::typeText(name, QStringLiteral("Trajekt Calais"));
+        QVERIFY(editor->zapsat());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Calais"));
+        QCOMPARE(list->IBData()->valueAt(0, 2).toString(), QStringLiteral("Trajekt Calais"));
+    }
+
+    void deletingAReferencedRowKeepsIt()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Mýto')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (2, 2, 'Parkovné')"));
+        db().executeImmediate(QStringLiteral("create table T_NAKLADY (ID integer not null primary key, ID_KODY_POPLATKU integer references DOP_KODY_POPLATKU (ID))"));
+        db().executeImmediate(QStringLiteral("insert into T_NAKLADY values (1, 1)"));
+        auto* list = openList<TdKodyPoplatkuForm>();
+        m_main->setOption(QStringLiteral("ItemDotazyMazani"), true);
+
+        setGridCurrentRow(list->Grid(), 0);
+        m_dialogs->queueAnswer(BtnYes);
+        list->DeleteExecute();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Opravdu si přejete smazat záznam?")));
+        const ShownDialog error = m_dialogs->shown().last();
+        QCOMPARE(error.kind, DialogKind::Error);
+        QCOMPARE(error.message, QStringLiteral("Záznam nelze smazat.\r\nNa tento záznam se odkazuje jiný záznam v jiné tabulce."));
+        QCOMPARE(list->IBData()->recordCount(), 2);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 2);
+
+        // An unreferenced row goes, from the database and from the list.
+        setGridCurrentRow(list->Grid(), 1);
+        m_dialogs->queueAnswer(BtnYes);
+        list->DeleteExecute();
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 1);
+    }
+
+    void selectionModeTransfersTheKey()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (11, 1, 'Mýto')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (12, 2, 'Parkovné')"));
+        db().executeImmediate(QStringLiteral("create table T_CILE (ID integer not null primary key, ID_KODY_POPLATKU integer)"));
+        db().executeImmediate(QStringLiteral("insert into T_CILE values (1, null)"));
+        TMyIBDataSet target(&db());
+        target.setSelectSql(QStringLiteral("select * from T_CILE"));
+        target.open();
+
+        auto* list = new TdKodyPoplatkuForm;
+        list->TypFormulare = 2;
+        list->SetTargetObject(&target, QStringLiteral("ID_KODY_POPLATKU"));
+        list->show();
+        settle();
+        QVERIFY(list->windowTitle().endsWith(QStringLiteral(" -vyberte záznam")));
+        QCOMPARE(list->BtnZavrit()->text(), QStringLiteral("Storno"));
+        setGridCurrentRow(list->Grid(), 1);
+        QTest::keyClick(view(list), Qt::Key_Return);
+        settle();
+        QVERIFY(list->Preneseno);
+        QCOMPARE(target.state(), TMyIBDataSet::State::Edit);
+        QCOMPARE(target.value(QStringLiteral("ID_KODY_POPLATKU")).toInt(), 12);
+
+        // Without a target the list warns and still opens.
+        auto* aimless = new TdKodyPoplatkuForm;
+        aimless->TypFormulare = 2;
+        aimless->show();
+        settle();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nebyl zadán ukazatel pro přenesení záznamu. Kontaktujte výrobce programu.")));
+        QCOMPARE(aimless->IBData()->recordCount(), 2);
+    }
+
+    void laggingGeneratorIsRepairedBeforeANewRecord()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'A')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (40, 2, 'B')"));
+        db().executeImmediate(QStringLiteral("set generator GEN_DOP_KODY_POPLATKU_ID to 0"));
+        auto* list = openList<TdKodyPoplatkuForm>();
+        m_dialogs->queueAnswer(BtnYes);
+        list->InsertExecute();
+        TSabEdit* editor = editorOf(list);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 40?")));
+        QCOMPARE(editor->idRecord.toLongLong(), 41);
+        test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("C"));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 41")).toString(), QStringLiteral("C"));
+    }
+
+    void gridLayoutIsKeptOnlyWhenAskedFor()
+    {
+        const QString file = m_main->userSettings().gridFilePath(QStringLiteral("TdKodyPoplatkuForm"));
+        m_main->setOption(QStringLiteral("ItemUzivNastaveniGridu"), false);
+        auto* list = openList<TdKodyPoplatkuForm>();
+        view(list)->setColumnWidth(2, 333);
+        list->close();
+        settle();
+        QVERIFY(!QFile::exists(file));
+
+        m_main->setOption(QStringLiteral("ItemUzivNastaveniGridu"), true);
+        list = openList<TdKodyPoplatkuForm>();
+        view(list)->setColumnWidth(2, 321);
+        list->close();
+        settle();
+        QVERIFY(QFile::exists(file));
+        list = openList<TdKodyPoplatkuForm>();
+        QCOMPARE(view(list)->columnWidth(2), 321);
+    }
+
+    void citiesAreEditedInTheGrid()
+    {
+        MessageLog log;
+        auto* list = openList<TaMestaForm>();
+        QVERIFY(list->action(QStringLiteral("ActionInsert"))->isEnabled());
+        list->InsertExecute();
+        QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Insert);
+        QTableView* grid = view(list);
+        const int row = gridCurrentRow(list->Grid());
+        QVERIFY(grid->model()->setData(grid->model()->index(row, 1), QStringLiteral("Žďár nad Sázavou")));
+        QVERIFY(list->ulozitZaznam());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Žďár nad Sázavou"));
+        const qint64 id = stored(QStringLiteral("select ID from ALL_MESTA")).toLongLong();
+        QVERIFY(log.messages.contains(std::make_tuple(int(ALL_MESTA_CHANGE), id, list->handle())));
+
+        // A row the database refuses stays in edit state and can be cancelled with Esc.
+        list->InsertExecute();
+        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Záznam nelze uložit.")));
+        QVERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Browse);
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 1);
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstCodeLists)
+#include "tst_codelists.moc"
