@@ -7,12 +7,14 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/forms/TSabStatistika.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/CodeLists.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDateEdit>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -355,6 +357,33 @@ private slots:
         QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Browse);
         QCOMPARE(list->IBData()->recordCount(), 1);
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 1);
+    }
+
+    void periodAnalysisLoadsOnDemand()
+    {
+        struct Analysis : TSabStatistikaObdobi
+        {
+            Analysis()
+            {
+                setWindowTitle(QStringLiteral("Rozbor"));
+                setSelect(QStringLiteral("select count(*) as POCET from rdb$database where cast(:OBDOBI_OD as date) <= cast(:OBDOBI_DO as date)"));
+                TypFormulare = 1;
+                PripojitVyberteZaznam = false;
+            }
+        };
+        auto* analysis = new Analysis;
+        QVERIFY(!analysis->BtnZobrazit()->isEnabled());
+        analysis->show();
+        settle();
+        QCOMPARE(analysis->IBData()->recordCount(), 1);
+        QCOMPARE(analysis->IBData()->valueAt(0, 0).toInt(), 1);
+        analysis->EditObdobiOd()->setDate(analysis->EditObdobiDo()->date().addDays(1));
+        QVERIFY(analysis->BtnZobrazit()->isEnabled());
+        QVERIFY(analysis->BtnZobrazit()->font().bold());
+        analysis->BtnZobrazit()->click();
+        QCOMPARE(analysis->IBData()->valueAt(0, 0).toInt(), 0);
+        QVERIFY(!analysis->BtnZobrazit()->isEnabled());
+        QVERIFY(!analysis->action(QStringLiteral("ActionInsert"))->isVisible());
     }
 };
 
