@@ -1,0 +1,72 @@
+#include "framework/routines/Ciselniky.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/db/DataRoutines.h"
+
+#include <QHash>
+
+namespace kvoro {
+
+namespace {
+
+QHash<int, CiselnikRegistry::DataSetSource>& sources()
+{
+    static QHash<int, CiselnikRegistry::DataSetSource> map;
+    return map;
+}
+
+} // namespace
+
+void CiselnikRegistry::registerCiselnik(int number, DataSetSource source)
+{
+    sources().insert(number, std::move(source));
+}
+
+void CiselnikRegistry::unregisterCiselnik(int number)
+{
+    sources().remove(number);
+}
+
+bool CiselnikRegistry::has(int number)
+{
+    return sources().contains(number);
+}
+
+TMyIBDataSet* CiselnikRegistry::dataSet(int number)
+{
+    const auto it = sources().constFind(number);
+    return it == sources().constEnd() || !*it ? nullptr : (*it)();
+}
+
+bool OtevritCiselnik(int number)
+{
+    TMyIBDataSet* dataset = CiselnikRegistry::dataSet(number);
+    if (!dataset) {
+        Chyba(QStringLiteral("Nebyla zadána obsluha pro otevření číselníku #") + QString::number(number));
+        return false;
+    }
+    if (dataset->isOpen())
+        return true;
+    try {
+        FbTransaction* transaction = dataset->transaction();
+        if (transaction->isActive()) {
+            // Rows a writable look-up posted are kept; a read-only one has nothing to keep.
+            if (transaction->defaultAction() == FbTransaction::EndAction::Commit ||
+                transaction->defaultAction() == FbTransaction::EndAction::CommitRetaining)
+                transaction->commit();
+            else
+                transaction->rollback();
+        }
+        transaction->start();
+        dataset->open();
+        Fetch25(*dataset);
+        return true;
+    } catch (const std::exception& e) {
+        const auto* fbError = dynamic_cast<const FbError*>(&e);
+        Chyba(QStringLiteral("Nelze otevřít číselník #") + QString::number(number) + QStringLiteral("\r\n") + dataset->objectName(),
+              fbError ? fbError->text() : QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace kvoro

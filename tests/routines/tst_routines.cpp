@@ -1,0 +1,519 @@
+#include "framework/db/DataRoutines.h"
+#include "framework/routines/Ciselniky.h"
+#include "framework/routines/Lookups.h"
+#include "framework/routines/Numbers.h"
+#include "framework/routines/Texts.h"
+#include "framework/routines/Times.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace kvoro;
+
+namespace {
+
+Decimal dec(const char* text)
+{
+    return *Decimal::fromString(QString::fromLatin1(text));
+}
+
+} // namespace
+
+// The shared conversions, and the business look-ups over stand-ins of the procedures that the
+// rate, VAT and vehicle modules provide.
+class TstRoutines : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::TestProgramFolder m_folder;
+    FbDatabase m_db;
+    std::unique_ptr<test::TestDialogs> m_dialogs;
+
+    int openTransactions()
+    {
+        return m_db.selectValue(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toInt();
+    }
+
+    QString lastDetail() const { return m_dialogs->shown().isEmpty() ? QString() : m_dialogs->shown().last().detail; }
+
+private slots:
+    void initTestCase()
+    {
+        m_db.connect(test::embeddedParams(test::freshDatabase(m_folder.path())));
+        const char* const schema[] = {
+            "create exception TST_CHYBA 'Kurzovni listek je poskozen'",
+            "create table TST_KURZY (ID_MENY integer, PLATNOST_OD date, KURZ_ZADAVANY numeric(18,4), KURZ numeric(18,6), "
+            "MNOZSTVI_MENY integer)",
+            "create or alter procedure ALL_SEL_KURZ_OF_DATUM_MENA (DATUM date, ID_MENY integer) "
+            "returns (KURZ_ZADAVANY numeric(18,4), KURZ numeric(18,6), MNOZSTVI_MENY integer) as begin "
+            "  if (ID_MENY = 666) then exception TST_CHYBA; "
+            "  for select first 1 KURZ_ZADAVANY, KURZ, MNOZSTVI_MENY from TST_KURZY k where k.ID_MENY = :ID_MENY "
+            "      and k.PLATNOST_OD <= :DATUM order by k.PLATNOST_OD desc into :KURZ_ZADAVANY, :KURZ, :MNOZSTVI_MENY do suspend; "
+            "end",
+            "create table TST_SAZBY (PLATNOST_OD date, SAZBA_0 numeric(5,2), SAZBA_1 numeric(5,2), SAZBA_2 numeric(5,2))",
+            "create or alter procedure ALL_GET_SAZBYDPH_OF_DATE (DATUM date) "
+            "returns (SAZBA_0 numeric(5,2), SAZBA_1 numeric(5,2), SAZBA_2 numeric(5,2)) as begin "
+            "  select first 1 SAZBA_0, SAZBA_1, SAZBA_2 from TST_SAZBY where PLATNOST_OD <= :DATUM order by PLATNOST_OD desc "
+            "    into :SAZBA_0, :SAZBA_1, :SAZBA_2; "
+            "  suspend; "
+            "end",
+            "create table TST_TACHOMETR (ID_VOZIDLA integer, DATUM_CAS timestamp, STAV_TACHOMETRU numeric(18,3), STAV_PHM numeric(18,3))",
+            "create or alter procedure DOP_ZJISTENI_TACHOMETRU (VSTUP_ID_VOZIDLA integer, VSTUP_DATUM_CAS timestamp) "
+            "returns (STAV_TACHOMETRU numeric(18,3), STAV_PHM numeric(18,3)) as begin "
+            "  if (VSTUP_ID_VOZIDLA < 0) then exception TST_CHYBA; "
+            "  select first 1 STAV_TACHOMETRU, STAV_PHM from TST_TACHOMETR where ID_VOZIDLA = :VSTUP_ID_VOZIDLA "
+            "    and DATUM_CAS <= :VSTUP_DATUM_CAS order by DATUM_CAS desc into :STAV_TACHOMETRU, :STAV_PHM; "
+            "end",
+            "create table TST_MESTA (ID integer not null primary key, NAZEV_MESTA varchar(40))",
+            "insert into TST_KURZY values (2, '2024-01-01', 25.125, 25.125, 1)",
+            "insert into TST_KURZY values (2, '2024-02-01', 25.3, 25.3, 1)",
+            "insert into TST_KURZY values (3, '2024-01-01', 6.5, 0.065, 100)",
+            "insert into TST_KURZY values (4, '2024-01-01', 1, 0.00002, 50000)",
+            "insert into TST_KURZY values (5, '2024-01-01', 1, 1, -50000)",
+            "insert into TST_SAZBY values ('2013-01-01', 0, 15, 21)",
+            "insert into TST_SAZBY values ('2024-01-01', 0, 12, 21)",
+            "insert into TST_TACHOMETR values (7, '2024-03-01 08:00', 1000.5, 40.25)",
+            "insert into TST_TACHOMETR values (7, '2024-03-02 12:00', 1350, 12.5)",
+            "insert into TST_MESTA values (1, 'Praha')",
+            "insert into TST_MESTA values (2, ' brno ')",
+            "insert into TST_MESTA values (3, 'Ostrava')",
+        };
+        for (const char* sql : schema)
+            m_db.executeImmediate(QString::fromUtf8(sql));
+    }
+
+    void init() { m_dialogs = std::make_unique<test::TestDialogs>(); }
+    void cleanup() { m_dialogs.reset(); }
+
+    // --- numbers ----------------------------------------------------------------------------
+
+    void roundToDouble_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("tie to even down") << 0 << 2.5 << 2.0;
+        QTest::newRow("tie to even up") << 0 << 3.5 << 4.0;
+        QTest::newRow("negative tie") << 0 << -2.5 << -2.0;
+        QTest::newRow("above tie") << 0 << 2.51 << 3.0;
+        QTest::newRow("cents of 2.675") << -2 << 2.675 << 2.68;
+        QTest::newRow("cents of 2.665") << -2 << 2.665 << 2.66;
+        QTest::newRow("cents of 1.005") << -2 << 1.005 << 1.0;
+        QTest::newRow("cents of 1.015") << -2 << 1.015 << 1.02;
+        QTest::newRow("cents of -2.675") << -2 << -2.675 << -2.68;
+        QTest::newRow("cents of 0.1+0.2") << -2 << 0.1 + 0.2 << 0.3;
+        QTest::newRow("thousandths") << -3 << 12.3456 << 12.346;
+        QTest::newRow("hundreds tie even") << 2 << 250.0 << 200.0;
+        QTest::newRow("hundreds tie odd") << 2 << 350.0 << 400.0;
+        QTest::newRow("hundreds below half") << 2 << 1234.5 << 1200.0;
+        QTest::newRow("half a hundred to zero") << 2 << 50.0 << 0.0;
+        QTest::newRow("just above half a hundred") << 2 << 50.01 << 100.0;
+        QTest::newRow("far below the unit") << 2 << 0.4 << 0.0;
+        QTest::newRow("already whole") << -2 << 1.5 << 1.5;
+        QTest::newRow("large value") << 0 << 1e20 << 1e20;
+        QTest::newRow("carry into a new digit") << -1 << 9.96 << 10.0;
+    }
+
+    void roundToDouble()
+    {
+        QFETCH(int, digits);
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        const double result = RoundTo(digits, value);
+        // Exact: the result must be the double nearest to the decimal answer.
+        QVERIFY2(result == expected, qPrintable(QString::number(result, 'g', 17)));
+    }
+
+    void roundToDecimal_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cents tie even up") << -2 << "2.675" << "2.68";
+        QTest::newRow("cents tie even down") << -2 << "2.665" << "2.66";
+        QTest::newRow("negative cents") << -2 << "-2.675" << "-2.68";
+        QTest::newRow("beyond the tie") << -2 << "2.66501" << "2.67";
+        QTest::newRow("units") << 0 << "2.500" << "2";
+        QTest::newRow("units odd") << 0 << "3.500" << "4";
+        QTest::newRow("hundreds") << 2 << "250" << "200";
+        QTest::newRow("hundreds with decimals") << 2 << "1250.001" << "1300";
+        QTest::newRow("fewer decimals than the unit") << -2 << "1.5" << "1.5";
+        QTest::newRow("small to zero") << -2 << "0.004999" << "0.00";
+    }
+
+    void roundToDecimal()
+    {
+        QFETCH(int, digits);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(RoundTo(digits, *Decimal::fromString(value)).toString(), expected);
+    }
+
+    void roundToDecimalOverflowIsReported()
+    {
+        // 9.2e18 rounded to a unit of 10^19 would be 10^19, which no NUMERIC(18) holds.
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, RoundTo(19, Decimal(std::numeric_limits<qint64>::max(), 0)));
+        QCOMPARE(RoundTo(40, Decimal(std::numeric_limits<qint64>::max(), 0)).toString(), QStringLiteral("0"));
+    }
+
+    void intToStrLength_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("padded") << qint64(7) << 2 << "07";
+        QTest::newRow("longer than length") << qint64(123) << 2 << "123";
+        QTest::newRow("zero") << qint64(0) << 3 << "000";
+        QTest::newRow("negative keeps its sign in front") << qint64(-5) << 3 << "-05";
+        QTest::newRow("no length") << qint64(5) << 0 << "5";
+    }
+
+    void intToStrLength()
+    {
+        QFETCH(qint64, number);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QCOMPARE(IntToStrLength(number, length), expected);
+    }
+
+    // --- hours and times --------------------------------------------------------------------
+
+    void hoursToStrTime_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half an hour") << 1.5 << "01:30";
+        QTest::newRow("minutes carry") << 2.999 << "03:00";
+        QTest::newRow("zero") << 0.0 << "00:00";
+        QTest::newRow("binary fraction") << 7.1 << "07:06";
+        QTest::newRow("half minute to even up") << 0.125 << "00:08";
+        QTest::newRow("half minute to even down") << 0.375 << "00:22";
+        QTest::newRow("three-digit hours") << 100.25 << "100:15";
+        QTest::newRow("negative") << -1.5 << "-01:30";
+        QTest::newRow("negative rounding to zero") << -0.001 << "00:00";
+    }
+
+    void hoursToStrTime()
+    {
+        QFETCH(double, hours);
+        QFETCH(QString, expected);
+        QCOMPARE(HoursToStrTime(hours), expected);
+    }
+
+    void strTimeToHours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("complains");
+        QTest::newRow("comma") << "7,30" << 7.5 << false;
+        QTest::newRow("hours only") << "7" << 7.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("colon") << "7:30" << 7.5 << false;
+        QTest::newRow("point means minutes") << "7.30" << 7.5 << false;
+        QTest::newRow("dash") << "7-30" << 7.5 << false;
+        QTest::newRow("minutes are not a fraction") << "7,5" << 7.0 + 5.0 / 60.0 << false;
+        QTest::newRow("colon found before comma") << "1,5:30" << 2.0 << false;
+        QTest::newRow("blanks") << " 8 : 15 " << 8.25 << false;
+        QTest::newRow("negative reads back") << "-01:30" << -1.5 << false;
+        QTest::newRow("seconds") << "1:30:00" << 0.0 << true;
+        QTest::newRow("letters") << "abc" << 0.0 << true;
+        QTest::newRow("missing minutes") << "7:" << 0.0 << true;
+        QTest::newRow("exponent") << "1e3" << 0.0 << true;
+    }
+
+    void strTimeToHours()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QFETCH(bool, complains);
+        QCOMPARE(StrTimeToHours(text), expected);
+        QCOMPARE(m_dialogs->showed(text + QStringLiteral(" není platný časový údaj.\r\nZadávejte ve tvaru HH,MM")), complains);
+    }
+
+    void hoursSurviveTheRoundTrip()
+    {
+        for (const double hours : {0.0, 0.25, 1.5, 7.75, 12.0, 99.5, -3.25})
+            QCOMPARE(StrTimeToHours(HoursToStrTime(hours)), hours);
+    }
+
+    void timeValid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("bare number gets a separator") << "830" << true << "08:30";
+        QTest::newRow("four digits") << "0800" << true << "08:00";
+        QTest::newRow("point") << "8.30" << true << "08:30";
+        QTest::newRow("comma") << "8,5" << true << "08:05";
+        QTest::newRow("hours only") << " 12 " << true << "12:00";
+        QTest::newRow("seconds dropped") << "23:59:59" << true << "23:59";
+        QTest::newRow("empty") << "  " << true << "";
+        QTest::newRow("hour 24") << "2400" << false << "2400";
+        QTest::newRow("minute 60") << "8:60" << false << "8:60";
+        QTest::newRow("five digits") << "12345" << false << "12345";
+        QTest::newRow("letters") << "ab" << false << "ab";
+    }
+
+    void timeValid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(QString, result);
+        QString text = typed;
+        QCOMPARE(TimeValid(text), valid);
+        QCOMPARE(text, result);
+        QCOMPARE(m_dialogs->showed(typed.trimmed() + QStringLiteral(" není platný čas.")), !valid);
+    }
+
+    // --- text -------------------------------------------------------------------------------
+
+    void getToken_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("second") << "a;b;c" << ";" << 2 << "b";
+        QTest::newRow("last") << "a;b;c" << ";" << 3 << "c";
+        QTest::newRow("beyond the parts") << "a;b;c" << ";" << 4 << "";
+        QTest::newRow("empty part") << "a;;c" << ";" << 2 << "";
+        QTest::newRow("after an empty part") << "a;;c" << ";" << 3 << "c";
+        QTest::newRow("no separator") << "abc" << ";" << 1 << "abc";
+        QTest::newRow("zero") << "abc" << ";" << 0 << "";
+        QTest::newRow("long separator") << "a--b" << "--" << 2 << "b";
+    }
+
+    void getToken()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(GetToken(text, separator, n), expected);
+    }
+
+    void stringIsAZ_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("letters") << "AbcZ" << true;
+        QTest::newRow("Czech letter") << QStringLiteral("Abč") << false;
+        QTest::newRow("digit") << "ab1" << false;
+        QTest::newRow("blank") << "a b" << false;
+    }
+
+    void stringIsAZ()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(StringIsAZ(text), expected);
+    }
+
+    void winToIso_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("the six letters that move") << QStringLiteral("ŠŤŽšťž") << QByteArray("\xA9\xAB\xAE\xB9\xBB\xBE");
+        QTest::newRow("letters that stay") << QStringLiteral("čřďěňůáÁ") << QByteArray("\xE8\xF8\xEF\xEC\xF2\xF9\xE1\xC1");
+        QTest::newRow("characters without a place")
+            << QStringLiteral("„Praha“ © € ą") << QByteArray("&#8222;Praha&#8220; &#169; &#8364; \xB1");
+        QTest::newRow("charset after HEAD in any case")
+            << QStringLiteral("<html><HeAd><title>x</title>")
+            << QByteArray("<html><HeAd>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n<title>x</title>");
+        QTest::newRow("no HEAD") << QStringLiteral("<header>x</header>") << QByteArray("<header>x</header>");
+    }
+
+    void winToIso()
+    {
+        QFETCH(QString, html);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(WinToIso(html), expected);
+    }
+
+    void winToIsoFromWindows1250Bytes()
+    {
+        // Š Ť Ž š ť ž as Windows-1250 bytes, then ą whose byte means š in the target.
+        QCOMPARE(WinToIso(QByteArray("\x8A\x8D\x8E\x9A\x9D\x9E\xB9<HEAD>")),
+                 QByteArray("\xA9\xAB\xAE\xB9\xBB\xBE\xB1<HEAD>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n"));
+    }
+
+    // --- look-ups ---------------------------------------------------------------------------
+
+    void kurzy_data()
+    {
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("perUnit");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("home currency") << 1 << QDate(1990, 1, 1) << true << "1" << "1" << 1 << "";
+        QTest::newRow("rate of the month") << 2 << QDate(2024, 1, 31) << true << "25.125" << "25.125" << 1 << "";
+        QTest::newRow("newer rate") << 2 << QDate(2024, 2, 1) << true << "25.3" << "25.3" << 1 << "";
+        QTest::newRow("per hundred units") << 3 << QDate(2024, 5, 1) << true << "6.5" << "0.065" << 100 << "";
+        QTest::newRow("amount cut") << 4 << QDate(2024, 5, 1) << true << "1" << "0.00002" << 32767 << "";
+        QTest::newRow("negative amount cut") << 5 << QDate(2024, 5, 1) << true << "1" << "1" << -32767 << "";
+        QTest::newRow("no rate yet") << 2 << QDate(2023, 12, 31) << false << "" << "" << 0 << "Kurz měny k datu není zadán.";
+        QTest::newRow("unknown currency") << 99 << QDate(2024, 5, 1) << false << "" << "" << 0 << "Kurz měny k datu není zadán.";
+        QTest::newRow("server error") << 666 << QDate(2024, 5, 1) << false << "" << "" << 0 << "Kurzovni listek je poskozen";
+    }
+
+    void kurzy()
+    {
+        QFETCH(int, currency);
+        QFETCH(QDate, date);
+        QFETCH(bool, ok);
+        QFETCH(QString, entered);
+        QFETCH(QString, perUnit);
+        QFETCH(int, amount);
+        QFETCH(QString, detail);
+        const int transactions = openTransactions();
+        const QVariant home = 1;
+
+        const Decimal untouched = dec("-7");
+        Decimal rate = untouched;
+        QCOMPARE(KurzOfDatumMena(m_db, home, currency, rate, date), ok);
+        QCOMPARE(rate, ok ? *Decimal::fromString(entered) : untouched);
+        QCOMPARE(m_dialogs->showed(QStringLiteral("Nelze zjistit kurz měny")), !ok);
+        QVERIFY(lastDetail().contains(detail));
+
+        Decimal enteredRate = untouched;
+        Decimal unitRate = untouched;
+        int units = -7;
+        QCOMPARE(KurzyOfDatumMena(m_db, home, currency, enteredRate, unitRate, units, date), ok);
+        QCOMPARE(enteredRate, ok ? *Decimal::fromString(entered) : untouched);
+        QCOMPARE(unitRate, ok ? *Decimal::fromString(perUnit) : untouched);
+        QCOMPARE(units, ok ? amount : -7);
+        QCOMPARE(m_dialogs->shown().size(), ok ? 0 : 2);
+
+        QCOMPARE(openTransactions(), transactions);
+    }
+
+    void homeCurrencyNeedsNoDatabase()
+    {
+        FbDatabase offline;
+        Decimal rate;
+        QVERIFY(KurzOfDatumMena(offline, 4, 4, rate, QDate(2024, 1, 1)));
+        QCOMPARE(rate, dec("1"));
+        QVERIFY(m_dialogs->shown().isEmpty());
+        // Without the home currency known, every currency is looked up: offline that fails.
+        QVERIFY(!KurzOfDatumMena(offline, QVariant(), 4, rate, QDate(2024, 1, 1)));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze zjistit kurz měny")));
+    }
+
+    void sazbyDPH_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("current") << QDate(2024, 6, 30) << true << "12";
+        QTest::newRow("older") << QDate(2023, 12, 31) << true << "15";
+        QTest::newRow("before any rates") << QDate(2000, 1, 1) << false << "";
+    }
+
+    void sazbyDPH()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, ok);
+        QFETCH(QString, lower);
+        const int transactions = openTransactions();
+        Decimal rate0 = dec("-1"), rate1 = dec("-1"), rate2 = dec("-1");
+        QCOMPARE(ZjistiSazbyDPH(m_db, rate0, rate1, rate2, date), ok);
+        QCOMPARE(rate0, ok ? dec("0") : dec("-1"));
+        QCOMPARE(rate1, ok ? *Decimal::fromString(lower) : dec("-1"));
+        QCOMPARE(rate2, ok ? dec("21") : dec("-1"));
+        QCOMPARE(m_dialogs->showed(QStringLiteral("Nelze zjistit sazby DPH")), !ok);
+        QCOMPARE(openTransactions(), transactions);
+    }
+
+    void tachometr_data()
+    {
+        QTest::addColumn<int>("vehicle");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("odometer");
+        QTest::addColumn<QString>("fuel");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("between records") << 7 << QDateTime(QDate(2024, 3, 1), QTime(10, 0)) << "1000.5" << "40.25" << false;
+        QTest::newRow("at a record") << 7 << QDateTime(QDate(2024, 3, 2), QTime(12, 0)) << "1350" << "12.5" << false;
+        QTest::newRow("before any record") << 7 << QDateTime(QDate(2024, 2, 1), QTime(0, 0)) << "0" << "0" << false;
+        QTest::newRow("vehicle without records") << 8 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0" << "0" << false;
+        QTest::newRow("server error") << -1 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0" << "0" << true;
+    }
+
+    void tachometr()
+    {
+        QFETCH(int, vehicle);
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, odometer);
+        QFETCH(QString, fuel);
+        QFETCH(bool, fails);
+        const int transactions = openTransactions();
+        QCOMPARE(StavTachometru(m_db, vehicle, moment), *Decimal::fromString(odometer));
+        QCOMPARE(StavPHM(m_db, vehicle, moment), *Decimal::fromString(fuel));
+        QCOMPARE(m_dialogs->showed(QStringLiteral("Nelze zjistit stav tachometru.")), fails);
+        QCOMPARE(m_dialogs->showed(QStringLiteral("Chyba při zjišťování stavu PHM.")), fails);
+        QCOMPARE(openTransactions(), transactions);
+    }
+
+    void dataLocate()
+    {
+        TMyIBDataSet mesta(&m_db);
+        mesta.setSelectSql(QStringLiteral("select * from TST_MESTA order by ID"));
+        mesta.setFetchMode(TMyIBDataSet::FetchMode::OnDemand);
+        mesta.setFetchBatchSize(1);
+        mesta.open();
+        QVERIFY(DataLocate(mesta, QStringLiteral("NAZEV_MESTA"), QStringLiteral("ostrava ")));
+        QCOMPARE(mesta.value(QStringLiteral("ID")).toInt(), 3);
+        QVERIFY(DataLocate(mesta, QStringLiteral("nazev_mesta"), QStringLiteral("BRNO")));
+        QCOMPARE(mesta.value(QStringLiteral("ID")).toInt(), 2);
+        QVERIFY(!DataLocate(mesta, QStringLiteral("NAZEV_MESTA"), QStringLiteral("Plzeň")));
+        QCOMPARE(mesta.value(QStringLiteral("ID")).toInt(), 2);
+        QVERIFY(!DataLocate(mesta, QStringLiteral("PSC"), QStringLiteral("Praha")));
+        QVERIFY(DataLocate(mesta, QStringLiteral("ID"), QStringLiteral("1")));
+        QCOMPARE(mesta.value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Praha"));
+    }
+
+    // --- shared look-ups by number ----------------------------------------------------------
+
+    void otevritCiselnik()
+    {
+        TMyIBDataSet mesta(&m_db);
+        mesta.setObjectName(QStringLiteral("IBDataMesta"));
+        mesta.setSelectSql(QStringLiteral("select * from TST_MESTA order by ID"));
+        TMyIBDataSet broken(&m_db);
+        broken.setObjectName(QStringLiteral("IBDataChybny"));
+        broken.setSelectSql(QStringLiteral("select * from TST_NEEXISTUJE"));
+        CiselnikRegistry::registerCiselnik(10, [&mesta] { return &mesta; });
+        CiselnikRegistry::registerCiselnik(11, [&broken] { return &broken; });
+        CiselnikRegistry::registerCiselnik(12, [] { return nullptr; });
+
+        QVERIFY(OtevritCiselnik(10));
+        QVERIFY(mesta.isOpen());
+        QCOMPARE(mesta.recNo(), 0);
+        // An open look-up is left as it is: no re-read.
+        mesta.setRecNo(2);
+        QVERIFY(OtevritCiselnik(10));
+        QCOMPARE(mesta.recNo(), 2);
+        QVERIFY(m_dialogs->shown().isEmpty());
+
+        QVERIFY(!OtevritCiselnik(11));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze otevřít číselník #11\r\nIBDataChybny")));
+        QVERIFY(m_dialogs->shown().last().detail.contains(QStringLiteral("TST_NEEXISTUJE")));
+        QVERIFY(!OtevritCiselnik(12));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nebyla zadána obsluha pro otevření číselníku #12")));
+        QVERIFY(!OtevritCiselnik(99));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nebyla zadána obsluha pro otevření číselníku #99")));
+
+        for (const int number : {10, 11, 12})
+            CiselnikRegistry::unregisterCiselnik(number);
+        QVERIFY(!CiselnikRegistry::has(10));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRoutines)
+#include "tst_routines.moc"
