@@ -1,6 +1,7 @@
 #include "app/AppForms.h"
 
 #include "app/database/DatabaseForms.h"
+#include "app/environment/EnvironmentForms.h"
 
 #include "masterdata/CodeLists.h"
 
@@ -10,6 +11,7 @@ void registerApplicationForms()
 {
     // Each module adds its registration call here.
     registerDatabaseForms();
+    registerEnvironmentForms();
     registerMasterdataForms();
 }
 

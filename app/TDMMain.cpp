@@ -6,6 +6,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/DataRoutines.h"
+#include "framework/routines/Ciselniky.h"
 #include "framework/settings/IniFile.h"
 
 #include <QSysInfo>
@@ -113,6 +114,16 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
         lookup.dataset->setSelectSql(lookup.select);
         m_lookups.push_back(std::move(lookup));
     }
+    // OtevritCiselnik(number) reaches the shared look-ups whose relations exist in this database.
+    for (Lookup& l : m_lookups) {
+        if (l.number < 0)
+            continue;
+        TMyIBDataSet* dataset = l.dataset.get();
+        const QString relation = l.relation;
+        CiselnikRegistry::registerCiselnik(l.number, [this, dataset, relation]() -> TMyIBDataSet* {
+            return m_database.isConnected() && relationExists(relation) ? dataset : nullptr;
+        });
+    }
     m_parametry = std::make_unique<TMyIBDataSet>(&m_database, this);
     m_parametry->setObjectName(QStringLiteral("IBDataParametry"));
     m_parametry->setSelectSql(QStringLiteral("Select * from DOP_SEL_PARAMETRY where UZIVATEL=USER"));
@@ -129,6 +140,10 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
 TDMMain::~TDMMain()
 {
     MessageBus::unregisterWindow(this);
+    for (const Lookup& l : m_lookups) {
+        if (l.number >= 0)
+            CiselnikRegistry::unregisterCiselnik(l.number);
+    }
     if (m_ini)
         m_ini->writeBool(QStringLiteral("Global"), QStringLiteral("LoadAllRecords"), m_loadAllRecords);
     for (Lookup& lookup : m_lookups)
@@ -203,7 +218,7 @@ bool TDMMain::afterConnect()
         return false;
     const bool current = versionCheck ? versionCheck() : defaultVersionCheck();
     if (!current)
-        return false;
+        return m_announced; // an accepted upgrade has switched to the new database meanwhile
     readExistingRelations();
     insertAccessHistory();
     prepareWritableLookups();

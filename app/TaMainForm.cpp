@@ -8,6 +8,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/DataRoutines.h"
+#include "framework/routines/DropDownList.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 #include "framework/settings/WindowPlacement.h"
@@ -66,6 +67,7 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     if (!m_ini->errorString().isEmpty())
         Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace."), m_ini->errorString());
     m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
+    aEditDropDownForm::setIniFile(m_ini.get());
     SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()));
 
     buildMenus();
@@ -95,6 +97,7 @@ TaMainForm::~TaMainForm()
 {
     MessageBus::unregisterWindow(this);
     setDeleteConfirmationSource({});
+    aEditDropDownForm::setIniFile(nullptr);
     if (FormHost::instance() == this)
         FormHost::setInstance(nullptr);
     delete m_dm;
@@ -263,7 +266,7 @@ void TaMainForm::runEntry(const MainMenuEntry& entry)
         request.changeMessage = entry.message;
     } else if (entry.flags & MainMenuEntry::Singleton) {
         request.kind = FormRequest::Kind::Singleton;
-        if (QObject* existing = m_singletons.value(entry.target)) {
+        if (QObject* existing = m_singletons.value(entry.target + entry.argument)) {
             if (auto* w = qobject_cast<QWidget*>(existing)) {
                 w->showNormal();
                 w->raise();
@@ -274,7 +277,7 @@ void TaMainForm::runEntry(const MainMenuEntry& entry)
     }
     QObject* opened = FormRegistry::open(entry.target, request);
     if (opened && request.kind == FormRequest::Kind::Singleton)
-        m_singletons.insert(entry.target, opened);
+        m_singletons.insert(entry.target + entry.argument, opened);
 }
 
 void TaMainForm::runBuiltIn(const QString& command, QAction* action)

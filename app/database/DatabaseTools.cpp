@@ -32,6 +32,18 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
+bool setForcedWrites(const QString& databaseName, const QString& user, const QString& password, bool on)
+{
+    const DatabaseLocation location = databaseLocation(databaseName);
+    try {
+        FbServices(serviceParams(location, user, password)).setForcedWrites(location.path, on);
+        return true;
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Nelze nastavit způsob zápisu databáze."), e.text());
+        return false;
+    }
+}
+
 QString shippedBackupName()
 {
     return QStringLiteral("kvoro%1.fbk").arg(TDMMain::kCurrentVersion);

@@ -19,6 +19,9 @@ struct DatabaseLocation
     bool isLocal() const { return server.isEmpty(); }
 };
 DatabaseLocation databaseLocation(const QString& databaseName);
+// Synchronous writes of a database on or off (a bulk load runs without them); false after the
+// failure was reported through the error dialog.
+bool setForcedWrites(const QString& databaseName, const QString& user, const QString& password, bool on);
 
 // The folder part of a connection string, with the host kept ("srv:/data" for "srv:/data/x.fdb").
 QString databaseFolder(const QString& databaseName);

@@ -134,6 +134,7 @@ void SchemaTransfer::run()
     m_copiedRows = 0;
     m_warnings.clear();
 
+    refuseSameDatabase();
     loadStructure();
     ensureConsistency();
     setTriggersActive(false);
@@ -164,6 +165,15 @@ void SchemaTransfer::run()
         carryPlatesIntoConsignments();
     }
     carryGenerators();
+}
+
+void SchemaTransfer::refuseSameDatabase()
+{
+    // Emptying the target first would wipe the source when both are one database, whatever
+    // names the two connections used for it.
+    const QString identity = QStringLiteral("select MON$DATABASE_NAME || '|' || MON$CREATION_DATE from MON$DATABASE");
+    if (&m_old == &m_new || m_old.selectValue(identity).toString() == m_new.selectValue(identity).toString())
+        throw FbError(QStringLiteral("Původní a nová databáze jsou tatáž databáze."));
 }
 
 void SchemaTransfer::loadStructure()

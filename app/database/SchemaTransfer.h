@@ -38,7 +38,7 @@ public:
 
     // The whole transfer. Throws FbError when it must stop; the new database may then be partly
     // filled, and running the transfer again empties it first. Its triggers are switched on again
-    // in either case.
+    // in either case. Two connections to one database are refused before anything is touched.
     void run();
 
     const QStringList& warnings() const { return m_warnings; }
@@ -60,6 +60,7 @@ private:
 
     void step(const QString& text);
     void warn(const QString& message, const QString& detail);
+    void refuseSameDatabase();
     void loadStructure();
     void ensureConsistency();
     void setTriggersActive(bool active);

@@ -102,7 +102,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     createLayout->addWidget(pageTitle(QStringLiteral("Vytvoření databáze"), create));
     auto* form = new QFormLayout;
     m_description = edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(TDMMain::kCurrentVersion), create);
-    form->addRow(QStringLiteral("Popis databáze"), m_description);
+    form->addRow(QStringLiteral("Popis databáze:"), m_description);
     const QString folder = databaseFolder(m_context.login.databasePath);
     const QString separator = folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
     m_file = edit(QStringLiteral("edSoubor"), QStringLiteral("Soubor databáze"),
@@ -115,7 +115,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
     fileRow->addWidget(browseButton);
-    form->addRow(QStringLiteral("Soubor databáze"), fileRow);
+    form->addRow(QStringLiteral("Soubor databáze:"), fileRow);
     m_user = edit(QStringLiteral("edJmeno"), QStringLiteral("Jméno"), m_context.login.user, create);
     form->addRow(QStringLiteral("Jméno:"), m_user);
     m_password = edit(QStringLiteral("edHeslo"), QStringLiteral("Heslo"), m_context.login.password, create);
@@ -302,6 +302,11 @@ void TaUpdateDBForm::transfer()
         Chyba(QStringLiteral("Data se nepodařilo převést."), QStringLiteral("Původní databáze není připojena."));
         return;
     }
+    const QString file = m_file->text().trimmed();
+    if (sameDatabase(file, m_context.login.databasePath)) {
+        DialogService::instance().information(QStringLiteral("Nová databáze musí být v jiném souboru než původní databáze."));
+        return;
+    }
     setBusy(true);
     m_transferResult->clear();
     showPage(WaitingPage);
@@ -310,7 +315,13 @@ void TaUpdateDBForm::transfer()
     m_waitPage->startAnimation();
     m_waitPage->pump(true);
 
-    const QString file = m_file->text().trimmed();
+    // The copy writes many rows into a fresh file: without synchronous writes it is several times
+    // faster; they are switched on again whatever the outcome.
+    const bool asyncWrites = setForcedWrites(file, m_context.login.user, m_context.login.password, false);
+    auto restoreWrites = [&] {
+        if (asyncWrites)
+            setForcedWrites(file, m_context.login.user, m_context.login.password, true);
+    };
     FbDatabase newDatabase;
     FbConnectParams params;
     params.database = file;
@@ -319,18 +330,33 @@ void TaUpdateDBForm::transfer()
     try {
         newDatabase.connect(params);
     } catch (const FbError& e) {
+        restoreWrites();
         m_waitPage->stopAnimation();
         setBusy(false);
         Chyba(QStringLiteral("Nelze se připojit k nové databázi."), e.text());
         showPage(TransferPage);
         return;
     }
+    // Whatever the file holds is emptied first: a database of another version is no target.
+    bool transferred = false;
     QStringList warnings;
-    const bool transferred = transferData(newDatabase, warnings);
+    try {
+        const QVariant version = newDatabase.selectValue(
+            QStringLiteral("Select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
+            {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}});
+        if (version.toInt() != TDMMain::kCurrentVersion)
+            Chyba(QStringLiteral("Data se nepodařilo převést."),
+                  QStringLiteral("Nová databáze není ve verzi %1 (verze %2).").arg(TDMMain::kCurrentVersion).arg(version.toString()));
+        else
+            transferred = transferData(newDatabase, warnings);
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Data se nepodařilo převést."), e.text());
+    }
     try {
         newDatabase.disconnect();
     } catch (const FbError&) {
     }
+    restoreWrites();
     m_waitPage->stopAnimation();
     if (!transferred) {
         setBusy(false);
@@ -371,6 +397,7 @@ bool TaUpdateDBForm::transferData(FbDatabase& newDatabase, QStringList& warnings
 
 void TaUpdateDBForm::finish(const QStringList& warnings)
 {
+    setBusy(false);
     DialogService& dialogs = DialogService::instance();
     // Steps that may fail without stopping the transfer were shown as they failed; the summary
     // must not call the result a full success after them.
@@ -391,7 +418,6 @@ void TaUpdateDBForm::finish(const QStringList& warnings)
         if (!m_context.connect(values, &error))
             Chyba(QStringLiteral("Nelze připojit novou databázi."), error);
     }
-    setBusy(false);
     accept();
 }
 

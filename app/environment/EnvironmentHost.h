@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMainWindow;
 
 namespace kvoro {
@@ -43,6 +45,19 @@ public:
     virtual void defaultDatabase(QString& description, QString& path) = 0;
     // Registers and makes it the default; false when refused (the reason was shown).
     virtual bool registerDatabase(const QString& description, const QString& path) = 0;
+
+    // New databases come from the database module; without it none can be created.
+    virtual bool canCreateDatabase() const = 0;
+    // The shipped empty database's backup, asking the user to look for it when it is missing;
+    // empty when there is none.
+    virtual QString locateShippedBackup() = 0;
+    // Whether a new database may go to `database`: asks before an existing file is replaced and
+    // makes a missing local folder. False when declined or after a shown failure.
+    virtual bool prepareNewDatabase(const QString& database, bool& replace) = 0;
+    // Restores the backup into `database`; `progress` runs after every line of the service's
+    // output. False after the failure was shown.
+    virtual bool restoreDatabase(const QString& backup, const QString& database, const QString& user, const QString& password,
+                                 bool replace, const std::function<void()>& progress) = 0;
 };
 
 } // namespace kvoro

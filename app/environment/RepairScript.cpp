@@ -7,8 +7,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <algorithm>
-
 namespace kvoro {
 
 namespace {
@@ -51,12 +49,10 @@ bool isClientCommand(const QString& code)
 class Splitter
 {
 public:
-    explicit Splitter(const QString& text) : m_text(text)
-    {
-        // One "~" line anywhere decides the form of the whole script.
-        const auto lines = QStringView(text).split(QLatin1Char('\n'));
-        m_tildeMode = std::any_of(lines.begin(), lines.end(), isTildeLine);
-    }
+    Splitter(const QString& text, bool tildeMode) : m_text(text), m_tildeMode(tildeMode) {}
+
+    // Whether a "~" line ended a statement.
+    bool sawTildeLine() const { return m_sawTildeLine; }
 
     QStringList run()
     {
@@ -70,6 +66,7 @@ public:
                 if (end < 0)
                     end = n;
                 if (isTildeLine(QStringView(m_text).mid(i, end - i))) {
+                    m_sawTildeLine = true;
                     flush();
                     i = end + 1;
                     continue;
@@ -149,7 +146,8 @@ private:
     }
 
     const QString& m_text;
-    bool m_tildeMode = false;
+    bool m_tildeMode;
+    bool m_sawTildeLine = false;
     QString m_terminator = QStringLiteral(";");
     QString m_current;
     QStringList m_statements;
@@ -161,7 +159,10 @@ QStringList splitRepairScript(const QString& text)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return Splitter(normalized).run();
+    // One "~" line outside quotes and comments decides the form of the whole script.
+    Splitter tilde(normalized, true);
+    const QStringList statements = tilde.run();
+    return tilde.sawTildeLine() ? statements : Splitter(normalized, false).run();
 }
 
 bool readRepairScript(const QString& path, QString& text, QString* error)

@@ -92,12 +92,15 @@ bool restoreDefaultSettings(const UserSettingsFolder& folder)
     const QString userFolder = folder.userFolder();
     const QString cannotDelete = QStringLiteral("Adresář\r\n") + QDir::toNativeSeparators(userFolder) + QStringLiteral("\r\nnelze smazat");
     // A user name is typed at login; whatever it holds, nothing outside the settings folder goes.
-    const QFileInfo info(userFolder);
+    const QFileInfo info(QDir::cleanPath(QDir(userFolder).absolutePath()));
     if (info.fileName().isEmpty() || canonicalOrClean(info.absolutePath()) != canonicalOrClean(folder.settingDirectory())) {
         Chyba(cannotDelete);
         return false;
     }
-    if (info.exists() && !QDir(userFolder).removeRecursively()) {
+    // A link goes itself; what it points to is not the user's settings.
+    const bool removed = info.isSymLink() ? QFile::remove(info.filePath())
+                                          : !info.exists() || QDir(info.filePath()).removeRecursively();
+    if (!removed) {
         Chyba(cannotDelete);
         return false;
     }

@@ -37,7 +37,6 @@ namespace {
 int g_openWizards = 0;
 
 const QString kGlobal = QStringLiteral("Global");
-const QString kCreateForm = QStringLiteral("TaDBCreateForm");
 const QString kFilter = QStringLiteral("Databáze FireBird/Interbase (*.fdb)");
 constexpr int kPageCount = TaPruvodceForm::PageDokonceni + 1; // pages "Další >" walks
 
@@ -188,6 +187,15 @@ void runToCompletion(QObject* opened)
 
 } // namespace
 
+void applyModuleChoice(QMainWindow& mainWindow, const IniFile& ini)
+{
+    for (const auto& [key, toolBar] : {std::pair{QStringLiteral("Dorudur"), QStringLiteral("ToolBarDorudur")},
+                                       std::pair{QStringLiteral("Spedice"), QStringLiteral("ToolBarSpedice")}}) {
+        if (auto* bar = mainWindow.findChild<QToolBar*>(toolBar))
+            bar->setVisible(ini.readBool(kGlobal, key, true));
+    }
+}
+
 TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host)
 {
@@ -208,7 +216,7 @@ TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
     // --- the button bar ----------------------------------------------------------------------
     auto* bar = new QHBoxLayout;
     m_withoutWizard = makeButton(QStringLiteral("Bez průvodce"), QStringLiteral("btnBezPruvodce"), this);
-    m_withoutWizard->setToolTip(QStringLiteral("Pokud vůbec nechcete průvodce na zadání prvotních \nd\u016fležitých informací, stiskněte toto tlačítko"));
+    m_withoutWizard->setToolTip(QStringLiteral("Pokud vůbec nechcete průvodce na zadání prvotních \ndůležitých informací, stiskněte toto tlačítko"));
     m_later = makeButton(QStringLiteral("Nechat na příště"), QStringLiteral("btnNechatNaPriste"), this);
     m_later->setToolTip(QStringLiteral("Průvodce se spustí při dalším použití programu"));
     m_back = makeButton(QStringLiteral("< Zpět"), QStringLiteral("btnZpet"), this);
@@ -313,6 +321,7 @@ TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
         m_databaseDescription->setAccessibleName(descriptionLabel->text());
         descriptionLabel->setBuddy(m_databaseDescription);
         m_databaseAction = makeButton(QStringLiteral("Vytvořit"), QStringLiteral("btnVytvoritRegistrovat"), page);
+        m_databaseAction->setAutoDefault(true); // focused on arrival, so Enter presses it
         m_databaseState = makeText(QString(), page);
         m_databaseState->setObjectName(QStringLiteral("lblStavDatabaze"));
         QFont bold = m_databaseState->font();
@@ -380,9 +389,9 @@ TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
         box->insertWidget(2, m_dorudur);
         box->insertWidget(3, m_spedice);
         connect(m_dorudur, &QCheckBox::clicked, this,
-                [this](bool on) { setModule(QStringLiteral("Dorudur"), QStringLiteral("ToolBarDorudur"), on); });
+                [this](bool on) { setModule(QStringLiteral("Dorudur"), on); });
         connect(m_spedice, &QCheckBox::clicked, this,
-                [this](bool on) { setModule(QStringLiteral("Spedice"), QStringLiteral("ToolBarSpedice"), on); });
+                [this](bool on) { setModule(QStringLiteral("Spedice"), on); });
     }
 
     // --- PageDokonceni ------------------------------------------------------------------------
@@ -523,7 +532,10 @@ void TaPruvodceForm::leavePage(Page page)
 {
     if (page != PageJmenoHeslo)
         return;
-    const QString user = m_user->text().trimmed().toUpper();
+    // Nobody logs in without a name; an emptied field goes back to the administrator's.
+    QString user = m_user->text().trimmed().toUpper();
+    if (user.isEmpty())
+        user = QStringLiteral("SYSDBA");
     if (!m_host.ini().writeString(QStringLiteral("Uzivatel"), QStringLiteral("Jmeno"), user))
         Chyba(QStringLiteral("Nelze zapsat nastavení"), m_host.ini().errorString());
     m_host.setUser(user);
@@ -552,8 +564,7 @@ void TaPruvodceForm::enterDatabasePage()
     m_databaseText->setText(create ? kNewDatabaseText : kRegisterText);
     m_databaseAction->setText(create ? QStringLiteral("Vytvořit") : QStringLiteral("Registrovat"));
     m_databaseAction->setAccessibleName(m_databaseAction->text());
-    // Creating is the database module's window; without it only registering is possible here.
-    const bool canCreate = FormRegistry::has(kCreateForm);
+    const bool canCreate = m_host.canCreateDatabase();
     m_databaseAction->setEnabled(!create || canCreate);
     m_databaseAction->setToolTip(create && !canCreate ? QStringLiteral("Vytváření databáze není v této verzi programu k dispozici.") : QString());
 
@@ -596,49 +607,35 @@ void TaPruvodceForm::createOrRegister()
 
 void TaPruvodceForm::createDatabase()
 {
-    if (!FormRegistry::has(kCreateForm))
+    if (!m_host.canCreateDatabase())
         return;
     const QString file = m_databaseFile->text().trimmed();
-    const QString description = m_databaseDescription->text().trimmed();
-    // A new database replaces the file; an existing one is most likely somebody's data.
-    if (isLocalPath(file) && QFileInfo::exists(file) &&
-        DialogService::instance().question(QStringLiteral("Soubor ") + QDir::toNativeSeparators(file) +
-                                           QStringLiteral(" již existuje.\r\nOpravdu jej chcete nahradit novou prázdnou databází?")) != BtnYes)
+    const QString backup = m_host.locateShippedBackup();
+    if (backup.isEmpty())
         return;
-
-    QString beforeDescription;
-    QString beforePath;
-    m_host.defaultDatabase(beforeDescription, beforePath);
+    bool replace = false;
+    if (!m_host.prepareNewDatabase(file, replace))
+        return;
 
     m_creating = true;
     m_createdFile->setText(QDir::toNativeSeparators(file));
     m_pages->setCurrentIndex(PageDBCreateWait);
     updateButtons();
-    FormRequest request;
-    request.kind = FormRequest::Kind::Singleton;
-    if (QMainWindow* main = m_host.mainWindow())
-        request.callerHandle = MessageBus::handleOf(main);
-    request.argument = QVariantMap{{QStringLiteral("database"), file},
-                                   {QStringLiteral("description"), description},
-                                   {QStringLiteral("user"), m_host.loginValues().user},
-                                   {QStringLiteral("password"), m_host.loginValues().password}};
-    runToCompletion(FormRegistry::open(kCreateForm, request));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const LoginValues& login = m_host.loginValues();
+    const bool restored = m_host.restoreDatabase(backup, file, login.user, login.password, replace,
+                                                 [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     m_creating = false;
     m_pages->setCurrentIndex(PageDatabaze);
-
-    // The new database is registered as the default; a failed creation (its error was shown)
-    // leaves the registration as it was.
-    QString afterDescription;
-    QString afterPath;
-    m_host.defaultDatabase(afterDescription, afterPath);
-    const bool created = !afterPath.isEmpty() && (afterPath != beforePath || afterDescription != beforeDescription ||
-                                                  (afterPath == file && (!isLocalPath(file) || QFileInfo::exists(file))));
-    if (created)
-        m_databaseReady = true;
+    updateButtons();
+    // A failed restore has shown why; the user may correct the path or the password.
+    if (!restored || !m_host.registerDatabase(m_databaseDescription->text().trimmed(), file))
+        return;
+    m_databaseReady = true;
     enterDatabasePage();
     updateButtons();
-    if (created)
-        next();
+    DialogService::instance().information(QStringLiteral("Vytváření databáze bylo dokončeno."));
+    next();
 }
 
 void TaPruvodceForm::registerDatabase()
@@ -718,14 +715,12 @@ void TaPruvodceForm::openEditor(const QString& className, int changeMessage, boo
     runToCompletion(FormRegistry::open(className, request));
 }
 
-void TaPruvodceForm::setModule(const QString& key, const QString& toolBar, bool on)
+void TaPruvodceForm::setModule(const QString& key, bool on)
 {
     if (!m_host.ini().writeBool(kGlobal, key, on))
         Chyba(QStringLiteral("Nelze zapsat nastavení"), m_host.ini().errorString());
-    if (QMainWindow* main = m_host.mainWindow()) {
-        if (auto* bar = main->findChild<QToolBar*>(toolBar))
-            bar->setVisible(on);
-    }
+    if (QMainWindow* main = m_host.mainWindow())
+        applyModuleChoice(*main, m_host.ini());
 }
 
 void TaPruvodceForm::finish()

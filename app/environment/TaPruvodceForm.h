@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QMainWindow;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -13,6 +14,11 @@ class QStackedWidget;
 namespace kvoro {
 
 class EnvironmentHost;
+class IniFile;
+
+// Shows the toolbars of the modules chosen in [Global] Dorudur and Spedice (both by default) and
+// hides the others.
+void applyModuleChoice(QMainWindow& mainWindow, const IniFile& ini);
 
 // "Kvoro Dorudur*, průvodce prvního použití": the modal set-up wizard of the first start. It
 // logs in to the server, creates or registers a database and connects to it, offers the own
@@ -71,7 +77,7 @@ private:
     void browseDatabase();
     void explainPath();
     void openEditor(const QString& className, int changeMessage, bool editOwnCompany);
-    void setModule(const QString& key, const QString& toolBar, bool on);
+    void setModule(const QString& key, bool on);
 
     EnvironmentHost& m_host;
     QStackedWidget* m_pages = nullptr;

@@ -25,20 +25,29 @@ namespace {
 const QString kSection = QStringLiteral("ToolBarMain");
 const QString kKey = QStringLiteral("Tapeta");
 
-void setWallpaper(QMainWindow& mainWindow, const QPixmap& pixmap)
+void setWallpaper(QMainWindow& mainWindow, const QImage& image)
 {
-    // The toolbars let the window's brush through, so the picture runs behind all of them.
-    QPalette palette = mainWindow.palette();
-    if (pixmap.isNull()) {
+    const QList<QToolBar*> bars = mainWindow.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+    if (image.isNull()) {
         mainWindow.setPalette(QPalette());
         mainWindow.setAutoFillBackground(false);
-    } else {
-        palette.setBrush(QPalette::Window, QBrush(pixmap));
-        mainWindow.setPalette(palette);
-        mainWindow.setAutoFillBackground(true);
+        for (QToolBar* bar : bars)
+            bar->setPalette(QPalette());
+        return;
     }
-    for (QToolBar* bar : mainWindow.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    // Styles derive the toolbar's shades from the brush's colour, so it carries the picture's
+    // average colour; the toolbars themselves paint nothing, so the picture runs behind them.
+    const QColor average = image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    QPalette palette = mainWindow.palette();
+    palette.setBrush(QPalette::Window, QBrush(average, QPixmap::fromImage(image)));
+    mainWindow.setPalette(palette);
+    mainWindow.setAutoFillBackground(true);
+    for (QToolBar* bar : bars) {
+        QPalette barPalette = bar->palette();
+        barPalette.setBrush(QPalette::Window, QColor(Qt::transparent));
+        bar->setPalette(barPalette);
         bar->setAutoFillBackground(false);
+    }
 }
 
 } // namespace
@@ -58,7 +67,7 @@ bool NastavTapetu(QMainWindow& mainWindow, IniFile& ini)
         setWallpaper(mainWindow, {});
         return false;
     }
-    setWallpaper(mainWindow, QPixmap::fromImage(image));
+    setWallpaper(mainWindow, image);
     return true;
 }
 

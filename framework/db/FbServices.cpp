@@ -431,3 +431,22 @@ void FbServices::deleteUser(const QString& name)
 }
 
 } // namespace kvoro
+
+namespace kvoro {
+
+void FbServices::setForcedWrites(const QString& databasePath, bool on)
+{
+    fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+        ServiceSession session(status, m_params);
+        session.start([&](IXpbBuilder* spb) {
+            spb->insertTag(&status, isc_action_svc_properties);
+            spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
+            // A one-byte value: the write mode.
+            const unsigned char mode = on ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async;
+            spb->insertBytes(&status, isc_spb_prp_write_mode, &mode, 1);
+        });
+        session.run({});
+    });
+}
+
+} // namespace kvoro

@@ -57,6 +57,9 @@ public:
     // Writes the names and the admin flag as given; an empty password keeps the current one.
     void modifyUser(const User& user, const QString& password);
     void deleteUser(const QString& name);
+    // Synchronous writes of a database on or off; a bulk load into a fresh file runs much faster
+    // without them and turns them back on when done.
+    void setForcedWrites(const QString& databasePath, bool on);
 
     // The service manager name for `server`: "service_mgr" or "<server>:service_mgr".
     static QString serviceName(const QString& server);

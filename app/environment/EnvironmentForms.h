@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kvoro {
+
+class EnvironmentHost;
+
+// Registers the environment windows and commands with FormRegistry: the set-up wizard
+// (TaPruvodceForm), the folder forms, the background window and its settings, the hot-key
+// form and the commands cmdHelp, cmdCorrectSql, cmdBackupSettings, cmdRestoreSettings,
+// cmdDefaultSettings and cmdWallpaper.
+void registerEnvironmentForms();
+
+// The main window as the environment tools see it; valid while a main window exists.
+EnvironmentHost& mainFormHost();
+
+} // namespace kvoro

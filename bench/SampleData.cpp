@@ -1,0 +1,599 @@
+#include "bench/SampleData.h"
+
+#include "framework/db/FbClient.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+namespace kvoro::sample {
+
+// ---------------------------------------------------------------------------------------------
+// Generator and check digits
+
+quint64 Random::next()
+{
+    quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int Random::below(int n)
+{
+    return n <= 0 ? 0 : int(next() % quint64(n));
+}
+
+namespace {
+
+int icoCheckDigit(const QString& sevenDigits)
+{
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += sevenDigits.at(i).digitValue() * (8 - i);
+    const int remainder = sum % 11;
+    return remainder == 0 ? 1 : remainder == 1 ? 0 : 11 - remainder;
+}
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+int accountWeightedSum(const QString& digits)
+{
+    static constexpr int kWeights[10] = {6, 3, 7, 9, 10, 5, 8, 4, 2, 1};
+    const QString padded = digits.rightJustified(10, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum += padded.at(i).digitValue() * kWeights[i];
+    return sum;
+}
+
+// A valid account number of ten digits, without leading zeros.
+QString makeAccountNumber(Random& random)
+{
+    for (;;) {
+        QString digits = QString::number(random.range(1, 9));
+        for (int i = 1; i < 9; ++i)
+            digits += QString::number(random.below(10));
+        const int last = (11 - accountWeightedSum(digits + QLatin1Char('0')) % 11) % 11;
+        if (last < 10)
+            return digits + QString::number(last);
+    }
+}
+
+QString asciiSlug(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D).toLower();
+    QString slug;
+    for (const QChar c : decomposed) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit())
+            slug += c;
+        else if ((c.isSpace() || c == QLatin1Char('-')) && !slug.isEmpty() && !slug.endsWith(QLatin1Char('-')))
+            slug += QLatin1Char('-');
+    }
+    while (slug.endsWith(QLatin1Char('-')))
+        slug.chop(1);
+    return slug.left(30);
+}
+
+QString phone(Random& random, const QString& area)
+{
+    return QStringLiteral("+420 %1 %2 %3").arg(area).arg(random.range(100, 999)).arg(random.range(0, 999), 3, 10, QLatin1Char('0'));
+}
+
+QString mobile(Random& random)
+{
+    static const QList<QString> prefixes = {QStringLiteral("602"), QStringLiteral("603"), QStringLiteral("604"), QStringLiteral("605"),
+                                           QStringLiteral("606"), QStringLiteral("608"), QStringLiteral("721"), QStringLiteral("724"),
+                                           QStringLiteral("731"), QStringLiteral("737"), QStringLiteral("739"), QStringLiteral("777")};
+    return phone(random, random.pick(prefixes));
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+const QList<QString>& surnames()
+{
+    static const QList<QString> list = {
+        QStringLiteral("Novák"),    QStringLiteral("Svoboda"),  QStringLiteral("Novotný"),  QStringLiteral("Dvořák"),
+        QStringLiteral("Černý"),    QStringLiteral("Procházka"), QStringLiteral("Kučera"),  QStringLiteral("Veselý"),
+        QStringLiteral("Horák"),    QStringLiteral("Němec"),    QStringLiteral("Marek"),    QStringLiteral("Pospíšil"),
+        QStringLiteral("Pokorný"),  QStringLiteral("Hájek"),    QStringLiteral("Král"),     QStringLiteral("Jelínek"),
+        QStringLiteral("Růžička"),  QStringLiteral("Beneš"),    QStringLiteral("Fiala"),    QStringLiteral("Sedláček"),
+        QStringLiteral("Doležal"),  QStringLiteral("Zeman"),    QStringLiteral("Kolář"),    QStringLiteral("Navrátil"),
+        QStringLiteral("Čermák"),   QStringLiteral("Urban"),    QStringLiteral("Vaněk"),    QStringLiteral("Blažek"),
+        QStringLiteral("Kříž"),     QStringLiteral("Kovář"),    QStringLiteral("Bartoš"),   QStringLiteral("Vlček"),
+        QStringLiteral("Polák"),    QStringLiteral("Musil"),    QStringLiteral("Kopecký"),  QStringLiteral("Šimek"),
+        QStringLiteral("Konečný"),  QStringLiteral("Malý"),     QStringLiteral("Holub"),    QStringLiteral("Štěpánek"),
+        QStringLiteral("Kadlec"),   QStringLiteral("Matoušek"), QStringLiteral("Říha"),     QStringLiteral("Toman"),
+        QStringLiteral("Hrubý"),    QStringLiteral("Staněk"),   QStringLiteral("Mašek"),    QStringLiteral("Kratochvíl"),
+    };
+    return list;
+}
+
+const QList<QString>& streets()
+{
+    static const QList<QString> list = {
+        QStringLiteral("Nádražní"),    QStringLiteral("Průmyslová"),  QStringLiteral("Husova"),      QStringLiteral("Masarykova"),
+        QStringLiteral("Palackého"),   QStringLiteral("Komenského"),  QStringLiteral("Smetanova"),   QStringLiteral("Tyršova"),
+        QStringLiteral("Jiráskova"),   QStringLiteral("Havlíčkova"),  QStringLiteral("Nerudova"),    QStringLiteral("Žižkova"),
+        QStringLiteral("Riegrova"),    QStringLiteral("Sokolská"),    QStringLiteral("Zahradní"),    QStringLiteral("Polní"),
+        QStringLiteral("Lipová"),      QStringLiteral("Školní"),      QStringLiteral("Okružní"),     QStringLiteral("Průběžná"),
+        QStringLiteral("Logistická"),  QStringLiteral("Skladová"),    QStringLiteral("Dělnická"),    QStringLiteral("Tovární"),
+        QStringLiteral("Brněnská"),    QStringLiteral("Pražská"),     QStringLiteral("Jihlavská"),   QStringLiteral("Olomoucká"),
+        QStringLiteral("Ostravská"),   QStringLiteral("Plzeňská"),    QStringLiteral("U Nádraží"),   QStringLiteral("K Letišti"),
+        QStringLiteral("Za Mostem"),   QStringLiteral("Na Výsluní"),  QStringLiteral("Hlavní"),      QStringLiteral("Dopravní"),
+        QStringLiteral("Revoluční"),   QStringLiteral("Vídeňská"),    QStringLiteral("Strojírenská"), QStringLiteral("Hřbitovní"),
+    };
+    return list;
+}
+
+QString streetAddress(Random& random)
+{
+    const QString street = random.pick(streets());
+    if (random.chance(40))
+        return QStringLiteral("%1 %2/%3").arg(street).arg(random.range(100, 3999)).arg(random.range(1, 60));
+    return QStringLiteral("%1 %2").arg(street).arg(random.range(1, 999));
+}
+
+const QList<QString>& legalForms()
+{
+    static const QList<QString> list = {QStringLiteral(" s.r.o."), QStringLiteral(" s.r.o."), QStringLiteral(" s.r.o."),
+                                        QStringLiteral(" spol. s r.o."), QStringLiteral(" a.s."), QStringLiteral(" v.o.s."), QString()};
+    return list;
+}
+
+} // namespace
+
+QString icoFromNumber(int sevenDigits)
+{
+    const QString digits = QString::number(sevenDigits % 10000000).rightJustified(7, QLatin1Char('0'));
+    return digits + QString::number(icoCheckDigit(digits));
+}
+
+bool isValidIco(const QString& ico)
+{
+    return ico.size() == 8 && allDigits(ico) && ico.at(7).digitValue() == icoCheckDigit(ico.left(7));
+}
+
+bool isValidAccountNumber(const QString& digits)
+{
+    return digits.size() >= 2 && digits.size() <= 10 && allDigits(digits) && accountWeightedSum(digits) % 11 == 0;
+}
+
+QString czechIban(const QString& bankCode, const QString& prefix, const QString& number)
+{
+    const QString bban = bankCode.rightJustified(4, QLatin1Char('0')) + prefix.rightJustified(6, QLatin1Char('0')) +
+                         number.rightJustified(10, QLatin1Char('0'));
+    // The country code moves behind the account as digits (C = 12, Z = 35), with "00" for the check.
+    const QString numeric = bban + QStringLiteral("123500");
+    int remainder = 0;
+    for (const QChar c : numeric)
+        remainder = (remainder * 10 + c.digitValue()) % 97;
+    return QStringLiteral("CZ%1").arg(98 - remainder, 2, 10, QLatin1Char('0')) + bban;
+}
+
+const QList<City>& cities()
+{
+    static const QList<City> list = {
+        {QStringLiteral("Praha 1"), QStringLiteral("110 00"), QStringLiteral("222")},
+        {QStringLiteral("Praha 4"), QStringLiteral("140 00"), QStringLiteral("241")},
+        {QStringLiteral("Praha 9"), QStringLiteral("190 00"), QStringLiteral("283")},
+        {QStringLiteral("Praha 10"), QStringLiteral("100 00"), QStringLiteral("272")},
+        {QStringLiteral("Brno"), QStringLiteral("602 00"), QStringLiteral("543")},
+        {QStringLiteral("Brno"), QStringLiteral("612 00"), QStringLiteral("541")},
+        {QStringLiteral("Ostrava"), QStringLiteral("702 00"), QStringLiteral("596")},
+        {QStringLiteral("Plzeň"), QStringLiteral("301 00"), QStringLiteral("377")},
+        {QStringLiteral("Liberec"), QStringLiteral("460 01"), QStringLiteral("485")},
+        {QStringLiteral("Olomouc"), QStringLiteral("779 00"), QStringLiteral("585")},
+        {QStringLiteral("České Budějovice"), QStringLiteral("370 01"), QStringLiteral("387")},
+        {QStringLiteral("Hradec Králové"), QStringLiteral("500 02"), QStringLiteral("495")},
+        {QStringLiteral("Ústí nad Labem"), QStringLiteral("400 01"), QStringLiteral("475")},
+        {QStringLiteral("Pardubice"), QStringLiteral("530 02"), QStringLiteral("466")},
+        {QStringLiteral("Zlín"), QStringLiteral("760 01"), QStringLiteral("577")},
+        {QStringLiteral("Havířov"), QStringLiteral("736 01"), QStringLiteral("596")},
+        {QStringLiteral("Kladno"), QStringLiteral("272 01"), QStringLiteral("312")},
+        {QStringLiteral("Most"), QStringLiteral("434 01"), QStringLiteral("476")},
+        {QStringLiteral("Opava"), QStringLiteral("746 01"), QStringLiteral("553")},
+        {QStringLiteral("Frýdek-Místek"), QStringLiteral("738 01"), QStringLiteral("558")},
+        {QStringLiteral("Jihlava"), QStringLiteral("586 01"), QStringLiteral("567")},
+        {QStringLiteral("Teplice"), QStringLiteral("415 01"), QStringLiteral("417")},
+        {QStringLiteral("Děčín"), QStringLiteral("405 02"), QStringLiteral("412")},
+        {QStringLiteral("Karlovy Vary"), QStringLiteral("360 01"), QStringLiteral("353")},
+        {QStringLiteral("Chomutov"), QStringLiteral("430 01"), QStringLiteral("474")},
+        {QStringLiteral("Jablonec nad Nisou"), QStringLiteral("466 01"), QStringLiteral("483")},
+        {QStringLiteral("Mladá Boleslav"), QStringLiteral("293 01"), QStringLiteral("326")},
+        {QStringLiteral("Prostějov"), QStringLiteral("796 01"), QStringLiteral("582")},
+        {QStringLiteral("Přerov"), QStringLiteral("750 02"), QStringLiteral("581")},
+        {QStringLiteral("Česká Lípa"), QStringLiteral("470 01"), QStringLiteral("487")},
+        {QStringLiteral("Třebíč"), QStringLiteral("674 01"), QStringLiteral("568")},
+        {QStringLiteral("Třinec"), QStringLiteral("739 61"), QStringLiteral("558")},
+        {QStringLiteral("Tábor"), QStringLiteral("390 02"), QStringLiteral("381")},
+        {QStringLiteral("Znojmo"), QStringLiteral("669 02"), QStringLiteral("515")},
+        {QStringLiteral("Kolín"), QStringLiteral("280 02"), QStringLiteral("321")},
+        {QStringLiteral("Příbram"), QStringLiteral("261 01"), QStringLiteral("318")},
+        {QStringLiteral("Cheb"), QStringLiteral("350 02"), QStringLiteral("354")},
+        {QStringLiteral("Písek"), QStringLiteral("397 01"), QStringLiteral("382")},
+        {QStringLiteral("Trutnov"), QStringLiteral("541 01"), QStringLiteral("499")},
+        {QStringLiteral("Kroměříž"), QStringLiteral("767 01"), QStringLiteral("573")},
+        {QStringLiteral("Vsetín"), QStringLiteral("755 01"), QStringLiteral("571")},
+        {QStringLiteral("Šumperk"), QStringLiteral("787 01"), QStringLiteral("583")},
+        {QStringLiteral("Uherské Hradiště"), QStringLiteral("686 01"), QStringLiteral("572")},
+        {QStringLiteral("Břeclav"), QStringLiteral("690 02"), QStringLiteral("519")},
+        {QStringLiteral("Hodonín"), QStringLiteral("695 01"), QStringLiteral("518")},
+        {QStringLiteral("Litoměřice"), QStringLiteral("412 01"), QStringLiteral("416")},
+        {QStringLiteral("Havlíčkův Brod"), QStringLiteral("580 01"), QStringLiteral("569")},
+        {QStringLiteral("Nový Jičín"), QStringLiteral("741 01"), QStringLiteral("556")},
+        {QStringLiteral("Chrudim"), QStringLiteral("537 01"), QStringLiteral("469")},
+        {QStringLiteral("Strakonice"), QStringLiteral("386 01"), QStringLiteral("383")},
+        {QStringLiteral("Klatovy"), QStringLiteral("339 01"), QStringLiteral("376")},
+        {QStringLiteral("Jindřichův Hradec"), QStringLiteral("377 01"), QStringLiteral("384")},
+        {QStringLiteral("Žďár nad Sázavou"), QStringLiteral("591 01"), QStringLiteral("566")},
+        {QStringLiteral("Vyškov"), QStringLiteral("682 01"), QStringLiteral("517")},
+        {QStringLiteral("Blansko"), QStringLiteral("678 01"), QStringLiteral("516")},
+        {QStringLiteral("Pelhřimov"), QStringLiteral("393 01"), QStringLiteral("565")},
+        {QStringLiteral("Rakovník"), QStringLiteral("269 01"), QStringLiteral("313")},
+        {QStringLiteral("Benešov"), QStringLiteral("256 01"), QStringLiteral("317")},
+        {QStringLiteral("Náchod"), QStringLiteral("547 01"), QStringLiteral("491")},
+        {QStringLiteral("Jičín"), QStringLiteral("506 01"), QStringLiteral("493")},
+        {QStringLiteral("Beroun"), QStringLiteral("266 01"), QStringLiteral("311")},
+        {QStringLiteral("Humpolec"), QStringLiteral("396 01"), QStringLiteral("565")},
+        {QStringLiteral("Polná"), QStringLiteral("588 13"), QStringLiteral("567")},
+        {QStringLiteral("Velké Meziříčí"), QStringLiteral("594 01"), QStringLiteral("566")},
+    };
+    return list;
+}
+
+const QList<Bank>& banks()
+{
+    static const QList<Bank> list = {
+        {QStringLiteral("0100"), QStringLiteral("Komerční banka, a.s."), QStringLiteral("KB")},
+        {QStringLiteral("0300"), QStringLiteral("Československá obchodní banka, a. s."), QStringLiteral("ČSOB")},
+        {QStringLiteral("0600"), QStringLiteral("MONETA Money Bank, a.s."), QStringLiteral("MONETA")},
+        {QStringLiteral("0800"), QStringLiteral("Česká spořitelna, a.s."), QStringLiteral("ČS")},
+        {QStringLiteral("2010"), QStringLiteral("Fio banka, a.s."), QStringLiteral("FIO")},
+        {QStringLiteral("2250"), QStringLiteral("Banka CREDITAS a.s."), QStringLiteral("CREDITAS")},
+        {QStringLiteral("2700"), QStringLiteral("UniCredit Bank Czech Republic and Slovakia, a.s."), QStringLiteral("UCB")},
+        {QStringLiteral("3030"), QStringLiteral("Air Bank a.s."), QStringLiteral("AIRBANK")},
+        {QStringLiteral("5500"), QStringLiteral("Raiffeisenbank a.s."), QStringLiteral("RB")},
+        {QStringLiteral("6210"), QStringLiteral("mBank S.A., organizační složka"), QStringLiteral("MBANK")},
+    };
+    return list;
+}
+
+Company makeCompany(quint64 seed, int number)
+{
+    // Each company draws from its own stream, so that it does not depend on the ones before it.
+    Random random(seed * 0x100000001B3ull ^ quint64(number) * 0x9E3779B97F4A7C15ull);
+    Company c;
+    const City& city = random.pick(cities());
+    const QString surname = random.pick(surnames());
+    const QString form = random.pick(legalForms());
+
+    static const QList<QString> regions = {QStringLiteral("Vysočina"), QStringLiteral("Haná"),      QStringLiteral("Slovácko"),
+                                           QStringLiteral("Polabí"),    QStringLiteral("Pošumaví"),  QStringLiteral("Valašsko"),
+                                           QStringLiteral("Podkrkonoší"), QStringLiteral("Horácko"), QStringLiteral("Chodsko"),
+                                           QStringLiteral("Morava"),    QStringLiteral("Bohemia"),   QStringLiteral("Podbrdsko")};
+    static const QList<QString> trades = {QStringLiteral("Strojírny"),  QStringLiteral("Pekárny"),     QStringLiteral("Mlékárna"),
+                                          QStringLiteral("Pila"),       QStringLiteral("Stavebniny"),  QStringLiteral("Velkoobchod"),
+                                          QStringLiteral("Papírna"),    QStringLiteral("Sklárna"),     QStringLiteral("Pivovar"),
+                                          QStringLiteral("Kovovýroba"), QStringLiteral("Nábytek"),     QStringLiteral("Cihelna"),
+                                          QStringLiteral("Zemědělské družstvo"), QStringLiteral("Ovoce a zelenina"), QStringLiteral("Plastika")};
+    static const QList<QString> stems = {QStringLiteral("TRANS"), QStringLiteral("KAMION"), QStringLiteral("SPED"),  QStringLiteral("LOGI"),
+                                         QStringLiteral("EURO"),  QStringLiteral("AGRO"),   QStringLiteral("STAV"),  QStringLiteral("KOVO"),
+                                         QStringLiteral("DŘEVO"), QStringLiteral("ELEKTRO"), QStringLiteral("TEXTIL"), QStringLiteral("GASTRO")};
+    static const QList<QString> endings = {QStringLiteral("-TRANS"), QStringLiteral("SPED"), QStringLiteral("LOG"),   QStringLiteral("SERVIS"),
+                                           QStringLiteral(" CZ"),    QStringLiteral("TRADE"), QStringLiteral("MONT"), QStringLiteral("TECH")};
+
+    const int kind = random.below(100);
+    if (kind < 35) {
+        c.carrier = true;
+        c.customer = random.chance(30);
+        switch (random.below(5)) {
+        case 0: c.name = QStringLiteral("Autodoprava ") + surname + form; break;
+        case 1: c.name = surname + QStringLiteral(" a syn") + (form.isEmpty() ? QString() : QLatin1Char(',') + form); break;
+        case 2: c.name = QStringLiteral("Kamionová doprava ") + surname; break;
+        case 3: c.name = random.pick(regions) + QStringLiteral(" Trans") + form; break;
+        default: c.name = random.pick(stems) + QStringLiteral("-TRANS ") + city.name.section(QLatin1Char(' '), 0, 0) + form; break;
+        }
+    } else if (kind < 80) {
+        c.customer = true;
+        c.sender = random.chance(70);
+        c.recipient = random.chance(60);
+        c.loadingPlace = c.sender;
+        c.unloadingPlace = c.recipient;
+        switch (random.below(3)) {
+        case 0: c.name = random.pick(trades) + QLatin1Char(' ') + random.pick(regions) + form; break;
+        case 1: c.name = random.pick(trades) + QLatin1Char(' ') + city.name + form; break;
+        default: c.name = random.pick(stems) + random.pick(endings) + form; break;
+        }
+    } else {
+        c.supplier = true;
+        switch (random.below(5)) {
+        case 0: c.name = QStringLiteral("Pneuservis ") + surname; break;
+        case 1: c.name = QStringLiteral("Autoservis ") + surname + form; break;
+        case 2: c.name = QStringLiteral("Čerpací stanice ") + city.name; break;
+        case 3: c.name = QStringLiteral("Autodíly ") + city.name + form; break;
+        default: c.name = QStringLiteral("Nákladní pneu ") + random.pick(regions) + form; break;
+        }
+    }
+    c.name = c.name.trimmed().left(80);
+    c.shortName = asciiSlug(c.name).remove(QLatin1Char('-')).toUpper().left(10);
+    c.street = streetAddress(random);
+    c.city = city.name;
+    c.psc = city.psc;
+    c.phone = phone(random, city.phoneArea);
+    c.phone2 = mobile(random);
+    if (random.chance(30))
+        c.fax = phone(random, city.phoneArea);
+    QString bare = c.name;
+    for (const QString& f : legalForms()) {
+        if (!f.isEmpty() && bare.endsWith(f))
+            bare.chop(f.size());
+    }
+    // MAIL_1 holds 40 characters: "dispecink@", the name and ".cz".
+    QString slug = asciiSlug(bare.remove(QLatin1Char(','))).left(25);
+    while (slug.endsWith(QLatin1Char('-')))
+        slug.chop(1);
+    const QString domain = slug + QStringLiteral(".cz");
+    c.mail = (c.carrier ? QStringLiteral("dispecink@") : QStringLiteral("info@")) + domain;
+    if (random.chance(70))
+        c.www = QStringLiteral("www.") + domain;
+    // Distinct for every number below seven million: 104729 is prime to 7 000 000.
+    c.ico = icoFromNumber(2000000 + int((quint64(number) * 104729u + seed * 7u) % 7000000u));
+    c.vatPayer = !form.isEmpty() || random.chance(50);
+    if (c.vatPayer)
+        c.dic = QStringLiteral("CZ") + c.ico;
+    if (random.chance(90)) {
+        c.bankIndex = random.below(int(banks().size()));
+        static const QList<QString> prefixes = {QStringLiteral("19"), QStringLiteral("35"), QStringLiteral("43"), QStringLiteral("51"),
+                                                QStringLiteral("107")};
+        const QString prefix = random.chance(25) ? random.pick(prefixes) : QString();
+        const QString number10 = makeAccountNumber(random);
+        c.account = (prefix.isEmpty() ? QString() : prefix + QLatin1Char('-')) + number10;
+        c.iban = czechIban(banks()[c.bankIndex].code, prefix, number10);
+    }
+    static const QList<int> dueDays = {14, 14, 14, 21, 30, 30, 45, 60};
+    c.dueDays = random.pick(dueDays);
+    c.inactive = random.chance(3);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fillers
+
+namespace {
+
+bool relationExists(FbDatabase& database, FbTransaction& transaction, const QString& relation)
+{
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"));
+    statement.setParameter(QStringLiteral("NAME"), relation);
+    auto cursor = statement.openCursor();
+    return cursor->fetchNext() && cursor->value(0).toInt() > 0;
+}
+
+void bindCompany(FbStatement& s, const Company& c, const QHash<QString, int>& bankIds)
+{
+    s.setParameter(QStringLiteral("ZKRATKA"), orNull(c.shortName));
+    s.setParameter(QStringLiteral("NAZEV_FIRMY"), c.name);
+    s.setParameter(QStringLiteral("ADRESA_ULICE"), c.street);
+    s.setParameter(QStringLiteral("ADRESA_MESTO"), c.city);
+    s.setParameter(QStringLiteral("ADRESA_PSC"), c.psc);
+    s.setParameter(QStringLiteral("ADRESA_STAT"), QStringLiteral("Česká republika"));
+    s.setParameter(QStringLiteral("TELEFON_1"), c.phone);
+    s.setParameter(QStringLiteral("TELEFON_2"), orNull(c.phone2));
+    s.setParameter(QStringLiteral("FAX_1"), orNull(c.fax));
+    s.setParameter(QStringLiteral("MAIL_1"), orNull(c.mail));
+    s.setParameter(QStringLiteral("WWW_1"), orNull(c.www));
+    s.setParameter(QStringLiteral("ICO"), c.ico);
+    s.setParameter(QStringLiteral("DIC"), orNull(c.dic));
+    s.setParameter(QStringLiteral("PLATCE_DPH"), yesNo(c.vatPayer));
+    const QString bankCode = c.bankIndex < 0 ? QString() : banks()[c.bankIndex].code;
+    s.setParameter(QStringLiteral("ID_BANKY"), bankIds.contains(bankCode) ? QVariant(bankIds.value(bankCode)) : QVariant());
+    s.setParameter(QStringLiteral("CISLO_UCTU"), c.account.isEmpty() ? QVariant() : QVariant(c.account + QLatin1Char('/') + bankCode));
+    s.setParameter(QStringLiteral("IBAN"), orNull(c.iban));
+    s.setParameter(QStringLiteral("SPLATNOST_FAKTUR"), c.dueDays);
+    s.setParameter(QStringLiteral("ZAKAZNIK"), yesNo(c.customer));
+    s.setParameter(QStringLiteral("DOPRAVCE"), yesNo(c.carrier));
+    s.setParameter(QStringLiteral("ODESILATEL"), yesNo(c.sender));
+    s.setParameter(QStringLiteral("PRIJEMCE"), yesNo(c.recipient));
+    s.setParameter(QStringLiteral("DODAVATEL"), yesNo(c.supplier));
+    s.setParameter(QStringLiteral("MISTO_NAKLADKY"), yesNo(c.loadingPlace));
+    s.setParameter(QStringLiteral("MISTO_VYKLADKY"), yesNo(c.unloadingPlace));
+    s.setParameter(QStringLiteral("NEAKTIVNI"), yesNo(c.inactive));
+}
+
+const QString kCompanyColumns = QStringLiteral(
+    "ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, ADRESA_STAT, TELEFON_1, TELEFON_2, FAX_1, MAIL_1, WWW_1, ICO, DIC, "
+    "PLATCE_DPH, ID_BANKY, CISLO_UCTU, IBAN, SPLATNOST_FAKTUR, ZAKAZNIK, DOPRAVCE, ODESILATEL, PRIJEMCE, DODAVATEL, MISTO_NAKLADKY, "
+    "MISTO_VYKLADKY, NEAKTIVNI");
+
+QHash<QString, int> bankIdsByCode(FbDatabase& database, FbTransaction& transaction)
+{
+    QHash<QString, int> ids;
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("select KOD_BANKY, ID from ALL_BANKY"));
+    auto cursor = statement.openCursor();
+    while (cursor->fetchNext())
+        ids.insert(cursor->value(0).toString(), cursor->value(1).toInt());
+    return ids;
+}
+
+} // namespace
+
+int fillBanks(FbDatabase& database, FbTransaction& transaction)
+{
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into ALL_BANKY (KOD_BANKY, NAZEV_BANKY, ZKRATKA) values (:KOD, :NAZEV, :ZKRATKA)"));
+    for (const Bank& bank : banks()) {
+        statement.setParameter(QStringLiteral("KOD"), bank.code);
+        statement.setParameter(QStringLiteral("NAZEV"), bank.name);
+        statement.setParameter(QStringLiteral("ZKRATKA"), bank.shortName);
+        statement.execute();
+    }
+    return int(banks().size());
+}
+
+int fillOwnCompany(FbDatabase& database, FbTransaction& transaction, quint64 seed)
+{
+    Company own;
+    own.name = QStringLiteral("Autodoprava Horák s.r.o.");
+    own.shortName = QStringLiteral("HORAK");
+    own.street = QStringLiteral("Dopravní 1785/12");
+    own.city = QStringLiteral("Jihlava");
+    own.psc = QStringLiteral("586 01");
+    own.phone = QStringLiteral("+420 567 310 200");
+    own.phone2 = QStringLiteral("+420 603 418 552");
+    own.mail = QStringLiteral("dispecink@autodoprava-horak.cz");
+    own.www = QStringLiteral("www.autodoprava-horak.cz");
+    own.ico = icoFromNumber(2684713 + int(seed % 1000));
+    own.dic = QStringLiteral("CZ") + own.ico;
+    own.vatPayer = true;
+    own.bankIndex = 3;
+    Random random(seed);
+    const QString number = makeAccountNumber(random);
+    own.account = number;
+    own.iban = czechIban(banks()[own.bankIndex].code, QString(), number);
+    own.dueDays = 14;
+    own.carrier = true;
+
+    QString assignments;
+    for (const QString& column : kCompanyColumns.split(QStringLiteral(", ")))
+        assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = :") + column;
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("update ALL_FIRMY set ") + assignments + QStringLiteral(" where ID = 1"));
+    bindCompany(statement, own, bankIdsByCode(database, transaction));
+    statement.execute();
+    return int(statement.affectedRows());
+}
+
+int fillCompanies(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count)
+{
+    const QHash<QString, int> bankIds = bankIdsByCode(database, transaction);
+    QString parameters;
+    for (const QString& column : kCompanyColumns.split(QStringLiteral(", ")))
+        parameters += (parameters.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + column;
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into ALL_FIRMY (") + kCompanyColumns + QStringLiteral(") values (") + parameters + QLatin1Char(')'));
+    for (int number = 1; number <= count; ++number) {
+        bindCompany(statement, makeCompany(seed, number), bankIds);
+        statement.execute();
+    }
+    return count;
+}
+
+int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count)
+{
+    static const QList<QString> names = {QStringLiteral("Mezinárodní kamionová doprava"), QStringLiteral("Vnitrostátní doprava"),
+                                         QStringLiteral("Spedice"),        QStringLiteral("Autoservis"),
+                                         QStringLiteral("Sklad a překládka"), QStringLiteral("Sklápěčová doprava"),
+                                         QStringLiteral("Pobočka Brno"),   QStringLiteral("Pobočka Ostrava")};
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (1, :CISLO, :NAZEV)"));
+    for (int i = 0; i < count; ++i) {
+        statement.setParameter(QStringLiteral("CISLO"), QString::number(i + 2));
+        statement.setParameter(QStringLiteral("NAZEV"), i < names.size() ? names[i] : QStringLiteral("Středisko %1").arg(i + 2));
+        statement.execute();
+    }
+    return count;
+}
+
+int fillUsers(FbDatabase& database, FbTransaction& transaction, int count)
+{
+    struct Profile
+    {
+        const char* login;
+        QString name;
+    };
+    // SYSDBA first: the demo logs in as the administrator and shows this name.
+    static const QList<Profile> people = {
+        {"SYSDBA", QStringLiteral("Ing. Pavel Horák")}, {"EVA", QStringLiteral("Eva Dvořáková")},
+        {"PETR", QStringLiteral("Petr Sedláček")},      {"JANA", QStringLiteral("Jana Veselá")},
+        {"TOMAS", QStringLiteral("Tomáš Marek")},       {"LUCIE", QStringLiteral("Lucie Kolářová")},
+        {"MILAN", QStringLiteral("Milan Pokorný")},     {"KATERINA", QStringLiteral("Kateřina Hájková")},
+        {"JIRI", QStringLiteral("Jiří Navrátil")},      {"MARTINA", QStringLiteral("Martina Urbanová")},
+    };
+    Random random(4242);
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into ALL_UZIVATELE (PRIHLASOVACI_JMENO, JMENO_PRIJMENI, TELEFON, TELEFON2, MAIL) "
+                                     "values (:LOGIN, :JMENO, :TELEFON, :TELEFON2, :MAIL)"));
+    for (int i = 0; i < count; ++i) {
+        const bool known = i < people.size();
+        const QString login = known ? QString::fromLatin1(people[i].login) : QStringLiteral("UZIVATEL%1").arg(i + 1);
+        const QString name = known ? people[i].name : QStringLiteral("Uživatel %1").arg(i + 1);
+        const QString mailName = asciiSlug(name.section(QStringLiteral(". "), -1)).replace(QLatin1Char('-'), QLatin1Char('.'));
+        statement.setParameter(QStringLiteral("LOGIN"), login);
+        statement.setParameter(QStringLiteral("JMENO"), name);
+        statement.setParameter(QStringLiteral("TELEFON"), QStringLiteral("+420 567 310 %1").arg(201 + i));
+        statement.setParameter(QStringLiteral("TELEFON2"), mobile(random));
+        statement.setParameter(QStringLiteral("MAIL"), QString(mailName + QStringLiteral("@autodoprava-horak.cz")));
+        statement.execute();
+    }
+    return count;
+}
+
+int fillCities(FbDatabase& database, FbTransaction& transaction)
+{
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into ALL_MESTA (NAZEV_MESTA, PSC) values (:NAZEV, :PSC)"));
+    for (const City& city : cities()) {
+        statement.setParameter(QStringLiteral("NAZEV"), city.name);
+        statement.setParameter(QStringLiteral("PSC"), city.psc);
+        statement.execute();
+    }
+    return int(cities().size());
+}
+
+int fillFeeCodes(FbDatabase& database, FbTransaction& transaction)
+{
+    static const QList<QString> names = {
+        QStringLiteral("Dálniční známka ČR"), QStringLiteral("Elektronické mýtné ČR"), QStringLiteral("Mýtné Německo"),
+        QStringLiteral("Mýtné Rakousko"),     QStringLiteral("Mýtné Slovensko"),       QStringLiteral("Mýtné Polsko"),
+        QStringLiteral("Parkovné"),           QStringLiteral("Trajekt"),               QStringLiteral("Tunel"),
+        QStringLiteral("Mytí vozidla"),       QStringLiteral("Vážné"),                 QStringLiteral("Celní odbavení"),
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into DOP_KODY_POPLATKU (NAZEV_KODU) values (:NAZEV)"));
+    for (const QString& name : names) {
+        statement.setParameter(QStringLiteral("NAZEV"), name);
+        statement.execute();
+    }
+    return int(names.size());
+}
+
+SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
+{
+    SampleSummary summary;
+    FbTransaction transaction(&database);
+    transaction.start();
+    auto when = [&](const QString& relation, const std::function<void()>& fill) {
+        if (relationExists(database, transaction, relation))
+            fill();
+        else
+            summary.skipped.append(relation);
+    };
+    when(QStringLiteral("ALL_BANKY"), [&] { summary.banks = fillBanks(database, transaction); });
+    when(QStringLiteral("ALL_FIRMY"), [&] {
+        fillOwnCompany(database, transaction, seed);
+        summary.companies = fillCompanies(database, transaction, seed, size.companies);
+    });
+    when(QStringLiteral("DOP_STREDISKA"), [&] { summary.costCentres = fillCostCentres(database, transaction, size.costCentres); });
+    when(QStringLiteral("ALL_UZIVATELE"), [&] { summary.users = fillUsers(database, transaction, size.users); });
+    when(QStringLiteral("ALL_MESTA"), [&] { summary.cities = fillCities(database, transaction); });
+    when(QStringLiteral("DOP_KODY_POPLATKU"), [&] { summary.feeCodes = fillFeeCodes(database, transaction); });
+    transaction.commit();
+    return summary;
+}
+
+} // namespace kvoro::sample

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kvoro {
+class FbDatabase;
+class FbTransaction;
+} // namespace kvoro
+
+// Realistic sample data for a Czech transport firm: its own company and cost centres, banks,
+// business partners, cities, fee codes and user profiles. Deterministic for a seed, sized by a
+// parameter, so the demo start and the benchmarks fill databases alike. Each relation has its own
+// filler; a filler whose relation the schema does not have yet is skipped, and modules add theirs
+// (vehicles, drivers, consignments …) as their relations land.
+namespace kvoro::sample {
+
+// A small deterministic generator (SplitMix64): the same seed gives the same data on every
+// machine and library, which std::uniform_*_distribution does not promise.
+class Random
+{
+public:
+    explicit Random(quint64 seed) : m_state(seed) {}
+    quint64 next();
+    // 0 … n-1
+    int below(int n);
+    // lo … hi inclusive
+    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T>
+    const T& pick(const QList<T>& list)
+    {
+        return list[below(int(list.size()))];
+    }
+
+private:
+    quint64 m_state;
+};
+
+// Company identification number: seven digits and the check digit of the weights 8 … 2 mod 11.
+QString icoFromNumber(int sevenDigits);
+bool isValidIco(const QString& ico);
+// A Czech bank account number part (2 … 10 digits) passes the weights 6,3,7,9,10,5,8,4,2,1 mod 11.
+bool isValidAccountNumber(const QString& digits);
+// CZkk + bank code + prefix (6) + number (10), with the ISO 7064 check digits.
+QString czechIban(const QString& bankCode, const QString& prefix, const QString& number);
+
+struct City
+{
+    QString name;
+    QString psc;       // "586 01"
+    QString phoneArea; // first three digits of a fixed line there
+};
+const QList<City>& cities();
+
+struct Bank
+{
+    QString code;
+    QString name;
+    QString shortName;
+};
+const QList<Bank>& banks();
+
+// One row of ALL_FIRMY, made without a database.
+struct Company
+{
+    QString shortName;
+    QString name;
+    QString street;
+    QString city;
+    QString psc;
+    QString phone;
+    QString phone2;
+    QString fax;
+    QString mail;
+    QString www;
+    QString ico;
+    QString dic;
+    bool vatPayer = true;
+    int bankIndex = -1; // into banks(), -1 without an account
+    QString account;     // "19-2000145399"
+    QString iban;
+    int dueDays = 14;
+    bool customer = false;
+    bool carrier = false;
+    bool sender = false;
+    bool recipient = false;
+    bool supplier = false;
+    bool loadingPlace = false;
+    bool unloadingPlace = false;
+    bool inactive = false;
+    QString note;
+};
+// The business partner with this running number (1 … n): the same seed and number always give
+// the same company, whatever was made before it. Identification numbers differ between numbers.
+Company makeCompany(quint64 seed, int number);
+
+struct SampleSize
+{
+    int companies = 250;  // business partners besides the own company
+    int costCentres = 6;  // of the own company besides the main one
+    int users = 8;        // user profiles
+};
+
+struct SampleSummary
+{
+    int banks = 0;
+    int companies = 0;
+    int costCentres = 0;
+    int users = 0;
+    int cities = 0;
+    int feeCodes = 0;
+    QStringList skipped; // relations this schema does not have (yet)
+};
+
+// The fillers; each writes in `transaction` and returns the rows it added.
+int fillBanks(FbDatabase& database, FbTransaction& transaction);
+// The own company (ID 1) becomes a real-looking transport firm.
+int fillOwnCompany(FbDatabase& database, FbTransaction& transaction, quint64 seed);
+int fillCompanies(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count);
+int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count);
+int fillUsers(FbDatabase& database, FbTransaction& transaction, int count);
+int fillCities(FbDatabase& database, FbTransaction& transaction);
+int fillFeeCodes(FbDatabase& database, FbTransaction& transaction);
+
+// Everything, into a database restored from the shipped backup, committed at the end. Throws
+// FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a
+// benchmark that wants 100 000 companies quickly fills a database with forced writes off.
+SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size = {}, quint64 seed = 1);
+
+} // namespace kvoro::sample

@@ -1,0 +1,250 @@
+// The transfer of an older database into a new one restored from the shipped backup, without
+// any window.
+
+#include "app/database/SchemaTransfer.h"
+#include "tests/database/OldDatabase.h"
+
+#include <QTest>
+
+using namespace kvoro;
+using test::rowsOf;
+
+namespace {
+
+// Per relation: the columns both shapes have, in key order.
+const QList<QPair<QString, QString>> kCommonColumns = {
+    {QStringLiteral("ALL_BANKY"), QStringLiteral("ID, KOD_BANKY, NAZEV_BANKY")},
+    {QStringLiteral("ALL_FIRMY"), QStringLiteral("ID, CISLO_FIRMY, NAZEV_FIRMY, ADRESA_MESTO, ID_BANKY, SPLATNOST_FAKTUR, POZNAMKA, FLAGDEL")},
+    {QStringLiteral("DOP_STREDISKA"), QStringLiteral("ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA, FLAGDEL")},
+    {QStringLiteral("DOP_PARAMETRY"), QStringLiteral("ID, UZIVATEL, ID_FIRMY_AKTUALNI, ID_STREDISKA_AKTUALNI, HLASENI_STK_PREDEM")},
+    {QStringLiteral("SK_ACCESS_HISTORY"), QStringLiteral("ID, NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL, PRAVOPRISTUPU, DATUMPRISTUPU")},
+};
+
+// A relation the old version did not have, with shipped rows: one refers to the base company,
+// which stays, one to a bank that the emptying removes, one to nothing.
+void addNewOnlyRelation(FbDatabase& db)
+{
+    db.executeImmediate(QStringLiteral("create table NOVA_EVIDENCE (ID integer not null primary key, "
+                                       "ID_FIRMY integer references ALL_FIRMY (ID), ID_BANKY integer references ALL_BANKY (ID))"));
+    db.executeImmediate(QStringLiteral("insert into ALL_BANKY (ID, KOD_BANKY, NAZEV_BANKY) values (900, '9999', 'Dodaná banka')"));
+    db.executeImmediate(QStringLiteral("insert into NOVA_EVIDENCE values (1, 1, null)"));
+    db.executeImmediate(QStringLiteral("insert into NOVA_EVIDENCE values (2, 1, 900)"));
+    db.executeImmediate(QStringLiteral("insert into NOVA_EVIDENCE values (3, null, null)"));
+}
+
+int inactiveTriggers(FbDatabase& db)
+{
+    return db.selectValue(QStringLiteral("select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_INACTIVE = 1"))
+        .toInt();
+}
+
+} // namespace
+
+class TstSchemaTransfer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestProgramFolder> m_folder;
+    std::unique_ptr<test::TestDialogs> m_dialogs;
+
+    std::unique_ptr<FbDatabase> newDatabase()
+    {
+        auto db = std::make_unique<FbDatabase>();
+        db->connect(test::embeddedParams(test::freshDatabase(m_folder->path(), QStringLiteral("Kvoro289.fdb"))));
+        return db;
+    }
+
+    // Everything the old database holds arrived; nothing else of it did.
+    void verifyTransferred(FbDatabase& oldDb, FbDatabase& newDb, qint64 shippedUserGenerator)
+    {
+        for (const auto& [relation, columns] : kCommonColumns) {
+            const QString select = QStringLiteral("select %1 from %2 order by ID").arg(columns, relation);
+            QCOMPARE(rowsOf(newDb, select), rowsOf(oldDb, select));
+        }
+        // Columns the old shape lacks take their defaults; company 1 keeps the shipped ones.
+        QCOMPARE(newDb.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where PLATCE_DPH = 'F' and ID <> 1")).toInt(),
+                 test::OldDatabase::kCompanies - 1);
+        QCOMPARE(rowsOf(newDb, QStringLiteral("select NAZEV_FIRMY, PLATCE_DPH from ALL_FIRMY where ID = 1")),
+                 QStringList{QStringLiteral("Autodoprava Šťastný|T")});
+        QCOMPARE(rowsOf(newDb, QStringLiteral("select NAZEV_STREDISKA from DOP_STREDISKA where ID = 1")), QStringList{QStringLiteral("Ústředí Jihlava")});
+
+        QCOMPARE(rowsOf(newDb, QStringLiteral("select * from NOVA_EVIDENCE order by ID")),
+                 (QStringList{QStringLiteral("1|1|<null>"), QStringLiteral("3|<null>|<null>")}));
+        QCOMPARE(newDb.selectValue(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'OLD_POZNAMKY'")).toInt(), 0);
+        QCOMPARE(newDb.selectValue(QStringLiteral("select DATABASE_VERSION from ALL_VERSION_INFO")).toInt(), 289);
+
+        QCOMPARE(test::generatorValue(newDb, QStringLiteral("GEN_ALL_FIRMY_ID")), 5000);
+        QCOMPARE(test::generatorValue(newDb, QStringLiteral("GEN_STARY_CITAC")), 77);
+        QCOMPARE(test::generatorValue(newDb, QStringLiteral("GEN_SK_ACCESS_HISTORY_ID")), test::OldDatabase::kHistoryRows);
+        QCOMPARE(test::generatorValue(newDb, QStringLiteral("GEN_ALL_UZIVATELE_ID")), shippedUserGenerator);
+        QCOMPARE(inactiveTriggers(newDb), 0);
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<test::TestProgramFolder>();
+        m_dialogs = std::make_unique<test::TestDialogs>();
+    }
+
+    void cleanup()
+    {
+        m_dialogs.reset();
+        m_folder.reset();
+    }
+
+    void copiesEverythingAndCanRunAgain()
+    {
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 150);
+        auto oldDb = old.open();
+        auto newDb = newDatabase();
+        addNewOnlyRelation(*newDb);
+        const qint64 shippedUserGenerator = test::generatorValue(*newDb, QStringLiteral("GEN_ALL_UZIVATELE_ID"));
+
+        // A third attachment sees what a commit made visible while the rows still arrive.
+        FbDatabase observer;
+        observer.connect(test::embeddedParams(newDb->databaseName()));
+        qint64 visibleMidway = -1;
+        QStringList steps;
+        SchemaTransfer transfer(*oldDb, *newDb, 150);
+        transfer.onStep = [&](const QString& text) { steps << text; };
+        transfer.onRows = [&](const QString& relation, qint64 rows) {
+            if (relation == QLatin1String("SK_ACCESS_HISTORY") && rows == 1500)
+                visibleMidway = observer.selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY")).toLongLong();
+        };
+        transfer.run();
+        QCOMPARE(visibleMidway, 1000);
+        QVERIFY(transfer.warnings().isEmpty());
+        QVERIFY(m_dialogs->shown().isEmpty());
+        verifyTransferred(*oldDb, *newDb, shippedUserGenerator);
+
+        // Parents are emptied after whatever refers to them and filled before it.
+        const QStringList emptied = transfer.emptiedRelations();
+        QVERIFY(emptied.indexOf(QStringLiteral("DOP_PARAMETRY")) < emptied.indexOf(QStringLiteral("DOP_STREDISKA")));
+        QVERIFY(emptied.indexOf(QStringLiteral("DOP_STREDISKA")) < emptied.indexOf(QStringLiteral("ALL_FIRMY")));
+        QVERIFY(emptied.indexOf(QStringLiteral("ALL_FIRMY")) < emptied.indexOf(QStringLiteral("ALL_BANKY")));
+        QVERIFY(!emptied.contains(QStringLiteral("ALL_VERSION_INFO")));
+        QVERIFY(!emptied.contains(QStringLiteral("ALL_UZIVATELE"))); // only in the new database
+        const QStringList copied = transfer.copiedRelations();
+        QCOMPARE(copied.mid(0, 4), (QStringList{QStringLiteral("ALL_BANKY"), QStringLiteral("ALL_FIRMY"), QStringLiteral("DOP_STREDISKA"),
+                                                QStringLiteral("DOP_PARAMETRY")}));
+        QVERIFY(steps.contains(QStringLiteral("Převádění tabulky SK_ACCESS_HISTORY")));
+        QVERIFY(steps.contains(QStringLiteral("Vyčištění databáze... ALL_FIRMY")));
+
+        // Into a database that already holds everything: the same result.
+        SchemaTransfer again(*oldDb, *newDb, 150);
+        again.run();
+        verifyTransferred(*oldDb, *newDb, shippedUserGenerator);
+    }
+
+    void failedTransferCanBeRepeated()
+    {
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 150);
+        auto oldDb = old.open();
+        // Two parameter records of one user: the new schema refuses the second.
+        oldDb->executeImmediate(QStringLiteral("update DOP_PARAMETRY set UZIVATEL = 'SYSDBA' where ID = 2"));
+        auto newDb = newDatabase();
+        addNewOnlyRelation(*newDb);
+        const qint64 shippedUserGenerator = test::generatorValue(*newDb, QStringLiteral("GEN_ALL_UZIVATELE_ID"));
+
+        SchemaTransfer failing(*oldDb, *newDb, 150);
+        QVERIFY_THROWS_EXCEPTION(FbError, failing.run());
+        QCOMPARE(inactiveTriggers(*newDb), 0);
+        QCOMPARE(newDb->selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), test::OldDatabase::kCompanies);
+        QCOMPARE(newDb->selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY")).toInt(), 0);
+
+        oldDb->executeImmediate(QStringLiteral("update DOP_PARAMETRY set UZIVATEL = 'EVA' where ID = 2"));
+        SchemaTransfer repeated(*oldDb, *newDb, 150);
+        repeated.run();
+        verifyTransferred(*oldDb, *newDb, shippedUserGenerator);
+    }
+
+    void refusesOneDatabaseTwice()
+    {
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 150);
+        auto source = old.open();
+        auto target = old.open();
+        SchemaTransfer transfer(*source, *target, 150);
+        QVERIFY_THROWS_EXCEPTION(FbError, transfer.run());
+        QCOMPARE(source->selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), test::OldDatabase::kCompanies);
+    }
+
+    void vehiclesGoIntoPlateList_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("newHasPlateList");
+        QTest::addColumn<QStringList>("plates");
+        QTest::addColumn<bool>("warned");
+        const QStringList carried = {QStringLiteral("1AB 2345|1|5|<null>|<null>"), QStringLiteral("2J8 0001|7|<null>|<null>|<null>")};
+        QTest::newRow("below 156") << 155 << true << carried << false;
+        QTest::newRow("no version") << 0 << true << carried << false;
+        QTest::newRow("156") << 156 << true << QStringList() << false;
+        QTest::newRow("below 156, no plate list") << 155 << false << QStringList() << true;
+    }
+
+    void vehiclesGoIntoPlateList()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, newHasPlateList);
+        QFETCH(QStringList, plates);
+        QFETCH(bool, warned);
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), version);
+        auto oldDb = old.open();
+        // The old vehicles had neither a body type nor a vehicle kind.
+        oldDb->executeImmediate(QStringLiteral("create table DOP_VOZIDLA (ID integer not null, SPZ varchar(10), ID_FIRMY integer, ID_RIDIC integer)"));
+        oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (1, '1AB 2345', 1, 5)"));
+        oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (2, '2J8 0001', 7, null)"));
+        auto newDb = newDatabase();
+        if (newHasPlateList)
+            newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "
+                                                   "ID_DRUHY_NASTAVEB_VOZU integer, ID_DRUHY_VOZIDEL integer)"));
+
+        SchemaTransfer transfer(*oldDb, *newDb, version);
+        transfer.run();
+        QCOMPARE(m_dialogs->showed(QStringLiteral("Nepovedlo se přenést vozidla do číselníku SPZ.")), warned);
+        QCOMPARE(transfer.warnings().size(), warned ? 1 : 0);
+        if (newHasPlateList)
+            QCOMPARE(rowsOf(*newDb, QStringLiteral("select * from SPE_SPZ order by SPZ")), plates);
+        // The old vehicles have no relation of their own in the new version; the rest goes on.
+        QVERIFY(!transfer.copiedRelations().contains(QStringLiteral("DOP_VOZIDLA")));
+        QCOMPARE(test::generatorValue(*newDb, QStringLiteral("GEN_STARY_CITAC")), 77);
+    }
+
+    void numberIndexesAreRebuiltBelow259()
+    {
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 258);
+        auto oldDb = old.open();
+        oldDb->executeImmediate(QStringLiteral("create table SPE_PREPRAVY (ID integer not null, CISLO_PREPRAVY varchar(10))"));
+        oldDb->executeImmediate(QStringLiteral("create table SPE_ZASILKY (ID integer not null, CISLO_ZASILKY varchar(10))"));
+        oldDb->executeImmediate(QStringLiteral("execute block as begin insert into SPE_PREPRAVY values (1, 'P1'); insert into SPE_PREPRAVY values (2, 'P1'); "
+                                               "insert into SPE_PREPRAVY values (3, 'P2'); insert into SPE_ZASILKY values (1, 'Z1'); "
+                                               "insert into SPE_ZASILKY values (2, 'Z1'); end"));
+        auto newDb = newDatabase();
+        for (const QString& ddl : {
+                 QStringLiteral("create table SPE_PREPRAVY (ID integer not null primary key, CISLO_PREPRAVY varchar(10), ID_UNIKATNI_INDEX integer)"),
+                 QStringLiteral("create table SPE_ZASILKY (ID integer not null primary key, CISLO_ZASILKY varchar(10), ID_UNIKATNI_INDEX integer)"),
+                 QStringLiteral("create unique index UNQ_SPE_PREPRAVY_CISLO_INDEX on SPE_PREPRAVY (CISLO_PREPRAVY, ID_UNIKATNI_INDEX)"),
+                 QStringLiteral("create unique index UNQ_SPE_ZASILKY_CISLO_INDEX on SPE_ZASILKY (CISLO_ZASILKY, ID_UNIKATNI_INDEX)"),
+                 QStringLiteral("create table PRENOS_LOG (ID_PREPRAVY integer)"),
+                 QStringLiteral("create procedure SPE_ZASILKA_PREPRAVA_INDEX as begin "
+                                "update SPE_PREPRAVY set ID_UNIKATNI_INDEX = ID; update SPE_ZASILKY set ID_UNIKATNI_INDEX = ID; end"),
+                 QStringLiteral("create procedure SPE_ZASILKA_PRENOS (ID integer) as begin insert into PRENOS_LOG values (:ID); end"),
+             })
+            newDb->executeImmediate(ddl);
+
+        SchemaTransfer transfer(*oldDb, *newDb, 258);
+        transfer.run();
+        QVERIFY(transfer.warnings().isEmpty());
+        QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID, CISLO_PREPRAVY, ID_UNIKATNI_INDEX from SPE_PREPRAVY order by ID")),
+                 (QStringList{QStringLiteral("1|P1|1"), QStringLiteral("2|P1|2"), QStringLiteral("3|P2|3")}));
+        QCOMPARE(rowsOf(*newDb, QStringLiteral("select RDB$INDEX_NAME, RDB$UNIQUE_FLAG from RDB$INDICES "
+                                                "where RDB$INDEX_NAME starting with 'UNQ_SPE_' order by 1")),
+                 (QStringList{QStringLiteral("UNQ_SPE_PREPRAVY_CISLO_INDEX|1"), QStringLiteral("UNQ_SPE_ZASILKY_CISLO_INDEX|1")}));
+        QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID_PREPRAVY from PRENOS_LOG order by 1")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSchemaTransfer)
+#include "tst_schematransfer.moc"

@@ -1,0 +1,209 @@
+#include "app/environment/RepairScript.h"
+#include "app/environment/SettingsTools.h"
+#include "bench/SampleData.h"
+#include "framework/db/FbClient.h"
+#include "framework/settings/UserSettings.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace kvoro;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The widget-free environment tools: the repair script, the settings folder commands and the
+// sample data.
+class TstEnvironmentTools : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestProgramFolder> m_folder;
+    std::unique_ptr<test::TestDialogs> m_dialogs;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<test::TestProgramFolder>();
+        m_dialogs = std::make_unique<test::TestDialogs>();
+    }
+
+    void cleanup()
+    {
+        m_dialogs.reset();
+        m_folder.reset();
+    }
+
+    void splitsScripts_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("tilde lines keep semicolons inside")
+            << "update A set X = 1;\n~\ncreate procedure P as\nbegin\n  update A set X = 2;\nend\n  ~  \n"
+            << QStringList{"update A set X = 1", "create procedure P as\nbegin\n  update A set X = 2;\nend"};
+        QTest::newRow("isql terminators and SET TERM")
+            << "SET SQL DIALECT 3;\ninsert into A values (1);\nSET TERM ^ ;\ncreate trigger T for A before insert as\nbegin\n  new.X = 1;\nend^\n"
+               "SET TERM ; ^\ncommit;\ninsert into A values (2);"
+            << QStringList{"insert into A values (1)", "create trigger T for A before insert as\nbegin\n  new.X = 1;\nend",
+                           "insert into A values (2)"};
+        QTest::newRow("terminators in quotes and comments")
+            << "insert into A values ('a;b', \"X;Y\"); -- c;d\n/* e;\n~\n f */ insert into A values (3)"
+            << QStringList{"insert into A values ('a;b', \"X;Y\")", "-- c;d\n/* e;\n~\n f */ insert into A values (3)"};
+        QTest::newRow("windows line ends and comment-only pieces")
+            << "-- nothing here\r\n;\r\ninsert into A values (4)\r\n;\r\n" << QStringList{"insert into A values (4)"};
+    }
+
+    void splitsScripts()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(splitRepairScript(script), statements);
+    }
+
+    void repairScriptReportsAFailureAndGoesOn()
+    {
+        FbDatabase db;
+        db.connect(test::embeddedParams(test::freshDatabase(m_folder->path())));
+        // Written as older installations wrote it, in Windows-1250.
+        QStringEncoder cp1250("windows-1250");
+        QVERIFY(cp1250.isValid());
+        const QString script = QStringLiteral("create table OPRAVA (ID integer, TEXT varchar(20))\n~\n"
+                                              "insert into NEEXISTUJE values (1)\n~\n"
+                                              "insert into OPRAVA values (1, 'Žluťoučký kůň')\n~\n");
+        const QString path = m_folder->filePath(QStringLiteral("correct.sql"));
+        writeFile(path, cp1250.encode(script));
+
+        const RepairScriptResult result = runRepairScript(db, path);
+        QVERIFY(result.completed);
+        QCOMPARE(result.executed, 2);
+        QCOMPARE(result.failed, QStringList{QStringLiteral("insert into NEEXISTUJE values (1)")});
+        const QList<ShownDialog>& shown = m_dialogs->shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].message.startsWith(QStringLiteral("Chyba při provádění scriptu na databázi.")));
+        QVERIFY(shown[0].detail.contains(QStringLiteral("NEEXISTUJE")));
+        QVERIFY(shown[0].detail.endsWith(QStringLiteral("\r\n\r\ninsert into NEEXISTUJE values (1)")));
+        QCOMPARE(shown[1].message, QStringLiteral("Úpravy na databázi byly dokončeny."));
+        QCOMPARE(db.selectValue(QStringLiteral("select TEXT from OPRAVA where ID = 1")).toString(), QStringLiteral("Žluťoučký kůň"));
+
+        m_dialogs->clear();
+        QVERIFY(!runRepairScript(db, m_folder->filePath(QStringLiteral("chybi.sql"))).completed);
+        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Chyba při provádění úprav na databázi.")});
+    }
+
+    void backsUpAndRestoresTheSettingsFolder()
+    {
+        const QString settings = m_folder->filePath(QStringLiteral("SETTING"));
+        writeFile(settings + QStringLiteral("/SYSDBA/ITEMS/Main.ini"), "[ITEMS]\r\nItemPozadi=0\r\n");
+        writeFile(settings + QStringLiteral("/KvoroGlobal.Ini"), "[SMS]\r\n");
+        const QString backup = m_folder->filePath(QStringLiteral("zaloha"));
+
+        m_dialogs->queueText(backup);
+        QVERIFY(backupUserSettings(settings));
+        QCOMPARE(readFile(backup + QStringLiteral("/SYSDBA/ITEMS/Main.ini")), QByteArray("[ITEMS]\r\nItemPozadi=0\r\n"));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Zálohování uživatelského nastavení bylo dokončeno")));
+
+        // Backing up into the settings folder itself would copy without end.
+        m_dialogs->queueText(settings + QStringLiteral("/SYSDBA"));
+        QVERIFY(!backupUserSettings(settings));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Zálohování uživatelského nastavení nelze dokončit")));
+
+        // Restoring overwrites what changed since and asks first; "Ne" leaves everything.
+        writeFile(settings + QStringLiteral("/SYSDBA/ITEMS/Main.ini"), "[ITEMS]\r\nItemPozadi=1\r\n");
+        m_dialogs->queueText(backup);
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(!restoreUserSettings(settings));
+        QCOMPARE(readFile(settings + QStringLiteral("/SYSDBA/ITEMS/Main.ini")), QByteArray("[ITEMS]\r\nItemPozadi=1\r\n"));
+        QDir(settings).removeRecursively();
+        m_dialogs->queueText(backup);
+        m_dialogs->queueAnswer(BtnYes);
+        QVERIFY(restoreUserSettings(settings));
+        QCOMPARE(readFile(settings + QStringLiteral("/SYSDBA/ITEMS/Main.ini")), QByteArray("[ITEMS]\r\nItemPozadi=0\r\n"));
+        QVERIFY(QFile::exists(settings + QStringLiteral("/KvoroGlobal.Ini")));
+    }
+
+    void defaultSettingsDeleteOnlyTheUsersFolder()
+    {
+        const QString settings = m_folder->filePath(QStringLiteral("SETTING"));
+        writeFile(settings + QStringLiteral("/EVA/GRIDS/Firmy.ini"), "[x]\r\n");
+        writeFile(settings + QStringLiteral("/PETR/GRIDS/Firmy.ini"), "[x]\r\n");
+
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(!restoreDefaultSettings(UserSettingsFolder(settings, QStringLiteral("EVA"))));
+        QVERIFY(QFile::exists(settings + QStringLiteral("/EVA/GRIDS/Firmy.ini")));
+
+        m_dialogs->queueAnswer(BtnYes);
+        QVERIFY(restoreDefaultSettings(UserSettingsFolder(settings, QStringLiteral("EVA"))));
+        QVERIFY(!QFileInfo::exists(settings + QStringLiteral("/EVA")));
+        QVERIFY(QFile::exists(settings + QStringLiteral("/PETR/GRIDS/Firmy.ini")));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Původní nastavení bylo obnoveno")));
+
+        // A login name that would climb out of the settings folder deletes nothing else.
+        m_dialogs->queueAnswer(BtnYes);
+        restoreDefaultSettings(UserSettingsFolder(settings, QStringLiteral("..")));
+        QVERIFY(QFile::exists(settings + QStringLiteral("/PETR/GRIDS/Firmy.ini")));
+    }
+
+    void sampleCompaniesAreValidAndRepeatable()
+    {
+        QVERIFY(sample::isValidIco(QStringLiteral("25596641")));
+        QVERIFY(!sample::isValidIco(QStringLiteral("25596642")));
+        QCOMPARE(sample::icoFromNumber(2559664), QStringLiteral("25596641"));
+        QCOMPARE(sample::czechIban(QStringLiteral("0800"), QStringLiteral("19"), QStringLiteral("2000145399")),
+                 QStringLiteral("CZ6508000000192000145399"));
+
+        QSet<QString> icos;
+        for (int number = 1; number <= 3000; ++number) {
+            const sample::Company c = sample::makeCompany(11, number);
+            QVERIFY2(sample::isValidIco(c.ico), qPrintable(c.ico));
+            icos.insert(c.ico);
+            if (!c.account.isEmpty())
+                QVERIFY2(sample::isValidAccountNumber(c.account.section(QLatin1Char('-'), -1)), qPrintable(c.account));
+        }
+        QCOMPARE(icos.size(), 3000);
+        QCOMPARE(sample::makeCompany(11, 42).name, sample::makeCompany(11, 42).name);
+        QCOMPARE(sample::makeCompany(11, 42).iban, sample::makeCompany(11, 42).iban);
+        QVERIFY(sample::makeCompany(11, 42).ico != sample::makeCompany(12, 42).ico);
+    }
+
+    void sampleDataFillsAFreshDatabase()
+    {
+        FbDatabase db;
+        db.connect(test::embeddedParams(test::freshDatabase(m_folder->path())));
+        sample::SampleSize size;
+        size.companies = 400;
+        const sample::SampleSummary summary = sample::fillSampleData(db, size, 3);
+        QCOMPARE(summary.companies, 400);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 401);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_STREDISKA where ID_FIRMY = 1")).toInt(), 1 + size.costCentres);
+        QCOMPARE(db.selectValue(QStringLiteral("select JMENO_PRIJMENI from ALL_SEL_UZIVATEL('SYSDBA')")).toString(),
+                 QStringLiteral("Ing. Pavel Horák"));
+        QCOMPARE(db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(),
+                 QStringLiteral("Autodoprava Horák s.r.o."));
+        // Every account names a bank that exists.
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(), 0);
+        QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where DOPRAVCE = 'T'")).toInt() > 50);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEnvironmentTools)
+#include "tst_environment_tools.moc"
