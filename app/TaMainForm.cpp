@@ -416,8 +416,10 @@ void TaMainForm::onOptionToggled(const QString& itemName, bool on)
 {
     if (itemName == QLatin1String("ItemSQLForm"))
         showSqlMonitor(on);
-    if (itemName == QLatin1String("ItemPozadi"))
+    if (itemName == QLatin1String("ItemPozadi")) {
         showBackground(on);
+        updateActions();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,6 +494,9 @@ void TaMainForm::updateActions()
         // A window that is not part of this build yet keeps its entry, disabled.
         if (!e.target.startsWith(QLatin1Char('#')) && !FormRegistry::has(e.target))
             enabled = false;
+        // The background's settings only matter while the background is shown.
+        if (e.objectName == QLatin1String("actNastaveniPozadi"))
+            enabled = enabled && option(QStringLiteral("ItemPozadi"));
         a->setEnabled(enabled);
     }
     for (QMenu* menu : std::as_const(m_dataMenus))
