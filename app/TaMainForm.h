@@ -58,7 +58,7 @@ public:
 
     // Environment options by item name (ItemDotazyMazani …).
     bool option(const QString& itemName) const override;
-    void setOption(const QString& itemName, bool on);
+    void setOption(const QString& itemName, bool on) override;
 
     void SetUzivatel(const QString& name);
     UserSettingsFolder userFolder() const;

@@ -869,6 +869,7 @@ void TMyIBDataSet::post()
         m_changedWhileDisabled = true;
     else
         emit rowChanged(row);
+    emit posted(row);
 }
 
 void TMyIBDataSet::cancel()

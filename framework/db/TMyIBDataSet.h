@@ -187,6 +187,8 @@ signals:
     void rowChanged(int row);
     void currentRowChanged(int row);
     void stateChanged(TMyIBDataSet::State state);
+    // A row was written by post() (to the database, or to the cache with cached updates).
+    void posted(int row);
 
 private:
     struct Row

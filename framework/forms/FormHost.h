@@ -24,6 +24,7 @@ public:
     virtual IniFile* globalIni() = 0;
     virtual UserSettingsFolder userSettings() const = 0;
     virtual bool option(const QString& itemName) const = 0;
+    virtual void setOption(const QString& itemName, bool on) = 0;
     virtual bool loadAllRecords() const = 0;
     virtual void addRunningWindow(QWidget* form) = 0;
     virtual qint64 hostHandle() const = 0;

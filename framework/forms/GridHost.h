@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/grid/DataGrid.h"
+
 #include <QList>
 #include <QVariant>
 #include <QString>
@@ -14,11 +16,16 @@ namespace kvoro {
 class ListGrid;
 class TMyIBDataSet;
 class UserSettingsFolder;
+class IniFile;
 
 // What the list templates need of their grid, in one place, so that the templates do not
 // depend on the grid widget's details.
 ListGrid* createListGrid(QWidget* parent, TMyIBDataSet* data);
 QWidget* gridWidget(ListGrid* grid);
+DataGrid* dataGrid(ListGrid* grid);
+// The grid's context menu: kvoro.ini for the filter-row choice and the option "Ukládat nastavení
+// tabulek".
+void configureGridMenu(ListGrid* grid, IniFile* ini, std::function<bool()> saveLayouts, std::function<void(bool)> setSaveLayouts);
 void addGridColumn(ListGrid* grid, const QString& field, const QString& caption, int width, bool visible);
 // currentChanged(row) on every move; activated(row) on double-click or Enter.
 void connectGridSignals(ListGrid* grid, QObject* context, std::function<void(int)> currentChanged, std::function<void(int)> activated);
@@ -41,11 +48,7 @@ void editGridCell(ListGrid* grid);
 
 // The focused row's key (with `neighbour`: the next row's, or the previous one's at the end) and
 // the top row, to come back to after a re-read.
-struct GridPosition
-{
-    QVariant key;
-    int topRow = -1;
-};
+using GridPosition = DataGrid::Position;
 GridPosition gridPosition(const ListGrid* grid, bool neighbour);
 void restoreGridPosition(ListGrid* grid, const GridPosition& position);
 

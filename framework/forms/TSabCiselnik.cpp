@@ -225,6 +225,8 @@ void TSabCiselnik::firstShow()
     m_caption = windowTitle();
     FormHost* host = FormHost::instance();
     if (host) {
+        configureGridMenu(m_grid, host->globalIni(), [host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
+                          [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
         loadGridLayout(m_grid, host->userSettings(), formClassName(this), getSettingFileName());
         setGridFilterRow(m_grid, !parentWidget() || isWindow() ? (host->globalIni() ? host->globalIni()->readBool(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER"), true) : true) : false);
     }

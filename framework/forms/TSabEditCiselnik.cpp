@@ -107,7 +107,7 @@ bool TSabEditCiselnik::ulozitZaznam()
     if (!editing())
         return true;
     closeGridEditor(Grid());
-    // The grid posts and reports through its signals (afterPost or the error).
+    // A stored row is committed and announced through the dataset's posted signal.
     return postGridRow(Grid());
 }
 

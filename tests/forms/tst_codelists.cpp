@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
+#include "framework/grid/GridModel.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TSabStatistika.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QTest>
 
 using namespace kvoro;
@@ -72,7 +74,8 @@ private:
         return list;
     }
 
-    QTableView* view(TSabCiselnik* list) { return qobject_cast<QTableView*>(gridWidget(list->Grid())); }
+    QAbstractItemView* view(TSabCiselnik* list) { return dataGrid(list->Grid())->view(); }
+    DataGrid* grid(TSabCiselnik* list) { return dataGrid(list->Grid()); }
 
     // The editor the list opened last, shown and ready.
     TSabEdit* editorOf(TSabCiselnik* list)
@@ -316,19 +319,19 @@ private slots:
         const QString file = m_main->userSettings().gridFilePath(QStringLiteral("TdKodyPoplatkuForm"));
         m_main->setOption(QStringLiteral("ItemUzivNastaveniGridu"), false);
         auto* list = openList<TdKodyPoplatkuForm>();
-        view(list)->setColumnWidth(2, 333);
+        grid(list)->setColumnWidth(QStringLiteral("NAZEV_KODU"), 333);
         list->close();
         settle();
         QVERIFY(!QFile::exists(file));
 
         m_main->setOption(QStringLiteral("ItemUzivNastaveniGridu"), true);
         list = openList<TdKodyPoplatkuForm>();
-        view(list)->setColumnWidth(2, 321);
+        grid(list)->setColumnWidth(QStringLiteral("NAZEV_KODU"), 321);
         list->close();
         settle();
         QVERIFY(QFile::exists(file));
         list = openList<TdKodyPoplatkuForm>();
-        QCOMPARE(view(list)->columnWidth(2), 321);
+        QCOMPARE(grid(list)->columnWidth(QStringLiteral("NAZEV_KODU")), 321);
     }
 
     void citiesAreEditedInTheGrid()
@@ -338,9 +341,10 @@ private slots:
         QVERIFY(list->action(QStringLiteral("ActionInsert"))->isEnabled());
         list->InsertExecute();
         QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Insert);
-        QTableView* grid = view(list);
-        const int row = gridCurrentRow(list->Grid());
-        QVERIFY(grid->model()->setData(grid->model()->index(row, 1), QStringLiteral("Žďár nad Sázavou")));
+        QAbstractItemModel* model = view(list)->model();
+        const int row = grid(list)->viewRow(gridCurrentRow(list->Grid()));
+        const int column = grid(list)->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
+        QVERIFY(model->setData(model->index(row, column), QStringLiteral("Žďár nad Sázavou")));
         QVERIFY(list->ulozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Žďár nad Sázavou"));
