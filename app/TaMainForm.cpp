@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -163,12 +164,15 @@ void TaMainForm::buildMenus()
     addToolBarBreak();
     QToolBar* info = createToolBar(QStringLiteral("ToolBarInformace"), QStringLiteral("Informace"));
     m_runningBar = createToolBar(QStringLiteral("ToolBarOkna"), QStringLiteral("Spuštěná okna"));
-    m_runningBar->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_runningBar);
+    // "Zavřít všechna okna" is the toolbar's context menu, not a button on it.
+    m_runningBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* runningMenu = new QMenu(m_runningBar);
+    QAction* closeAll = runningMenu->addAction(QStringLiteral("Zavřít všechna okna"));
     closeAll->setObjectName(QStringLiteral("actZavritVsechnaOkna"));
     connect(closeAll, &QAction::triggered, this, &TaMainForm::closeAllWindows);
-    m_runningBar->addAction(closeAll);
-    m_runningBar->addSeparator();
+    connect(m_runningBar, &QWidget::customContextMenuRequested, runningMenu,
+            [this, runningMenu](const QPoint& at) { runningMenu->popup(m_runningBar->mapToGlobal(at)); });
+    m_actions.insert(closeAll->objectName(), closeAll);
 
     auto* calculator = new QAction(QStringLiteral("Kalkulačka"), this);
     calculator->setObjectName(QStringLiteral("actKalkulacka"));
@@ -501,10 +505,18 @@ void TaMainForm::updateActions()
     }
     for (QMenu* menu : std::as_const(m_dataMenus))
         menu->menuAction()->setEnabled(connected);
+    // A module submenu is usable when anything in it is.
+    std::function<bool(QMenu*)> anyEnabled = [&anyEnabled](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu() ? anyEnabled(a->menu()) : (a->isEnabled() && a->isVisible() && !a->isSeparator()))
+                return true;
+        }
+        return false;
+    };
     for (const QString& name : {QStringLiteral("ToolBarDorudur"), QStringLiteral("ToolBarSpedice")}) {
         for (QAction* a : m_toolBars.value(name)->actions()) {
             if (auto* button = qobject_cast<QToolButton*>(m_toolBars.value(name)->widgetForAction(a)); button && button->menu())
-                button->setEnabled(connected);
+                button->setEnabled(connected && anyEnabled(button->menu()));
         }
     }
 }
