@@ -105,12 +105,8 @@ bool TSabDetailEdit::FormShow()
         return false;
     }
     FbDatabase* database = m_dataset->database();
-    FormHost* host = FormHost::instance();
-    if (!database || !database->isConnected() || (host && !host->isConnected())) {
-        dialogs.warning(QStringLiteral("Databáze není připojena"));
-        RozeslatZpravu(DATABASE_NOT_CONNECT);
+    if (!requireConnectedDatabase(database))
         return false;
-    }
     if (TypEditace == 1) {
         m_drawnKey = ZjistiGEN_ID(*database, GeneratorID, 1);
         m_dataset->append();

@@ -258,12 +258,8 @@ bool TSabEdit::openRecord()
         dialogs.warning(QStringLiteral("Nebyl zadán idRecord. Kontaktujte výrobce programu."));
         return false;
     }
-    FormHost* host = FormHost::instance();
-    if (!database || !database->isConnected() || (host && !host->isConnected())) {
-        dialogs.warning(QStringLiteral("Databáze není připojena"));
-        RozeslatZpravu(DATABASE_NOT_CONNECT);
+    if (!requireConnectedDatabase(database))
         return false;
-    }
 
     auto openWithKey = [this]() -> bool {
         m_data->close();

@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
 #include "framework/settings/UserSettings.h"
@@ -44,6 +45,16 @@ TSabForm::TSabForm(QWidget* parent) : QWidget(parent, Qt::Window)
 TSabForm::~TSabForm()
 {
     MessageBus::unregisterWindow(this);
+}
+
+bool TSabForm::requireConnectedDatabase(FbDatabase* database)
+{
+    FormHost* host = FormHost::instance();
+    if (database && database->isConnected() && (!host || host->isConnected()))
+        return true;
+    DialogService::instance().warning(QStringLiteral("Databáze není připojena"));
+    RozeslatZpravu(DATABASE_NOT_CONNECT);
+    return false;
 }
 
 void TSabForm::HotKeysActivate()

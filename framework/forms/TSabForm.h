@@ -6,6 +6,8 @@ class QAction;
 
 namespace kvoro {
 
+class FbDatabase;
+
 // The root of every template window: an independent top-level window that remembers its
 // position, appears on the toolbar of running windows, receives the program's broadcasts,
 // closes on Esc and opens the code list of the focused field on the Ciselnik hot key.
@@ -28,6 +30,10 @@ public:
     virtual void HotKeysActivate();
 
 protected:
+    // An editor can only open over a connected database: otherwise it warns and tells every
+    // window that the connection is gone; false then.
+    static bool requireConnectedDatabase(FbDatabase* database);
+
     // A broadcast reached the window (DATABASE_CONNECT, change messages …).
     virtual void handleMessage(int message, qint64 wParam, qint64 lParam);
     // Esc: closes the window unless the subclass has something to cancel first.
