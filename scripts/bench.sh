@@ -7,6 +7,6 @@ status=0
 for b in build/bench/bench_*; do
   [[ -x $b ]] || continue
   echo "== $(basename "$b")"
-  "$b" || status=1
+  QT_QPA_PLATFORM=offscreen "$b" || status=1
 done
 exit $status

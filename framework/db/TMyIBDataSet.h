@@ -240,7 +240,7 @@ private:
 
     State m_state = State::Inactive;
     FetchMode m_fetchMode = FetchMode::All;
-    int m_fetchBatch = 200;
+    int m_fetchBatch = 500; // rows per fetch on demand: a few screens, a few milliseconds
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

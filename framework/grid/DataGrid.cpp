@@ -94,6 +94,8 @@ struct DataGrid::Private
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("Grid"));
+    // Opaque: what the grid paints needs no alpha channel, which keeps text blending cheap.
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -255,7 +257,7 @@ void DataGrid::setColumns(const QList<Column>& columns)
 
 void DataGrid::addColumn(const Column& column)
 {
-    QList<Column> columns = d->columns;
+    QList<Column> columns = this->columns(); // with the widths and visibility they have now
     columns.append(column);
     setColumns(columns);
 }
@@ -659,7 +661,6 @@ int DataGrid::currentRow() const
 
 void DataGrid::moveToViewRow(int viewRow, bool selectOnly)
 {
-    Q_UNUSED(selectOnly);
     if (viewRow < 0 || viewRow >= d->model->rowCount()) {
         d->view->selectionModel()->clearCurrentIndex();
         return;
@@ -667,7 +668,9 @@ void DataGrid::moveToViewRow(int viewRow, bool selectOnly)
     const QModelIndex current = d->view->currentIndex();
     const int column = current.isValid() && !d->header->isSectionHidden(current.column()) ? current.column() : firstVisibleColumn();
     const QModelIndex index = d->model->index(viewRow, column);
-    d->view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // With several rows selectable, those the user picked stay picked unless told otherwise.
+    const auto keep = d->multiSelect && !selectOnly ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+    d->view->selectionModel()->setCurrentIndex(index, keep | QItemSelectionModel::Rows);
     d->view->scrollTo(index);
 }
 

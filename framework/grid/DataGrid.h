@@ -146,7 +146,8 @@ public:
     bool isGroupRow(int viewRow) const;
     bool isRowDeleted(int row) const;
     int currentRow() const; // -1 when none or a group header is focused
-    // Focuses the row; with `selectOnly` every other selection is cleared and the row scrolled to.
+    // Focuses, selects and shows the row; with `selectOnly`, or with one row selectable, it is
+    // the only one selected.
     void setCurrentRow(int row, bool selectOnly = false);
     void setMultiSelect(bool on);
     bool multiSelect() const;

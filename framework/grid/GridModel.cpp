@@ -95,7 +95,7 @@ GridModel::~GridModel() = default;
 
 void GridModel::setDataSet(TMyIBDataSet* dataset)
 {
-    beginResetModel();
+    startReset();
     m_resetting = true;
     if (m_dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
@@ -123,7 +123,7 @@ void GridModel::connectDataSet()
     connect(m_dataset, &TMyIBDataSet::rowRemoved, this, &GridModel::onRowRemoved);
     connect(m_dataset, &TMyIBDataSet::rowChanged, this, &GridModel::onRowChanged);
     connect(m_dataset, &QObject::destroyed, this, [this] {
-        beginResetModel();
+        startReset();
         m_rows.reset();
         m_view = {};
         m_items.clear();
@@ -136,30 +136,45 @@ void GridModel::connectDataSet()
 
 // Views and testers may ask for more rows while they take in a change; the fetch waits until
 // every one of them has seen the change.
-void GridModel::finishReset()
+void GridModel::startReset()
 {
     ++m_notifying;
+    beginResetModel();
+}
+
+void GridModel::startInsert(int first, int last)
+{
+    ++m_notifying;
+    beginInsertRows({}, first, last);
+}
+
+void GridModel::startRemove(int first, int last)
+{
+    ++m_notifying;
+    beginRemoveRows({}, first, last);
+}
+
+void GridModel::finishReset()
+{
     endResetModel();
     --m_notifying;
 }
 
 void GridModel::finishInsert()
 {
-    ++m_notifying;
     endInsertRows();
     --m_notifying;
 }
 
 void GridModel::finishRemove()
 {
-    ++m_notifying;
     endRemoveRows();
     --m_notifying;
 }
 
 void GridModel::setColumns(const std::vector<GridModelColumn>& columns)
 {
-    beginResetModel();
+    startReset();
     m_resetting = true;
     m_columns = columns;
     m_arrangement = {}; // it addressed the old columns
@@ -312,7 +327,7 @@ void GridModel::rebuildItems()
 void GridModel::rearrange(const std::function<void()>& change)
 {
     emit arrangementAboutToChange();
-    beginResetModel();
+    startReset();
     m_resetting = true;
     change();
     m_resetting = false;
@@ -429,6 +444,24 @@ bool GridModel::isRowDeleted(int sourceRow) const
     return m_dataset->valueAt(sourceRow, m_flagDelField).toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
 }
 
+QString GridModel::cellText(int sourceRow, int column) const
+{
+    const DataField* f = fieldOf(column);
+    if (!f || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
+        return {};
+    return DataSetModel::displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+}
+
+Qt::Alignment GridModel::columnAlignment(int column) const
+{
+    if (column < 0 || size_t(column) >= m_effective.size())
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (m_effective[size_t(column)].alignment)
+        return m_effective[size_t(column)].alignment;
+    const DataField* f = fieldOf(column);
+    return f && f->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 void GridModel::fetchAllRows()
 {
     if (!m_dataset || !m_dataset->isOpen() || m_dataset->allFetched())
@@ -439,6 +472,14 @@ void GridModel::fetchAllRows()
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Data nelze načíst."), errorText(e));
     }
+}
+
+qint64 GridModel::memoryUsed() const
+{
+    qint64 bytes = qint64(m_view.order.capacity() * sizeof(int) + m_items.capacity() * sizeof(ViewItem) + m_inverse.capacity() * sizeof(int));
+    for (const RowGroup& g : m_view.groups)
+        bytes += qint64(sizeof(RowGroup)) + (g.text.capacity() + g.path.capacity()) * 2 + g.sums.size() * qint64(sizeof(QVariant));
+    return bytes;
 }
 
 QString GridModel::keyField() const
@@ -508,15 +549,58 @@ QString GridModel::groupLabel(const RowGroup& g) const
 // ---------------------------------------------------------------------------------------------
 // Dataset signals
 
+bool GridModel::sameColumns() const
+{
+    if (m_columns.empty()) {
+        const int fields = m_dataset ? m_dataset->fieldCount() : 0;
+        if (int(m_effective.size()) != fields)
+            return false;
+        for (int f = 0; f < fields; ++f) {
+            if (m_effective[size_t(f)].field != m_dataset->field(f).name)
+                return false;
+        }
+    }
+    for (size_t c = 0; c < m_effective.size(); ++c) {
+        if (m_fieldOfColumn[c] != (m_dataset ? m_dataset->fieldIndex(m_effective[c].field) : -1))
+            return false;
+    }
+    return true;
+}
+
 void GridModel::onDataSetReset()
 {
     m_newRow = -1;
-    beginResetModel();
+    if (!sameColumns()) {
+        startReset();
+        m_resetting = true;
+        resolveFields();
+        recompute();
+        m_resetting = false;
+        finishReset();
+        emit summariesChanged();
+        return;
+    }
+    // The same columns over other rows (a re-read, a re-open): told of rows going and coming,
+    // views keep the header as the user arranged it, where a reset would lay it out afresh.
+    m_flagDelField = m_dataset ? m_dataset->fieldIndex(QStringLiteral("FLAGDEL")) : -1;
+    if (m_rowCount > 0) {
+        startRemove(0, m_rowCount - 1);
+        m_rowCount = 0;
+        m_items.clear();
+        m_view = {};
+        m_inverseValid = false;
+        finishRemove();
+    }
     m_resetting = true;
-    resolveFields();
     recompute();
     m_resetting = false;
-    finishReset();
+    const int count = m_rowCount;
+    if (count > 0) {
+        m_rowCount = 0;
+        startInsert(0, count - 1);
+        m_rowCount = count;
+        finishInsert();
+    }
     emit summariesChanged();
 }
 
@@ -529,7 +613,7 @@ void GridModel::onRowsAppended(int first, int last)
         refresh();
         return;
     }
-    beginInsertRows({}, first, last);
+    startInsert(first, last);
     m_rowCount += last - first + 1;
     finishInsert();
     const std::vector<GridSummary> list = summaries();
@@ -548,9 +632,9 @@ void GridModel::onRowAboutToBeInserted(int row)
     if (m_newRow >= row)
         ++m_newRow;
     if (m_identity)
-        beginInsertRows({}, row, row);
+        startInsert(row, row);
     else
-        beginResetModel();
+        startReset();
 }
 
 void GridModel::onRowInserted(int row)
@@ -578,9 +662,9 @@ void GridModel::onRowAboutToBeRemoved(int row)
     else if (row < m_newRow)
         --m_newRow;
     if (m_identity)
-        beginRemoveRows({}, row, row);
+        startRemove(row, row);
     else
-        beginResetModel();
+        startReset();
 }
 
 void GridModel::onRowRemoved(int row)
@@ -671,7 +755,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         case Qt::BackgroundRole:
             return QColor(0xE4, 0xE9, 0xF1);
         case Qt::TextAlignmentRole:
-            return int(col.alignment ? col.alignment : (f && f->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+            return int(columnAlignment(column));
         default:
             return {};
         }
@@ -706,7 +790,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case ValueRole:
         return f ? m_dataset->valueAt(row, fi) : QVariant();
     case Qt::TextAlignmentRole:
-        return int(col.alignment ? col.alignment : (f && f->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+        return int(columnAlignment(column));
     case Qt::FontRole:
         if (isRowDeleted(row)) {
             QFont font;

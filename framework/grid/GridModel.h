@@ -81,8 +81,14 @@ public:
     // Every source row that passes the filters, in view order (collapsed groups included).
     std::vector<int> orderedRows() const;
     bool isRowDeleted(int sourceRow) const;
+    bool hasDeletedFlag() const { return m_flagDelField >= 0; }
+    // What a data cell shows, straight from the dataset (the display role without a QVariant).
+    QString cellText(int sourceRow, int column) const;
+    Qt::Alignment columnAlignment(int column) const;
     // Fetches every row the dataset has not fetched yet, under the hourglass.
     void fetchAllRows();
+    // Bytes of the grid's own arrays (order, lines, groups), beside the dataset's rows.
+    qint64 memoryUsed() const;
 
     // --- summaries ------------------------------------------------------------------------------
     bool hasSummaries() const;
@@ -134,11 +140,15 @@ signals:
 private:
     void connectDataSet();
     void resolveFields();
+    bool sameColumns() const;
     bool wantsIdentity() const;
     void recompute();
     void recomputeTotals();
     void rebuildItems();
     void rearrange(const std::function<void()>& change);
+    void startReset();
+    void startInsert(int first, int last);
+    void startRemove(int first, int last);
     void finishReset();
     void finishInsert();
     void finishRemove();

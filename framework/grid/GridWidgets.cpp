@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QGlyphRun>
+#include <QtMath>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -183,27 +185,33 @@ void GridHeader::flushFilters()
         emit filterEdited(logical, text);
 }
 
+// Flat sections, like the frame around the rows: a fill, two lines and the caption. The style's
+// shaded sections cost as much as a screen of rows.
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QRect caption = rect;
     caption.setHeight(captionHeight());
-    painter->save();
-    QHeaderView::paintSection(painter, caption, logicalIndex);
-    painter->restore();
+    painter->fillRect(caption, palette().button());
+    painter->fillRect(QRect(caption.right(), caption.top(), 1, caption.height()), palette().mid());
+    painter->fillRect(QRect(caption.left(), caption.bottom(), caption.width(), 1), palette().mid());
     if (m_filterRow)
         painter->fillRect(QRect(rect.left(), caption.bottom() + 1, rect.width(), rect.height() - caption.height()), palette().window());
     const auto mark = m_marks.constFind(logicalIndex);
+    const int markRoom = mark == m_marks.cend() ? 0 : (m_marks.size() > 1 ? 26 : 16);
+    const QColor color = palette().color(QPalette::ButtonText);
+    const QRect text = caption.adjusted(4, 0, -4 - markRoom, 0);
+    const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    painter->setPen(color);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
     if (mark == m_marks.cend())
         return;
     const QRect arrow(caption.right() - 13, caption.center().y() - 4, 9, 8);
-    const QColor color = palette().color(QPalette::ButtonText);
     drawTriangle(painter, arrow, mark->second ? Qt::DownArrow : Qt::UpArrow, color);
     if (m_marks.size() > 1) {
         painter->save();
         QFont small = font();
         small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.75));
         painter->setFont(small);
-        painter->setPen(color);
         painter->drawText(QRect(arrow.left() - 12, caption.top(), 11, caption.height()), Qt::AlignRight | Qt::AlignVCenter,
                           QString::number(mark->first));
         painter->restore();
@@ -322,6 +330,76 @@ bool GridHeader::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Cell texts
+
+void CellText::setFont(const QFont& font)
+{
+    if (m_ready && font == m_font)
+        return;
+    m_font = font;
+    m_raw = QRawFont::fromFont(font);
+    m_glyphs.assign(kChars, 0);
+    m_advances.assign(kChars, 0);
+    m_known.assign(kChars, false);
+    m_ready = true;
+}
+
+// Looked up the first time a character shows: a table filled at once would load metrics of
+// hundreds of glyphs no list ever shows.
+bool CellText::glyph(ushort u) const
+{
+    if (u < 0x20 || u >= kChars || !m_raw.isValid())
+        return false;
+    if (!m_known[u]) {
+        m_known[u] = true;
+        const QChar c(u);
+        quint32 index = 0;
+        int count = 1;
+        if (m_raw.glyphIndexesForChars(&c, 1, &index, &count) && count == 1 && index != 0) {
+            QPointF advance;
+            m_raw.advancesForGlyphIndexes(&index, &advance, 1);
+            m_glyphs[u] = index;
+            m_advances[u] = advance.x();
+        }
+    }
+    return m_glyphs[u] != 0;
+}
+
+int CellText::width(const QString& text) const
+{
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (!glyph(c.unicode()))
+            return -1;
+        width += m_advances[c.unicode()];
+    }
+    return qCeil(width);
+}
+
+bool CellText::draw(QPainter* painter, const QPoint& baseline, const QString& text) const
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (!glyph(u))
+            return false;
+        glyphs.append(m_glyphs[u]);
+        positions.append(QPointF(x, 0));
+        x += m_advances[u];
+    }
+    QGlyphRun run;
+    run.setRawFont(m_raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->drawGlyphRun(baseline, run);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // View
 
 GridView::GridView(DataGrid* grid) : QTreeView(grid), m_grid(grid)
@@ -339,10 +417,18 @@ GridView::GridView(DataGrid* grid) : QTreeView(grid), m_grid(grid)
     setSortingEnabled(false);
     setAlternatingRowColors(true);
     setDefaultDropAction(Qt::CopyAction);
+    // Rows arriving never narrow the view: the columns stay where the user saw them before.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Cells are Latin text, which needs no shaping; skipping it makes a screen of them several
+    // times cheaper to draw, at the price of kerning.
+    QFont cells = font();
+    cells.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(cells);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::AlternateBase, QColor(238, 238, 238));
     setPalette(colours);
+    setFrameStyle(QFrame::Box | QFrame::Plain); // drawn in event()
 }
 
 QRect GridView::expanderRect(const QModelIndex& index, const QRect& rowRect) const
@@ -365,38 +451,134 @@ QRect GridView::expanderRect(const QModelIndex& index, const QRect& rowRect) con
 
 void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QTreeView::drawRow(painter, option, index);
-    if (!index.data(GridModel::IsGroupRole).toBool())
-        return;
-    const QRect expander = expanderRect(index, option.rect);
+    painter->save();
+    if (m_grid->model()->isGroupRow(index.row()))
+        drawGroupRow(painter, option, index);
+    else
+        drawDataRow(painter, option, index);
+    painter->restore();
+}
+
+// Data rows are nearly all a list paints. One fill per row and the texts drawn straight from the
+// dataset, clipped at their cells, cost a fraction of a styled item per cell.
+void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const GridModel* gridModel = m_grid->model();
+    const QHeaderView* h = header();
+    const int row = index.row();
+    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(row, index.parent());
+    const QRect rowRect(0, option.rect.y(), std::max(viewport()->width(), h->length() - h->offset()), option.rect.height());
+    if (selected)
+        painter->fillRect(rowRect, palette().brush(group, QPalette::Highlight));
+    else if (alternatingRowColors() && (row & 1))
+        painter->fillRect(rowRect, palette().brush(group, QPalette::AlternateBase));
+
+    const int source = gridModel->sourceRow(row);
+    const bool deleted = gridModel->hasDeletedFlag() && gridModel->isRowDeleted(source);
+    QFont cellFont = option.font;
+    if (deleted)
+        cellFont.setStrikeOut(true);
+    m_cellText.setFont(option.font);
+    painter->setFont(cellFont);
+    painter->setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics metrics(cellFont);
+    const int baseline = rowRect.y() + (rowRect.height() - metrics.height()) / 2 + metrics.ascent();
+    constexpr int margin = 3;
+    const int first = std::max(0, h->visualIndexAt(0));
+    int last = h->visualIndexAt(viewport()->width() - 1);
+    if (last < 0)
+        last = h->count() - 1;
+    for (int v = first; v <= last; ++v) {
+        const int logical = h->logicalIndex(v);
+        if (h->isSectionHidden(logical))
+            continue;
+        const QRect cell(h->sectionViewportPosition(logical), rowRect.y(), h->sectionSize(logical), rowRect.height());
+        const DataGrid::Column* column = m_grid->declaredColumn(logical);
+        if (column && column->painter) {
+            QStyleOptionViewItem styled = option;
+            styled.rect = cell;
+            if (selected)
+                styled.state |= QStyle::State_Selected;
+            painter->save();
+            itemDelegate()->paint(painter, styled, index.siblingAtColumn(logical));
+            painter->restore();
+            continue;
+        }
+        const QString text = gridModel->cellText(source, logical);
+        if (text.isEmpty())
+            continue;
+        const QRect room = cell.adjusted(margin, 0, -margin, 0);
+        const Qt::Alignment alignment = gridModel->columnAlignment(logical);
+        int width = m_cellText.width(text);
+        if (width < 0)
+            width = metrics.horizontalAdvance(text);
+        const bool fits = width <= room.width();
+        const int x = !fits || !(alignment & (Qt::AlignRight | Qt::AlignHCenter)) ? room.left()
+                      : alignment & Qt::AlignRight                                ? room.right() + 1 - width
+                                                                                  : room.left() + (room.width() - width) / 2;
+        // Too long for its cell: cut at the cell's edge. Clipping only then keeps the common case
+        // on the raster engine's fast path.
+        if (!fits)
+            painter->setClipRect(room);
+        if (!m_cellText.draw(painter, QPoint(x, baseline), text))
+            painter->drawText(QPoint(x, baseline), text); // the struck-out font strikes it
+        else if (deleted)
+            painter->fillRect(QRect(x, baseline - metrics.strikeOutPos(), std::min(width, room.right() + 1 - x), std::max(1, metrics.lineWidth())),
+                              painter->pen().color());
+        if (!fits)
+            painter->setClipping(false);
+    }
+    if (hasFocus() && currentIndex().row() == row) {
+        // A plain frame of four fills: the style's rounded focus frame, or even a stroked
+        // rectangle, costs more than the texts of the row.
+        const QColor frame = palette().color(group, QPalette::Highlight).darker(150);
+        const QRect r = rowRect;
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
+        painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), frame);
+    }
+}
+
+// A group header: the fold mark and "Město: Praha (3)" from the group's level on, then the group's
+// sums in their columns where the label leaves room.
+void GridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QHeaderView* h = header();
+    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
+    const QRect rowRect(0, option.rect.y(), std::max(viewport()->width(), h->length() - h->offset()), option.rect.height());
+    painter->fillRect(rowRect, selected ? palette().brush(group, QPalette::Highlight) : QBrush(QColor(0xE4, 0xE9, 0xF1)));
+    const QColor color = palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect expander = expanderRect(index, rowRect);
     if (expander.isNull())
         return;
-    const QHeaderView* h = header();
-    // The label runs over the empty cells up to the first column that shows a group sum.
-    int end = option.rect.right();
-    const int textStart = expander.right() + 6;
-    for (int v = 0; v < h->count(); ++v) {
-        const int logical = h->logicalIndex(v);
-        if (h->isSectionHidden(logical) || index.siblingAtColumn(logical).data().toString().isEmpty())
-            continue;
-        const int start = h->sectionViewportPosition(logical);
-        if (start > textStart + 20) {
-            end = start - 4;
-            break;
-        }
-    }
-    const bool selected = selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
-    const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
     drawTriangle(painter, expander, index.data(GridModel::GroupCollapsedRole).toBool() ? Qt::RightArrow : Qt::DownArrow, color);
-    painter->save();
-    QFont bold = font();
+    QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(color);
-    const QRect text(textStart, option.rect.top(), std::max(0, end - textStart), option.rect.height());
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(index.data(GridModel::GroupLabelRole).toString(), Qt::ElideRight, text.width()));
-    painter->restore();
+    const QFontMetrics metrics(bold);
+    const QString label = index.data(GridModel::GroupLabelRole).toString();
+    const int labelStart = expander.right() + 6;
+    const int labelEnd = labelStart + metrics.horizontalAdvance(label) + 8;
+    painter->drawText(QRect(labelStart, rowRect.y(), rowRect.right() - labelStart, rowRect.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    const GridModel* gridModel = m_grid->model();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        const int left = h->sectionViewportPosition(logical);
+        if (h->isSectionHidden(logical) || left < labelEnd)
+            continue;
+        const QString sum = index.siblingAtColumn(logical).data().toString();
+        if (!sum.isEmpty())
+            painter->drawText(QRect(left + 3, rowRect.y(), h->sectionSize(logical) - 6, rowRect.height()),
+                              int(gridModel->columnAlignment(logical)) | Qt::TextSingleLine, sum);
+    }
 }
 
 void GridView::keyPressEvent(QKeyEvent* event)
@@ -457,6 +639,18 @@ void GridView::resizeEvent(QResizeEvent* event)
 
 bool GridView::event(QEvent* event)
 {
+    if (event->type() == QEvent::Paint) {
+        // The flat line around the rows, as four fills: the frame code strokes a path for it,
+        // which costs more than a row of texts.
+        QPainter painter(this);
+        const QRect r = frameRect();
+        const QColor line = palette().color(QPalette::Mid);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), line);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
+        return true;
+    }
     // Esc cancels the row being edited before any window shortcut may close the window.
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         TMyIBDataSet* dataset = m_grid->dataSet();
@@ -475,16 +669,17 @@ GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(g
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // Plain cells are drawn by the view itself; here come custom painters and group headers.
     const DataGrid::Column* column = m_grid->declaredColumn(index.column());
-    if (column && column->painter && !index.data(GridModel::IsGroupRole).toBool()) {
+    if (column && column->painter && !m_grid->model()->isGroupRow(index.row())) {
         QStyleOptionViewItem styled = option;
         initStyleOption(&styled, index);
         DataGrid::Cell cell;
-        cell.row = index.data(GridModel::SourceRowRole).toInt();
+        cell.row = m_grid->model()->sourceRow(index.row());
         cell.field = column->field;
         cell.value = index.data(GridModel::ValueRole);
-        cell.text = index.data(Qt::DisplayRole).toString();
-        cell.deleted = index.data(GridModel::DeletedRole).toBool();
+        cell.text = styled.text;
+        cell.deleted = m_grid->model()->isRowDeleted(cell.row);
         if (column->painter(painter, styled, cell))
             return;
     }

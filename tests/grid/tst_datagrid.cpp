@@ -331,10 +331,17 @@ private slots:
         QVERIFY(town->text().isEmpty());
     }
 
-    void retiredRowsAreStruckThrough()
+    void retiredRowsAndCustomCells()
     {
         auto ds = customers();
-        auto grid = shownGrid(ds.get());
+        // The owner draws the amounts itself, and learns which rows are retired.
+        QList<DataGrid::Cell> painted;
+        QList<DataGrid::Column> cols = columns();
+        cols[3].painter = [&painted](QPainter*, const QStyleOptionViewItem&, const DataGrid::Cell& cell) {
+            painted.append(cell);
+            return true;
+        };
+        auto grid = shownGrid(ds.get(), cols);
         grid->setSortKeys({{QStringLiteral("NAZEV"), false}});
         QStringList struck;
         for (int v = 0; v < grid->viewRowCount(); ++v) {
@@ -344,6 +351,17 @@ private slots:
             QCOMPARE(grid->isRowDeleted(grid->sourceRow(v)), font.isValid());
         }
         QCOMPARE(struck, (QStringList{QStringLiteral("Sýkora"), QStringLiteral("Šťastný")}));
+
+        painted.clear();
+        grid->grab();
+        QCOMPARE(painted.size(), 8);
+        const DataGrid::Cell& last = painted.last(); // "Šťastný", sorted last
+        QCOMPARE(last.row, 4);
+        QCOMPARE(last.field, QStringLiteral("CASTKA"));
+        QCOMPARE(last.value.value<Decimal>(), Decimal(-3333, 3));
+        QCOMPARE(last.text, QStringLiteral("-3,33"));
+        QVERIFY(last.deleted);
+        QVERIFY(!painted.first().deleted);
     }
 
     void layoutSurvivesSaveAndRestore()
@@ -595,10 +613,15 @@ private slots:
         QCOMPARE(here.key.toInt(), 4);
         QCOMPARE(next.key.toInt(), 3); // chata follows Hrad
 
+        grid->moveColumn(QStringLiteral("DATUM"), 0);
+        grid->setColumnVisible(QStringLiteral("MESTO"), false);
         m_db.executeImmediate(QStringLiteral("update ZAKAZNICI set NAZEV = 'Bedřich' where ID = 6"));
         ds->close();
         ds->transaction()->commit();
         ds->open();
+        // The re-read kept the user's columns, and the order.
+        QCOMPARE(grid->visibleColumns(), (QStringList{QStringLiteral("DATUM"), QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("CASTKA")}));
+        QCOMPARE(lines(*grid).mid(0, 2), (QStringList{QStringLiteral("Adam"), QStringLiteral("Bedřich")}));
         grid->restorePosition(here);
         QCOMPARE(grid->currentRow(), 3);
         QCOMPARE(ds->recNo(), 3);
