@@ -656,6 +656,22 @@ void TaMainForm::addRunningWindow(QWidget* form)
         delete action;
         delete separator;
     });
+    // The button is hidden while its window is closed and shown again with it.
+    struct Follower : QObject
+    {
+        QAction* button;
+        QAction* separator;
+        Follower(QObject* parent, QAction* b, QAction* s) : QObject(parent), button(b), separator(s) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close || event->type() == QEvent::Show) {
+                button->setVisible(event->type() == QEvent::Show);
+                separator->setVisible(event->type() == QEvent::Show);
+            }
+            return false;
+        }
+    };
+    form->installEventFilter(new Follower(action, action, separator));
     connect(qApp, &QApplication::focusWindowChanged, action, [form, action] { action->setChecked(form->isActiveWindow()); });
 }
 

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace kvoro;
 
@@ -135,6 +136,19 @@ private slots:
         }
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Kódy poplatků"));
+        // The open list has its button among the running windows, until it closes.
+        auto* running = m_main->findChild<QToolBar*>(QStringLiteral("ToolBarOkna"));
+        auto hasButton = [running] {
+            for (QAction* a : running->actions()) {
+                if (a->text() == QStringLiteral("Kódy poplatků") && a->isVisible())
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(hasButton());
+        list->close();
+        settle();
+        QVERIFY(!hasButton());
         QVERIFY(m_main->menuAction(QStringLiteral("actMesta"))->isEnabled());
         QVERIFY(m_dialogs->shown().isEmpty());
     }
