@@ -1,0 +1,134 @@
+#include "framework/core/DialogService.h"
+#include "framework/db/FbServices.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "tests/support/FbTestServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kvoro;
+
+// Several workstations on one database: the client layer against a real Firebird server on
+// loopback, over TCP with a password.
+class TstServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::FbTestServer m_server;
+    QString m_database;
+
+    FbConnectParams params(const QString& password)
+    {
+        FbConnectParams p;
+        p.database = m_database;
+        p.user = QStringLiteral("SYSDBA");
+        p.password = password;
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY(QFile::copy(test::freshDatabase(m_server.folder(), QStringLiteral("seed.fdb")), m_server.filePath(QStringLiteral("Kvoro.fdb"))));
+        m_database = m_server.connectionString(QStringLiteral("Kvoro.fdb"));
+    }
+
+    void wrongPasswordIsRefusedWithItsExplanation()
+    {
+        FbDatabase db;
+        try {
+            db.connect(params(QStringLiteral("spatne")));
+            QFAIL("a wrong password must be refused");
+        } catch (const FbError& e) {
+            QCOMPARE(explainError(QStringLiteral("Nejste přihlášen k databázi."), e.text()),
+                     QStringLiteral("Nejste přihlášen k databázi.\r\nVaše uživatelské jméno nebo heslo není správné."));
+        }
+        QVERIFY(!db.isConnected());
+    }
+
+    void twoWorkstationsSeeCommittedRowsAndConflictAtOnce()
+    {
+        FbDatabase first;
+        FbDatabase second;
+        first.connect(params(m_server.password()));
+        second.connect(params(m_server.password()));
+        TMyIBDataSet list(&second);
+        list.setSelectSql(QStringLiteral("select ID, NAZEV_FIRMY from ALL_FIRMY order by ID"));
+        list.open();
+        QCOMPARE(list.recordCount(), 1);
+
+        first.executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, NAZEV_FIRMY) values (2, 'Spediční služby Brno')"));
+        list.resync(true); // read committed: the other workstation's committed row appears
+        QCOMPARE(list.recordCount(), 2);
+        QCOMPARE(list.valueAt(1, 1).toString(), QStringLiteral("Spediční služby Brno"));
+
+        FbTransaction a(&first);
+        FbTransaction b(&second);
+        a.start();
+        b.start();
+        FbStatement updateA(&first, &a);
+        updateA.prepare(QStringLiteral("update ALL_FIRMY set NAZEV_FIRMY = 'A' where ID = 2"));
+        updateA.execute();
+        FbStatement updateB(&second, &b);
+        updateB.prepare(QStringLiteral("update ALL_FIRMY set NAZEV_FIRMY = 'B' where ID = 2"));
+        try {
+            updateB.execute();
+            QFAIL("the second workstation must not wait for the first");
+        } catch (const FbError& e) {
+            QVERIFY2(e.isUpdateConflict(), qPrintable(e.text()));
+        }
+        a.commit();
+        b.rollback();
+        QCOMPARE(second.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 2")).toString(), QStringLiteral("A"));
+    }
+
+    void servicesOverTheNetwork()
+    {
+        FbServiceParams service;
+        service.server = QStringLiteral("127.0.0.1/%1").arg(m_server.port());
+        service.user = QStringLiteral("SYSDBA");
+        service.password = m_server.password();
+        FbServices services(service);
+        QStringList lines;
+        services.backup(m_server.filePath(QStringLiteral("Kvoro.fdb")), m_server.filePath(QStringLiteral("kopie.fbk")),
+                        [&lines](const QString& line) { lines.append(line); });
+        QVERIFY(!lines.isEmpty());
+        services.restore(m_server.filePath(QStringLiteral("kopie.fbk")), m_server.filePath(QStringLiteral("obnovena.fdb")), false);
+        FbDatabase restored;
+        FbConnectParams p = params(m_server.password());
+        p.database = m_server.connectionString(QStringLiteral("obnovena.fdb"));
+        restored.connect(p);
+        QCOMPARE(restored.selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 2);
+
+        service.password = QStringLiteral("spatne");
+        QVERIFY_THROWS_EXCEPTION(FbError, FbServices(service).backup(m_server.filePath(QStringLiteral("Kvoro.fdb")), m_server.filePath(QStringLiteral("x.fbk"))));
+    }
+
+    // Runs last: the server goes away under an open connection.
+    void aServerThatGoesAwayIsALostConnection()
+    {
+        FbDatabase db;
+        db.connect(params(m_server.password()));
+        QSignalSpy disconnected(&db, &FbDatabase::disconnected);
+        TMyIBDataSet list(&db);
+        list.setSelectSql(QStringLiteral("select * from ALL_FIRMY"));
+        list.open();
+        m_server.kill();
+        try {
+            db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY"));
+            QFAIL("a call to a server that is gone must fail");
+        } catch (const FbError& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.text()));
+        }
+        QVERIFY(!db.isConnected());
+        QCOMPARE(disconnected.count(), 1);
+        QVERIFY(!list.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServer)
+#include "tst_server.moc"
