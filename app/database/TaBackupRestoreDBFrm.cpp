@@ -79,21 +79,9 @@ TaBackupRestoreDBFrm::TaBackupRestoreDBFrm(Kind kind, IniFile& ini, const LoginV
     m_password->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Heslo:"), m_password);
 
-    auto* runButton = new QPushButton(m_inputPage);
-    runButton->setObjectName(QStringLiteral("btnProvest"));
-    setCaption(runButton, backup ? QStringLiteral("Provést zálohu") : QStringLiteral("Provést obnovení"));
-    runButton->setDefault(true);
-    auto* closeButton = new QPushButton(m_inputPage);
-    closeButton->setObjectName(QStringLiteral("btnStorno"));
-    setCaption(closeButton, QStringLiteral("Storno"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(runButton);
-    buttons->addWidget(closeButton);
-    auto* inputLayout = new QVBoxLayout(m_inputPage);
-    inputLayout->addLayout(form);
-    inputLayout->addStretch();
-    inputLayout->addLayout(buttons);
+    const InputPageButtons pageButtons = layOutInputPage(m_inputPage, form, backup ? QStringLiteral("Provést zálohu") : QStringLiteral("Provést obnovení"), QStringLiteral("btnProvest"));
+    QPushButton* runButton = pageButtons.run;
+    QPushButton* closeButton = pageButtons.cancel;
     m_pages->addWidget(m_inputPage);
 
     m_waitPage = new WaitPage(m_pages);

@@ -61,21 +61,9 @@ TaDBCreateForm::TaDBCreateForm(IniFile& ini, const QString& programFolder, QWidg
     m_password->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Heslo:"), m_password);
 
-    auto* createButton = new QPushButton(m_inputPage);
-    createButton->setObjectName(QStringLiteral("btnVytvorit"));
-    setCaption(createButton, QStringLiteral("Vytvořit"));
-    createButton->setDefault(true);
-    auto* cancelButton = new QPushButton(m_inputPage);
-    cancelButton->setObjectName(QStringLiteral("btnStorno"));
-    setCaption(cancelButton, QStringLiteral("Storno"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(createButton);
-    buttons->addWidget(cancelButton);
-    auto* inputLayout = new QVBoxLayout(m_inputPage);
-    inputLayout->addLayout(form);
-    inputLayout->addStretch();
-    inputLayout->addLayout(buttons);
+    const InputPageButtons pageButtons = layOutInputPage(m_inputPage, form, QStringLiteral("Vytvořit"), QStringLiteral("btnVytvorit"));
+    QPushButton* createButton = pageButtons.run;
+    QPushButton* cancelButton = pageButtons.cancel;
     m_pages->addWidget(m_inputPage);
 
     m_waitPage = new WaitPage(m_pages);

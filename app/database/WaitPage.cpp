@@ -1,6 +1,9 @@
 #include "app/database/WaitPage.h"
 
+#include "framework/dialogs/WindowText.h"
+
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -103,6 +106,25 @@ ServiceProgress WaitPage::serviceProgress()
         setDetail(line);
         pump(true);
     };
+}
+
+InputPageButtons layOutInputPage(QWidget* page, QLayout* fields, const QString& runCaption, const QString& runName)
+{
+    InputPageButtons result{new QPushButton(page), new QPushButton(page)};
+    result.run->setObjectName(runName);
+    setCaption(result.run, runCaption);
+    result.run->setDefault(true);
+    result.cancel->setObjectName(QStringLiteral("btnStorno"));
+    setCaption(result.cancel, QStringLiteral("Storno"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(result.run);
+    buttons->addWidget(result.cancel);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    return result;
 }
 
 } // namespace kvoro

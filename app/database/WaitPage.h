@@ -3,9 +3,11 @@
 #include "app/database/DatabaseTools.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QWidget>
 
 class QLabel;
+class QLayout;
 class QProgressBar;
 
 namespace kvoro {
@@ -42,5 +44,14 @@ private:
     QProgressBar* m_animation;
     QElapsedTimer m_sincePump;
 };
+
+// The input page of the database windows: the fields on top, then the action button (the
+// default) and "Storno" at the bottom right.
+struct InputPageButtons
+{
+    QPushButton* run;
+    QPushButton* cancel;
+};
+InputPageButtons layOutInputPage(QWidget* page, QLayout* fields, const QString& runCaption, const QString& runName);
 
 } // namespace kvoro
