@@ -210,16 +210,7 @@ void TSabCiselnik::HotKeysActivate()
 // ---------------------------------------------------------------------------------------------
 // Showing and opening
 
-void TSabCiselnik::showEvent(QShowEvent* event)
-{
-    TSabForm::showEvent(event);
-    if (!m_firstShowDone) {
-        m_firstShowDone = true;
-        firstShow();
-    }
-}
-
-void TSabCiselnik::firstShow()
+bool TSabCiselnik::FirstShow()
 {
     BusyCursor busy;
     m_caption = windowTitle();
@@ -256,6 +247,7 @@ void TSabCiselnik::firstShow()
     setAccessibleName(windowTitle());
     HotKeysActivate();
     OpenData();
+    return true;
 }
 
 void TSabCiselnik::OpenData()

@@ -98,7 +98,7 @@ protected:
     QVariant currentKey() const;
 
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
-    void showEvent(QShowEvent* event) override;
+    bool FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
     // Editing possible: an editor class exists (in-grid lists say so themselves).
     virtual bool canEdit() const { return bool(TridaEditace); }
@@ -107,10 +107,8 @@ protected:
     TSabEdit* createEditor(int mode);
     virtual void afterOpen() {}
 
-    bool m_firstShowDone = false;
 
 private:
-    void firstShow();
     void transferValues(const QList<QVariant>& values);
     QList<int> selectedRows() const;
     QString transferField() const;

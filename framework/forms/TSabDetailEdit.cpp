@@ -76,16 +76,6 @@ QLineEdit* TSabDetailEdit::addText(const QString& field, const QString& label)
     return edit;
 }
 
-void TSabDetailEdit::showEvent(QShowEvent* event)
-{
-    TSabForm::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    if (!FormShow())
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
 bool TSabDetailEdit::FormShow()
 {
     Otevirani = true;

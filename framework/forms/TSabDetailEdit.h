@@ -42,7 +42,7 @@ public:
 
 protected:
     QLineEdit* addText(const QString& field, const QString& label);
-    void showEvent(QShowEvent* event) override;
+    bool FirstShow() override { return FormShow(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,7 +53,6 @@ private:
     QPushButton* m_btnZapsat;
     QVariant m_drawnKey;
     bool m_ownerWasEditing = false;
-    bool m_opened = false;
     QList<QPair<QLineEdit*, QString>> m_pendingBindings;
 };
 

@@ -28,13 +28,6 @@ namespace kvoro {
 
 namespace {
 
-QString fbText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 QPushButton* makeButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -221,16 +214,6 @@ void TSabEdit::updateCaption()
     if (!m_recordName.isEmpty())
         setWindowTitle(m_recordName + (TypEditace == 2 ? QStringLiteral(" -oprava záznamu") : QStringLiteral(" -nový záznam")));
     setAccessibleName(windowTitle());
-}
-
-void TSabEdit::showEvent(QShowEvent* event)
-{
-    TSabForm::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    if (!openRecord())
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool TSabEdit::openRecord()

@@ -94,7 +94,7 @@ protected:
 
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
     void escapePressed() override;
-    void showEvent(QShowEvent* event) override;
+    bool FirstShow() override { return openRecord(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -128,7 +128,6 @@ private:
     QString m_recordName;
     QString m_relation;
     bool m_updateSqlBuilt = false;
-    bool m_opened = false;
     std::vector<RunningNumber> m_runningNumbers;
     std::vector<Mandatory> m_mandatory;
 };

@@ -53,11 +53,12 @@ void TSabEditCiselnik::updateEditButtons()
     m_cancel->setEnabled(editing());
 }
 
-void TSabEditCiselnik::showEvent(QShowEvent* event)
+bool TSabEditCiselnik::FirstShow()
 {
-    TSabCiselnik::showEvent(event);
+    const bool shown = TSabCiselnik::FirstShow();
     if (TypFormulare == 2)
         setGridEditable(Grid(), false); // picking a row must not start typing into it
+    return shown;
 }
 
 void TSabEditCiselnik::afterOpen()

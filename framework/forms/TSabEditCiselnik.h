@@ -26,7 +26,7 @@ protected:
     bool canEdit() const override { return true; }
     // Defaults of a new row, after its key is set.
     virtual void fillNewRow() {}
-    void showEvent(QShowEvent* event) override;
+    bool FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
     void escapePressed() override;
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;

@@ -99,6 +99,8 @@ void TSabForm::showEvent(QShowEvent* event)
             host->addRunningWindow(this);
     }
     PoslatZpravu(this, HOTKEYS_ACTIVATE);
+    if (!FirstShow())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TSabForm::closeEvent(QCloseEvent* event)

@@ -30,6 +30,11 @@ public:
     virtual void HotKeysActivate();
 
 protected:
+    // Runs once, when the window is first shown (after its position is restored); false closes
+    // the window again, for a form that could not open its data.
+    virtual bool FirstShow() { return true; }
+    bool shownOnce() const { return m_shownOnce; }
+
     // An editor can only open over a connected database: otherwise it warns and tells every
     // window that the connection is gone; false then.
     static bool requireConnectedDatabase(FbDatabase* database);

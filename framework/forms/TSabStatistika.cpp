@@ -75,7 +75,7 @@ TSabStatistikaObdobi::TSabStatistikaObdobi(QWidget* parent) : TSabStatistika(par
 void TSabStatistikaObdobi::OpenData()
 {
     // Nothing is read before the window is up and the user can see the period.
-    if (!m_firstShowDone)
+    if (!shownOnce())
         return;
     TMyIBDataSet* data = IBData();
     data->close();
