@@ -16,13 +16,6 @@ namespace kvoro {
 namespace {
 TDMMain* g_instance = nullptr;
 
-QString fbText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 // The part of a connection string before the file path, or empty for a local file.
 QString hostPart(const QString& databaseName)
 {
@@ -434,7 +427,7 @@ bool TDMMain::PrecistParametry()
                                                              {{QStringLiteral("ID_STREDISKA"), m_parameters.costCentreId}})
                                           .toString();
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze přečíst parametry programu."), fbText(e));
+        Chyba(QStringLiteral("Nelze přečíst parametry programu."), errorText(e));
         emit parametersChanged();
         return false;
     }

@@ -23,13 +23,6 @@ FbServiceParams serviceParams(const DatabaseLocation& location, const QString& u
     return params;
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 bool setForcedWrites(const QString& databaseName, const QString& user, const QString& password, bool on)

@@ -83,13 +83,6 @@ void executeCommitted(FbDatabase& database, const QString& sql)
     database.executeImmediate(sql);
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 // Company 1 and cost centre 1 are the base rows every user starts on; the new database keeps
 // its own until the old ones overwrite them.
 bool keepsBaseRow(const QString& relation)

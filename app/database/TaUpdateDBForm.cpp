@@ -387,8 +387,7 @@ bool TaUpdateDBForm::transferData(FbDatabase& newDatabase, QStringList& warnings
     try {
         transfer.run();
     } catch (const std::exception& e) {
-        const auto* fbError = dynamic_cast<const FbError*>(&e);
-        Chyba(QStringLiteral("Data se nepodařilo převést."), fbError ? fbError->text() : QString::fromUtf8(e.what()));
+        Chyba(QStringLiteral("Data se nepodařilo převést."), errorText(e));
         return false;
     }
     warnings = transfer.warnings();

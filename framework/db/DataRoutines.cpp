@@ -16,13 +16,6 @@ DialogService& dialogs()
     return DialogService::instance();
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 // Runs a select in a short transaction of its own and returns the rows as maps.
 QList<QVariantList> selectRows(FbDatabase& database, const QString& sql, const QVariantMap& params = {})
 {

@@ -145,8 +145,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             ds.edit();
         ds.setValue(index.column(), value);
     } catch (const std::exception& e) {
-        const auto* fbError = dynamic_cast<const FbError*>(&e);
-        m_lastError = fbError ? fbError->text() : QString::fromUtf8(e.what());
+        m_lastError = errorText(e);
         emit postFailed(index.row(), m_lastError);
         return false;
     }
@@ -169,8 +168,7 @@ bool DataSetModel::postPending()
         return true;
     } catch (const std::exception& e) {
         // The row keeps its edit, so the user can correct it or cancel.
-        const auto* fbError = dynamic_cast<const FbError*>(&e);
-        m_lastError = fbError ? fbError->text() : QString::fromUtf8(e.what());
+        m_lastError = errorText(e);
         emit postFailed(row, m_lastError);
         return false;
     }

@@ -38,6 +38,13 @@ FbError::FbError(const QString& text, int sqlCode, long gdsCode)
 {
 }
 
+QString errorText(const std::exception& exception)
+{
+    if (const auto* fbError = dynamic_cast<const FbError*>(&exception))
+        return fbError->text();
+    return QString::fromUtf8(exception.what());
+}
+
 bool FbError::isConnectionLost() const
 {
     switch (m_gdsCode) {

@@ -29,4 +29,7 @@ private:
     long m_gdsCode;
 };
 
+// The text to show for any exception: the server's whole text for an FbError.
+QString errorText(const std::exception& exception);
+
 } // namespace kvoro

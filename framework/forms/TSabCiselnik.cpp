@@ -49,13 +49,6 @@ QString hintForButtonName(const QString& name)
 
 namespace {
 
-QString fbText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 struct ActionDefinition
 {
     const char* name;
@@ -269,7 +262,7 @@ void TSabCiselnik::OpenData()
         m_data->open();
         VlozitDoSQLFormu(QStringLiteral("IBData after open"), *m_data);
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Data nelze otevřít."), fbText(e) + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
+        Chyba(QStringLiteral("Data nelze otevřít."), errorText(e) + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
     }
     m_labelPocetCaption->setToolTip(m_data->selectSql());
     afterOpen();
@@ -328,7 +321,7 @@ void TSabCiselnik::InsertExecute()
         if (TSabEdit* editor = createEditor(1))
             editor->show();
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), fbText(e));
+        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), errorText(e));
     }
 }
 
@@ -343,7 +336,7 @@ void TSabCiselnik::EditExecute()
             editor->show();
         }
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), fbText(e));
+        Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), errorText(e));
     }
 }
 
@@ -544,7 +537,7 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
             one.open();
             opened = true;
         } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Chyba při znovunačítání záznamu."), fbText(e));
+            Chyba(QStringLiteral("Chyba při znovunačítání záznamu."), errorText(e));
         }
         if (opened) {
             try {
@@ -577,7 +570,7 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
                     setGridCurrentRow(m_grid, row, true);
                 }
             } catch (const std::exception& e) {
-                Chyba(QStringLiteral("Chyba při aktualizování náhledu na záznam."), fbText(e));
+                Chyba(QStringLiteral("Chyba při aktualizování náhledu na záznam."), errorText(e));
             }
         }
         one.close();

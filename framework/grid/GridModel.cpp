@@ -81,12 +81,6 @@ bool toFieldValue(const DataField& f, const QVariant& value, QVariant& result, Q
     return false;
 }
 
-QString errorText(const std::exception& e)
-{
-    const auto* fbError = dynamic_cast<const FbError*>(&e);
-    return fbError ? fbError->text() : QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -62,9 +62,8 @@ bool OtevritCiselnik(int number)
         Fetch25(*dataset);
         return true;
     } catch (const std::exception& e) {
-        const auto* fbError = dynamic_cast<const FbError*>(&e);
         Chyba(QStringLiteral("Nelze otevřít číselník #") + QString::number(number) + QStringLiteral("\r\n") + dataset->objectName(),
-              fbError ? fbError->text() : QString::fromUtf8(e.what()));
+              errorText(e));
         return false;
     }
 }

@@ -39,13 +39,6 @@ bool& dropDownFailed()
     return failed;
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 bool isEditing(const TMyIBDataSet& dataset)
 {
     return dataset.state() == TMyIBDataSet::State::Edit || dataset.state() == TMyIBDataSet::State::Insert;

@@ -17,13 +17,6 @@ namespace kvoro {
 
 namespace {
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 QDateTimeEdit* dateEdit(QWidget* control)
 {
     auto* edit = qobject_cast<QDateTimeEdit*>(control);

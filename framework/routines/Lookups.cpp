@@ -13,13 +13,6 @@ namespace kvoro {
 
 namespace {
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* fbError = dynamic_cast<const FbError*>(&e))
-        return fbError->text();
-    return QString::fromUtf8(e.what());
-}
-
 bool isHomeCurrency(const QVariant& homeCurrencyId, const QVariant& currencyId)
 {
     if (homeCurrencyId.isNull() || currencyId.isNull())

@@ -80,8 +80,7 @@ void TaDMMemoFrm::store()
         EditDataSet(*m_dataset);
         m_dataset->setValue(m_field, m_memo->toPlainText());
     } catch (const std::exception& e) {
-        const auto* fbError = dynamic_cast<const FbError*>(&e);
-        Chyba(QStringLiteral("Text nelze zapsat."), fbError ? fbError->text() : QString::fromUtf8(e.what()));
+        Chyba(QStringLiteral("Text nelze zapsat."), errorText(e));
     }
 }
 
