@@ -309,4 +309,15 @@ NamedSql parseNamedParameters(const QString& sql)
     return result;
 }
 
+QString SelectForOneRow(const QString& select, const QString& keyField)
+{
+    QString query = select;
+    const qsizetype order = query.indexOf(QLatin1String("ORDER"), 0, Qt::CaseInsensitive);
+    if (order >= 0)
+        query.truncate(order);
+    query = SelectWithoutWhere(query).trimmed();
+    const bool aliased = query.contains(QLatin1String("A."), Qt::CaseInsensitive);
+    return query + (aliased ? QStringLiteral(" where A.") : QStringLiteral(" where ")) + keyField + QStringLiteral(" = :") + keyField;
+}
+
 } // namespace kvoro

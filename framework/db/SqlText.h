@@ -37,6 +37,11 @@ QString SelectWithoutWhere(const QString& select);
 // collation and descending. A blank expression leaves the select unchanged.
 QString SelectWithOrderBy(const QString& select, const QString& columnExpression, bool collateCzech, bool descending);
 
+// The select of a list cut down to the one row whose key is :KEY (named like the key field):
+// its order and condition go, and "where A.<key>" is used when the select aliases its main
+// relation as A.
+QString SelectForOneRow(const QString& select, const QString& keyField);
+
 // Whether a column of this name holds Czech names or words that must sort by the Czech
 // collation even when the caller cannot tell its type.
 bool NeedsCzechCollation(const QString& fieldName);

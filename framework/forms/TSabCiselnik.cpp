@@ -517,13 +517,7 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
     } else if (lParam == handle()) {
         // Only the window whose editor made the change re-reads its row.
         const QString key = m_data->fieldCount() > 0 ? m_data->field(0).name : QStringLiteral("ID");
-        QString query = select.isEmpty() ? m_data->selectSql() : select;
-        const qsizetype order = query.indexOf(QLatin1String("ORDER"), 0, Qt::CaseInsensitive);
-        if (order >= 0)
-            query.truncate(order);
-        query = SelectWithoutWhere(query).trimmed();
-        const bool aliased = query.contains(QLatin1String("A."), Qt::CaseInsensitive);
-        query += (aliased ? QStringLiteral(" where A.") : QStringLiteral(" where ")) + key + QStringLiteral(" = :") + key;
+        const QString query = SelectForOneRow(select.isEmpty() ? m_data->selectSql() : select, key);
         TMyIBDataSet one(m_data->database());
         one.setObjectName(QStringLiteral("IBDataFunkce"));
         bool opened = false;

@@ -21,6 +21,8 @@ private slots:
     void countSql();
     void selectWithoutWhere_data();
     void selectWithoutWhere();
+    void selectForOneRow_data();
+    void selectForOneRow();
     void selectWithOrderBy_data();
     void selectWithOrderBy();
     void czechCollation_data();
@@ -293,6 +295,23 @@ void TstSqlText::positionalMarkersAreRejected()
 {
     QFETCH(QString, sql);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, parseNamedParameters(sql));
+}
+
+void TstSqlText::selectForOneRow_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "select ID, NAZEV from T where X = :X order by NAZEV" << "select ID, NAZEV from T where ID = :ID";
+    QTest::newRow("aliased main relation") << "select A.ID, B.NAZEV from T A join U B on B.ID = A.ID_U ORDER BY B.NAZEV"
+                                           << "select A.ID, B.NAZEV from T A join U B on B.ID = A.ID_U where A.ID = :ID";
+    QTest::newRow("procedure") << "select * from DOP_SEL_VOZIDLA" << "select * from DOP_SEL_VOZIDLA where ID = :ID";
+}
+
+void TstSqlText::selectForOneRow()
+{
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    QCOMPARE(SelectForOneRow(select, QStringLiteral("ID")), expected);
 }
 
 QTEST_GUILESS_MAIN(TstSqlText)
