@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 status=0
 for b in build/bench/bench_*; do
-  [[ -x $b ]] || continue
+  [[ -f $b && -x $b ]] || continue
   echo "== $(basename "$b")"
   QT_QPA_PLATFORM=offscreen "$b" || status=1
 done

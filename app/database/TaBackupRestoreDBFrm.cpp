@@ -129,14 +129,11 @@ void TaBackupRestoreDBFrm::run()
     }
 
     m_busy = true;
-    m_waitPage->setStep(database);
-    m_waitPage->setDetail(QString());
     m_pages->setCurrentWidget(m_waitPage);
-    m_waitPage->startAnimation();
+    m_waitPage->begin(database);
     bool ok = false;
     {
         BusyCursor busy;
-        m_waitPage->pump(true);
         const QString user = m_user->text().trimmed();
         ok = backup ? Backup_DB(database, backupFile, user, m_password->text(), m_waitPage->serviceProgress())
                     : Restore_DB(backupFile, database, user, m_password->text(), m_waitPage->serviceProgress(),

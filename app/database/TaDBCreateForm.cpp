@@ -130,14 +130,11 @@ void TaDBCreateForm::create()
         return;
 
     m_busy = true;
-    m_waitPage->setStep(database);
-    m_waitPage->setDetail(QString());
     m_pages->setCurrentWidget(m_waitPage);
-    m_waitPage->startAnimation();
+    m_waitPage->begin(database);
     bool restored = false;
     {
         BusyCursor busy;
-        m_waitPage->pump(true);
         restored = Restore_DB(m_backupFile, database, m_user->text().trimmed(), m_password->text(), m_waitPage->serviceProgress(),
                               target == RestoreTarget::Replace);
     }

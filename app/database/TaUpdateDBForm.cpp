@@ -277,10 +277,7 @@ void TaUpdateDBForm::create()
 
     setBusy(true);
     showPage(WaitingPage);
-    m_waitPage->setStep(QStringLiteral("  Vytváření databáze..."));
-    m_waitPage->setDetail(QString());
-    m_waitPage->startAnimation();
-    m_waitPage->pump(true);
+    m_waitPage->begin(QStringLiteral("  Vytváření databáze..."));
     const bool restored = Restore_DB(backup, file, m_user->text().trimmed(), m_password->text(), m_waitPage->serviceProgress(),
                                      target == RestoreTarget::Replace);
     m_waitPage->stopAnimation();
@@ -310,10 +307,7 @@ void TaUpdateDBForm::transfer()
     setBusy(true);
     m_transferResult->clear();
     showPage(WaitingPage);
-    m_waitPage->setStep(QStringLiteral("  Převádění dat..."));
-    m_waitPage->setDetail(QStringLiteral("Připojování databáze..."));
-    m_waitPage->startAnimation();
-    m_waitPage->pump(true);
+    m_waitPage->begin(QStringLiteral("  Převádění dat..."), QStringLiteral("Připojování databáze..."));
 
     // The copy writes many rows into a fresh file: without synchronous writes it is several times
     // faster; they are switched on again whatever the outcome.

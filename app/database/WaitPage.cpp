@@ -75,6 +75,14 @@ QString WaitPage::detail() const
     return m_detail->text();
 }
 
+void WaitPage::begin(const QString& step, const QString& detail)
+{
+    setStep(step);
+    setDetail(detail);
+    startAnimation();
+    pump(true);
+}
+
 void WaitPage::startAnimation()
 {
     // A bar without a range runs on its own for as long as events are processed.

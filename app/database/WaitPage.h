@@ -27,6 +27,8 @@ public:
     QString step() const;
     QString detail() const;
 
+    // Shows what is being done, starts the animation and paints at once.
+    void begin(const QString& step, const QString& detail = QString());
     void startAnimation();
     void stopAnimation();
     bool isAnimating() const;

@@ -8,7 +8,10 @@
 
 #include <QStringEncoder>
 
+#include <clocale>
 #include <cstring>
+
+#include <langinfo.h>
 
 using namespace Firebird;
 
@@ -16,9 +19,26 @@ namespace kvoro {
 
 namespace fb {
 
+namespace {
+
+// The engine converts our UTF-8 file names into the system's character set, which it takes from
+// the locale. Under the plain C locale (a bare root shell, a container) that is ASCII and a path
+// such as "zálohy/výchozí.fbk" cannot be opened; file names are UTF-8 on Linux anyway.
+IMaster* masterInUtf8Locale()
+{
+    setlocale(LC_CTYPE, "");
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        qputenv("LC_ALL", "C.UTF-8");
+        setlocale(LC_ALL, "C.UTF-8");
+    }
+    return fb_get_master_interface();
+}
+
+} // namespace
+
 IMaster* master()
 {
-    static IMaster* instance = fb_get_master_interface();
+    static IMaster* instance = masterInUtf8Locale();
     return instance;
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -391,42 +392,42 @@ QList<FbServices::User> FbServices::users()
     return parseUsers(data);
 }
 
-void FbServices::addUser(const User& user, const QString& password)
+namespace {
+
+// One user-administration action against the security database; `fields` adds what the action
+// names.
+void runUserAction(const FbServiceParams& params, unsigned char action,
+                   const std::function<void(ThrowStatusWrapper&, IXpbBuilder*)>& fields)
 {
     fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-        ServiceSession session(status, m_params);
+        ServiceSession session(status, params);
         session.start([&](IXpbBuilder* spb) {
-            spb->insertTag(&status, isc_action_svc_add_user);
-            insertSecurityDatabase(status, spb, m_params.securityDatabase);
-            insertUserFields(status, spb, user, password);
+            spb->insertTag(&status, action);
+            insertSecurityDatabase(status, spb, params.securityDatabase);
+            fields(status, spb);
         });
         session.run({});
     });
+}
+
+} // namespace
+
+void FbServices::addUser(const User& user, const QString& password)
+{
+    runUserAction(m_params, isc_action_svc_add_user,
+                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, user, password); });
 }
 
 void FbServices::modifyUser(const User& user, const QString& password)
 {
-    fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-        ServiceSession session(status, m_params);
-        session.start([&](IXpbBuilder* spb) {
-            spb->insertTag(&status, isc_action_svc_modify_user);
-            insertSecurityDatabase(status, spb, m_params.securityDatabase);
-            insertUserFields(status, spb, user, password);
-        });
-        session.run({});
-    });
+    runUserAction(m_params, isc_action_svc_modify_user,
+                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, user, password); });
 }
 
 void FbServices::deleteUser(const QString& name)
 {
-    fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-        ServiceSession session(status, m_params);
-        session.start([&](IXpbBuilder* spb) {
-            spb->insertTag(&status, isc_action_svc_delete_user);
-            insertSecurityDatabase(status, spb, m_params.securityDatabase);
-            spb->insertString(&status, isc_spb_sec_username, name.toUtf8().constData());
-        });
-        session.run({});
+    runUserAction(m_params, isc_action_svc_delete_user, [&](ThrowStatusWrapper& status, IXpbBuilder* spb) {
+        spb->insertString(&status, isc_spb_sec_username, name.toUtf8().constData());
     });
 }
 

@@ -798,6 +798,8 @@ void TMyIBDataSet::setValue(int field, const QVariant& value)
         stored = QVariant(); // an empty box means no value, so required columns are really checked
     m_editBuffer[field] = stored;
     m_editModified = true;
+    if (m_disableCount == 0)
+        emit fieldChanged(m_current, field);
 }
 
 FbStatement* TMyIBDataSet::statementFor(UpdateKind kind)

@@ -185,6 +185,8 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    // setValue() changed a field of the row being edited or inserted.
+    void fieldChanged(int row, int field);
     void currentRowChanged(int row);
     void stateChanged(TMyIBDataSet::State state);
     // A row was written by post() (to the database, or to the cache with cached updates).

@@ -34,7 +34,31 @@ Qt::CheckState strToCheckState(const QString& value)
     return Qt::PartiallyChecked;
 }
 
-FieldBinder::FieldBinder(TMyIBDataSet* dataset, QObject* parent) : QObject(parent), m_dataset(dataset) {}
+FieldBinder::FieldBinder(TMyIBDataSet* dataset, QObject* parent) : QObject(parent), m_dataset(dataset)
+{
+    // A value set by code (a pick from a code list, a computed field) shows in its control and
+    // counts as a change like typing does.
+    if (dataset)
+        connect(dataset, &TMyIBDataSet::fieldChanged, this, &FieldBinder::onFieldChanged);
+}
+
+void FieldBinder::onFieldChanged(int row, int field)
+{
+    if (m_writing || m_loading || !m_dataset || row != m_dataset->recNo())
+        return;
+    const QString name = m_dataset->field(field).name;
+    bool bound = false;
+    m_loading = true;
+    for (Binding& b : m_bindings) {
+        if (b.control && b.field.compare(name, Qt::CaseInsensitive) == 0) {
+            loadBinding(b);
+            bound = true;
+        }
+    }
+    m_loading = false;
+    if (bound)
+        emit changed(name);
+}
 
 bool FieldBinder::textToValue(const DataField& field, const QString& text, QVariant& value)
 {
@@ -145,7 +169,14 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
             return;
         m_dataset->edit();
     }
-    m_dataset->setValue(binding.field, value);
+    m_writing = true;
+    try {
+        m_dataset->setValue(binding.field, value);
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
     emit changed(binding.field);
 }
 
@@ -239,32 +270,36 @@ void FieldBinder::fillLookup(Binding& binding)
 void FieldBinder::load()
 {
     m_loading = true;
-    for (Binding& b : m_bindings) {
-        b.invalid = false;
-        if (!b.control || !m_dataset)
-            continue;
-        const DataField* f = m_dataset->findField(b.field);
-        const QVariant value = (f && m_dataset->isOpen()) ? m_dataset->value(b.field) : QVariant();
-        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
-            edit->setText(f ? valueToText(*f, value) : QString());
-        } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
-            if (qobject_cast<QDateEdit*>(stamp))
-                stamp->setDate(value.toDate().isValid() ? value.toDate() : stamp->minimumDate());
-            else if (qobject_cast<QTimeEdit*>(stamp))
-                stamp->setTime(value.toTime().isValid() ? value.toTime() : QTime(0, 0));
-            else
-                stamp->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : stamp->minimumDateTime());
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.control)) {
-            memo->setPlainText(value.toString());
-        } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
-            const Qt::CheckState state = strToCheckState(value.toString());
-            check->setCheckState(!check->isTristate() && state == Qt::PartiallyChecked ? Qt::Unchecked : state);
-        } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
-            fillLookup(b);
-            combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value));
-        }
-    }
+    for (Binding& b : m_bindings)
+        loadBinding(b);
     m_loading = false;
+}
+
+void FieldBinder::loadBinding(Binding& b)
+{
+    b.invalid = false;
+    if (!b.control || !m_dataset)
+        return;
+    const DataField* f = m_dataset->findField(b.field);
+    const QVariant value = (f && m_dataset->isOpen()) ? m_dataset->value(b.field) : QVariant();
+    if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+        edit->setText(f ? valueToText(*f, value) : QString());
+    } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
+        if (qobject_cast<QDateEdit*>(stamp))
+            stamp->setDate(value.toDate().isValid() ? value.toDate() : stamp->minimumDate());
+        else if (qobject_cast<QTimeEdit*>(stamp))
+            stamp->setTime(value.toTime().isValid() ? value.toTime() : QTime(0, 0));
+        else
+            stamp->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : stamp->minimumDateTime());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.control)) {
+        memo->setPlainText(value.toString());
+    } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+        const Qt::CheckState state = strToCheckState(value.toString());
+        check->setCheckState(!check->isTristate() && state == Qt::PartiallyChecked ? Qt::Unchecked : state);
+    } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
+        fillLookup(b);
+        combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value));
+    }
 }
 
 QWidget* FieldBinder::validate(QString* message) const

@@ -73,12 +73,15 @@ private:
     };
 
     void write(Binding& binding, const QVariant& value);
+    void loadBinding(Binding& binding);
+    void onFieldChanged(int row, int field);
     Binding* bindingOf(const QWidget* control);
     void fillLookup(Binding& binding);
 
     QPointer<TMyIBDataSet> m_dataset;
     std::vector<Binding> m_bindings;
     bool m_loading = false;
+    bool m_writing = false; // the change comes from a control: it shows already
 };
 
 } // namespace kvoro

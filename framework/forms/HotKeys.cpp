@@ -2,6 +2,7 @@
 
 #include "framework/settings/IniFile.h"
 
+#include <QAction>
 #include <QHash>
 
 namespace kvoro {
@@ -81,6 +82,15 @@ int codeFromShortcut(const QKeySequence& sequence)
     if (modifiers & Qt::AltModifier)
         code |= kAlt;
     return code;
+}
+
+void applyHotKey(QAction* action, const IniFile* ini, HotKey key)
+{
+    const QKeySequence sequence = readHotKey(ini, key);
+    QList<QKeySequence> sequences{sequence};
+    if (sequence.count() == 1 && sequence[0].key() == Qt::Key_Return)
+        sequences.append(QKeySequence(QKeyCombination(sequence[0].keyboardModifiers() | Qt::KeypadModifier, Qt::Key_Enter)));
+    action->setShortcuts(sequences);
 }
 
 QKeySequence readHotKey(const IniFile* ini, HotKey key)

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QString>
 
+class QAction;
+
 namespace kvoro {
 
 class IniFile;
@@ -26,5 +28,7 @@ int codeFromShortcut(const QKeySequence& sequence);
 
 // The key from the ini file (its default when missing or unreadable).
 QKeySequence readHotKey(const IniFile* ini, HotKey key);
+// Gives the action the key from the ini file; a key with Enter also answers the keypad's Enter.
+void applyHotKey(QAction* action, const IniFile* ini, HotKey key);
 
 } // namespace kvoro

@@ -98,7 +98,9 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
             m_toolBar->addAction(action);
             if (QWidget* button = m_toolBar->widgetForAction(action)) {
                 button->setObjectName(QString::fromLatin1(d.button));
-                button->setToolTip(hintForButtonName(button->objectName()));
+                // On the action: a tool button takes its action's tooltip again whenever the
+                // action changes.
+                action->setToolTip(hintForButtonName(button->objectName()));
                 button->setAccessibleName(action->text());
             }
             const QString name = QString::fromLatin1(d.name);
@@ -190,7 +192,7 @@ void TSabCiselnik::HotKeysActivate()
                                                {"ActionVsechnyZaznamy", HotKey::ZrusitFiltr}, {"ActionNastavitFiltr", HotKey::NastavitFiltr},
                                                {"ActionExport", HotKey::Vyber}};
     for (const auto& [name, key] : keys)
-        action(QString::fromLatin1(name))->setShortcut(readHotKey(ini, key));
+        applyHotKey(action(QString::fromLatin1(name)), ini, key);
     // One key cannot both edit and transfer: the mode decides which keeps it.
     QAction* edit = action(QStringLiteral("ActionEdit"));
     QAction* transfer = action(QStringLiteral("ActionExport"));
@@ -272,15 +274,17 @@ void TSabCiselnik::OpenData()
 
 void TSabCiselnik::updateActions()
 {
-    const bool rows = m_data->isOpen() && !m_data->isEmpty();
+    // Without a connection the rows stay readable but nothing may reach the database.
+    const bool rows = m_connected && m_data->isOpen() && !m_data->isEmpty();
     const bool keyPresent = rows && !currentKey().isNull();
     action(QStringLiteral("ActionDelete"))->setEnabled(rows && keyPresent && !Tabulka.isEmpty());
     action(QStringLiteral("ActionEdit"))->setEnabled(rows && canEdit());
-    action(QStringLiteral("ActionInsert"))->setEnabled(canEdit() && m_data->isOpen());
+    action(QStringLiteral("ActionInsert"))->setEnabled(m_connected && canEdit() && m_data->isOpen());
     action(QStringLiteral("ActionTisk"))->setEnabled(rows && bool(TridaTisku));
     action(QStringLiteral("ActionNahled"))->setEnabled(rows && bool(TridaTisku));
-    action(QStringLiteral("ActionNastavitFiltr"))->setEnabled(MaFiltr && bool(TridaFiltru));
-    action(QStringLiteral("ActionVsechnyZaznamy"))->setEnabled(m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
+    action(QStringLiteral("ActionNastavitFiltr"))->setEnabled(m_connected && MaFiltr && bool(TridaFiltru));
+    action(QStringLiteral("ActionVsechnyZaznamy"))
+        ->setEnabled(m_connected && m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
     m_labelPocet->setText(QString::number(m_data->recordCount()));
 }
 
@@ -401,6 +405,7 @@ void TSabCiselnik::SetTargetObject(TransferTarget* target)
 {
     m_targetKind = TargetKind::Transfer;
     m_transferTarget = target;
+    m_transferTargetAlive = target ? target->lifetime() : std::weak_ptr<void>();
 }
 
 void TSabCiselnik::SetTargetObject(QObject* object)
@@ -467,6 +472,8 @@ void TSabCiselnik::transferValues(const QList<QVariant>& values)
         break;
     }
     case TargetKind::Transfer:
+        if (m_transferTargetAlive.expired())
+            return;
         for (const QVariant& value : values)
             m_transferTarget->transferValue(value, ZnackaPrenosu);
         break;
@@ -486,11 +493,13 @@ void TSabCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
     TSabForm::handleMessage(message, wParam, lParam);
     if (message == DATABASE_NOT_CONNECT) {
+        m_connected = false;
         m_toolBar->setEnabled(false);
         for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete", "ActionTisk", "ActionNahled", "ActionRefresh",
                                  "ActionVsechnyZaznamy", "ActionNastavitFiltr"})
             action(QString::fromLatin1(name))->setEnabled(false);
     } else if (message == DATABASE_CONNECT) {
+        m_connected = true;
         m_toolBar->setEnabled(true);
         action(QStringLiteral("ActionRefresh"))->setEnabled(true);
         FormHost* host = FormHost::instance();
@@ -516,7 +525,7 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
         restoreGridPosition(m_grid, position);
     } else if (lParam == handle()) {
         // Only the window whose editor made the change re-reads its row.
-        const QString key = m_data->fieldCount() > 0 ? m_data->field(0).name : QStringLiteral("ID");
+        const QString key = dataGrid(m_grid)->keyField();
         const QString query = SelectForOneRow(select.isEmpty() ? m_data->selectSql() : select, key);
         TMyIBDataSet one(m_data->database());
         one.setObjectName(QStringLiteral("IBDataFunkce"));
@@ -535,14 +544,8 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
         }
         if (opened) {
             try {
-                int row = -1;
-                const int keyIndex = m_data->fieldIndex(key);
-                for (int r = 0; r < m_data->recordCount(); ++r) {
-                    if (m_data->valueAt(r, keyIndex).toLongLong() == wParam) {
-                        row = r;
-                        break;
-                    }
-                }
+                // Searching fetches on: a row not fetched yet must not be appended twice.
+                const int row = m_data->locate(key, wParam) ? m_data->recNo() : -1;
                 if (one.isEmpty()) {
                     if (row >= 0)
                         m_data->dropRow(row); // deleted in the database
@@ -557,11 +560,12 @@ void TSabCiselnik::ChangeDataGrid(int message, qint64 wParam, qint64 lParam, con
                         if (target >= 0)
                             values[target] = one.value(f);
                     }
+                    int shown = row;
                     if (row >= 0)
                         m_data->replaceRow(row, values);
                     else
-                        row = m_data->appendRow(values);
-                    setGridCurrentRow(m_grid, row, true);
+                        shown = m_data->appendRow(values);
+                    setGridCurrentRow(m_grid, shown, true);
                 }
             } catch (const std::exception& e) {
                 Chyba(QStringLiteral("Chyba při aktualizování náhledu na záznam."), errorText(e));

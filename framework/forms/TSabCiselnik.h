@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -21,12 +22,17 @@ class TSabEdit;
 class TWindowsSettingsManager;
 class FbTransaction;
 
-// Receives the values a list transfers in selection mode.
+// Receives the values a list transfers in selection mode. A list may outlive the window that
+// opened it, so it holds the target weakly through lifetime().
 class TransferTarget
 {
 public:
     virtual ~TransferTarget() = default;
     virtual void transferValue(const QVariant& value, int mark) = 0;
+    std::weak_ptr<void> lifetime() const { return m_lifetime; }
+
+private:
+    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
 };
 
 // The hint of a toolbar button, derived from its name ("BtnNew" → "Nový záznam").
@@ -132,6 +138,8 @@ private:
     QPointer<TMyIBDataSet> m_targetDataset;
     QString m_targetField;
     TransferTarget* m_transferTarget = nullptr;
+    std::weak_ptr<void> m_transferTargetAlive;
+    bool m_connected = true; // false between DATABASE_NOT_CONNECT and DATABASE_CONNECT
     QPointer<QObject> m_targetObject;
 };
 

@@ -80,9 +80,16 @@ TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
     addAction(m_actionZapsat);
     addAction(m_actionZapsatDalsi);
     connect(m_btnZapsat, &QPushButton::clicked, this, &TSabEdit::zapsat);
-    connect(m_actionZapsat, &QAction::triggered, this, &TSabEdit::zapsat);
+    // The keys do what the buttons do, and nothing while the buttons are disabled.
+    connect(m_actionZapsat, &QAction::triggered, this, [this] {
+        if (m_btnZapsat->isEnabled())
+            zapsat();
+    });
     connect(m_btnZapsatDalsi, &QPushButton::clicked, this, &TSabEdit::zapsatDalsi);
-    connect(m_actionZapsatDalsi, &QAction::triggered, this, &TSabEdit::zapsatDalsi);
+    connect(m_actionZapsatDalsi, &QAction::triggered, this, [this] {
+        if (m_btnZapsatDalsi->isEnabled())
+            zapsatDalsi();
+    });
     connect(m_btnStorno, &QPushButton::clicked, this, &QWidget::close);
     HotKeysActivate();
 }
@@ -94,8 +101,8 @@ void TSabEdit::HotKeysActivate()
     TSabForm::HotKeysActivate();
     FormHost* host = FormHost::instance();
     IniFile* ini = host ? host->globalIni() : nullptr;
-    m_actionZapsat->setShortcut(readHotKey(ini, HotKey::Zapsat));
-    m_actionZapsatDalsi->setShortcut(readHotKey(ini, HotKey::ZapsatDalsi));
+    applyHotKey(m_actionZapsat, ini, HotKey::Zapsat);
+    applyHotKey(m_actionZapsatDalsi, ini, HotKey::ZapsatDalsi);
 }
 
 void TSabEdit::setRelation(const QString& relation, const QString& select)
@@ -394,7 +401,9 @@ bool TSabEdit::zapsatDalsi()
         return false;
     Zmeneno = false;
     PostRefreshEventForRecord();
-    openRecord();
+    // The record is stored either way; without a fresh one there is nothing left to edit here.
+    if (!openRecord())
+        close();
     return true;
 }
 

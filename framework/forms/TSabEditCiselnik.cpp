@@ -25,13 +25,10 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
     QAction* before = ToolBar1()->actions().value(4);
     ToolBar1()->insertAction(before, m_save);
     ToolBar1()->insertAction(before, m_cancel);
-    if (QWidget* b = ToolBar1()->widgetForAction(m_save)) {
-        b->setObjectName(QStringLiteral("BtnZapsat"));
-        b->setToolTip(hintForButtonName(b->objectName()));
-    }
-    if (QWidget* b = ToolBar1()->widgetForAction(m_cancel)) {
-        b->setObjectName(QStringLiteral("BtnStorno"));
-        b->setToolTip(hintForButtonName(b->objectName()));
+    for (auto [action, name] : {std::pair{m_save, "BtnZapsat"}, std::pair{m_cancel, "BtnStorno"}}) {
+        if (QWidget* b = ToolBar1()->widgetForAction(action))
+            b->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hintForButtonName(QString::fromLatin1(name)));
     }
     connect(m_save, &QAction::triggered, this, &TSabEditCiselnik::ulozitZaznam);
     connect(m_cancel, &QAction::triggered, this, &TSabEditCiselnik::zrusitZmeny);

@@ -60,7 +60,7 @@ bool TSabForm::requireConnectedDatabase(FbDatabase* database)
 void TSabForm::HotKeysActivate()
 {
     FormHost* host = FormHost::instance();
-    m_actionCiselnik->setShortcut(readHotKey(host ? host->globalIni() : nullptr, HotKey::Ciselnik));
+    applyHotKey(m_actionCiselnik, host ? host->globalIni() : nullptr, HotKey::Ciselnik);
 }
 
 void TSabForm::handleMessage(int message, qint64, qint64)
@@ -125,7 +125,7 @@ void TSabForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Enter moves on like Tab in plain edit boxes; buttons, grids and text areas keep it.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         QWidget* focus = focusWidget();
         const bool keepsEnter = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractItemView*>(focus) ||
                                 qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||

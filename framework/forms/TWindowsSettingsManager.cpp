@@ -3,17 +3,16 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/forms/FormHost.h"
+#include "framework/grid/DataGrid.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QDateTime>
-#include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -54,7 +53,17 @@ TWindowsSettingsManager::TWindowsSettingsManager(QWidget* form, QToolBar* toolBa
     connect(button, &QToolButton::clicked, this, [this] { m_menu->popup(QCursor::pos()); });
     connect(m_combo, &QComboBox::customContextMenuRequested, this, [this] { m_menu->popup(QCursor::pos()); });
     connect(m_combo, &QComboBox::activated, this, [this](int index) { load(m_combo->itemData(index).toString()); });
-    reloadCombo();
+    // The layouts are kept under the form's class, which is known only once the form is built.
+    form->installEventFilter(this);
+}
+
+bool TWindowsSettingsManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form && event->type() == QEvent::Show && !m_comboFilled) {
+        m_comboFilled = true;
+        reloadCombo();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString TWindowsSettingsManager::filePath() const
@@ -119,9 +128,8 @@ void TWindowsSettingsManager::saveUnder(const QString& id, IniFile& ini)
     }
     for (QTabWidget* pages : m_form->findChildren<QTabWidget*>())
         ini.writeInt(id + QLatin1Char('_') + pages->objectName(), QStringLiteral("PageIndex"), pages->currentIndex());
-    for (QTableView* grid : m_form->findChildren<QTableView*>())
-        ini.writeString(id + QLatin1Char('_') + grid->objectName(), QStringLiteral("Header"),
-                        QString::fromLatin1(grid->horizontalHeader()->saveState().toBase64()));
+    for (DataGrid* grid : m_form->findChildren<DataGrid*>())
+        grid->writeLayout(ini, id + QLatin1Char('_') + grid->objectName());
     if (m_custom) {
         const QString section = id + QStringLiteral("_custom");
         m_custom(true, [&ini, &section](const QString& key, const QString& value) { ini.writeString(section, key, value); },
@@ -218,11 +226,8 @@ bool TWindowsSettingsManager::load(const QString& id)
     }
     for (QTabWidget* pages : m_form->findChildren<QTabWidget*>())
         pages->setCurrentIndex(ini.readInt(id + QLatin1Char('_') + pages->objectName(), QStringLiteral("PageIndex"), pages->currentIndex()));
-    for (QTableView* grid : m_form->findChildren<QTableView*>()) {
-        const QByteArray state = QByteArray::fromBase64(ini.readString(id + QLatin1Char('_') + grid->objectName(), QStringLiteral("Header")).toLatin1());
-        if (!state.isEmpty())
-            grid->horizontalHeader()->restoreState(state);
-    }
+    for (DataGrid* grid : m_form->findChildren<DataGrid*>())
+        grid->readLayout(ini, id + QLatin1Char('_') + grid->objectName());
     if (m_custom) {
         const QString section = id + QStringLiteral("_custom");
         m_custom(false, [](const QString&, const QString&) {}, [&ini, &section](const QString& key) { return ini.readString(section, key); });

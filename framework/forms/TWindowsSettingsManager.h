@@ -40,6 +40,9 @@ public:
     bool removeSelected();
     bool load(const QString& identifier);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString filePath() const;
     void reloadCombo(const QString& select = {});
@@ -51,6 +54,7 @@ private:
     QComboBox* m_combo;
     QMenu* m_menu;
     CustomValues m_custom;
+    bool m_comboFilled = false;
 };
 
 } // namespace kvoro

@@ -116,6 +116,12 @@ void GridModel::connectDataSet()
     connect(m_dataset, &TMyIBDataSet::rowAboutToBeRemoved, this, &GridModel::onRowAboutToBeRemoved);
     connect(m_dataset, &TMyIBDataSet::rowRemoved, this, &GridModel::onRowRemoved);
     connect(m_dataset, &TMyIBDataSet::rowChanged, this, &GridModel::onRowChanged);
+    // What is typed into a row shows at once; sums follow when the row is posted.
+    connect(m_dataset, &TMyIBDataSet::fieldChanged, this, [this](int row, int) {
+        const int view = viewRow(row);
+        if (view >= 0 && columnCount() > 0)
+            emit dataChanged(index(view, 0), index(view, columnCount() - 1));
+    });
     connect(m_dataset, &QObject::destroyed, this, [this] {
         startReset();
         m_rows.reset();
@@ -851,17 +857,15 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     try {
-        // Moving onto the row would post a pending edit of it once more.
+        // The row is posted when the user leaves it or saves it, so a row whose required cells
+        // are filled one by one is written whole, and Esc still takes the typing back.
         if (m_dataset->recNo() != row)
-            m_dataset->setRecNo(row);
+            m_dataset->setRecNo(row); // posts a pending edit of the row being left
         m_dataset->edit();
         m_dataset->setValue(f, stored);
-        m_dataset->post();
         return true;
     } catch (const std::exception& e) {
-        // The row stays in edit state with what was typed, for the user to correct.
         Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
-        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
         return false;
     }
 }

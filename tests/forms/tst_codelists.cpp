@@ -9,6 +9,7 @@
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TSabStatistika.h"
+#include "framework/forms/TWindowsSettingsManager.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/CodeLists.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -250,6 +252,40 @@ private slots:
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Calais"));
         QCOMPARE(list->IBData()->valueAt(0, 2).toString(), QStringLiteral("Trajekt Calais"));
+
+        // A value put into the record by code (a pick from a code list) shows and counts as a change.
+        list->EditExecute();
+        editor = editorOf(list);
+        QVERIFY(!editor->Zmeneno);
+        editor->IBDataEdit()->setValue(QStringLiteral("NAZEV_KODU"), QStringLiteral("Trajekt Dover"));
+        QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU"))->text(), QStringLiteral("Trajekt Dover"));
+        QVERIFY(editor->Zmeneno);
+        m_dialogs->queueAnswer(BtnYes);
+        QVERIFY(editor->close());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Dover"));
+    }
+
+    void listWithoutConnectionOffersNoChanges()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Mýto')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (2, 2, 'Parkovné')"));
+        auto* list = openList<TdKodyPoplatkuForm>();
+        QWidget* editButton = list->ToolBar1()->findChild<QWidget*>(QStringLiteral("BtnEdit"));
+        QVERIFY(editButton);
+        KvoroMessageEvent lost(DATABASE_NOT_CONNECT, 0, 0);
+        QCoreApplication::sendEvent(list, &lost);
+        // Moving to another row re-evaluates the actions; they stay off, and the hints stay the buttons' own.
+        setGridCurrentRow(list->Grid(), 1);
+        settle();
+        for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete"})
+            QVERIFY2(!list->action(QString::fromLatin1(name))->isEnabled(), name);
+        QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
+        KvoroMessageEvent back(DATABASE_CONNECT, 0, 0);
+        QCoreApplication::sendEvent(list, &back);
+        settle();
+        QVERIFY(list->action(QStringLiteral("ActionEdit"))->isEnabled());
+        QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
     }
 
     void deletingAReferencedRowKeepsIt()
@@ -348,6 +384,38 @@ private slots:
         QCOMPARE(grid(list)->columnWidth(QStringLiteral("NAZEV_KODU")), 321);
     }
 
+    void namedLayoutsKeepTheWindowAndItsGrid()
+    {
+        auto* list = openList<TdKodyPoplatkuForm>();
+        auto* layouts = list->findChild<TWindowsSettingsManager*>();
+        QVERIFY(layouts);
+        list->resize(700, 400);
+        grid(list)->setColumnWidth(QStringLiteral("NAZEV_KODU"), 250);
+        grid(list)->sortByColumn(QStringLiteral("NAZEV_KODU"), false);
+        m_dialogs->queueText(QStringLiteral("Široký seznam"));
+        QVERIFY(layouts->saveNew());
+        QCOMPARE(layouts->layouts().size(), 1);
+        QCOMPARE(layouts->layouts().first().second, QStringLiteral("Široký seznam"));
+
+        list->resize(500, 300);
+        grid(list)->setColumnWidth(QStringLiteral("NAZEV_KODU"), 90);
+        grid(list)->setSortKeys({});
+        QVERIFY(layouts->load(layouts->layouts().first().first));
+        QCOMPARE(list->size(), QSize(700, 400));
+        QCOMPARE(grid(list)->columnWidth(QStringLiteral("NAZEV_KODU")), 250);
+        QCOMPARE(grid(list)->sortKeys().size(), 1);
+
+        // Another window of the same class offers the layout too; removing it forgets it.
+        list->close();
+        settle();
+        list = openList<TdKodyPoplatkuForm>();
+        layouts = list->findChild<TWindowsSettingsManager*>();
+        QCOMPARE(layouts->comboBox()->count(), 1);
+        layouts->comboBox()->setCurrentIndex(0);
+        QVERIFY(layouts->removeSelected());
+        QVERIFY(layouts->layouts().isEmpty());
+    }
+
     void citiesAreEditedInTheGrid()
     {
         MessageLog log;
@@ -359,6 +427,7 @@ private slots:
         const int row = grid(list)->viewRow(gridCurrentRow(list->Grid()));
         const int column = grid(list)->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
         QVERIFY(model->setData(model->index(row, column), QStringLiteral("Žďár nad Sázavou")));
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0); // the row is saved whole, not cell by cell
         QVERIFY(list->ulozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Žďár nad Sázavou"));

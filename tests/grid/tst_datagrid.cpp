@@ -526,19 +526,21 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the delegate commits from the event loop
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("Cyril Ždárský"));
+        // The row is written when the user leaves it, not cell by cell.
+        QCOMPARE(ds->state(), TMyIBDataSet::State::Edit);
+        QCOMPARE(m_db.selectValue(QStringLiteral("select NAZEV from ZAKAZNICI where ID = 2")).toString(), QStringLiteral("Cyril"));
+        view->setCurrentIndex(grid->model()->index(3, 1));
         QCOMPARE(ds->state(), TMyIBDataSet::State::Browse);
         ds->transaction()->commit();
         QCOMPARE(m_db.selectValue(QStringLiteral("select NAZEV from ZAKAZNICI where ID = 2")).toString(), QStringLiteral("Cyril Ždárský"));
 
-        // The server refuses: the error is shown, the row keeps what was typed, leaving it is refused too.
+        // The server refuses: leaving the row shows the error and is refused, the row keeps what was typed.
         ds->close();
         ds->open();
         view->setCurrentIndex(grid->model()->index(2, 3));
-        QVERIFY(!grid->model()->setData(grid->model()->index(2, 3), QStringLiteral("99999999")));
-        QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
+        QVERIFY(grid->model()->setData(grid->model()->index(2, 3), QStringLiteral("99999999")));
         QCOMPARE(ds->state(), TMyIBDataSet::State::Edit);
         QCOMPARE(grid->model()->index(2, 3).data().toString(), QStringLiteral("99 999 999,00"));
-        m_dialogs.clear();
         view->setCurrentIndex(grid->model()->index(5, 3));
         QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
         QCoreApplication::processEvents(); // the way back is queued behind the refused move
