@@ -75,6 +75,11 @@ void setGridEditable(ListGrid* grid, bool on)
     grid->setEditable(on);
 }
 
+void setGridEditOnTyping(ListGrid* grid, bool on)
+{
+    grid->setEditOnTyping(on);
+}
+
 void setGridFilterRow(ListGrid* grid, bool on)
 {
     grid->setFilterRowVisible(on);

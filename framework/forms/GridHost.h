@@ -37,6 +37,7 @@ void closeGridEditor(ListGrid* grid, bool commit = true);
 // Posts the row being edited in the grid (announcing it like a cell edit); false when refused.
 bool postGridRow(ListGrid* grid);
 void setGridEditable(ListGrid* grid, bool on);
+void setGridEditOnTyping(ListGrid* grid, bool on);
 void setGridFilterRow(ListGrid* grid, bool on);
 int gridCurrentRow(const ListGrid* grid);
 // Focuses the row; with `selectOnly` every other selection is cleared and the row scrolled to.

@@ -54,7 +54,7 @@ bool TSabEditCiselnik::FirstShow()
 {
     const bool shown = TSabCiselnik::FirstShow();
     if (TypFormulare == 2)
-        setGridEditable(Grid(), false); // picking a row must not start typing into it
+        setGridEditOnTyping(Grid(), false); // picking a row must not start typing into it
     return shown;
 }
 

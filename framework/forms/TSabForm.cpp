@@ -7,6 +7,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
+#include "framework/grid/DataGrid.h"
 #include "framework/settings/UserSettings.h"
 #include "framework/settings/WindowPlacement.h"
 
@@ -140,12 +141,19 @@ void TSabForm::keyPressEvent(QKeyEvent* event)
 
 void TSabForm::openCodeListOfFocus()
 {
-    QWidget* focus = focusWidget();
-    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(w->property(kCodeListButtonProperty).value<QObject*>())) {
-            button->click();
-            return;
+    try {
+        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(w->property(kCodeListButtonProperty).value<QObject*>())) {
+                button->click();
+                return;
+            }
+            if (auto* grid = qobject_cast<DataGrid*>(w)) {
+                grid->triggerCellButton();
+                return;
+            }
         }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při aktivaci číselníku"), errorText(e));
     }
 }
 

@@ -66,6 +66,7 @@ struct DataGrid::Private
     bool autoWidth = false;
     bool footerVisible = true;
     bool editable = false;
+    bool editOnTyping = true;
     bool multiSelect = false;
     IniFile* ini = nullptr;
     std::function<bool()> getSaveOption;
@@ -823,8 +824,23 @@ void DataGrid::setEditable(bool on)
 {
     d->editable = on;
     d->model->setEditable(on);
-    d->view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                : QAbstractItemView::NoEditTriggers);
+    applyEditTriggers();
+}
+
+void DataGrid::setEditOnTyping(bool on)
+{
+    d->editOnTyping = on;
+    applyEditTriggers();
+}
+
+void DataGrid::applyEditTriggers()
+{
+    if (!d->editable)
+        d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    else if (d->editOnTyping)
+        d->view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    else
+        d->view->setEditTriggers(QAbstractItemView::EditKeyPressed); // typing searches, a double click picks
 }
 
 bool DataGrid::isEditable() const

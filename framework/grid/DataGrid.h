@@ -160,6 +160,8 @@ public:
     // --- editing, dragging --------------------------------------------------------------------
     void setEditable(bool on);
     bool isEditable() const;
+    // Off: cells are edited only when asked (F2, a new row), not by typing or double-clicking.
+    void setEditOnTyping(bool on);
     void editCurrentCell();
     // Runs the focused column's look-up; false when it has none.
     bool triggerCellButton();
@@ -234,6 +236,7 @@ private:
     std::unique_ptr<Private> d;
 
     void applyColumns();
+    void applyEditTriggers();
     void applyArrangement();
     void onHeaderClicked(int section);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);

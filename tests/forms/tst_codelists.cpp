@@ -446,6 +446,60 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 1);
     }
 
+    void inGridListPicksANewRow()
+    {
+        db().executeImmediate(QStringLiteral("create table T_CILE (ID integer not null primary key, ID_MESTA integer)"));
+        db().executeImmediate(QStringLiteral("insert into T_CILE values (1, null)"));
+        TMyIBDataSet target(&db());
+        target.setSelectSql(QStringLiteral("select * from T_CILE"));
+        target.open();
+        auto* list = new TaMestaForm;
+        list->TypFormulare = 2;
+        list->SetTargetObject(&target, QStringLiteral("ID_MESTA"));
+        list->show();
+        settle();
+        // Typing searches and a double click picks; a new row is still filled in the grid.
+        QVERIFY(!(view(list)->editTriggers() & QAbstractItemView::AnyKeyPressed));
+        list->InsertExecute();
+        QAbstractItemModel* model = view(list)->model();
+        const int row = grid(list)->viewRow(gridCurrentRow(list->Grid()));
+        const int column = grid(list)->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
+        QVERIFY(model->setData(model->index(row, column), QStringLiteral("Jihlava")));
+        list->BtnExportClick(); // the row is saved first, then picked
+        settle();
+        QVERIFY(list->Preneseno);
+        const qint64 id = stored(QStringLiteral("select ID from ALL_MESTA where NAZEV_MESTA = 'Jihlava'")).toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(target.value(QStringLiteral("ID_MESTA")).toLongLong(), id);
+    }
+
+    void ctrlSpaceOpensTheLookUpOfAGridCell()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MESTA (ID, NAZEV_MESTA) values (1, 'Kolín')"));
+        auto* list = openList<TaMestaForm>();
+        QList<DataGrid::Column> columns = grid(list)->columns();
+        int opened = -1;
+        for (DataGrid::Column& c : columns) {
+            if (c.field == QLatin1String("NAZEV_MESTA")) {
+                c.button = true;
+                c.onButton = [&opened](int row) {
+                    if (opened >= 0)
+                        throw FbError(QStringLiteral("číselník je již otevřen"));
+                    opened = row;
+                };
+            }
+        }
+        grid(list)->setColumns(columns);
+        const int column = grid(list)->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
+        view(list)->setCurrentIndex(view(list)->model()->index(0, column));
+        view(list)->setFocus();
+        list->activateWindow();
+        QTest::keyClick(view(list), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(opened, 0);
+        QTest::keyClick(view(list), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Chyba při aktivaci číselníku")));
+    }
+
     void periodAnalysisLoadsOnDemand()
     {
         struct Analysis : TSabStatistikaObdobi
