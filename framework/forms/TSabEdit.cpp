@@ -9,6 +9,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
+#include "framework/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvoro {
@@ -79,6 +81,15 @@ TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
     m_actionZapsatDalsi->setObjectName(QStringLiteral("ActionZapsatDalsi"));
     addAction(m_actionZapsat);
     addAction(m_actionZapsatDalsi);
+    auto detailAction = [this](const char* name) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        addAction(a);
+        return a;
+    };
+    m_actionNew = detailAction("ActionNew");
+    m_actionEdit = detailAction("ActionEdit");
+    m_actionDelete = detailAction("ActionDelete");
     connect(m_btnZapsat, &QPushButton::clicked, this, &TSabEdit::zapsat);
     // The keys do what the buttons do, and nothing while the buttons are disabled.
     connect(m_actionZapsat, &QAction::triggered, this, [this] {
@@ -103,6 +114,12 @@ void TSabEdit::HotKeysActivate()
     IniFile* ini = host ? host->globalIni() : nullptr;
     applyHotKey(m_actionZapsat, ini, HotKey::Zapsat);
     applyHotKey(m_actionZapsatDalsi, ini, HotKey::ZapsatDalsi);
+    applyHotKey(m_actionNew, ini, HotKey::New);
+    applyHotKey(m_actionEdit, ini, HotKey::Edit);
+    applyHotKey(m_actionDelete, ini, HotKey::Delete);
+    // Enter moves between the fields of an editor; it cannot also edit a detail row.
+    if (m_actionEdit->shortcut() == QKeySequence(Qt::Key_Return))
+        m_actionEdit->setShortcuts({});
 }
 
 void TSabEdit::setRelation(const QString& relation, const QString& select)
@@ -310,6 +327,38 @@ bool TSabEdit::openRecord()
     if (QWidget* first = firstControl())
         first->setFocus();
     return true;
+}
+
+bool TSabEdit::FirstShow()
+{
+    // Backspace empties a time cell of the detail grids (a time cannot be typed empty).
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        grid->view()->installEventFilter(this);
+    return openRecord();
+}
+
+bool TSabEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+        for (DataGrid* grid : findChildren<DataGrid*>()) {
+            // While a cell is being edited its editor has the keys, not the view.
+            if (grid->view() != watched)
+                continue;
+            TMyIBDataSet* data = grid->dataSet();
+            const DataField* field = data ? data->findField(grid->focusedField()) : nullptr;
+            if (!field || field->type != FbType::Time || data->isEmpty())
+                return false;
+            try {
+                data->edit();
+                data->setValue(field->name, QVariant());
+                Zmeneno = true;
+            } catch (const std::exception& e) {
+                Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
+            }
+            return true;
+        }
+    }
+    return TSabForm::eventFilter(watched, event);
 }
 
 bool TSabEdit::PovinnePolozky()

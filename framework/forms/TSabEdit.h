@@ -52,6 +52,11 @@ public:
     QPushButton* BtnZapsat() const { return m_btnZapsat; }
     QPushButton* BtnZapsatDalsi() const { return m_btnZapsatDalsi; }
     QPushButton* BtnStorno() const { return m_btnStorno; }
+    // For the detail grids of a subclass: the list hot keys New, Edit and Delete, connected by
+    // the subclass.
+    QAction* ActionNew() const { return m_actionNew; }
+    QAction* ActionEdit() const { return m_actionEdit; }
+    QAction* ActionDelete() const { return m_actionDelete; }
 
     // Opens the record the way the mode asks (also run again by "a další..."); false when the
     // editor could not open and closes.
@@ -94,7 +99,8 @@ protected:
 
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
     void escapePressed() override;
-    bool FirstShow() override { return openRecord(); }
+    bool FirstShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -125,6 +131,9 @@ private:
     QPushButton* m_btnStorno;
     QAction* m_actionZapsat;
     QAction* m_actionZapsatDalsi;
+    QAction* m_actionNew;
+    QAction* m_actionEdit;
+    QAction* m_actionDelete;
     QString m_recordName;
     QString m_relation;
     bool m_updateSqlBuilt = false;

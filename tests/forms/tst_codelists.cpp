@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -264,6 +265,39 @@ private slots:
         QVERIFY(editor->close());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Dover"));
+    }
+
+    void backspaceEmptiesATimeCellOfAnEditorGrid()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (7, 3, 'Trajekt')"));
+        TMyIBDataSet times(&db());
+        times.setSelectSql(QStringLiteral("select 1 as ID, 'Odjezd' as UDALOST, cast('08:30' as time) as CAS from rdb$database"));
+        times.open();
+        auto* editor = new TdKodyPoplatkuEditForm;
+        auto* detail = new DataGrid(editor->Panel());
+        editor->Panel()->layout()->addWidget(detail);
+        detail->setDataSet(&times);
+        editor->TypEditace = 2;
+        editor->idRecord = 7;
+        editor->show();
+        settle();
+        QVERIFY(!editor->Zmeneno);
+        auto cellOf = [detail](const char* field) {
+            return detail->view()->model()->index(0, detail->model()->columnOfField(QString::fromLatin1(field)));
+        };
+        // Only a time cell is emptied; elsewhere Backspace is left to the grid.
+        detail->view()->setFocus();
+        detail->view()->setCurrentIndex(cellOf("UDALOST"));
+        QTest::keyClick(detail->view(), Qt::Key_Backspace);
+        QCOMPARE(times.value(QStringLiteral("UDALOST")).toString(), QStringLiteral("Odjezd"));
+        detail->view()->setCurrentIndex(cellOf("CAS"));
+        QTest::keyClick(detail->view(), Qt::Key_Backspace);
+        QCOMPARE(times.state(), TMyIBDataSet::State::Edit);
+        QVERIFY(times.value(QStringLiteral("CAS")).isNull());
+        QVERIFY(editor->Zmeneno);
+        times.cancel();
+        editor->JenProCteni = true;
+        editor->close();
     }
 
     void listWithoutConnectionOffersNoChanges()

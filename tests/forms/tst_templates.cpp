@@ -4,6 +4,7 @@
 #include "framework/forms/TSabEditCisloFrm.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -53,6 +54,13 @@ private slots:
         QCOMPARE(readHotKey(nullptr, HotKey::New), QKeySequence(Qt::Key_F3));
         QCOMPARE(readHotKey(nullptr, HotKey::Zapsat), QKeySequence(Qt::CTRL | Qt::Key_Return));
         QVERIFY(shortcutFromCode(255).isEmpty());
+        // A key with Enter answers the keypad's Enter too; others keep their one sequence.
+        QAction save, create;
+        applyHotKey(&save, nullptr, HotKey::Zapsat);
+        QCOMPARE(save.shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                                        QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter)}));
+        applyHotKey(&create, nullptr, HotKey::New);
+        QCOMPARE(create.shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F3)});
     }
 
     void buttonHints_data()
