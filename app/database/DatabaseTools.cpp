@@ -32,7 +32,10 @@ bool setForcedWrites(const QString& databaseName, const QString& user, const QSt
         FbServices(serviceParams(location, user, password)).setForcedWrites(location.path, on);
         return true;
     } catch (const FbError& e) {
-        Chyba(QStringLiteral("Nelze nastavit způsob zápisu databáze."), e.text());
+        // Switching them off only speeds a copy up; failing to switch them on again is a risk
+        // to the data the user must know of.
+        if (on)
+            Chyba(QStringLiteral("Nelze nastavit způsob zápisu databáze."), e.text());
         return false;
     }
 }
@@ -79,7 +82,7 @@ QString ZjistiCestuZalohyDB(const QString& programFolder)
     if (dialogs.question(QStringLiteral("Nebyl nalezen soubor zálohy databáze %1\rZkusíte soubor vyhledat sami?").arg(shippedBackupName()))
         != BtnYes)
         return {};
-    return dialogs.openFileName(QStringLiteral("Vyhledat %1").arg(shippedBackupName()), programFolder,
+    return dialogs.openFileName(QStringLiteral("Vyhledat %1").arg(shippedBackupName()), path,
                                 QStringLiteral("Záloha databáze FireBird/Interbase (*.fbk)"));
 }
 

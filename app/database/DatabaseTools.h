@@ -19,8 +19,8 @@ struct DatabaseLocation
     bool isLocal() const { return server.isEmpty(); }
 };
 DatabaseLocation databaseLocation(const QString& databaseName);
-// Synchronous writes of a database on or off (a bulk load runs without them); false after the
-// failure was reported through the error dialog.
+// Synchronous writes of a database on or off (a bulk load runs without them); false when it
+// failed, which only switching them on reports through the error dialog.
 bool setForcedWrites(const QString& databaseName, const QString& user, const QString& password, bool on);
 
 // The folder part of a connection string, with the host kept ("srv:/data" for "srv:/data/x.fdb").

@@ -102,7 +102,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     createLayout->addWidget(pageTitle(QStringLiteral("Vytvoření databáze"), create));
     auto* form = new QFormLayout;
     m_description = edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(TDMMain::kCurrentVersion), create);
-    form->addRow(QStringLiteral("Popis databáze:"), m_description);
+    form->addRow(QStringLiteral("Popis databáze"), m_description);
     const QString folder = databaseFolder(m_context.login.databasePath);
     const QString separator = folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
     m_file = edit(QStringLiteral("edSoubor"), QStringLiteral("Soubor databáze"),
@@ -115,7 +115,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
     fileRow->addWidget(browseButton);
-    form->addRow(QStringLiteral("Soubor databáze:"), fileRow);
+    form->addRow(QStringLiteral("Soubor databáze"), fileRow);
     m_user = edit(QStringLiteral("edJmeno"), QStringLiteral("Jméno"), m_context.login.user, create);
     form->addRow(QStringLiteral("Jméno:"), m_user);
     m_password = edit(QStringLiteral("edHeslo"), QStringLiteral("Heslo"), m_context.login.password, create);
@@ -304,6 +304,10 @@ void TaUpdateDBForm::transfer()
         DialogService::instance().information(QStringLiteral("Nová databáze musí být v jiném souboru než původní databáze."));
         return;
     }
+    // A database this run did not create may hold data of its own; the transfer empties it.
+    if (!m_created && DialogService::instance().question(
+                          QStringLiteral("Databáze %1 bude před převodem dat vyprázdněna.\rPřejete si pokračovat?").arg(file)) != BtnYes)
+        return;
     setBusy(true);
     m_transferResult->clear();
     showPage(WaitingPage);

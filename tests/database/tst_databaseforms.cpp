@@ -376,6 +376,12 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Nová databáze musí být v jiném souboru než původní databáze.")));
         const test::OldDatabase other = test::OldDatabase::create(m_folder->path(), 150, QStringLiteral("Jina.fdb"));
         setText(&wizard, "edSoubor", other.path);
+        // A database not created in this run is emptied only when the user agrees.
+        m_dialogs->queueAnswer(BtnNo);
+        click(&wizard, "btnPrevest");
+        QVERIFY(m_dialogs->showed(QStringLiteral("Databáze %1 bude před převodem dat vyprázdněna.").arg(other.path)));
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Data se nepodařilo převést.")));
+        m_dialogs->queueAnswer(BtnYes);
         click(&wizard, "btnPrevest");
         QVERIFY(m_dialogs->showed(QStringLiteral("Data se nepodařilo převést.")));
         QCOMPARE(wizard.currentPage(), TaUpdateDBForm::TransferPage);
