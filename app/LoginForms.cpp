@@ -321,9 +321,19 @@ TaPrihlaseniForm::TaPrihlaseniForm(LoginValues values, IniFile& ini, Connector c
     QObject::connect(ok, &QPushButton::clicked, this, &TaPrihlaseniForm::confirm);
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(chooseButton, &QToolButton::clicked, this, &TaPrihlaseniForm::chooseDatabase);
-    ok->setAutoDefault(false);
-    ok->setDefault(false);
+    ok->setDefault(true);
     updateRoleRow();
+}
+
+void TaPrihlaseniForm::keyPressEvent(QKeyEvent* event)
+{
+    // The edit boxes act on Enter themselves; the dialog must not press a button after them.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && qobject_cast<QLineEdit*>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TaPrihlaseniForm::updateRoleRow()
@@ -400,13 +410,22 @@ void applyLoginSetup(TaMainForm& mainForm)
     }
 }
 
+bool loginFromForm(TaMainForm& mainForm, const LoginValues& values, QString& error)
+{
+    // The confirmed user's options come first, as the connection's checks may already need them.
+    mainForm.SetUzivatel(values.user);
+    mainForm.connectWith(values, &error);
+    // An old database the user did not upgrade stays open without being announced: the form is
+    // done with it as well.
+    return mainForm.dataModule().isConnected();
+}
+
 bool runLoginForm(TaMainForm& mainForm)
 {
     TaPrihlaseniForm form(mainForm.loginValues(), mainForm.ini(),
-                          [&mainForm](const LoginValues& values, QString& error) { return mainForm.connectWith(values, &error); },
+                          [&mainForm](const LoginValues& values, QString& error) { return loginFromForm(mainForm, values, error); },
                           &mainForm);
     form.exec();
-    mainForm.SetUzivatel(mainForm.loginValues().user);
     return mainForm.dataModule().isAnnounced();
 }
 

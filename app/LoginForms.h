@@ -69,7 +69,8 @@ class TaPrihlaseniForm : public QDialog
 {
     Q_OBJECT
 public:
-    // `connect` logs in with the values and returns the server's text on failure.
+    // `connect` logs in with the values; true closes the form. On false a non-empty `error` is
+    // the server's text still to be shown (a refusal that was shown already leaves it empty).
     using Connector = std::function<bool(const LoginValues& values, QString& error)>;
 
     TaPrihlaseniForm(LoginValues values, IniFile& ini, Connector connect, QWidget* parent = nullptr);
@@ -81,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateRoleRow();

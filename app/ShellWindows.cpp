@@ -96,7 +96,6 @@ public:
         setObjectName(QStringLiteral("aKalkulackaForm"));
         setWindowTitle(QStringLiteral("Kalkulačka"));
         setAccessibleName(QStringLiteral("Kalkulačka"));
-        m_target = QApplication::activeWindow();
         auto* layout = new QVBoxLayout(this);
         m_input = new QLineEdit(this);
         m_input->setObjectName(QStringLiteral("edVyraz"));
@@ -119,6 +118,14 @@ public:
         connect(transfer, &QPushButton::clicked, this, &CalculatorWindow::transferResult);
     }
 
+    // Every opening aims the result at the window active at that moment.
+    void retarget()
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != this)
+            m_target = active;
+    }
+
 private:
     // The result goes to the focused edit box or grid cell of the window that was active.
     void transferResult()
@@ -128,10 +135,16 @@ private:
             return;
         QWidget* focus = m_target->focusWidget();
         const QString text = QLocale().toString(*value, 'g', 15);
+        // Typed over the whole text, so the edit reports it as the user's change and a bound
+        // field takes the value (setText would not).
+        const auto typeOver = [&text](QLineEdit* edit) {
+            edit->selectAll();
+            edit->insert(text);
+        };
         if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly()) {
-            edit->setText(text);
+            typeOver(edit);
         } else if (auto* spinEdit = focus ? focus->findChild<QLineEdit*>() : nullptr; spinEdit && qobject_cast<QAbstractSpinBox*>(focus)) {
-            spinEdit->setText(text);
+            typeOver(spinEdit);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && view->model() && view->currentIndex().isValid()) {
             view->model()->setData(view->currentIndex(), *value);
         }
@@ -154,9 +167,13 @@ QWidget* createAboutBox(QWidget* parent)
     return new AboutBox(parent);
 }
 
-QWidget* createCalculator()
+void openCalculator(QPointer<QWidget>& calculator)
 {
-    return new CalculatorWindow;
+    if (!calculator)
+        calculator = new CalculatorWindow;
+    static_cast<CalculatorWindow*>(calculator.data())->retarget();
+    calculator->show();
+    calculator->raise();
 }
 
 } // namespace kvoro

@@ -65,6 +65,17 @@ QString workstationIdentifier()
     return QString::number(qHash(id) % 1000000000000000ULL);
 }
 
+QStringList securityUserLines(const QList<FbServices::User>& users)
+{
+    QStringList lines;
+    for (const FbServices::User& user : users) {
+        lines.append(QStringLiteral("User Name : ") + user.name);
+        lines.append(QStringLiteral("Name: ") + user.firstName + QLatin1Char(' ') + user.middleName + QLatin1Char(' ') + user.lastName);
+        lines.append(QString(35, QLatin1Char('-')));
+    }
+    return lines;
+}
+
 TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
 {
     g_instance = this;
@@ -171,7 +182,7 @@ QList<QPair<QString, QString>> TDMMain::druhyDPH()
     return {{QStringLiteral("0"), QStringLiteral("nulová")}, {QStringLiteral("1"), QStringLiteral("nižší")}, {QStringLiteral("2"), QStringLiteral("vyšší")}};
 }
 
-bool TDMMain::connectDatabase(const LoginValues& values)
+TDMMain::ConnectResult TDMMain::connectDatabase(const LoginValues& values)
 {
     m_lastError.clear();
     if (m_database.isConnected())
@@ -185,7 +196,7 @@ bool TDMMain::connectDatabase(const LoginValues& values)
         m_database.connect(params);
     } catch (const FbError& e) {
         m_lastError = e.text();
-        return false;
+        return ConnectResult::Failed;
     }
     m_login = values;
     return afterConnect();
@@ -203,15 +214,21 @@ void TDMMain::disconnectDatabase()
     }
 }
 
-bool TDMMain::afterConnect()
+TDMMain::ConnectResult TDMMain::afterConnect()
 {
     if (onUserKnown)
         onUserKnown(m_login.user);
-    if (!isAdministratorUser(m_login.user) && !m_login.role.trimmed().isEmpty() && !checkRole())
-        return false;
+    ConnectResult refusal = ConnectResult::Refused;
+    if (!isAdministratorUser(m_login.user) && !m_login.role.trimmed().isEmpty() && !checkRole(refusal))
+        return refusal;
     const bool current = versionCheck ? versionCheck() : defaultVersionCheck();
-    if (!current)
-        return m_announced; // an accepted upgrade has switched to the new database meanwhile
+    if (!current) {
+        // An accepted upgrade has switched to the new database meanwhile, or failed to and said
+        // so; a declined one leaves the old database open.
+        if (m_announced)
+            return ConnectResult::Announced;
+        return m_database.isConnected() ? ConnectResult::NotCurrent : ConnectResult::Refused;
+    }
     readExistingRelations();
     insertAccessHistory();
     prepareWritableLookups();
@@ -220,10 +237,10 @@ bool TDMMain::afterConnect()
     RozeslatZpravu(DATABASE_CONNECT);
     RozeslatZpravu(HOTKEYS_ACTIVATE);
     emit connectionChanged(true);
-    return true;
+    return ConnectResult::Announced;
 }
 
-bool TDMMain::checkRole()
+bool TDMMain::checkRole(ConnectResult& refusal)
 {
     const QString role = m_login.role.trimmed();
     QStringList roles;
@@ -252,25 +269,26 @@ bool TDMMain::checkRole()
     } catch (const FbError& e) {
         m_lastError = e.text();
         disconnectDatabase();
+        refusal = ConnectResult::Failed;
         return false;
     }
     if (!roles.contains(role, Qt::CaseInsensitive)) {
         disconnectDatabase();
-        m_lastError = QStringLiteral("Skupina práv ") + role + QStringLiteral(" v databázi není definována.");
-        DialogService::instance().information(m_lastError + QStringLiteral("\r\nZadejte jednu z následujících skupin:\r\n") +
-                                              roles.join(QStringLiteral("\r\n")));
+        DialogService::instance().information(QStringLiteral("Skupina práv ") + role + QStringLiteral(" v databázi není definována.") +
+                                              QStringLiteral("\r\nZadejte jednu z následujících skupin:\r\n") + roles.join(QStringLiteral("\r\n")));
+        refusal = ConnectResult::Refused;
         return false;
     }
     if (!member) {
         disconnectDatabase();
-        m_lastError = QStringLiteral("Uživatel ") + m_login.user + QStringLiteral(" nepatří do skupiny práv ") + role;
-        DialogService::instance().warning(m_lastError);
+        DialogService::instance().warning(QStringLiteral("Uživatel ") + m_login.user + QStringLiteral(" nepatří do skupiny práv ") + role);
+        refusal = ConnectResult::Refused;
         return false;
     }
     return true;
 }
 
-bool TDMMain::PripojitSecurityService(FbServiceParams& params)
+bool TDMMain::PripojitSecurityService(FbServiceParams& params, QList<FbServices::User>* users)
 {
     params = {};
     params.server = GetProtocolFromDBName(m_login.databasePath) == DbProtocol::Local ? QString() : GetServerNameFromDBName(m_login.databasePath);
@@ -278,7 +296,9 @@ bool TDMMain::PripojitSecurityService(FbServiceParams& params)
     params.password = m_login.password;
     try {
         FbServices services(params);
-        services.users();
+        const QList<FbServices::User> list = services.users();
+        if (users)
+            *users = list;
         return true;
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nelze aktivovat Security Service"), e.text());
@@ -308,7 +328,6 @@ bool TDMMain::defaultVersionCheck()
     const std::optional<int> version = readDatabaseVersion(&error);
     if (!version) {
         Chyba(QStringLiteral("Nelze zjistit verzi databáze."), error);
-        m_lastError = QStringLiteral("Nelze zjistit verzi databáze.");
         return false;
     }
     if (*version >= kCurrentVersion)
@@ -321,7 +340,6 @@ bool TDMMain::defaultVersionCheck()
         request.argument = *version;
         FormRegistry::open(QStringLiteral("TaUpdateDBForm"), request);
     }
-    m_lastError = QStringLiteral("Databáze není platná pro tuto verzi aplikace.");
     return false;
 }
 

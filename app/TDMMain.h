@@ -26,6 +26,9 @@ QString GetServerNameFromDBName(const QString& databaseName);
 // A workstation identifier written as a decimal number, for the access history.
 QString workstationIdentifier();
 
+// The server's users as the SQL monitor lists them: "User Name : ", "Name: " and a rule each.
+QStringList securityUserLines(const QList<FbServices::User>& users);
+
 // The main data module: the one connection of the process, the state read after a successful
 // login, the shared look-up datasets and the announcements of connection changes.
 class TDMMain : public QObject
@@ -71,11 +74,17 @@ public:
     // True between a completed login (DATABASE_CONNECT) and the disconnect.
     bool isAnnounced() const { return m_announced; }
 
-    // Connects and runs the after-connect steps. False when the connection failed (the server
-    // text is in lastError()) or when a check refused the login (the connection is closed or,
-    // after a refused version, kept but not announced).
-    bool connectDatabase(const LoginValues& values);
+    // How a login ended.
+    enum class ConnectResult {
+        Announced,  // connected, checked and announced (DATABASE_CONNECT)
+        Failed,     // no connection: the server's text is in lastError(), nothing was shown
+        Refused,    // a check refused the login and showed why; the connection is closed
+        NotCurrent, // the database version was refused (and said so); connected, not announced
+    };
+    // Connects and runs the after-connect steps.
+    ConnectResult connectDatabase(const LoginValues& values);
     void disconnectDatabase();
+    // The server's text after a failed connection.
     QString lastError() const { return m_lastError; }
     const LoginValues& loginValues() const { return m_login; }
 
@@ -102,8 +111,8 @@ public:
     void SetLoadAllRecords(bool value);
 
     // The server services of the connected database (users, backup); false after a shown
-    // "Nelze aktivovat Security Service".
-    bool PripojitSecurityService(FbServiceParams& params);
+    // "Nelze aktivovat Security Service". `users`, when given, receives the server's users.
+    bool PripojitSecurityService(FbServiceParams& params, QList<FbServices::User>* users = nullptr);
 
     // Reads the database version; nullopt after a failure.
     std::optional<int> readDatabaseVersion(QString* error = nullptr);
@@ -118,8 +127,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    bool afterConnect();
-    bool checkRole();
+    ConnectResult afterConnect();
+    // True when the user holds the role; otherwise why not, the connection closed.
+    bool checkRole(ConnectResult& refusal);
     bool defaultVersionCheck();
     void insertAccessHistory();
     void prepareWritableLookups();

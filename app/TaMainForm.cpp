@@ -7,6 +7,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
+#include "framework/core/SqlMonitor.h"
 #include "framework/db/DataRoutines.h"
 #include "framework/routines/DropDownList.h"
 #include "framework/settings/IniFile.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QWindow>
 
@@ -149,6 +152,7 @@ QMenu* TaMainForm::menuFor(const QString& place)
         }
     }
     menu->setObjectName(QStringLiteral("menu") + caption);
+    menu->setToolTipsVisible(true); // only entries with a hint of their own show one
     menu->setTitle(caption);
     menu->menuAction()->setText(caption);
     m_menus.insert(place, menu);
@@ -159,6 +163,7 @@ void TaMainForm::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("HlavniMenu"));
     menuBar()->setAccessibleName(QStringLiteral("Hlavní menu"));
+    menuBar()->installEventFilter(this); // the menu bar shows no hints of its own items
     createToolBar(QStringLiteral("ToolBarDorudur"), QStringLiteral("Menu pro modul Dorudur"));
     createToolBar(QStringLiteral("ToolBarSpedice"), QStringLiteral("Menu pro modul Spedice"));
     addToolBarBreak();
@@ -202,6 +207,7 @@ void TaMainForm::buildMenus()
     m_lblFirm = addLabelPair(QStringLiteral("  Firma: "), QStringLiteral("lblFirma"), true, QStringLiteral("Klepnutím se můžete přepnout na jinou firmu"));
     m_lblCostCentre = addLabelPair(QStringLiteral("  Středisko: "), QStringLiteral("lblStredisko"), true,
                                    QStringLiteral("Klepnutím se můžete přepnout na jiné středisko"));
+    m_lblDatabase->installEventFilter(this);
     m_lblFirm->installEventFilter(this);
     m_lblCostCentre->installEventFilter(this);
 
@@ -217,6 +223,10 @@ void TaMainForm::buildMenus()
             action->setObjectName(entry.objectName);
             action->setCheckable(entry.flags & MainMenuEntry::Checkable);
             action->setVisible(!(entry.flags & MainMenuEntry::Hidden));
+            if (const EnvironmentOptionInfo* option = EnvironmentOptions::find(entry.objectName); option && !option->hint.isEmpty()) {
+                action->setToolTip(option->hint);
+                action->setStatusTip(option->hint);
+            }
             m_actions.insert(entry.objectName, action);
             m_entries.insert(entry.objectName, &entry);
             connect(action, &QAction::triggered, this, [this, &entry] { runEntry(entry); });
@@ -366,8 +376,11 @@ void TaMainForm::SetUzivatel(const QString& name)
         if (!state.isEmpty())
             restoreState(state);
     }
-    if (isVisible())
+    if (isVisible()) {
         showSqlMonitor(option(QStringLiteral("ItemSQLForm")));
+        showBackground(option(QStringLiteral("ItemPozadi")));
+    }
+    updateActions();
 }
 
 void TaMainForm::loadOptions()
@@ -384,15 +397,18 @@ void TaMainForm::saveSettings()
 {
     bool ok = m_ini->writeBool(kGlobal, QStringLiteral("PrvniSpusteni"), false);
     ok = m_ini->writeString(kGlobal, QStringLiteral("SettingDirectory"), m_settingDirectory) && ok;
-    const UserSettingsFolder folder = userFolder();
-    if (folder.ensureFolder(UserSettingsFolder::Kind::ToolBar)) {
-        IniFile toolbars(folder.filePath(UserSettingsFolder::Kind::ToolBar, formClassName(this)));
-        ok = toolbars.writeString(kToolBarSection, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64())) && ok;
-    } else {
-        ok = false;
-    }
     if (!ok)
         Chyba(QStringLiteral("Nelze zapsat nastavení"), m_ini->errorString());
+    const UserSettingsFolder folder = userFolder();
+    QString toolbarError;
+    bool toolbarSaved = folder.ensureFolder(UserSettingsFolder::Kind::ToolBar, &toolbarError);
+    if (toolbarSaved) {
+        IniFile toolbars(folder.filePath(UserSettingsFolder::Kind::ToolBar, formClassName(this)));
+        toolbarSaved = toolbars.writeString(kToolBarSection, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
+        toolbarError = toolbars.errorString();
+    }
+    if (!toolbarSaved)
+        Chyba(QStringLiteral("Chyba při zapisování nastavení nástrojové lišty."), toolbarError);
     EnvironmentOptions options;
     for (const EnvironmentOptionInfo& info : EnvironmentOptions::items()) {
         if (QAction* a = m_actions.value(info.name))
@@ -438,10 +454,10 @@ bool TaMainForm::connectWith(const LoginValues& values, QString* error)
 {
     BusyCursor busy;
     m_login = values;
-    const bool ok = m_dm->connectDatabase(values);
-    if (!ok && error)
+    const TDMMain::ConnectResult result = m_dm->connectDatabase(values);
+    if (result == TDMMain::ConnectResult::Failed && error)
         *error = m_dm->lastError();
-    return ok && m_dm->isAnnounced();
+    return result == TDMMain::ConnectResult::Announced;
 }
 
 bool TaMainForm::showLogin()
@@ -456,6 +472,12 @@ void TaMainForm::logout()
 
 bool TaMainForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::LayoutRequest) {
+        // The toolbars changed (shown, hidden, moved to another row): the strip follows them.
+        const bool handled = QMainWindow::event(event);
+        fitHeight();
+        return handled;
+    }
     if (event->type() == KvoroMessageEvent::eventType()) {
         const int message = static_cast<KvoroMessageEvent*>(event)->message();
         if (message == DATABASE_CONNECT)
@@ -550,10 +572,19 @@ void TaMainForm::showEvent(QShowEvent* event)
     if (m_startedUp)
         return;
     m_startedUp = true;
+    fitHeight();
     if (QScreen* screen = this->screen())
-        setGeometry(screen->availableGeometry().x(), screen->availableGeometry().y(), screen->availableGeometry().width(), minimumSizeHint().height());
+        setGeometry(screen->availableGeometry().x(), screen->availableGeometry().y(), screen->availableGeometry().width(), height());
     if (m_startUpLogin)
         QTimer::singleShot(0, this, &TaMainForm::startUp);
+}
+
+void TaMainForm::fitHeight()
+{
+    // Only the strip is visible: every resize keeps the height of the menu bar and toolbar rows.
+    const int strip = sizeHint().height();
+    if (minimumHeight() != strip || maximumHeight() != strip)
+        setFixedHeight(strip);
 }
 
 void TaMainForm::startUp()
@@ -587,11 +618,34 @@ void TaMainForm::keyPressEvent(QKeyEvent* event)
 
 bool TaMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && watched == menuBar()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QAction* item = menuBar()->actionAt(help->pos());
+        if (item && !item->statusTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), item->toolTip(), menuBar());
+            return true;
+        }
+    }
     if ((watched == m_lblFirm || watched == m_lblCostCentre) && event->type() == QEvent::MouseButtonRelease) {
         openFirmChoice();
         return true;
     }
+    // A look behind the scenes for whoever watches the SQL: the server's users.
+    if (watched == m_lblDatabase && event->type() == QEvent::MouseButtonRelease && m_sqlMonitor) {
+        listServerUsers();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TaMainForm::listServerUsers()
+{
+    FbServiceParams params;
+    QList<FbServices::User> users;
+    if (!m_dm->PripojitSecurityService(params, &users))
+        return;
+    for (const QString& line : securityUserLines(users))
+        AddLog(line);
 }
 
 void TaMainForm::openFirmChoice()
@@ -604,15 +658,30 @@ void TaMainForm::openFirmChoice()
         Chyba(QStringLiteral("Nelze otevřít seznam firem."), QStringLiteral("Výběr firmy a střediska není v této verzi k dispozici."));
 }
 
-void TaMainForm::closeAllWindows()
+bool TaMainForm::closeAllWindows()
 {
-    // From the last created to the first; the main window itself stays.
-    const QList<QObject*> windows = MessageBus::windows();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        auto* w = qobject_cast<QWidget*>(*it);
-        if (w && w != this && w->isWindow() && w->objectName() != QLatin1String("aPozadiForm"))
-            w->close();
+    // The forms from the last created to the first, then the windows outside the message bus
+    // (calculator, tool windows); the main window and the background stay.
+    QList<QPointer<QWidget>> windows;
+    const QList<QObject*> forms = MessageBus::windows();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        if (auto* w = qobject_cast<QWidget*>(*it))
+            windows.append(w);
     }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!windows.contains(w))
+            windows.append(w);
+    }
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : std::as_const(windows)) {
+        if (!w || w == this || !w->isWindow() || !w->isVisible() || w->objectName() == QLatin1String("aPozadiForm"))
+            continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        if (!w->close())
+            allClosed = false;
+    }
+    return allClosed;
 }
 
 void TaMainForm::closeEvent(QCloseEvent* event)
@@ -624,15 +693,22 @@ void TaMainForm::closeEvent(QCloseEvent* event)
     m_closing = true;
     const QString caption = windowTitle();
     setWindowTitle(QStringLiteral("Probíhá ukládání nastavení, čekejte prosím..."));
+    bool closed = false;
     {
         BusyCursor busy;
-        closeAllWindows();
-        if (m_sqlMonitor)
-            m_sqlMonitor->close();
-        saveSettings();
-        m_dm->disconnectDatabase();
+        // A window that keeps its unsaved changes keeps the program running and connected.
+        closed = closeAllWindows();
+        if (closed) {
+            saveSettings();
+            m_dm->disconnectDatabase();
+        }
     }
     setWindowTitle(caption);
+    if (!closed) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -713,10 +789,7 @@ void TaMainForm::showAbout()
 
 void TaMainForm::showCalculator()
 {
-    if (!m_calculator)
-        m_calculator = createCalculator();
-    m_calculator->show();
-    m_calculator->raise();
+    openCalculator(m_calculator);
 }
 
 } // namespace kvoro

@@ -64,7 +64,8 @@ public:
     UserSettingsFolder userFolder() const;
     bool SetSettingDirectory(const QString& path);
     void PredvyplnitParametryPrihlaseni();
-    // Connects with the values; on failure the server text is in `error`.
+    // Connects with the values; true when announced as connected. `error` gets the server's text
+    // only when the connection failed: a login refused after connecting has said why already.
     bool connectWith(const LoginValues& values, QString* error = nullptr);
     // The modal login form; true when it ended connected.
     bool showLogin();
@@ -72,7 +73,9 @@ public:
 
     // The running-windows toolbar: one button per open template form.
     void addRunningWindow(QWidget* form) override;
-    void closeAllWindows();
+    // "Zavřít všechna okna": every window but the main window and the background; false when a
+    // window refused to close.
+    bool closeAllWindows();
 
     QAction* menuAction(const QString& objectName) const { return m_actions.value(objectName); }
     QLabel* databaseLabel() const { return m_lblDatabase; }
@@ -97,6 +100,7 @@ private:
     void runEntry(const MainMenuEntry& entry);
     void runBuiltIn(const QString& command, QAction* action);
     void startUp();
+    void fitHeight();
     void onConnected();
     void onDisconnected();
     void updateActions();
@@ -104,6 +108,7 @@ private:
     void loadOptions();
     void saveSettings();
     void openFirmChoice();
+    void listServerUsers();
     void showSqlMonitor(bool show);
     void showBackground(bool show);
     void showAbout();

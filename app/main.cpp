@@ -35,8 +35,9 @@ QPixmap splashPicture()
 int main(int argc, char* argv[])
 {
     kvoro::KvoroApplication app(argc, argv);
+    // No display name: X11 would append it to every window's caption, and the captions are the
+    // program's own.
     QApplication::setApplicationName(QStringLiteral("Kvoro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kvoro Dorudur"));
     QSplashScreen splash(splashPicture());
     splash.show();
     QApplication::processEvents();

@@ -412,7 +412,8 @@ void TaUpdateDBForm::finish(const QStringList& warnings)
     values.databaseDescription = registered ? description : QString();
     if (m_context.connect) {
         QString error;
-        if (!m_context.connect(values, &error))
+        // A login refused by a check after connecting has said why already.
+        if (!m_context.connect(values, &error) && !error.isEmpty())
             Chyba(QStringLiteral("Nelze připojit novou databázi."), error);
     }
     accept();

@@ -1,24 +1,83 @@
 #include "app/LoginForms.h"
 #include "app/LoginSetup.h"
+#include "app/ShellWindows.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/db/FbServices.h"
 #include "framework/settings/IniFile.h"
+#include "tests/support/FbTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 using namespace kvoro;
+
+namespace {
+
+// An editor with unsaved changes: closing asks, and "Storno" keeps it open.
+class UnsavedEditor : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (PotvrzeniNaUlozeni() == BtnCancel)
+            event->ignore();
+    }
+};
+
+// A window with one edit box, as an editor has, reporting what the user typed into it.
+struct EditWindow
+{
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    QStringList edited;
+
+    EditWindow()
+    {
+        (new QVBoxLayout(&window))->addWidget(edit);
+        QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { edited.append(text); });
+    }
+    bool activate()
+    {
+        window.show();
+        edit->setFocus();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+QWidget* topLevel(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // The real main window, offscreen, over a database restored from the shipped backup.
 class TstMainForm : public QObject
@@ -64,6 +123,24 @@ private:
         db.executeImmediate(QStringLiteral("create role DISPECER"));
         db.executeImmediate(QStringLiteral("grant DISPECER to EVA"));
         db.executeImmediate(QStringLiteral("create role UCETNI"));
+    }
+
+    // Runs the modal login form of the main window and lets `drive` work in it; a form still open
+    // after that is cancelled with "Storno". `leftOpen` tells whether it was.
+    bool runLogin(TaMainForm& form, const std::function<void(TaPrihlaseniForm&)>& drive, bool* leftOpen = nullptr)
+    {
+        QObject scope; // the driver never outlives this call
+        QTimer::singleShot(0, &scope, [&form, &drive, leftOpen] {
+            auto* login = form.findChild<TaPrihlaseniForm*>();
+            if (!login)
+                return;
+            drive(*login);
+            if (leftOpen)
+                *leftOpen = login->isVisible();
+            if (login->isVisible())
+                QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnStorno")), Qt::LeftButton);
+        });
+        return form.showLogin();
     }
 
     QString label(TaMainForm& form, const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
@@ -229,6 +306,254 @@ private slots:
         QCOMPARE(user->text(), QStringLiteral("EVA"));
         QTest::keyClick(user, Qt::Key_Return); // leaving the field shows the role row for other users
         QVERIFY(!login.findChild<QLineEdit*>(QStringLiteral("edSkupina"))->isHidden());
+    }
+
+    void enterInTheLoginForm_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("confirms");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("password of an administrator confirms") << "SYSDBA" << "edHeslo" << true << QString();
+        QTest::newRow("password moves on to the role") << "EVA" << "edHeslo" << false << "edSkupina";
+        QTest::newRow("role confirms") << "EVA" << "edSkupina" << true << QString();
+        QTest::newRow("user name neither confirms nor cancels") << "EVA" << "edJmeno" << false << "edJmeno";
+    }
+
+    void enterInTheLoginForm()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, field);
+        QFETCH(bool, confirms);
+        QFETCH(QString, focusAfter);
+        auto form = mainForm();
+        int connects = 0;
+        TaPrihlaseniForm login(values(user), form->ini(), [&connects](const LoginValues&, QString&) {
+            ++connects;
+            return true;
+        });
+        QSignalSpy finished(&login, &QDialog::finished);
+        login.show();
+        auto* edit = login.findChild<QLineEdit*>(field);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(connects, confirms ? 1 : 0);
+        if (confirms) {
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        } else {
+            QCOMPARE(finished.count(), 0); // "Storno" was not pressed for it
+            QVERIFY(login.isVisible());
+            QCOMPARE(login.focusWidget()->objectName(), focusAfter);
+        }
+    }
+
+    void refusedLoginsShowOnlyTheirOwnMessage_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("oldDatabase");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("formStaysOpen");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("role the user lacks") << "EVA" << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI" << true << false;
+        QTest::newRow("undefined role") << "EVA" << "NEEXISTUJE" << false << "Skupina práv NEEXISTUJE v databázi není definována." << true << false;
+        // The old database stays open, not announced, and the form is done with it.
+        QTest::newRow("old database not upgraded") << "SYSDBA" << "" << true << "Databáze není platná pro tuto verzi aplikace." << false << true;
+    }
+
+    void refusedLoginsShowOnlyTheirOwnMessage()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, role);
+        QFETCH(bool, oldDatabase);
+        QFETCH(QString, shown);
+        QFETCH(bool, formStaysOpen);
+        QFETCH(bool, connected);
+        grantRoleToEva();
+        if (oldDatabase) {
+            FbDatabase db;
+            db.connect(test::embeddedParams(m_database));
+            db.executeImmediate(QStringLiteral("update ALL_VERSION_INFO set DATABASE_VERSION = 150"));
+            m_dialogs->queueAnswer(BtnNo); // no upgrade
+        }
+        auto form = mainForm();
+        form->loginValues() = values(user, role);
+        bool leftOpen = false;
+        const bool announced = runLogin(*form, [&role](TaPrihlaseniForm& login) {
+            QTest::keyClick(login.findChild<QLineEdit*>(role.isEmpty() ? QStringLiteral("edHeslo") : QStringLiteral("edSkupina")), Qt::Key_Return);
+        }, &leftOpen);
+        QVERIFY(!announced);
+        QCOMPARE(leftOpen, formStaysOpen);
+        QCOMPARE(form->dataModule().isConnected(), connected);
+        QVERIFY(!form->dataModule().isAnnounced());
+        QVERIFY(!enabled(*form, "actSeznamAdres"));
+        QVERIFY2(m_dialogs->showed(shown), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(m_dialogs->shown().size(), 1);
+    }
+
+    void cancelledLoginKeepsTheSessionsUserAndOptions()
+    {
+        auto form = mainForm();
+        QVERIFY(loginAs(*form, QStringLiteral("SYSDBA")));
+        form->setOption(QStringLiteral("ItemDotazyMazani"), true); // not saved yet
+        const bool announced = runLogin(*form, [](TaPrihlaseniForm& login) {
+            auto* user = login.findChild<QLineEdit*>(QStringLiteral("edJmeno"));
+            user->clear();
+            QTest::keyClicks(user, QStringLiteral("eva"));
+        });
+        QVERIFY(announced);
+        QCOMPARE(form->loginValues().user, QStringLiteral("SYSDBA"));
+        QVERIFY(form->option(QStringLiteral("ItemDotazyMazani")));
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    void calculatorWritesIntoTheWindowActiveAtEachOpening()
+    {
+        auto form = mainForm();
+        EditWindow first;
+        EditWindow second;
+        QVERIFY(first.activate());
+        QTest::keyClick(first.edit, Qt::Key_K, Qt::ControlModifier);
+        QWidget* calculator = topLevel(QStringLiteral("aKalkulackaForm"));
+        QVERIFY(calculator && calculator->isVisible());
+        QTest::keyClicks(calculator->findChild<QLineEdit*>(QStringLiteral("edVyraz")), QStringLiteral("2+3*4"));
+        auto* transfer = calculator->findChild<QPushButton*>(QStringLiteral("btnPrenest"));
+        QTest::mouseClick(transfer, Qt::LeftButton);
+        QCOMPARE(first.edit->text(), QStringLiteral("14"));
+        QCOMPARE(first.edited, QStringList({QStringLiteral("14")})); // as typed, so a bound field takes it
+
+        // Opened again from another window, the same calculator writes there.
+        QVERIFY(second.activate());
+        QTest::keyClick(second.edit, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(topLevel(QStringLiteral("aKalkulackaForm")), calculator);
+        QTest::mouseClick(transfer, Qt::LeftButton);
+        QCOMPARE(second.edited, QStringList({QStringLiteral("14")}));
+        QCOMPARE(first.edited.size(), 1);
+        calculator->close();
+    }
+
+    void closingClosesEveryWindowUnlessOneKeepsItsChanges()
+    {
+        auto form = mainForm();
+        QVERIFY(loginAs(*form, QStringLiteral("SYSDBA")));
+        form->menuAction(QStringLiteral("actKalkulacka"))->trigger();
+        QPointer<QWidget> calculator = topLevel(QStringLiteral("aKalkulackaForm"));
+        QVERIFY(calculator);
+        QPointer<QWidget> tool = new QWidget; // a tool window of its own, outside the message bus
+        tool->setAttribute(Qt::WA_DeleteOnClose);
+        tool->show();
+        QPointer<QWidget> editor = new UnsavedEditor;
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        const QString caption = form->windowTitle();
+
+        m_dialogs->queueAnswer(BtnCancel);
+        QVERIFY(!form->close());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Byly provedeny změny. Chcete je uložit?")));
+        QVERIFY(form->isVisible());
+        QVERIFY(editor && editor->isVisible());
+        QVERIFY(form->dataModule().isAnnounced());
+        QCOMPARE(form->windowTitle(), caption);
+        QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("SETTING/SYSDBA/ITEMS/Main.ini")))); // nothing saved
+
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(form->close());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!calculator);
+        QVERIFY(!tool);
+        QVERIFY(!editor);
+        QVERIFY(!form->dataModule().isConnected());
+    }
+
+    void stripHeightFollowsTheToolbars()
+    {
+        auto form = mainForm();
+        const int full = form->height();
+        form->resize(form->width(), full + 300);
+        QCOMPARE(form->height(), full);
+
+        form->menuAction(QStringLiteral("actListaDorudur"))->trigger();
+        form->menuAction(QStringLiteral("actListaSpedice"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!form->findChild<QToolBar*>(QStringLiteral("ToolBarDorudur"))->isVisible());
+        const int oneRow = form->height();
+        QVERIFY2(oneRow < full, qPrintable(QStringLiteral("%1 < %2").arg(oneRow).arg(full)));
+        QCOMPARE(form->maximumHeight(), oneRow);
+
+        form->menuAction(QStringLiteral("actListaDorudur"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->height(), full);
+    }
+
+    void unwritableToolbarLayoutIsReportedAndClosingGoesOn()
+    {
+        auto form = mainForm();
+        QVERIFY(loginAs(*form, QStringLiteral("SYSDBA")));
+        const QString layout = m_folder->filePath(QStringLiteral("SETTING/SYSDBA/TOOLBAR/Main.ini"));
+        QVERIFY(QDir().mkpath(layout)); // a folder where the layout file belongs
+        QVERIFY(form->close());
+        QCOMPARE(m_dialogs->messages(), QStringList({QStringLiteral("Chyba při zapisování nastavení nástrojové lišty.")}));
+        QVERIFY(!m_dialogs->shown().first().detail.isEmpty());
+        QVERIFY(!form->dataModule().isConnected());
+        QVERIFY(QFile::exists(m_folder->filePath(QStringLiteral("SETTING/SYSDBA/ITEMS/Main.ini"))));
+        QVERIFY(!form->ini().readBool(QStringLiteral("Global"), QStringLiteral("PrvniSpusteni"), true));
+    }
+
+    void filterOptionShowsItsHint()
+    {
+        auto form = mainForm();
+        const QString hint = QStringLiteral("Před vyvoláním agend se zobrazí okno pro zvolení výběru dat");
+        QAction* filter = form->menuAction(QStringLiteral("ItemPouzivatFiltr"));
+        QCOMPARE(filter->statusTip(), hint);
+        const QPoint at = form->menuBar()->actionGeometry(filter).center();
+        QVERIFY(!at.isNull());
+        QHelpEvent help(QEvent::ToolTip, at, form->menuBar()->mapToGlobal(at));
+        QApplication::sendEvent(form->menuBar(), &help);
+        QCOMPARE(QToolTip::text(), hint);
+        QToolTip::hideText();
+    }
+
+    void databaseLabelListsTheServersUsersWhileTheSqlMonitorIsOpen()
+    {
+        test::FbTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(QFile::copy(m_database, server.filePath(QStringLiteral("Kvoro.fdb"))));
+        FbServiceParams admin;
+        admin.server = QStringLiteral("127.0.0.1/") + QString::number(server.port());
+        admin.user = QStringLiteral("SYSDBA");
+        admin.password = server.password();
+        FbServices::User eva;
+        eva.name = QStringLiteral("EVA");
+        eva.firstName = QStringLiteral("Eva");
+        eva.middleName = QStringLiteral("Marie");
+        eva.lastName = QStringLiteral("Nováková");
+        FbServices(admin).addUser(eva, QStringLiteral("heslo"));
+
+        auto form = mainForm();
+        LoginValues login = values(QStringLiteral("SYSDBA"));
+        login.databasePath = server.connectionString(QStringLiteral("Kvoro.fdb"));
+        login.password = server.password();
+        QVERIFY(form->connectWith(login));
+        QLabel* database = form->databaseLabel();
+
+        QTest::mouseClick(database, Qt::LeftButton); // no SQL monitor: nothing to list into
+        QVERIFY(!topLevel(QStringLiteral("aSQLForm")));
+
+        form->setOption(QStringLiteral("ItemSQLForm"), true);
+        auto* memo = topLevel(QStringLiteral("aSQLForm"))->findChild<QPlainTextEdit*>(QStringLiteral("MemoSQL"));
+        memo->clear();
+        QTest::mouseClick(database, Qt::LeftButton);
+        const QString rule = QString(35, QLatin1Char('-'));
+        const QString text = memo->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("User Name : EVA\nName: Eva Marie Nováková\n") + rule), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("User Name : SYSDBA\n")), qPrintable(text));
+
+        server.stop(); // the service manager is gone with it
+        QTest::mouseClick(database, Qt::LeftButton);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze aktivovat Security Service")));
+        form->setOption(QStringLiteral("ItemSQLForm"), false);
     }
 
     void databaseListRewritesRegistrations()

@@ -16,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -365,6 +366,30 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze nastavit tapetu hlavního okna")));
         QCOMPARE(form->ini().readString(QStringLiteral("ToolBarMain"), QStringLiteral("Tapeta")), QString());
         QVERIFY(form->palette().window().textureImage().isNull());
+    }
+
+    void switchingUsersShowsTheirBackground()
+    {
+        auto form = mainForm();
+        const QString evasItems = m_folder->filePath(QStringLiteral("SETTING/EVA/ITEMS"));
+        QVERIFY(QDir().mkpath(evasItems));
+        IniFile(QDir(evasItems).filePath(QStringLiteral("Main.ini"))).writeBool(QStringLiteral("ITEMS"), QStringLiteral("ItemPozadi"), false);
+        QAction* settings = form->menuAction(QStringLiteral("actNastaveniPozadi"));
+        const auto background = [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<TaPozadiForm*>(w) && w->isVisible())
+                    return true;
+            }
+            return false;
+        };
+
+        form->SetUzivatel(QStringLiteral("SYSDBA")); // no file: the background is on by default
+        QVERIFY(background());
+        QVERIFY(settings->isEnabled());
+        form->SetUzivatel(QStringLiteral("EVA"));
+        QCoreApplication::processEvents();
+        QVERIFY(!background());
+        QVERIFY(!settings->isEnabled());
     }
 
     void hotKeysAreWrittenAndEveryFormReReadsThem()
