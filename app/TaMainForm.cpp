@@ -606,6 +606,15 @@ void TaMainForm::startUp()
     PoslatZpravu(this, TERMINY_TO_FRONT);
 }
 
+void TaMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The application comes back from the taskbar: its background goes behind it again.
+    if (event->type() == QEvent::WindowStateChange && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
+        && !isMinimized())
+        RozeslatZpravu(BACKGROUND_TO_BACK);
+}
+
 void TaMainForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

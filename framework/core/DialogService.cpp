@@ -35,6 +35,9 @@ QString explainError(const QString& message, const QString& detail)
         {"violation of FOREIGN KEY", "Na tento záznam se odkazuje jiný záznam v jiné tabulce."},
         {"Your user name and password are not defined.", "Vaše uživatelské jméno nebo heslo není správné."},
         {"unavailable database", "Databázový server není spuštěný nebo není dostupný."},
+        // The database keeps Windows-1250 text; the server refuses what that cannot hold.
+        {"Cannot transliterate character between character sets",
+         "Text obsahuje znak, který databáze neumí uložit (mimo znakovou sadu Windows-1250)."},
     };
     for (const Rule& rule : rules) {
         if (detail.contains(QLatin1String(rule.marker)))

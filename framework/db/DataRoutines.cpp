@@ -264,6 +264,8 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
             markers.append(QLatin1Char(':') + name);
         statement.prepare(QStringLiteral("EXECUTE PROCEDURE ") + procedure + (names.isEmpty() ? QString() : QLatin1Char(' ') + markers.join(QStringLiteral(", "))));
         const int skipField = dataset.fieldIndex(QStringLiteral("NEUKLADAT"));
+        // All or nothing, so that saving again after a failure does not send rows twice.
+        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_SAVE"));
         for (const TMyIBDataSet::PendingChange& change : dataset.pendingChanges()) {
             if (skipField >= 0 && change.values.value(skipField).toString() == QLatin1String("T"))
                 continue;
@@ -285,6 +287,7 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
             }
             statement.execute();
         }
+        savepoint.release();
         if (commit)
             transaction->commitRetaining();
         dataset.commitUpdates();

@@ -1,5 +1,6 @@
 #include "framework/db/Decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -87,6 +88,14 @@ std::optional<Decimal> Decimal::fromString(const QString& text)
 
 Decimal Decimal::fromDouble(double value, int scale)
 {
+    // Through the shortest decimal that reads back as the same double: 1.005 is stored as the
+    // 1.01 a typed "1.005" gives, not as the 1.00 of its binary value a hair below.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (written.ec == std::errc()) {
+        if (const auto exact = fromString(QString::fromLatin1(text, int(written.ptr - text))))
+            return exact->rescaled(scale);
+    }
     const double scaled = std::round(value * double(kPow10[scale]));
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
         throw std::overflow_error("decimal overflow");

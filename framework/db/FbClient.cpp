@@ -381,6 +381,35 @@ void FbTransaction::rollbackRetaining()
     fbcall::call(m_database, [&](ThrowStatusWrapper& status) { m_transaction->rollbackRetaining(&status); });
 }
 
+FbSavepoint::FbSavepoint(FbTransaction& transaction, const QString& name) : m_transaction(transaction), m_name(name)
+{
+    m_transaction.startIfNeeded();
+    FbStatement statement(m_transaction.database(), &m_transaction);
+    statement.prepareRaw(QStringLiteral("SAVEPOINT ") + m_name);
+    statement.execute();
+}
+
+FbSavepoint::~FbSavepoint()
+{
+    if (!m_active || !m_transaction.isActive())
+        return;
+    try {
+        FbStatement statement(m_transaction.database(), &m_transaction);
+        statement.prepareRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+        statement.execute();
+    } catch (const FbError&) {
+        // The error that brought us here is the one to report.
+    }
+}
+
+void FbSavepoint::release()
+{
+    FbStatement statement(m_transaction.database(), &m_transaction);
+    statement.prepareRaw(QStringLiteral("RELEASE SAVEPOINT ") + m_name + QStringLiteral(" ONLY"));
+    statement.execute();
+    m_active = false;
+}
+
 void FbTransaction::endWithDefault()
 {
     switch (m_defaultAction) {

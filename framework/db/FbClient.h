@@ -139,6 +139,24 @@ private:
     EndAction m_defaultAction = EndAction::Rollback;
 };
 
+// Undoes what a group of statements did in a transaction unless release() is reached, so a
+// group that fails half-way can be run again as a whole: the transaction itself goes on.
+class FbSavepoint
+{
+public:
+    FbSavepoint(FbTransaction& transaction, const QString& name);
+    ~FbSavepoint();
+    FbSavepoint(const FbSavepoint&) = delete;
+    FbSavepoint& operator=(const FbSavepoint&) = delete;
+
+    void release();
+
+private:
+    FbTransaction& m_transaction;
+    QString m_name;
+    bool m_active = true;
+};
+
 // Kinds of column the client knows.
 enum class FbType { Unknown, SmallInt, Integer, BigInt, Numeric, Double, Date, Time, Timestamp, String, Text, Blob, Boolean };
 
@@ -254,7 +272,8 @@ private:
 namespace fbvalue {
 QVariant decode(const FbColumn& column, const unsigned char* buffer, FbTransaction* transaction);
 // Writes a value into the buffer; throws FbError with a Czech explanation when the value does
-// not fit the column (too long text, a character outside WIN1250, overflow, wrong type).
+// not fit the column (too long text, overflow, wrong type). A character the database's
+// Windows-1250 cannot hold is refused by the server when the statement runs.
 void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer, FbTransaction* transaction);
 QByteArray readBlob(FbDatabase* database, FbTransaction* transaction, const unsigned char* blobId);
 } // namespace fbvalue

@@ -181,16 +181,19 @@ QString PridatPodminku_2(const QString& selectText, const QString& condition, bo
 
     // A condition after GROUP BY or ORDER BY would not parse; it belongs in front of the first
     // clause that follows WHERE.
-    const qsizetype tail = findFirstKeyword(view.code, {"GROUP BY", "HAVING", "PLAN", "ORDER BY", "ROWS"});
+    const qsizetype tail = findFirstKeyword(view.code, {"GROUP BY", "HAVING", "PLAN", "ORDER BY", "ROWS", "FOR UPDATE"});
     if (tail < 0)
         return appendClause(selectText, view.endsInLineComment, piece);
     // In front of the blank before the clause, so that successive pieces line up in call order;
-    // a CR LF pair stays together.
+    // a CR LF pair stays together. Not when that blank ends a line comment: the piece would be
+    // commented out.
     qsizetype at = tail;
     if (at > 0 && selectText[at - 1].isSpace()) {
-        --at;
-        if (at > 0 && selectText[at] == u'\n' && selectText[at - 1] == u'\r')
-            --at;
+        qsizetype before = at - 1;
+        if (before > 0 && selectText[before] == u'\n' && selectText[before - 1] == u'\r')
+            --before;
+        if (!codeView(selectText.left(before)).endsInLineComment)
+            at = before;
     }
     return selectText.left(at) + piece + selectText.mid(at);
 }
@@ -246,8 +249,12 @@ QString SelectWithOrderBy(const QString& select, const QString& columnExpression
 {
     if (columnExpression.trimmed().isEmpty())
         return select;
-    const qsizetype order = findKeyword(codeView(select).code, "ORDER BY");
-    QString base = order < 0 ? select : select.left(order);
+    const QString code = codeView(select).code;
+    const qsizetype order = findKeyword(code, "ORDER BY");
+    // ROWS and FOR UPDATE follow the order and are kept after it.
+    const qsizetype after = findFirstKeyword(code, {"ROWS", "FOR UPDATE"}, order < 0 ? 0 : order);
+    const QString suffix = after < 0 ? QString() : QLatin1Char(' ') + select.mid(after);
+    QString base = select.left(order >= 0 ? order : after >= 0 ? after : select.size());
     // Without this every re-sort would leave one more blank in front of the clause.
     while (!base.isEmpty() && base.back().isSpace())
         base.chop(1);
@@ -256,7 +263,7 @@ QString SelectWithOrderBy(const QString& select, const QString& columnExpression
         clause += QStringLiteral(" COLLATE PXW_CSY");
     if (descending)
         clause += QStringLiteral(" DESCENDING");
-    return appendClause(base, codeView(base).endsInLineComment, clause);
+    return appendClause(base, codeView(base).endsInLineComment, clause) + suffix;
 }
 
 bool NeedsCzechCollation(const QString& fieldName)

@@ -981,8 +981,15 @@ void TMyIBDataSet::applyUpdates()
 {
     if (isOpen() && (m_state == State::Edit || m_state == State::Insert))
         post();
-    for (const PendingChange& change : pendingChanges())
+    const QList<PendingChange> changes = pendingChanges();
+    if (changes.isEmpty())
+        return;
+    // All or nothing: after a failure every change stays pending and none is in the database,
+    // so saving again does not run the first ones twice.
+    FbSavepoint savepoint(*m_transaction, QStringLiteral("KVORO_APPLY"));
+    for (const PendingChange& change : changes)
         executeChange(change.kind, change.values, change.oldValues);
+    savepoint.release();
     commitUpdates();
 }
 

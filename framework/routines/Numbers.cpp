@@ -9,61 +9,13 @@
 
 namespace kvoro {
 
-namespace {
-
-// Adds one to a string of decimal digits.
-void incrementDigits(std::string& digits)
-{
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
-} // namespace
-
 double RoundTo(int digits, double value)
 {
-    if (!std::isfinite(value) || value == 0.0)
+    if (!std::isfinite(value))
         return value;
-    // Shortest scientific form: "d.ddddde±x", exactly the decimal the double stands for.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string text(buffer, written.ptr);
-    const size_t e = text.find('e');
-    const bool negative = text.front() == '-';
-    std::string mantissa;
-    for (size_t i = negative ? 1 : 0; i < e; ++i) {
-        if (text[i] != '.')
-            mantissa.push_back(text[i]);
-    }
-    const long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
-
-    // The first mantissa digit weighs 10^exponent; keep those weighing at least 10^digits.
-    const long keep = exponent - long(digits) + 1;
-    if (keep >= long(mantissa.size()))
-        return value; // already a multiple of the unit
-    std::string kept = keep > 0 ? mantissa.substr(0, size_t(keep)) : std::string();
-    if (keep >= 0) {
-        const std::string rest = mantissa.substr(size_t(keep));
-        bool up = rest.front() > '5';
-        if (rest.front() == '5') {
-            const bool beyondHalf = rest.find_first_not_of('0', 1) != std::string::npos;
-            const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
-            up = beyondHalf || lastOdd;
-        }
-        if (up)
-            incrementDigits(kept);
-    }
-    // keep < 0: the value is below a tenth of the unit and rounds to zero.
-    if (kept.empty() || kept.find_first_not_of('0') == std::string::npos)
-        return 0.0;
-    const std::string result = (negative ? "-" : "") + kept + 'e' + std::to_string(digits);
-    return std::strtod(result.c_str(), nullptr);
+    // The quotient is rounded as the processor rounds it by default: to nearest, ties to even.
+    const double unit = std::pow(10.0, digits);
+    return std::nearbyint(value / unit) * unit;
 }
 
 Decimal RoundTo(int digits, const Decimal& value)

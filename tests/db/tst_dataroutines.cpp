@@ -210,6 +210,23 @@ private slots:
         QVERIFY(!UlozZaznam_2(ds, QStringLiteral("T_RADKY_IUD")));
         QVERIFY(m_dialogs->showed(QStringLiteral("Záznam nelze uložit.")));
         QVERIFY(ds.hasPendingUpdates());
+
+        // What was sent before the failure is undone, so the corrected save sends each row once.
+        ds.cancelUpdates();
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 12);
+        ds.setValue(QStringLiteral("NAZEV"), QStringLiteral("dvanáctý"));
+        ds.post();
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 13);
+        ds.setValue(QStringLiteral("NAZEV"), QStringLiteral("příliš dlouhý název, který se do sloupce nevejde vůbec"));
+        ds.post();
+        QVERIFY(!UlozZaznam_2(ds, QStringLiteral("T_RADKY_IUD")));
+        ds.setValue(QStringLiteral("NAZEV"), QStringLiteral("třináctý"));
+        ds.post();
+        QVERIFY(UlozZaznam_2(ds, QStringLiteral("T_RADKY_IUD")));
+        QCOMPARE(m_db.selectValue(QStringLiteral("select count(*) from T_LOG where ID = 12")).toInt(), 1);
+        QCOMPARE(m_db.selectValue(QStringLiteral("select count(*) from T_LOG")).toInt(), 5);
     }
 
     void filterIsRemovedOnlyForSmallRelations()

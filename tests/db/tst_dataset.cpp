@@ -164,6 +164,23 @@ private slots:
         QVERIFY(!ds->hasPendingUpdates());
         ds->transaction()->commit();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from MESTA where ID = 1")).toString(), QStringLiteral("Změněno"));
+
+        // A failure half-way leaves none of the changes in the database and all of them
+        // pending, so applying again after the correction stores each once.
+        ds->append();
+        ds->setValue(QStringLiteral("ID"), 20002);
+        ds->setValue(QStringLiteral("NAZEV_MESTA"), QStringLiteral("Platné"));
+        ds->post();
+        ds->append();
+        ds->setValue(QStringLiteral("ID"), 20003);
+        ds->post(); // no name: the database refuses it
+        QVERIFY_THROWS_EXCEPTION(FbError, ds->applyUpdates());
+        QCOMPARE(ds->pendingChanges().size(), 2);
+        ds->setValue(QStringLiteral("NAZEV_MESTA"), QStringLiteral("Doplněno"));
+        ds->post();
+        ds->applyUpdates();
+        ds->transaction()->commit();
+        QCOMPARE(stored(QStringLiteral("select count(*) from MESTA where ID in (20002, 20003)")).toInt(), 2);
     }
 
     // Re-reading a list whose rows all disappeared must not fail on the lost current row.

@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("numeric rounds half away") << "N" << QVariant::fromValue(*Decimal::fromString(QStringLiteral("-0.0005")))
                                                   << QVariant::fromValue(Decimal(-1, 3));
         QTest::newRow("numeric from Czech text") << "N" << QVariant(QStringLiteral("1 234,5")) << QVariant::fromValue(Decimal(1234500, 3));
+        // A double goes in as the decimal it was written as, not as its binary value a hair below.
+        QTest::newRow("numeric from a double") << "N" << QVariant(0.5005) << QVariant::fromValue(Decimal(501, 3));
         QTest::newRow("double") << "D" << QVariant(0.1) << QVariant(0.1);
         QTest::newRow("date") << "DT" << QVariant(QDate(2026, 2, 28)) << QVariant(QDate(2026, 2, 28));
         QTest::newRow("time") << "TM" << QVariant(QTime(23, 59, 58, 120)) << QVariant(QTime(23, 59, 58, 120));

@@ -70,6 +70,10 @@ void TstSqlText::addCondition_data()
                                                   << "select NOWHERE from T WHERE (A=1) ";
     QTest::newRow("trailing line comment") << "select * from T -- all rows" << QStringList{QStringLiteral("A=1")} << true
                                            << "select * from T -- all rows\n WHERE (A=1) ";
+    QTest::newRow("line comment before ORDER BY") << "select * from T -- seznam\norder by ID" << QStringList{QStringLiteral("A=1")} << true
+                                                  << "select * from T -- seznam\n WHERE (A=1) order by ID";
+    QTest::newRow("before FOR UPDATE") << "select * from T for update" << QStringList{QStringLiteral("A=1")} << true
+                                       << "select * from T WHERE (A=1)  for update";
 }
 
 void TstSqlText::addCondition()
@@ -209,6 +213,10 @@ void TstSqlText::selectWithOrderBy_data()
                                                << "select * from T where N = 'order by' ORDER BY A";
     QTest::newRow("trailing line comment") << "select * from T -- all" << "A" << false << false << "select * from T -- all\n ORDER BY A";
     QTest::newRow("blank expression") << "select * from T order by A" << " " << true << true << "select * from T order by A";
+    QTest::newRow("ROWS stays last") << "select * from T where A = 1 rows 10" << "B" << false << false
+                                     << "select * from T where A = 1 ORDER BY B rows 10";
+    QTest::newRow("ROWS after an order") << "select * from T order by A rows 5 to 9" << "B" << false << true
+                                         << "select * from T ORDER BY B DESCENDING rows 5 to 9";
 }
 
 void TstSqlText::selectWithOrderBy()

@@ -208,6 +208,9 @@ void TstDialogs::explainError_data()
     QTest::newRow("login") << message << "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."
                            << message + "\r\nVaše uživatelské jméno nebo heslo není správné.";
     QTest::newRow("server down") << message << "unavailable database" << message + "\r\nDatabázový server není spuštěný nebo není dostupný.";
+    QTest::newRow("character outside Windows-1250")
+        << message << "arithmetic exception, numeric overflow, or string truncation\n-Cannot transliterate character between character sets"
+        << message + "\r\nText obsahuje znak, který databáze neumí uložit (mimo znakovou sadu Windows-1250).";
     // The column is the fifth word, exactly as the server writes it.
     QTest::newRow("null names the column") << message << null << message + "\r\nPoložka \"ZEME\".\"NAZEV\", není vyplněna.";
     QTest::newRow("foreign key wins over null") << message << fk + "\n" + null << message + "\r\nNa tento záznam se odkazuje jiný záznam v jiné tabulce.";

@@ -58,7 +58,7 @@ private slots:
         QAction save, create;
         applyHotKey(&save, nullptr, HotKey::Zapsat);
         QCOMPARE(save.shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                                        QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter)}));
+                                                        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))}));
         applyHotKey(&create, nullptr, HotKey::New);
         QCOMPARE(create.shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F3)});
     }

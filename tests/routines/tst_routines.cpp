@@ -102,7 +102,8 @@ private slots:
         QTest::newRow("cents of 2.675") << -2 << 2.675 << 2.68;
         QTest::newRow("cents of 2.665") << -2 << 2.665 << 2.66;
         QTest::newRow("cents of 1.005") << -2 << 1.005 << 1.0;
-        QTest::newRow("cents of 1.015") << -2 << 1.015 << 1.02;
+        QTest::newRow("cents of 1.015, a hair below the tie") << -2 << 1.015 << 1.01;
+        QTest::newRow("cents of 2.345, a hair above the tie") << -2 << 2.345 << 2.35;
         QTest::newRow("cents of -2.675") << -2 << -2.675 << -2.68;
         QTest::newRow("cents of 0.1+0.2") << -2 << 0.1 + 0.2 << 0.3;
         QTest::newRow("thousandths") << -3 << 12.3456 << 12.346;
