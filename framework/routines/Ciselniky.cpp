@@ -68,4 +68,36 @@ bool OtevritCiselnik(int number)
     }
 }
 
+namespace {
+
+bool reopenLookup(TMyIBDataSet& lookup, const QString& select, const QVariant& currentId, const QString& failure)
+{
+    try {
+        lookup.close();
+        lookup.setSelectSql(select);
+        lookup.setParam(QStringLiteral("ID"), currentId);
+        lookup.open();
+        lookup.fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        Chyba(failure, errorText(e));
+        return false;
+    }
+}
+
+} // namespace
+
+bool OtevritMeny(TMyIBDataSet& lookup, const QVariant& currentId)
+{
+    return reopenLookup(lookup, QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' or ID=:ID"), currentId,
+                        QStringLiteral("Nelze otevřít seznam měn."));
+}
+
+bool OtevritVozidla(TMyIBDataSet& lookup, const QVariant& currentId, const QString& columns)
+{
+    const QString list = columns.trimmed().isEmpty() ? QStringLiteral("ID, VOZIDLO") : columns;
+    return reopenLookup(lookup, QStringLiteral("Select ") + list + QStringLiteral(" from DOP_SEL_VOZIDLA where FLAGDEL='F' or ID=:ID"),
+                        currentId, QStringLiteral("Nelze otevřít seznam vozidel."));
+}
+
 } // namespace kvoro

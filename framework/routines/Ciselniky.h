@@ -27,4 +27,11 @@ public:
 // a failure "Nelze otevřít číselník #n" with the dataset's name; both return false.
 bool OtevritCiselnik(int number);
 
+// (Re)opens an editor's own look-up of the currencies, or of the vehicles with the given
+// columns, that are not retired, plus the one the record uses now (`currentId`), so that a
+// retired entry still shows where it was chosen. Fetches every row. A failure shows "Nelze
+// otevřít seznam měn." or "Nelze otevřít seznam vozidel." and returns false.
+bool OtevritMeny(TMyIBDataSet& lookup, const QVariant& currentId);
+bool OtevritVozidla(TMyIBDataSet& lookup, const QVariant& currentId, const QString& columns = QStringLiteral("ID, VOZIDLO"));
+
 } // namespace kvoro

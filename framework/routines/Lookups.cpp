@@ -211,4 +211,36 @@ bool DataLocate(TMyIBDataSet& dataset, const QString& column, const QString& tex
     return false;
 }
 
+bool NajdiZaznam(TMyIBDataSet& dataset, const QString& field, QVariant& value)
+{
+    value = QVariant();
+    const int index = dataset.fieldIndex(field);
+    if (index < 0 || !dataset.isOpen())
+        return false;
+    // Numbers compare exactly whatever their column type; dates and texts as QVariant orders them.
+    auto greater = [](const QVariant& a, const QVariant& b) {
+        const auto da = toDecimal(a);
+        const auto db = toDecimal(b);
+        if (da && db)
+            return *da > *db;
+        return QVariant::compare(a, b) == QPartialOrdering::Greater;
+    };
+    try {
+        dataset.fetchAll();
+        int best = -1;
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            const QVariant cell = dataset.valueAt(row, index);
+            if (!cell.isNull() && (best < 0 || greater(cell, value))) {
+                best = row;
+                value = cell;
+            }
+        }
+        return best >= 0 && dataset.setRecNo(best);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze vyhledat."), errorText(e));
+        value = QVariant();
+        return false;
+    }
+}
+
 } // namespace kvoro

@@ -40,6 +40,11 @@ Decimal StavPHM(FbDatabase& database, const QVariant& vehicleId, const QDateTime
 // upper-cased text. When none does the dataset stays on its row and false is returned.
 bool DataLocate(TMyIBDataSet& dataset, const QString& column, const QString& text);
 
+// The largest value of the field over every row of the dataset (detail editors number a new
+// row as the largest row number + 1). Moves to that row and returns true; with no rows (or
+// only empty values) `value` is null, the dataset stays on its row and false is returned.
+bool NajdiZaznam(TMyIBDataSet& dataset, const QString& field, QVariant& value);
+
 // A numeric value of a query or dataset as an exact decimal; nullopt for null or text that is
 // not a number. Doubles convert through their shortest decimal form.
 std::optional<Decimal> toDecimal(const QVariant& value);

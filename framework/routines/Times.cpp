@@ -168,4 +168,14 @@ bool TimeValid(QString& text)
     return false;
 }
 
+QDate DateTimeToDate(const QDateTime& value)
+{
+    return value.isValid() ? value.date() : QDate();
+}
+
+QTime DateTimeToTime(const QDateTime& value)
+{
+    return value.isValid() ? value.time() : QTime();
+}
+
 } // namespace kvoro

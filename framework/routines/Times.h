@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -36,5 +37,9 @@ std::optional<QTime> parseTimeText(const QString& text);
 // "hh:nn". An empty text is valid and stays empty. An invalid time shows the warning
 // "… není platný čas.", leaves the text as typed and returns false.
 bool TimeValid(QString& text);
+
+// The date part and the time-of-day part of a moment; invalid for an invalid moment.
+QDate DateTimeToDate(const QDateTime& value);
+QTime DateTimeToTime(const QDateTime& value);
 
 } // namespace kvoro

@@ -2,6 +2,9 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/grid/GridRoutines.h"
+#include "framework/core/DialogService.h"
+#include "framework/core/MessageBus.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 #include "tests/support/TestSupport.h"
@@ -170,10 +173,16 @@ private slots:
         m_db.executeImmediate(QStringLiteral("create table VELKA (ID integer not null primary key, NAZEV varchar(40))"));
         m_db.executeImmediate(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 300) do begin "
                                              "insert into VELKA values (:i, 'Řádek ' || lpad(:i, 3, '0')); i = i + 1; end end"));
+        m_db.executeImmediate(QStringLiteral("create table OBJEDNAVKY (ID integer not null primary key, "
+                                             "ID_ZAKAZNIKA integer references ZAKAZNICI (ID))"));
+        // Row numbers of a document; the last two must not trade places (a rule of the relation).
+        m_db.executeImmediate(QStringLiteral("create table RADKY (ID integer not null primary key, CISLO_RADKU integer, TEXT varchar(10), "
+                                             "check (not (TEXT = 'z' and CISLO_RADKU = 4)))"));
     }
 
     void init()
     {
+        m_db.executeImmediate(QStringLiteral("delete from OBJEDNAVKY"));
         m_db.executeImmediate(QStringLiteral("delete from ZAKAZNICI"));
         // One statement per row: a union of literals would pad the names to the longest one.
         const char* const rows[] = {"1, 'Čech', 'Praha', 10.5, '2024-01-04', 'F'",     "2, 'Cyril', 'Brno', 0.001, '2024-01-01', 'F'",
@@ -697,6 +706,161 @@ private slots:
         QTest::keyClick(grid->view(), Qt::Key_Return);
         QCOMPARE(activated.size(), 1);
         QCOMPARE(grid->viewRowCount(), 11);
+    }
+
+    // --- routines forms run on their grids ------------------------------------------------------
+
+    void deleteFocusedRowThroughTheGrid()
+    {
+        struct Receiver : QObject
+        {
+            QList<QList<qint64>> messages;
+            bool event(QEvent* e) override
+            {
+                if (e->type() != KvoroMessageEvent::eventType())
+                    return QObject::event(e);
+                auto* m = static_cast<KvoroMessageEvent*>(e);
+                messages.append({m->message(), m->wParam(), m->lParam()});
+                return true;
+            }
+        } receiver;
+        MessageBus::registerWindow(&receiver);
+        m_db.executeImmediate(QStringLiteral("insert into OBJEDNAVKY values (1, 7)"));
+        auto ds = customers();
+        ds->transaction()->setDefaultAction(FbTransaction::EndAction::Commit);
+        auto grid = shownGrid(ds.get());
+        auto count = [this] { return m_db.selectValue(QStringLiteral("select count(*) from ZAKAZNICI")).toInt(); };
+
+        grid->setCurrentRow(2); // ID 3
+        m_dialogs.queueAnswer(BtnNo);
+        QVERIFY(!SmazatZaznam(*grid, true, 1344, 99));
+        QCOMPARE(ds->recordCount(), 8);
+
+        m_dialogs.queueAnswer(BtnYes);
+        QVERIFY(SmazatZaznam(*grid, true, 1344, 99));
+        QCOMPARE(count(), 7); // committed
+        QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 4); // the next row took the focus
+        QCoreApplication::sendPostedEvents(&receiver, KvoroMessageEvent::eventType());
+        QCOMPARE(receiver.messages, (QList<QList<qint64>>{{1344, 3, 99}}));
+
+        ds->last(); // ID 8: at the end the previous row takes the focus
+        QVERIFY(SmazatZaznam(*grid, false, 0)); // answered by the first button, yes
+        QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 7);
+
+        // A customer with an order stays, with the server's reason.
+        m_dialogs.clear();
+        QVERIFY(!SmazatZaznam(*grid, true, 1344));
+        QVERIFY(m_dialogs.showed(QStringLiteral("Vyjímka při mazání záznamu.")));
+        QCOMPARE(ds->recordCount(), 6);
+        QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 7);
+        QCOMPARE(count(), 7); // the delete without commit waits for the owner's commit
+        ds->transaction()->commit();
+        QCOMPARE(count(), 6);
+        MessageBus::unregisterWindow(&receiver);
+    }
+
+    void refreshKeepsThePlace()
+    {
+        auto ds = customers();
+        auto grid = shownGrid(ds.get());
+        grid->setCurrentRow(5); // ID 6
+        GetGridPosition(*grid);
+        m_db.executeImmediate(QStringLiteral("update ZAKAZNICI set NAZEV = 'Nový' where ID = 6"));
+        m_db.executeImmediate(QStringLiteral("insert into ZAKAZNICI (ID, NAZEV) values (0, 'První')"));
+        QVERIFY(RefreshGrid(*grid));
+        QCOMPARE(ds->recordCount(), 9);
+        QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 6);
+        QCOMPARE(ds->value(QStringLiteral("NAZEV")).toString(), QStringLiteral("Nový"));
+
+        grid->setCurrentRow(0);
+        SetGridPosition(*grid);
+        QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 6);
+
+        DataGrid empty;
+        empty.setObjectName(QStringLiteral("GridPolozky"));
+        QVERIFY(!RefreshGrid(empty));
+        QVERIFY(m_dialogs.showed(QStringLiteral("Chyba ve funkci RefreshGrid")));
+        QCOMPARE(m_dialogs.shown().last().detail, QStringLiteral("GridPolozky.DataSource.DataSet není typ TIBDataSet"));
+    }
+
+    void moveRowSwapsTheOrder()
+    {
+        m_db.executeImmediate(QStringLiteral("delete from RADKY"));
+        for (const char* row : {"1, 1, 'a'", "2, 2, 'b'", "3, 3, 'c'", "4, 4, 'y'", "5, 5, 'z'"})
+            m_db.executeImmediate(QStringLiteral("insert into RADKY values (") + QString::fromLatin1(row) + QLatin1Char(')'));
+        TMyIBDataSet ds(&m_db);
+        ds.setSelectSql(QStringLiteral("select ID, CISLO_RADKU, TEXT from RADKY order by CISLO_RADKU"));
+        ds.setModifySql(QStringLiteral("update RADKY set CISLO_RADKU = :CISLO_RADKU, TEXT = :TEXT where ID = :OLD_ID"));
+        ds.open();
+        auto grid = shownGrid(&ds, {});
+        grid->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
+        auto texts = [&grid, &ds] {
+            QString result;
+            for (int v = 0; v < grid->viewRowCount(); ++v)
+                result += ds.valueAt(grid->sourceRow(v), 2).toString();
+            return result;
+        };
+        auto stored = [this] {
+            QString result;
+            FbTransaction t(&m_db);
+            t.start();
+            FbStatement s(&m_db, &t);
+            s.prepare(QStringLiteral("select list(TEXT, '') from (select TEXT from RADKY order by CISLO_RADKU)"));
+            result = s.execute().value(QStringLiteral("LIST")).toString();
+            return result;
+        };
+
+        grid->setCurrentRow(0);
+        QVERIFY(!MoveRow(*grid, false, QStringLiteral("CISLO_RADKU"))); // already first
+        QVERIFY(MoveRow(*grid, true, QStringLiteral("CISLO_RADKU")));
+        QCOMPARE(texts(), QStringLiteral("bacyz"));
+        QCOMPARE(ds.valueAt(grid->currentRow(), 2).toString(), QStringLiteral("a")); // the moved row keeps the focus
+        ds.transaction()->commit();
+        QCOMPARE(stored(), QStringLiteral("bacyz"));
+
+        ds.open();
+        grid->setCurrentRow(3); // y
+        QVERIFY(!MoveRow(*grid, true, QStringLiteral("CISLO_RADKU"))); // z may not take 4
+        QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
+        QCOMPARE(texts(), QStringLiteral("bacyz"));
+        ds.transaction()->commit();
+        QCOMPARE(stored(), QStringLiteral("bacyz")); // y got its number back
+        ds.open();
+        grid->setCurrentRow(4);
+        QVERIFY(!MoveRow(*grid, true, QStringLiteral("CISLO_RADKU"))); // already last
+    }
+
+    void selectionOrderSumsAndMaximum()
+    {
+        auto ds = customers();
+        auto grid = shownGrid(ds.get());
+        grid->setMultiSelect(true);
+        grid->setCurrentRow(1, true);
+        SelectNode(*grid, 4);
+        QCOMPARE(grid->currentRow(), 1); // selected, not focused
+        QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("ID")), QStringLiteral("(2,5)"));
+        ds->setRecNo(1);
+        ds->edit();
+        ds->setValue(QStringLiteral("NAZEV"), QStringLiteral("D'Artagnan"));
+        ds->post();
+        QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("NAZEV")), QStringLiteral("('D''Artagnan','Šťastný')"));
+        grid->view()->clearSelection();
+        QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("ID")), QString());
+
+        QCOMPARE(GetOrderFromGrid(*grid), QString());
+        grid->setSortKeys({{QStringLiteral("NAZEV"), true}, {QStringLiteral("DATUM"), false}});
+        QCOMPARE(GetOrderFromGrid(*grid), QStringLiteral("NAZEV,DATUM"));
+
+        QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID")), 8);
+        QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID"), 8), 7);
+        QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID"), 1), 0);
+
+        ds->close();
+        grid->setFilterRowVisible(true);
+        grid->setFilterText(QStringLiteral("MESTO"), QStringLiteral("Praha"));
+        const QVariant sum = Soucet(*grid, QStringLiteral("CASTKA")); // opens the closed list
+        QVERIFY(ds->isOpen());
+        QCOMPARE(sum.value<Decimal>(), *Decimal::fromString(QStringLiteral("1234578.491")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/db/DataRoutines.h"
+#include "framework/routines/Controls.h"
 #include "framework/routines/DropDownList.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/TaDMMemoFrm.h"
@@ -18,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -556,6 +559,46 @@ private slots:
         window->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
+    }
+
+    // A list with its detail docked below: the splitter takes the list's place in the form.
+    void dockPanelAndControlGroups()
+    {
+        QWidget form;
+        form.setObjectName(QStringLiteral("aFormular"));
+        auto* layout = new QVBoxLayout(&form);
+        auto* top = new QLabel(QStringLiteral("hlavička"), &form);
+        auto* list = new QTableView(&form);
+        layout->addWidget(top);
+        layout->addWidget(list);
+        auto* detail = new QTableView;
+        detail->setObjectName(QStringLiteral("Polozky"));
+        QSplitter* splitter = InitializeCisDockPanel(list, detail, QStringLiteral("Položky"));
+        QCOMPARE(layout->indexOf(splitter), 1);
+        QCOMPARE(layout->indexOf(list), -1);
+        QCOMPARE(splitter->widget(0), list);
+        QVERIFY(splitter->opaqueResize());
+        auto* caption = splitter->widget(1)->findChild<QLabel*>();
+        QCOMPARE(caption->text(), QStringLiteral("Položky"));
+        QVERIFY(caption->font().bold());
+        QCOMPARE(FormByControl(detail), &form);
+        QCOMPARE(FormByControl(nullptr), nullptr);
+
+        auto* combo = new QComboBox(&form);
+        NastavEnable({combo, top}, false);
+        QVERIFY(!combo->isEnabled() && !top->isEnabled());
+        QCOMPARE(combo->palette().color(QPalette::Disabled, QPalette::Base), form.palette().color(QPalette::Window));
+        NastavVisible({top}, false);
+        QVERIFY(top->isHidden());
+
+        QMenu menu;
+        QAction* plain = menu.addAction(QStringLiteral("Nový"));
+        QMenu* sub = menu.addMenu(QStringLiteral("Tisk"));
+        QAction* nested = sub->addAction(QStringLiteral("Sestava"));
+        NastavEnableSubItems(&menu, false);
+        QVERIFY(!plain->isEnabled() && !nested->isEnabled());
+        NastavEnableItems({plain}, true);
+        QVERIFY(plain->isEnabled() && !nested->isEnabled());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace kvoro;
@@ -513,6 +514,76 @@ private slots:
         for (const int number : {10, 11, 12})
             CiselnikRegistry::unregisterCiselnik(number);
         QVERIFY(!CiselnikRegistry::has(10));
+    }
+
+    // An editor's own look-ups list what is not retired, plus the entry the record already uses.
+    void otevritMenyAVozidla()
+    {
+        auto ids = [](TMyIBDataSet& ds) {
+            QList<int> list;
+            for (int row = 0; row < ds.recordCount(); ++row)
+                list << ds.valueAt(row, 0).toInt();
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        TMyIBDataSet meny(&m_db);
+        QVERIFY(!OtevritMeny(meny, 2)); // the currency list is not in this database yet
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze otevřít seznam měn.")));
+        QVERIFY(!meny.isOpen());
+
+        m_db.executeImmediate(QStringLiteral("create table ALL_MENY (ID integer, ZKRATKA_MENY varchar(5), FLAGDEL char(1))"));
+        m_db.executeImmediate(QStringLiteral("create table DOP_SEL_VOZIDLA (ID integer, VOZIDLO varchar(20), TYP_NAPRAV integer, FLAGDEL char(1))"));
+        for (const char* row : {"insert into ALL_MENY values (1, 'CZK', 'F')", "insert into ALL_MENY values (2, 'DEM', 'T')",
+                                "insert into ALL_MENY values (3, 'EUR', 'F')", "insert into DOP_SEL_VOZIDLA values (7, '1A2 3456', 2, 'F')",
+                                "insert into DOP_SEL_VOZIDLA values (8, '5B6 7890', 3, 'T')"})
+            m_db.executeImmediate(QString::fromLatin1(row));
+
+        QVERIFY(OtevritMeny(meny, 2));
+        QCOMPARE(ids(meny), (QList<int>{1, 2, 3}));
+        QVERIFY(OtevritMeny(meny, QVariant()));
+        QCOMPARE(ids(meny), (QList<int>{1, 3}));
+
+        TMyIBDataSet vozidla(&m_db);
+        QVERIFY(OtevritVozidla(vozidla, 8, QStringLiteral("ID, VOZIDLO, TYP_NAPRAV")));
+        QCOMPARE(ids(vozidla), (QList<int>{7, 8}));
+        QCOMPARE(vozidla.fieldCount(), 3);
+        QVERIFY(OtevritVozidla(vozidla, 7));
+        QCOMPARE(ids(vozidla), (QList<int>{7}));
+        QCOMPARE(vozidla.fieldCount(), 2);
+        QVERIFY(!OtevritVozidla(vozidla, 7, QStringLiteral("ID, NEEXISTUJE")));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze otevřít seznam vozidel.")));
+    }
+
+    // Detail editors number a new row as the largest row number + 1.
+    void najdiZaznam()
+    {
+        m_db.executeImmediate(QStringLiteral("create table TST_RADKY (ID integer, CISLO_RADKU integer, CASTKA numeric(18,3))"));
+        TMyIBDataSet radky(&m_db);
+        radky.setSelectSql(QStringLiteral("select * from TST_RADKY order by ID"));
+        radky.open();
+        QVariant value = 42;
+        QVERIFY(!NajdiZaznam(radky, QStringLiteral("CISLO_RADKU"), value));
+        QVERIFY(value.isNull());
+
+        for (const char* row : {"insert into TST_RADKY values (1, 2, 10.5)", "insert into TST_RADKY values (2, null, 100)",
+                                "insert into TST_RADKY values (3, 10, 9.999)", "insert into TST_RADKY values (4, 9, -3)"})
+            m_db.executeImmediate(QString::fromLatin1(row));
+        radky.close();
+        radky.open();
+        radky.setRecNo(0);
+        QVERIFY(NajdiZaznam(radky, QStringLiteral("CISLO_RADKU"), value));
+        QCOMPARE(value.toInt(), 10); // numerically, not as text ("9" > "10")
+        QCOMPARE(radky.value(QStringLiteral("ID")).toInt(), 3);
+        QVERIFY(NajdiZaznam(radky, QStringLiteral("CASTKA"), value));
+        QCOMPARE(radky.value(QStringLiteral("ID")).toInt(), 2);
+
+        m_db.executeImmediate(QStringLiteral("update TST_RADKY set CISLO_RADKU = null"));
+        radky.close();
+        radky.open();
+        radky.setRecNo(1);
+        QVERIFY(!NajdiZaznam(radky, QStringLiteral("CISLO_RADKU"), value));
+        QVERIFY(value.isNull());
+        QCOMPARE(radky.recNo(), 1); // stays where it was
     }
 };
 
