@@ -387,10 +387,27 @@ bool TaPrihlaseniForm::confirm()
     }
     if (!error.isEmpty())
         Chyba(QStringLiteral("Nejste přihlášen k databázi."), error);
+    m_runAgain = true;
     show();
     m_password->setFocus();
     m_password->selectAll();
     return false;
+}
+
+void TaPrihlaseniForm::done(int result)
+{
+    m_runAgain = false; // closed for good: confirmed or cancelled
+    QDialog::done(result);
+}
+
+int TaPrihlaseniForm::run()
+{
+    int result = Rejected;
+    do {
+        m_runAgain = false;
+        result = exec();
+    } while (m_runAgain && result != Accepted);
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -425,7 +442,7 @@ bool runLoginForm(TaMainForm& mainForm)
     TaPrihlaseniForm form(mainForm.loginValues(), mainForm.ini(),
                           [&mainForm](const LoginValues& values, QString& error) { return loginFromForm(mainForm, values, error); },
                           &mainForm);
-    form.exec();
+    form.run();
     return mainForm.dataModule().isAnnounced();
 }
 

@@ -79,6 +79,10 @@ public:
     // "OK": connects; true when connected (the form then closes).
     bool confirm();
     void chooseDatabase();
+    // Runs the form modally until the user is logged in or gives up. The form hides while it
+    // connects, and hiding ends a modal loop: after a refused login the form runs again.
+    int run();
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +99,7 @@ private:
     QLineEdit* m_database;
     QLineEdit* m_role;
     QLabel* m_roleLabel;
+    bool m_runAgain = false;
 };
 
 } // namespace kvoro

@@ -749,7 +749,9 @@ void TaMainForm::addRunningWindow(QWidget* form)
         Follower(QObject* parent, QAction* b, QAction* s) : QObject(parent), button(b), separator(s) {}
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Close || event->type() == QEvent::Show) {
+            // Hide, not Close: a window may refuse to close (its changes kept) and stays listed.
+            // A spontaneous hide is a minimised window, which keeps its button for coming back.
+            if ((event->type() == QEvent::Hide && !event->spontaneous()) || event->type() == QEvent::Show) {
                 button->setVisible(event->type() == QEvent::Show);
                 separator->setVisible(event->type() == QEvent::Show);
             }

@@ -7,6 +7,7 @@
 #include "app/database/TaUpdateDBForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
+#include "framework/dialogs/GuiDialogService.h"
 
 #include <QApplication>
 
@@ -64,6 +65,7 @@ bool runUpdateWizard(const QVariant& version)
     context.programFolder = programFolder();
     context.connect = [mainForm](const LoginValues& values, QString* error) { return mainForm->connectWith(values, error); };
     TaUpdateDBForm wizard(oldVersion, std::move(context), modalParent());
+    ArrowWhileBusy arrow; // reached from a login, which wears the hourglass
     wizard.exec();
     return true;
 }

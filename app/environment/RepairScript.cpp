@@ -41,7 +41,7 @@ bool isClientCommand(const QString& code)
 {
     static const QRegularExpression command(
         QStringLiteral("^(SET\\s+(TERM|SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|COUNT|HEADING|WARNINGS|PLAN|PLANONLY|STATS|TIME|"
-                       "BLOB|BLOBDISPLAY|ROWCOUNT|WIDTH)\\b|(COMMIT|ROLLBACK)(\\s+WORK)?\\s*$)"),
+                       "BLOB|BLOBDISPLAY|ROWCOUNT|WIDTH)\\b|(COMMIT|ROLLBACK)(\\s+WORK)?\\s*(;|$))"),
         QRegularExpression::CaseInsensitiveOption);
     return command.match(code).hasMatch();
 }
@@ -137,10 +137,19 @@ private:
         // A terminator left at the end would be a syntax error for the server.
         while (statement.endsWith(QLatin1Char(';')))
             statement = statement.chopped(1).trimmed();
-        const QString code = withoutLeadingComments(statement);
+        QString code = withoutLeadingComments(statement);
+        // isql's own lines ("SET NAMES WIN1250;") may head a "~" block: they go, the statement
+        // after them stays.
+        while (isClientCommand(code)) {
+            const qsizetype lineEnd = code.indexOf(QLatin1Char('\n'));
+            if (lineEnd < 0)
+                return;
+            statement = code.mid(lineEnd + 1).trimmed();
+            code = withoutLeadingComments(statement);
+        }
+        while (statement.endsWith(QLatin1Char(';')))
+            statement = statement.chopped(1).trimmed();
         if (code.isEmpty())
-            return;
-        if (isClientCommand(code))
             return;
         m_statements.append(statement);
     }

@@ -629,8 +629,11 @@ void TaPruvodceForm::createDatabase()
     m_pages->setCurrentIndex(PageDatabaze);
     updateButtons();
     // A failed restore has shown why; the user may correct the path or the password.
-    if (!restored || !m_host.registerDatabase(m_databaseDescription->text().trimmed(), file))
+    if (!restored)
         return;
+    // The file exists now whether or not the user let its registration replace another one:
+    // the wizard goes on with it by its path.
+    m_host.registerDatabase(m_databaseDescription->text().trimmed(), file);
     m_databaseReady = true;
     enterDatabasePage();
     updateButtons();

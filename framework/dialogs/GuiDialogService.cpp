@@ -18,6 +18,18 @@
 
 namespace kvoro {
 
+ArrowWhileBusy::ArrowWhileBusy() : m_busy(QGuiApplication::overrideCursor() != nullptr)
+{
+    if (m_busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+ArrowWhileBusy::~ArrowWhileBusy()
+{
+    if (m_busy)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 namespace {
 
 QWidget* dialogParent()
@@ -34,15 +46,11 @@ template<class Window, class Read, class Result>
 Result runModal(Window* window, Read read, Result closed)
 {
     // A question asked during a long operation must not wear the hourglass.
-    const bool busy = QGuiApplication::overrideCursor() != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    ArrowWhileBusy arrow;
     QPointer<Window> guard(window);
     const int result = guard->exec();
     Result answer = guard ? read(guard.data(), result) : closed;
     delete guard.data();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
     return answer;
 }
 
@@ -136,11 +144,12 @@ void GuiDialogService::report(const QString& line)
     if (!m_report)
         m_report = new MessageListWindow;
     m_report->addLine(line);
-    if (!m_report->isVisible()) {
-        m_report->show();
-        m_report->raise();
+    // A batch's results must not stay buried under the windows opened since.
+    const bool wasHidden = !m_report->isVisible();
+    m_report->show();
+    m_report->raise();
+    if (wasHidden)
         QApplication::beep();
-    }
 }
 
 MessageListWindow* GuiDialogService::reportWindow() const

@@ -8,6 +8,20 @@ namespace kvoro {
 
 class MessageListWindow;
 
+// While a window the user works in is open during a long operation, it shows the arrow instead
+// of the operation's hourglass.
+class ArrowWhileBusy
+{
+public:
+    ArrowWhileBusy();
+    ~ArrowWhileBusy();
+    ArrowWhileBusy(const ArrowWhileBusy&) = delete;
+    ArrowWhileBusy& operator=(const ArrowWhileBusy&) = delete;
+
+private:
+    bool m_busy;
+};
+
 // The dialog service of the running program: real, modal windows parented to the active window.
 // The program installs one with DialogService::setInstance() once the QApplication exists and
 // destroys it before the QApplication (it owns "Výpis zpráv").

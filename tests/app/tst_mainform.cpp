@@ -392,6 +392,32 @@ private slots:
         QCOMPARE(m_dialogs->shown().size(), 1);
     }
 
+    // A refused login leaves the modal form running: the user corrects the role and gets in.
+    void secondAttemptAfterARefusal()
+    {
+        auto form = mainForm();
+        form->loginValues() = values(QStringLiteral("EVA"), QStringLiteral("NEEXISTUJE"));
+        bool shownAgain = false;
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&form, &scope, &shownAgain] {
+            auto* login = form->findChild<TaPrihlaseniForm*>();
+            QTest::keyClick(login->findChild<QLineEdit*>(QStringLiteral("edSkupina")), Qt::Key_Return);
+            QTimer::singleShot(0, &scope, [&form, &shownAgain] {
+                auto* again = form->findChild<TaPrihlaseniForm*>();
+                shownAgain = again && again->isVisible();
+                if (!again)
+                    return;
+                auto* role = again->findChild<QLineEdit*>(QStringLiteral("edSkupina"));
+                role->clear();
+                QTest::keyClick(role, Qt::Key_Return);
+            });
+        });
+        QVERIFY(form->showLogin());
+        QVERIFY(shownAgain);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Skupina práv NEEXISTUJE v databázi není definována.")));
+        QVERIFY(form->dataModule().isAnnounced());
+    }
+
     void cancelledLoginKeepsTheSessionsUserAndOptions()
     {
         auto form = mainForm();
@@ -447,6 +473,19 @@ private slots:
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->show();
         const QString caption = form->windowTitle();
+
+        editor->setObjectName(QStringLiteral("aEditor"));
+        form->addRunningWindow(editor);
+        auto* button = form->findChild<QAction*>(QStringLiteral("okno_aEditor"));
+        QVERIFY(button && button->isVisible());
+
+        m_dialogs->queueAnswer(BtnCancel);
+        QVERIFY(!editor->close()); // kept with its changes: still listed
+        QVERIFY(button->isVisible());
+        editor->hide();
+        QVERIFY(!button->isVisible());
+        editor->show();
+        QVERIFY(button->isVisible());
 
         m_dialogs->queueAnswer(BtnCancel);
         QVERIFY(!form->close());

@@ -69,6 +69,9 @@ private slots:
         QTest::newRow("terminators in quotes and comments")
             << "insert into A values ('a;b', \"X;Y\"); -- c;d\n/* e;\n~\n f */ insert into A values (3)"
             << QStringList{"insert into A values ('a;b', \"X;Y\")", "-- c;d\n/* e;\n~\n f */ insert into A values (3)"};
+        QTest::newRow("isql lines heading a tilde block")
+            << "SET SQL DIALECT 3;\nSET NAMES WIN1250;\ncreate table B (X integer);\n~\ncommit;\n~\nSET TERM ^ ;\n~\n"
+            << QStringList{"create table B (X integer)"};
         QTest::newRow("windows line ends and comment-only pieces")
             << "-- nothing here\r\n;\r\ninsert into A values (4)\r\n;\r\n" << QStringList{"insert into A values (4)"};
     }
