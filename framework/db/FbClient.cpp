@@ -983,6 +983,11 @@ bool FbStatement::isSelect() const
     return m_statementType == isc_info_sql_stmt_select || m_statementType == isc_info_sql_stmt_select_for_upd;
 }
 
+bool FbStatement::isUpdate() const
+{
+    return m_statementType == isc_info_sql_stmt_update;
+}
+
 void FbStatement::buildInput(std::vector<unsigned char>& buffer)
 {
     if (!m_inputMeta)

@@ -206,6 +206,7 @@ public:
     FbColumn parameterColumn(const QString& name) const;
 
     bool isSelect() const;
+    bool isUpdate() const; // a searched or positioned UPDATE
     // Selects and selectable procedures.
     std::unique_ptr<FbResultSet> openCursor();
     // Everything else. Returns the output values (executable procedures, RETURNING), by name.

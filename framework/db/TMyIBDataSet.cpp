@@ -4,7 +4,10 @@
 
 #include <ibase.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace kvoro {
 
@@ -28,6 +31,54 @@ char* writeRaw(char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
     return p + sizeof v;
+}
+
+// The value of an integer cell. What is not a whole number, or does not fit the column, is
+// refused rather than cut: the row would otherwise hold another number than the one given.
+qint64 integerCell(const QVariant& v, const DataField& field, qint64 min, qint64 max)
+{
+    std::optional<qint64> number;
+    if (v.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        const Decimal whole = d.rescaled(0);
+        if (whole == d)
+            number = whole.units();
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            number = v.toLongLong();
+            break;
+        case QMetaType::ULongLong:
+            if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+                number = qint64(v.toULongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double x = v.toDouble();
+            if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e18)
+                number = qint64(x);
+            break;
+        }
+        default: {
+            bool ok = false;
+            const qint64 x = v.toString().trimmed().toLongLong(&ok);
+            if (ok)
+                number = x;
+        }
+        }
+    }
+    if (!number)
+        throw FbError(QStringLiteral("Hodnota \"%1\" položky %2 není celé číslo.")
+                          .arg(v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString(), field.name));
+    if (*number < min || *number > max)
+        throw FbError(QStringLiteral("Hodnota %1 položky %2 je mimo povolený rozsah.").arg(*number).arg(field.name));
+    return *number;
 }
 
 size_t payloadSize(FbType type)
@@ -478,11 +529,13 @@ const char* TMyIBDataSet::pack(const QVariantList& values)
         *p++ = CellValue;
         switch (f.type) {
         case FbType::SmallInt:
+            p = writeRaw<qint32>(p, qint32(integerCell(v, f, -32768, 32767)));
+            break;
         case FbType::Integer:
-            p = writeRaw<qint32>(p, qint32(v.toLongLong()));
+            p = writeRaw<qint32>(p, qint32(integerCell(v, f, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
             break;
         case FbType::BigInt:
-            p = writeRaw<qint64>(p, v.toLongLong());
+            p = writeRaw<qint64>(p, integerCell(v, f, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
             break;
         case FbType::Numeric: {
             Decimal d;
@@ -833,6 +886,11 @@ void TMyIBDataSet::executeChange(UpdateKind kind, const QVariantList& values, co
         statement->setParameter(name, value);
     }
     statement->execute();
+    // An update that found no row stored nothing: another workstation deleted the row, or its
+    // key changed meanwhile. Reporting that keeps the user's change instead of losing it.
+    if (kind == UpdateKind::Modified && statement->isUpdate() && statement->affectedRows() == 0)
+        throw FbError(QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. "
+                                     "Načtěte data znovu."));
 }
 
 void TMyIBDataSet::resetStatements()
@@ -847,9 +905,11 @@ void TMyIBDataSet::post()
         return;
     const bool inserting = m_state == State::Insert;
     const UpdateKind kind = inserting ? UpdateKind::Inserted : UpdateKind::Modified;
-    if (!m_cachedUpdates)
-        executeChange(kind, m_editBuffer, m_editOriginal); // throws: the edit buffer stays for a retry
+    // Both throw and leave the edit buffer for a retry; the values are checked first, so that the
+    // buffer never holds other values than the database got.
     const char* packed = pack(m_editBuffer);
+    if (!m_cachedUpdates)
+        executeChange(kind, m_editBuffer, m_editOriginal);
     const int row = inserting ? m_insertRow : m_current;
     Row& r = m_rows[size_t(row)];
     r.data = packed;

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/db/DataRoutines.h"
+#include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/grid/GridModel.h"
 
@@ -32,6 +33,10 @@ std::optional<qint64> integerValue(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (value.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal d = value.value<Decimal>();
+        return d.rescaled(0) == d ? std::optional<qint64>(d.rescaled(0).units()) : std::nullopt;
+    }
     switch (value.typeId()) {
     case QMetaType::Short:
     case QMetaType::Int:
@@ -61,6 +66,12 @@ RememberedPosition& rememberedPosition()
 // An SQL literal of a value: numbers as they are, anything else quoted with its quotes doubled.
 QString sqlLiteral(const QVariant& value)
 {
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (value.userType() == qMetaTypeId<Decimal>())
+        return value.value<Decimal>().toString();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 17);
     if (const auto number = integerValue(value); number && value.typeId() != QMetaType::QString)
         return QString::number(*number);
     QString text = value.toString();
@@ -82,10 +93,16 @@ bool SmazatZaznam(DataGrid& grid, bool commit, int message, qint64 lParam)
     const DataGrid::Position neighbour = grid.position(true);
     const int idField = dataset->fieldIndex(QStringLiteral("ID"));
     const qint64 deletedId = idField >= 0 ? integerValue(dataset->valueAt(row, idField)).value_or(0) : 0;
+    if (dataset->state() == TMyIBDataSet::State::Insert) {
+        // A row never stored is only dropped; nothing in the database is touched or announced.
+        dataset->cancel();
+        return true;
+    }
     try {
         if (isEditing(*dataset))
             dataset->cancel();
-        dataset->setRecNo(row);
+        if (!dataset->setRecNo(row))
+            return false;
         dataset->remove();
         if (dataset->cachedUpdates()) {
             dataset->applyUpdates();

@@ -123,6 +123,41 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from MESTA where ID = 1")).toString(), QStringLiteral("Opraveno"));
     }
 
+    // A value the row cannot hold exactly, or an update that finds its row gone, is refused and
+    // the edit stays for a retry: the buffer never shows what the database does not have.
+    void refusedValuesAndVanishedRowsKeepTheEdit()
+    {
+        auto ds = cityDataSet();
+        ds->setCachedUpdates(true);
+        ds->open();
+        ds->edit();
+        const QVariant refused[] = {QVariant(3000000000LL), QVariant(QStringLiteral("12a")), QVariant(2.5),
+                                    QVariant::fromValue(*Decimal::fromString(QStringLiteral("1.5")))};
+        for (const QVariant& value : refused) {
+            ds->setValue(QStringLiteral("ID"), value);
+            QVERIFY_THROWS_EXCEPTION(FbError, ds->post());
+            QCOMPARE(ds->state(), TMyIBDataSet::State::Edit);
+        }
+        ds->setValue(QStringLiteral("ID"), QVariant::fromValue(*Decimal::fromString(QStringLiteral("1.000"))));
+        ds->post();
+        QCOMPARE(ds->value(QStringLiteral("ID")).toInt(), 1);
+        ds->cancelUpdates();
+
+        ds->setCachedUpdates(false);
+        ds->setRecNo(1);
+        m_db.executeImmediate(QStringLiteral("delete from MESTA where ID = 2")); // another workstation
+        ds->edit();
+        ds->setValue(QStringLiteral("NAZEV_MESTA"), QStringLiteral("Ztracená změna"));
+        try {
+            ds->post();
+            QFAIL("an update of a deleted row was taken as stored");
+        } catch (const FbError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("nenašel")), qPrintable(e.text()));
+        }
+        QCOMPARE(ds->state(), TMyIBDataSet::State::Edit);
+        QCOMPARE(ds->value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Ztracená změna"));
+    }
+
     void cachedUpdatesWaitForApply()
     {
         auto ds = cityDataSet();

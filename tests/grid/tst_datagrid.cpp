@@ -747,6 +747,16 @@ private slots:
         QVERIFY(SmazatZaznam(*grid, false, 0)); // answered by the first button, yes
         QCOMPARE(grid->keyOf(grid->currentRow()).toInt(), 7);
 
+        // A new row not stored yet is only dropped: its neighbour stays.
+        ds->append();
+        ds->setValue(QStringLiteral("ID"), 50);
+        ds->setValue(QStringLiteral("NAZEV"), QStringLiteral("Rozepsaný"));
+        grid->setCurrentRow(ds->recNo());
+        QVERIFY(SmazatZaznam(*grid, true, 1344));
+        QCOMPARE(ds->recordCount(), 6);
+        QCOMPARE(count(), 7);
+        ds->locate(QStringLiteral("ID"), 7);
+
         // A customer with an order stays, with the server's reason.
         m_dialogs.clear();
         QVERIFY(!SmazatZaznam(*grid, true, 1344));
@@ -844,6 +854,7 @@ private slots:
         ds->setValue(QStringLiteral("NAZEV"), QStringLiteral("D'Artagnan"));
         ds->post();
         QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("NAZEV")), QStringLiteral("('D''Artagnan','Šťastný')"));
+        QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("CASTKA")), QStringLiteral("(0.001,-3.333)"));
         grid->view()->clearSelection();
         QCOMPARE(SeznamVybranychPolozek(*grid, QStringLiteral("ID")), QString());
 
@@ -854,6 +865,7 @@ private slots:
         QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID")), 8);
         QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID"), 8), 7);
         QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("ID"), 1), 0);
+        QCOMPARE(GetMaxValueInColumn(*grid, QStringLiteral("CASTKA"), 100), 0); // only fractions below 100
 
         ds->close();
         grid->setFilterRowVisible(true);
