@@ -239,7 +239,6 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
 {
     if (!dataset.isOpen())
         return true;
-    const bool wereDisabled = dataset.controlsDisabled();
     const TMyIBDataSet::Bookmark bookmark = dataset.bookmark();
     BusyCursor busy;
     dataset.disableControls();
@@ -296,8 +295,7 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
         ok = false;
     }
     dataset.gotoBookmark(bookmark);
-    if (!wereDisabled)
-        dataset.enableControls();
+    dataset.enableControls(); // balances this routine's own disable; a caller's stays
     return ok;
 }
 

@@ -86,7 +86,7 @@ public:
     virtual void EditExecute();
     virtual void DeleteExecute();
     virtual void BtnExportClick();
-    void RefreshExecute();
+    virtual void RefreshExecute();
     void VsechnyZaznamyExecute();
     // Applies a change message to the list: re-reads all (WParam 0), nothing (another window's
     // change) or the one row this window's editor changed.

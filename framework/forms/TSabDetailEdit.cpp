@@ -99,6 +99,8 @@ bool TSabDetailEdit::FormShow()
         return false;
     if (TypEditace == 1) {
         m_drawnKey = ZjistiGEN_ID(*database, GeneratorID, 1);
+        if (m_drawnKey.toLongLong() < 0)
+            return false; // reported: no row without a key
         m_dataset->append();
         if (m_dataset->hasField(QStringLiteral("ID")) && m_dataset->value(QStringLiteral("ID")).isNull())
             m_dataset->setValue(QStringLiteral("ID"), m_drawnKey);

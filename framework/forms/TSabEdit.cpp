@@ -259,8 +259,11 @@ bool TSabEdit::openRecord()
             return false;
         }
         idRecord = QVariant();
-        if (PouzitGenerator && database && database->isConnected())
+        if (PouzitGenerator && database && database->isConnected()) {
             idRecord = ZjistiGEN_ID(*database, GeneratorID, 1);
+            if (idRecord.toLongLong() < 0)
+                return false; // reported: no record without a key
+        }
     } else if (idRecord.toLongLong() == -1) {
         dialogs.warning(QStringLiteral("Nebyl zadán idRecord. Kontaktujte výrobce programu."));
         return false;
@@ -299,7 +302,7 @@ bool TSabEdit::openRecord()
             m_data->close();
             OpravitGenerator(*database, GeneratorID, TableFromSQL(m_data->selectSql()));
             idRecord = ZjistiGEN_ID(*database, GeneratorID, 1);
-            if (!openWithKey())
+            if (idRecord.toLongLong() < 0 || !openWithKey())
                 return false;
         }
         m_data->append();

@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/DataRoutines.h"
 #include "framework/forms/GridHost.h"
+#include "framework/grid/GridRoutines.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,9 +80,13 @@ void TSabEditCiselnik::InsertExecute()
     if (editing() && !ulozitZaznam())
         return;
     try {
+        // A key that could not be drawn has been reported; no row is begun without one.
+        const qint64 id = IBData()->hasField(QStringLiteral("ID")) ? ZjistiGEN_ID(*IBData()->database(), GeneratorID, 1) : 0;
+        if (id < 0)
+            return;
         IBData()->append();
         if (IBData()->hasField(QStringLiteral("ID")))
-            IBData()->setValue(QStringLiteral("ID"), ZjistiGEN_ID(*IBData()->database(), GeneratorID, 1));
+            IBData()->setValue(QStringLiteral("ID"), id);
         fillNewRow();
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Záznam nelze založit."), e.text());
@@ -94,10 +99,41 @@ void TSabEditCiselnik::InsertExecute()
 
 void TSabEditCiselnik::EditExecute()
 {
-    if (IBData()->state() != TMyIBDataSet::State::Browse)
+    if (IBData()->state() != TMyIBDataSet::State::Browse || gridCurrentRow(Grid()) < 0)
         return;
+    try {
+        IBData()->setRecNo(gridCurrentRow(Grid()));
+        IBData()->edit(); // "Uložit záznam" and "Zrušit změny" apply from now on
+    } catch (const FbError& e) {
+        Chyba(QStringLiteral("Záznam nelze opravit."), e.text());
+        return;
+    }
     focusGrid(Grid());
     editGridCell(Grid());
+}
+
+void TSabEditCiselnik::RefreshExecute()
+{
+    if (!keepOrDropPendingRow())
+        return;
+    TSabCiselnik::RefreshExecute();
+}
+
+bool TSabEditCiselnik::keepOrDropPendingRow()
+{
+    closeGridEditor(Grid()); // what is typed in the cell belongs to the row
+    if (!editing())
+        return true;
+    if (IBData()->state() == TMyIBDataSet::State::Edit && !IBData()->isModified()) {
+        IBData()->cancel(); // opened for editing, nothing typed
+        return true;
+    }
+    const int answer = PotvrzeniNaUlozeni();
+    if (answer == BtnCancel || (answer == BtnYes && !ulozitZaznam()))
+        return false;
+    if (answer == BtnNo)
+        zrusitZmeny();
+    return true;
 }
 
 bool TSabEditCiselnik::ulozitZaznam()
@@ -131,30 +167,17 @@ void TSabEditCiselnik::zrusitZmeny()
 
 void TSabEditCiselnik::DeleteExecute()
 {
-    const int row = gridCurrentRow(Grid());
-    if (row < 0 || Tabulka.isEmpty())
+    if (gridCurrentRow(Grid()) < 0 || Tabulka.isEmpty())
         return;
     focusGrid(Grid());
-    if (DotazyMazani() && DialogService::instance().question(QStringLiteral("Opravdu si přejete smazat záznam?")) != BtnYes)
-        return;
-    const QVariant id = IBData()->hasField(QStringLiteral("ID")) ? IBData()->valueAt(row, IBData()->fieldIndex(QStringLiteral("ID"))) : QVariant();
-    const GridPosition position = gridPosition(Grid(), true);
-    try {
-        IBData()->setRecNo(row);
-        IBData()->remove();
-        IBData()->transaction()->commitRetaining();
-    } catch (const FbError& e) {
-        Chyba(QStringLiteral("Vyjímka při mazání záznamu."), e.text());
-        return;
-    }
-    restoreGridPosition(Grid(), position);
-    RozeslatZpravu(ZpravaAktualizace, id.isNull() ? 0 : id.toLongLong(), handle());
-    updateActions();
+    if (SmazatZaznam(*dataGrid(Grid()), true, ZpravaAktualizace, handle()))
+        updateActions();
 }
 
 void TSabEditCiselnik::BtnExportClick()
 {
     // A pending row is stored first; only a stored row can be picked.
+    closeGridEditor(Grid());
     if (editing() && !ulozitZaznam())
         return;
     TSabCiselnik::BtnExportClick();
@@ -179,14 +202,9 @@ void TSabEditCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
 
 void TSabEditCiselnik::closeEvent(QCloseEvent* event)
 {
-    if (editing()) {
-        const int answer = PotvrzeniNaUlozeni();
-        if (answer == BtnCancel || (answer == BtnYes && !ulozitZaznam())) {
-            event->ignore();
-            return;
-        }
-        if (answer == BtnNo)
-            zrusitZmeny();
+    if (!keepOrDropPendingRow()) {
+        event->ignore();
+        return;
     }
     if (IBData()->transaction()->isActive()) {
         try {

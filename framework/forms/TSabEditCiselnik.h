@@ -18,6 +18,7 @@ public:
     void EditExecute() override;
     void DeleteExecute() override;
     void BtnExportClick() override;
+    void RefreshExecute() override;
     // "Uložit záznam" / "Zrušit změny"; true when the row was stored (or nothing was pending).
     bool ulozitZaznam();
     void zrusitZmeny();
@@ -34,6 +35,8 @@ protected:
 
 private:
     bool editing() const;
+    // A row being typed is saved or dropped as the user answers; false to stay with it.
+    bool keepOrDropPendingRow();
     bool afterPost();
     void updateEditButtons();
 

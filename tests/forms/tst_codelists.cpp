@@ -478,6 +478,29 @@ private slots:
         QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Browse);
         QCOMPARE(list->IBData()->recordCount(), 1);
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 1);
+
+        // Text still in a cell editor belongs to the row: re-reading asks about it, and so does
+        // closing the window.
+        auto typeIntoCell = [&](const QString& text) {
+            view(list)->setCurrentIndex(model->index(grid(list)->viewRow(0), column));
+            list->EditExecute();
+            QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Edit);
+            QVERIFY(list->findChild<QAction*>(QStringLiteral("ActionUlozit"))->isEnabled());
+            QLineEdit* editor = nullptr; // closed editors linger until deleted later
+            for (auto* e : view(list)->viewport()->findChildren<QLineEdit*>())
+                editor = e->isVisible() ? e : editor;
+            QVERIFY(editor && editor->isVisible());
+            editor->setText(text);
+        };
+        typeIntoCell(QStringLiteral("Třebíč"));
+        m_dialogs->queueAnswer(BtnNo);
+        list->RefreshExecute();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Byly provedeny změny. Chcete je uložit?")));
+        QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Žďár nad Sázavou"));
+        typeIntoCell(QStringLiteral("Třebíč"));
+        m_dialogs->queueAnswer(BtnYes);
+        QVERIFY(list->close());
+        QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Třebíč"));
     }
 
     void inGridListPicksANewRow()
