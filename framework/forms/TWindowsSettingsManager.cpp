@@ -108,6 +108,21 @@ void TWindowsSettingsManager::updateMenu()
     }
 }
 
+namespace {
+
+// The writes of one command go to the file together; a file that cannot take them is reported.
+bool writeTogether(IniFile& ini, const std::function<void()>& writes)
+{
+    IniFileUpdate update(ini);
+    writes();
+    if (update.finish())
+        return true;
+    Chyba(QStringLiteral("Chyba při zapisování uživatelského nastavení."), ini.errorString());
+    return false;
+}
+
+} // namespace
+
 void TWindowsSettingsManager::saveUnder(const QString& id, IniFile& ini)
 {
     BusyCursor busy;
@@ -115,8 +130,9 @@ void TWindowsSettingsManager::saveUnder(const QString& id, IniFile& ini)
     const bool maximized = m_form->isMaximized();
     ini.writeInt(formSection, QStringLiteral("WindowState"), maximized ? 2 : 0);
     if (!maximized) {
-        ini.writeInt(formSection, QStringLiteral("Left"), m_form->x());
-        ini.writeInt(formSection, QStringLiteral("Top"), m_form->y());
+        // The inner geometry, as load() puts it back: the frame must not shift the window.
+        ini.writeInt(formSection, QStringLiteral("Left"), m_form->geometry().x());
+        ini.writeInt(formSection, QStringLiteral("Top"), m_form->geometry().y());
         ini.writeInt(formSection, QStringLiteral("Width"), m_form->width());
         ini.writeInt(formSection, QStringLiteral("Height"), m_form->height());
     }
@@ -147,15 +163,18 @@ bool TWindowsSettingsManager::saveNew()
         return false;
     }
     FormHost* host = FormHost::instance();
-    if (!host || !host->userSettings().ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return false;
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
-    IniFile ini(filePath());
-    saveUnder(id, ini);
-    if (!ini.writeString(kAvailable, id, name.trimmed())) {
-        Chyba(QStringLiteral("Chyba při zapisování uživatelského nastavení."), ini.errorString());
+    QString folderError;
+    if (!host || !host->userSettings().ensureFolder(UserSettingsFolder::Kind::UserSettings, &folderError)) {
+        Chyba(QStringLiteral("Chyba při zapisování uživatelského nastavení."), folderError);
         return false;
     }
+    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    IniFile ini(filePath());
+    if (!writeTogether(ini, [&] {
+            saveUnder(id, ini);
+            ini.writeString(kAvailable, id, name.trimmed());
+        }))
+        return false;
     reloadCombo(id);
     return true;
 }
@@ -166,8 +185,7 @@ bool TWindowsSettingsManager::overwriteSelected()
     if (id.isEmpty())
         return false;
     IniFile ini(filePath());
-    saveUnder(id, ini);
-    return true;
+    return writeTogether(ini, [&] { saveUnder(id, ini); });
 }
 
 bool TWindowsSettingsManager::renameSelected()
@@ -180,7 +198,8 @@ bool TWindowsSettingsManager::renameSelected()
         name.trimmed().isEmpty())
         return false;
     IniFile ini(filePath());
-    ini.writeString(kAvailable, id, name.trimmed());
+    if (!writeTogether(ini, [&] { ini.writeString(kAvailable, id, name.trimmed()); }))
+        return false;
     reloadCombo(id);
     return true;
 }
@@ -191,11 +210,14 @@ bool TWindowsSettingsManager::removeSelected()
     if (id.isEmpty())
         return false;
     IniFile ini(filePath());
-    for (const QString& section : ini.sections()) {
-        if (section.startsWith(id + QLatin1Char('_')))
-            ini.eraseSection(section);
-    }
-    ini.deleteKey(kAvailable, id);
+    if (!writeTogether(ini, [&] {
+            for (const QString& section : ini.sections()) {
+                if (section.startsWith(id + QLatin1Char('_')))
+                    ini.eraseSection(section);
+            }
+            ini.deleteKey(kAvailable, id);
+        }))
+        return false;
     reloadCombo();
     return true;
 }

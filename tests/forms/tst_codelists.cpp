@@ -439,6 +439,18 @@ private slots:
         QCOMPARE(grid(list)->columnWidth(QStringLiteral("NAZEV_KODU")), 250);
         QCOMPARE(grid(list)->sortKeys().size(), 1);
 
+        // A layout file that cannot be written is reported; nothing pretends to be saved.
+        const QString file = m_main->userSettings().filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdKodyPoplatkuForm"));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray kept = saved.readAll();
+        saved.close();
+        QVERIFY(QFile::remove(file) && QDir().mkdir(file)); // a folder where the file was
+        QVERIFY(!layouts->overwriteSelected());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Chyba při zapisování uživatelského nastavení.")));
+        QVERIFY(QDir().rmdir(file) && saved.open(QIODevice::WriteOnly) && saved.write(kept) == kept.size());
+        saved.close();
+
         // Another window of the same class offers the layout too; removing it forgets it.
         list->close();
         settle();
