@@ -1,5 +1,6 @@
 #include "app/Calculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvoro {
@@ -112,6 +113,26 @@ private:
 std::optional<double> evaluateExpression(const QString& text)
 {
     return Parser(text).parse();
+}
+
+QString calculatorText(double value, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return {};
+    const double magnitude = std::fabs(value);
+    const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    const int decimals = std::clamp(15 - integerDigits, 0, 10);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', decimals);
+    const QString point = plain.decimalPoint();
+    if (decimals > 0 && text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 } // namespace kvoro

@@ -113,7 +113,7 @@ public:
         layout->addLayout(buttons);
         connect(m_input, &QLineEdit::textChanged, this, [this](const QString& text) {
             const auto value = evaluateExpression(text);
-            m_result->setText(value ? QLocale().toString(*value, 'g', 15) : QString());
+            m_result->setText(value ? calculatorText(*value, QLocale()) : QString());
         });
         connect(transfer, &QPushButton::clicked, this, &CalculatorWindow::transferResult);
     }
@@ -134,7 +134,7 @@ private:
         if (!value || !m_target)
             return;
         QWidget* focus = m_target->focusWidget();
-        const QString text = QLocale().toString(*value, 'g', 15);
+        const QString text = calculatorText(*value, QLocale());
         // Typed over the whole text, so the edit reports it as the user's change and a bound
         // field takes the value (setText would not).
         const auto typeOver = [&text](QLineEdit* edit) {

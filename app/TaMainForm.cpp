@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -356,10 +357,14 @@ qint64 TaMainForm::hostHandle() const
 
 bool TaMainForm::SetSettingDirectory(const QString& path)
 {
-    if (!kvoro::SetSettingDirectory(path, m_ini.get()))
-        return false;
-    m_settingDirectory = path;
-    return true;
+    const bool stored = kvoro::SetSettingDirectory(path, m_ini.get());
+    // A folder that exists is used even when kvoro.ini could not remember it (that was reported);
+    // without any folder the settings would land wherever the program was started from.
+    if (stored || QFileInfo(path).isDir())
+        m_settingDirectory = path;
+    else if (m_settingDirectory.isEmpty())
+        m_settingDirectory = defaultSettingDirectory(programFolder());
+    return stored;
 }
 
 void TaMainForm::SetUzivatel(const QString& name)

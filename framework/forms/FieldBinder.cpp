@@ -60,6 +60,21 @@ void FieldBinder::onFieldChanged(int row, int field)
         emit changed(name);
 }
 
+namespace {
+
+// Typed or pasted numbers may carry group separators of any kind, the no-break ones included.
+QString withoutSpaces(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            result.append(c);
+    return result;
+}
+
+} // namespace
+
 bool FieldBinder::textToValue(const DataField& field, const QString& text, QVariant& value)
 {
     const QString trimmed = text.trimmed();
@@ -72,7 +87,7 @@ bool FieldBinder::textToValue(const DataField& field, const QString& text, QVari
     case FbType::Integer:
     case FbType::BigInt: {
         bool ok = false;
-        const qlonglong number = QString(trimmed).remove(QLatin1Char(' ')).toLongLong(&ok);
+        const qlonglong number = withoutSpaces(trimmed).toLongLong(&ok);
         value = number;
         return ok;
     }
@@ -89,7 +104,7 @@ bool FieldBinder::textToValue(const DataField& field, const QString& text, QVari
     }
     case FbType::Double: {
         bool ok = false;
-        value = QString(trimmed).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        value = withoutSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         return ok;
     }
     case FbType::Date: {

@@ -644,6 +644,8 @@ private slots:
         ini.close();
         auto form = mainForm();
         QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        // The user's files still go to a folder of their own, never beside the working directory.
+        QVERIFY2(QDir::isAbsolutePath(form->settingDirectory()), qPrintable(form->settingDirectory()));
         QVERIFY(loginAs(*form, QStringLiteral("SYSDBA")));
         QVERIFY(enabled(*form, "actSeznamAdres"));
     }

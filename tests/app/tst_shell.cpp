@@ -64,6 +64,24 @@ private slots:
             QCOMPARE(*result, value);
     }
 
+    void calculatorText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("czech");
+        QTest::newRow("thousands without a separator") << 2469.0 << "2469";
+        QTest::newRow("binary noise goes") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("large without exponent") << 12345678901234567.0 << "12345678901234568";
+        QTest::newRow("negative fraction") << -1234.5 << "-1234,5";
+        QTest::newRow("small") << 0.000125 << "0,000125";
+    }
+
+    void calculatorText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, czech);
+        QCOMPARE(kvoro::calculatorText(value, QLocale(QLocale::Czech, QLocale::CzechRepublic)), czech);
+    }
+
     void unhandledExceptionsAreDescribed()
     {
         QString message;
