@@ -79,6 +79,21 @@ private slots:
         m_db.executeImmediate(QStringLiteral("delete from ALL_FIRMY where ID > 1"));
     }
 
+    // Keys are drawn by ordinary users too, not only by the owner of the schema.
+    void everyUserDrawsKeys()
+    {
+        FbDatabase eva;
+        eva.connect(test::embeddedParams(m_db.databaseName(), QStringLiteral("EVA")));
+        const QStringList generators =
+            m_db.selectValue(QStringLiteral("select list(trim(RDB$GENERATOR_NAME)) from RDB$GENERATORS where RDB$SYSTEM_FLAG = 0"))
+                .toString()
+                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QVERIFY(generators.size() > 5);
+        for (const QString& generator : generators)
+            QVERIFY2(ZjistiGEN_ID(eva, generator, 0) >= 0, qPrintable(generator));
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
     void generatorsAreReadCreatedAndSet()
     {
         QCOMPARE(ZjistiGEN_ID(m_db, QStringLiteral("GEN_TEST_NEW"), 1), 1);
