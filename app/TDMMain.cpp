@@ -9,7 +9,12 @@
 #include "framework/routines/Ciselniky.h"
 #include "framework/settings/IniFile.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
 #include <QSysInfo>
+#include <QTcpSocket>
+#include <QThread>
 
 namespace kvoro {
 
@@ -55,6 +60,45 @@ QString GetServerNameFromDBName(const QString& databaseName)
         return slash < 0 ? QStringLiteral("localhost") : QStringLiteral("localhost") + host.mid(slash);
     }
     return hostPart(databaseName);
+}
+
+namespace {
+
+bool portAnswers(quint16 port, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    return socket.waitForConnected(timeoutMs);
+}
+
+} // namespace
+
+bool startFirebirdService()
+{
+    return QProcess::execute(QStringLiteral("systemctl"),
+                             {QStringLiteral("start"), QStringLiteral("--no-block"), QStringLiteral("--no-ask-password"),
+                              QStringLiteral("firebird3.0.service")}) == 0;
+}
+
+void TestFirebirdRun(const QString& databaseName, const std::function<bool()>& startServer, int waitMs)
+{
+    if (GetProtocolFromDBName(databaseName) != DbProtocol::Tcp)
+        return;
+    const QString server = GetServerNameFromDBName(databaseName);
+    const qsizetype slash = server.indexOf(QLatin1Char('/'));
+    const QString host = slash < 0 ? server : server.left(slash);
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 && host != QLatin1String("127.0.0.1"))
+        return;
+    bool ok = true;
+    const quint16 port = slash < 0 ? 3050 : server.mid(slash + 1).toUShort(&ok);
+    if (!ok || portAnswers(port, 300))
+        return;
+    if (!startServer || !startServer())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs && !portAnswers(port, 200))
+        QThread::msleep(100);
 }
 
 QString workstationIdentifier()

@@ -23,6 +23,14 @@ DbProtocol GetProtocolFromDBName(const QString& databaseName);
 // port as "host/port" when one is given).
 QString GetServerNameFromDBName(const QString& databaseName);
 
+// Makes sure the database server of a connection string on this computer runs. When nothing
+// answers on its port, `startServer` asks the system to start it (by default the service
+// manager, without asking for a password) and the check waits up to `waitMs` for the port.
+// Embedded files and other computers' servers need nothing. Never reports an error: a server
+// that stays down shows up as the login's own connection error.
+bool startFirebirdService();
+void TestFirebirdRun(const QString& databaseName, const std::function<bool()>& startServer = startFirebirdService, int waitMs = 5000);
+
 // A workstation identifier written as a decimal number, for the access history.
 QString workstationIdentifier();
 

@@ -1,6 +1,7 @@
 #include "app/TaMainForm.h"
 
 #include "app/ShellWindows.h"
+#include "app/LoginSetup.h"
 #include "app/TDMMain.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
@@ -74,6 +75,12 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
     aEditDropDownForm::setIniFile(m_ini.get());
     SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()));
+    {
+        QString description;
+        QString path;
+        if (DefaultDatabase(*m_ini, description, path, false, {}))
+            TestFirebirdRun(path);
+    }
 
     buildMenus();
     m_dm = new TDMMain(m_ini.get(), this);

@@ -3,6 +3,7 @@
 #include "app/TDMMain.h"
 #include "framework/db/FbError.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 using namespace kvoro;
@@ -62,6 +63,26 @@ private slots:
         QCOMPARE(result.has_value(), valid);
         if (valid)
             QCOMPARE(*result, value);
+    }
+
+    // Only a server of this computer that does not answer is started.
+    void serverPresenceCheck()
+    {
+        QTcpServer running;
+        QVERIFY(running.listen(QHostAddress::LocalHost));
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 silent = probe.serverPort();
+        probe.close(); // nothing listens there now
+
+        int starts = 0;
+        const auto start = [&starts] { ++starts; return true; };
+        TestFirebirdRun(QStringLiteral("/var/lib/kvoro/Kvoro.fdb"), start, 0);
+        TestFirebirdRun(QStringLiteral("server.example.cz:/data/Kvoro.fdb"), start, 0);
+        TestFirebirdRun(QStringLiteral("localhost/%1:/data/Kvoro.fdb").arg(running.serverPort()), start, 0);
+        QCOMPARE(starts, 0);
+        TestFirebirdRun(QStringLiteral("localhost/%1:/data/Kvoro.fdb").arg(silent), start, 0);
+        QCOMPARE(starts, 1);
     }
 
     void calculatorText_data()
