@@ -19,7 +19,7 @@ namespace kvoro {
 
 TSabDetailEdit::TSabDetailEdit(QWidget* parent) : TSabForm(parent)
 {
-    setWindowFlag(Qt::Tool, true);
+    makeToolWindowUnlessListed();
     auto* layout = new QVBoxLayout(this);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel"));

@@ -44,7 +44,7 @@ QPushButton* makeButton(const QString& caption, const QString& name, const QStri
 
 TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
 {
-    setWindowFlag(Qt::Tool, true);
+    makeToolWindowUnlessListed();
     m_data = new TMyIBDataSet(FormHost::instance() ? FormHost::instance()->database() : nullptr, this);
     m_data->setObjectName(QStringLiteral("IBDataEdit"));
     m_binder = new FieldBinder(m_data, this);

@@ -43,6 +43,15 @@ TSabForm::TSabForm(QWidget* parent) : QWidget(parent, Qt::Window)
     addAction(m_actionCiselnik);
 }
 
+void TSabForm::makeToolWindowUnlessListed()
+{
+    // "Zobrazovat spuštěná okna na hlavním panelu": a window of its own in the taskbar, or a
+    // tool window of the program (which taskbars leave out) reached through "Spuštěná okna".
+    // Lists keep their own window either way: tool windows lose minimise and maximise.
+    FormHost* host = FormHost::instance();
+    setWindowFlag(Qt::Tool, !(host && host->option(QStringLiteral("ItemZobrazovatNaPanelu"))));
+}
+
 TSabForm::~TSabForm()
 {
     MessageBus::unregisterWindow(this);

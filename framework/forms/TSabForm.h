@@ -38,6 +38,8 @@ protected:
     // An editor can only open over a connected database: otherwise it warns and tells every
     // window that the connection is gone; false then.
     static bool requireConnectedDatabase(FbDatabase* database);
+    // Editors: a tool window unless the user wants every window in the taskbar.
+    void makeToolWindowUnlessListed();
 
     // A broadcast reached the window (DATABASE_CONNECT, change messages …).
     virtual void handleMessage(int message, qint64 wParam, qint64 lParam);

@@ -153,6 +153,15 @@ private slots:
         settle();
         QVERIFY(!hasButton());
         QVERIFY(m_main->menuAction(QStringLiteral("actMesta"))->isEnabled());
+
+        // Editors are tool windows without a taskbar button, unless the user wants every window
+        // there ("Zobrazovat spuštěná okna na hlavním panelu").
+        for (const bool listed : {false, true}) {
+            m_main->setOption(QStringLiteral("ItemZobrazovatNaPanelu"), listed);
+            TdKodyPoplatkuEditForm editor;
+            QCOMPARE(editor.windowFlags().testFlag(Qt::Tool), !listed);
+        }
+        m_main->setOption(QStringLiteral("ItemZobrazovatNaPanelu"), false);
         QVERIFY(m_dialogs->shown().isEmpty());
     }
 
