@@ -112,9 +112,14 @@ QVariant LookUpHodnota(const QVariant& fieldValue, TMyIBDataSet& lookup, const Q
         Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
         return {};
     }
-    if (fieldValue.isNull() || !lookup.locate(keyName, fieldValue))
+    try {
+        if (fieldValue.isNull() || !lookup.locate(keyName, fieldValue))
+            return {};
+        return lookup.value(resultName);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
         return {};
-    return lookup.value(resultName);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,25 +466,40 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
     const QString cut = SelectWithoutWhere(select);
     if (cut == select)
         return false;
-    if (dataset.isOpen() && dataset.database() && GetRecordsCount(*dataset.database(), cut, false) > 10000) {
-        dialogs().information(QStringLiteral("Tabulka má příliš mnoho záznamů. Filtr musí být zachován"));
-        return false;
-    }
     const bool wasOpen = dataset.isOpen();
     const QVariant current = wasOpen && dataset.fieldCount() > 0 ? dataset.value(0) : QVariant();
     const QVariantMap params = dataset.params();
-    dataset.close();
-    dataset.setSelectSql(cut);
-    for (auto it = params.begin(); it != params.end(); ++it) {
-        if (dataset.hasParam(it.key()))
-            dataset.setParam(it.key(), it.value());
+    auto useSelect = [&dataset, &params](const QString& sql) {
+        dataset.close();
+        dataset.setSelectSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            if (dataset.hasParam(it.key()))
+                dataset.setParam(it.key(), it.value());
+        }
+    };
+    try {
+        if (wasOpen && dataset.database() && GetRecordsCount(*dataset.database(), cut, false) > 10000) {
+            dialogs().information(QStringLiteral("Tabulka má příliš mnoho záznamů. Filtr musí být zachován"));
+            return false;
+        }
+        useSelect(cut);
+        if (wasOpen) {
+            dataset.open();
+            if (!current.isNull())
+                dataset.locate(dataset.field(0).name, current);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
     }
-    if (wasOpen) {
-        dataset.open();
-        if (!current.isNull())
-            dataset.locate(dataset.field(0).name, current);
+    // The list goes back to what it showed.
+    try {
+        useSelect(select);
+        if (wasOpen)
+            dataset.open();
+    } catch (const std::exception&) {
     }
-    return true;
+    return false;
 }
 
 void SetOrderBy(TMyIBDataSet& dataset, const QString& field, bool descending, const TMyIBDataSet* fieldSource)

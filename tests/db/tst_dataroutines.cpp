@@ -258,6 +258,15 @@ private slots:
         QCOMPARE(ds->value(QStringLiteral("ID")).toInt(), 8);
         QVERIFY(!ZrusitFiltr(*ds)); // no WHERE: nothing to do
 
+        // A select that means nothing without its condition: the list stays as it was.
+        auto grouped = firms(QStringLiteral("select ID, count(*) as POCET from ALL_FIRMY where ID > 0 group by ID"));
+        grouped->open();
+        QVERIFY(!ZrusitFiltr(*grouped));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Filtr nelze zrušit.")));
+        QCOMPARE(grouped->selectSql(), QStringLiteral("select ID, count(*) as POCET from ALL_FIRMY where ID > 0 group by ID"));
+        QVERIFY(grouped->isOpen());
+        QCOMPARE(grouped->recordCount(), 21);
+
         addFirms(10000);
         auto large = firms(QStringLiteral("select * from ALL_FIRMY where ID < 3"));
         large->open();
