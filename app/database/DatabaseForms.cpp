@@ -10,6 +10,7 @@
 #include "framework/dialogs/GuiDialogService.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace kvoro {
 
@@ -84,11 +85,20 @@ void registerDatabaseForms()
         TaMainForm* mainForm = TaMainForm::instance();
         if (!mainForm)
             return nullptr;
+        // One window for both: a backup and a restore must not run side by side, and the one
+        // closing last would otherwise decide the remembered backup file.
+        static QPointer<TaBackupRestoreDBFrm> open;
+        if (open) {
+            open->showNormal();
+            open->raise();
+            open->activateWindow();
+            return open.data();
+        }
         const auto kind = request.argument.toInt() == 1 ? TaBackupRestoreDBFrm::Kind::Restore : TaBackupRestoreDBFrm::Kind::Backup;
-        auto* form = new TaBackupRestoreDBFrm(kind, mainForm->ini(), mainForm->loginValues());
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-        return form;
+        open = new TaBackupRestoreDBFrm(kind, mainForm->ini(), mainForm->loginValues());
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->show();
+        return open.data();
     });
     FormRegistry::registerOpener(QStringLiteral("TaUpdateDBForm"), [](const FormRequest& request) -> QObject* {
         runUpdateWizard(request.argument);

@@ -472,6 +472,17 @@ private slots:
         update->trigger();
         QCOMPARE(version, 289);
         QVERIFY(form->dataModule().isAnnounced());
+
+        // Backup and restore share one window: the second entry brings the open one forward.
+        form->menuAction(QStringLiteral("actZalohovatDB"))->trigger();
+        form->menuAction(QStringLiteral("actObnovitDB"))->trigger();
+        QList<TaBackupRestoreDBFrm*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TaBackupRestoreDBFrm*>(w); f && f->isVisible())
+                windows.append(f);
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.first()->kind(), TaBackupRestoreDBFrm::Kind::Backup);
+        windows.first()->close();
     }
 };
 
