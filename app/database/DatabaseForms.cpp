@@ -88,13 +88,18 @@ void registerDatabaseForms()
         // One window for both: a backup and a restore must not run side by side, and the one
         // closing last would otherwise decide the remembered backup file.
         static QPointer<TaBackupRestoreDBFrm> open;
+        const auto kind = request.argument.toInt() == 1 ? TaBackupRestoreDBFrm::Kind::Restore : TaBackupRestoreDBFrm::Kind::Backup;
+        // An idle window of the other kind gives way; a running one is only brought forward.
+        if (open && !open->isBusy() && open->kind() != kind) {
+            open->close(); // remembers its file; deleted later
+            open = nullptr;
+        }
         if (open) {
             open->showNormal();
             open->raise();
             open->activateWindow();
             return open.data();
         }
-        const auto kind = request.argument.toInt() == 1 ? TaBackupRestoreDBFrm::Kind::Restore : TaBackupRestoreDBFrm::Kind::Backup;
         open = new TaBackupRestoreDBFrm(kind, mainForm->ini(), mainForm->loginValues());
         open->setAttribute(Qt::WA_DeleteOnClose);
         open->show();

@@ -632,10 +632,16 @@ void TaPruvodceForm::createDatabase()
     if (!restored)
         return;
     // The file exists now whether or not the user let its registration replace another one:
-    // the wizard goes on with it by its path.
-    m_host.registerDatabase(m_databaseDescription->text().trimmed(), file);
-    m_databaseReady = true;
-    enterDatabasePage();
+    // the wizard goes on with it by its path. Only a registered one is the default to re-read.
+    const bool registered = m_host.registerDatabase(m_databaseDescription->text().trimmed(), file);
+    if (registered) {
+        m_databaseReady = true;
+        enterDatabasePage();
+    } else {
+        m_databaseFile->setText(file);
+        m_databaseReady = true;
+        m_databaseState->setText(QStringLiteral("Databáze je připravena, tlačítkem „Další >“ se k ní připojíte."));
+    }
     updateButtons();
     DialogService::instance().information(QStringLiteral("Vytváření databáze bylo dokončeno."));
     next();

@@ -482,6 +482,11 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
             dialogs().information(QStringLiteral("Tabulka má příliš mnoho záznamů. Filtr musí být zachován"));
             return false;
         }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
+        return false; // the list was not touched
+    }
+    try {
         useSelect(cut);
         if (wasOpen) {
             dataset.open();
@@ -492,11 +497,14 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
     }
-    // The list goes back to what it showed.
+    // The list goes back to what it showed, on the row it was on.
     try {
         useSelect(select);
-        if (wasOpen)
+        if (wasOpen) {
             dataset.open();
+            if (!current.isNull())
+                dataset.locate(dataset.field(0).name, current);
+        }
     } catch (const std::exception&) {
     }
     return false;

@@ -48,8 +48,10 @@ void TSabForm::makeToolWindowUnlessListed()
     // "Zobrazovat spuštěná okna na hlavním panelu": a window of its own in the taskbar, or a
     // tool window of the program (which taskbars leave out) reached through "Spuštěná okna".
     // Lists keep their own window either way: tool windows lose minimise and maximise.
+    // Qt::Tool includes Qt::Window: switching it off alone would leave a child widget.
     FormHost* host = FormHost::instance();
-    setWindowFlag(Qt::Tool, !(host && host->option(QStringLiteral("ItemZobrazovatNaPanelu"))));
+    const bool listed = host && host->option(QStringLiteral("ItemZobrazovatNaPanelu"));
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (listed ? Qt::Window : Qt::Tool));
 }
 
 TSabForm::~TSabForm()

@@ -212,7 +212,13 @@ bool MoveRow(DataGrid& grid, bool down, const QString& field)
         Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
         return false;
     }
-    grid.model()->refresh();
+    // The rows change places on screen: a grid shown in the dataset's order (the select's
+    // ORDER BY) is put in the order of the column now, as re-reading would show it; the rows
+    // are not re-read, so changes a detail editor holds in its cache stay.
+    if (grid.sortKeys().isEmpty())
+        grid.setSortKeys({{field, false}});
+    else
+        grid.model()->refresh();
     grid.setCurrentRow(row, true);
     dataset->setRecNo(row);
     return true;

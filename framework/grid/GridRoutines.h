@@ -33,8 +33,8 @@ void SetGridPosition(DataGrid& grid);
 qint64 GetMaxValueInColumn(const DataGrid& grid, const QString& field, qint64 limit = -1);
 
 // Swaps the ordering column's value ("Pořadí", a row number) between the focused row and the
-// previous (`down` false) or next row of the view, posting both rows, rearranges the grid and
-// keeps the focus on the moved row. Nothing happens at the first or last row. When the second
+// previous (`down` false) or next row of the view, posting both rows, rearranges the grid (an
+// unsorted grid gets sorted by the column) and keeps the focus on the moved row. Nothing happens at the first or last row. When the second
 // row cannot be posted the first gets its value back. True when the rows were swapped.
 bool MoveRow(DataGrid& grid, bool down, const QString& field);
 

@@ -473,16 +473,23 @@ private slots:
         QCOMPARE(version, 289);
         QVERIFY(form->dataModule().isAnnounced());
 
-        // Backup and restore share one window: the second entry brings the open one forward.
+        // Backup and restore share one window: an idle one becomes what was asked for.
+        auto openWindows = [] {
+            QList<TaBackupRestoreDBFrm*> windows;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TaBackupRestoreDBFrm*>(w); f && f->isVisible())
+                    windows.append(f);
+            return windows;
+        };
         form->menuAction(QStringLiteral("actZalohovatDB"))->trigger();
+        QPointer<TaBackupRestoreDBFrm> backup = openWindows().value(0);
+        QVERIFY(backup);
+        form->menuAction(QStringLiteral("actZalohovatDB"))->trigger();
+        QCOMPARE(openWindows(), (QList<TaBackupRestoreDBFrm*>{backup.data()}));
         form->menuAction(QStringLiteral("actObnovitDB"))->trigger();
-        QList<TaBackupRestoreDBFrm*> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TaBackupRestoreDBFrm*>(w); f && f->isVisible())
-                windows.append(f);
-        QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->kind(), TaBackupRestoreDBFrm::Kind::Backup);
-        windows.first()->close();
+        QCOMPARE(openWindows().size(), 1);
+        QCOMPARE(openWindows().first()->kind(), TaBackupRestoreDBFrm::Kind::Restore);
+        openWindows().first()->close();
     }
 };
 

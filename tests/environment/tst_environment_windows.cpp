@@ -306,6 +306,31 @@ private slots:
         QCOMPARE(form.ini().readBool(QStringLiteral("Global"), QStringLiteral("PruvodceDokoncen"), false), true);
     }
 
+    // The user keeps an old registration under the same description: the wizard still goes on
+    // with the database it has just created, not with the old default.
+    void createdDatabaseIsUsedWhenItsRegistrationIsDeclined()
+    {
+        QVERIFY(QFile::copy(test::shippedBackup(), m_folder->filePath(QStringLiteral("kvoro289.fbk"))));
+        registerApplicationForms();
+        auto form = mainForm();
+        const QString old = registeredDatabase(*form);
+        TaPruvodceForm wizard(mainFormHost());
+        wizard.show();
+        clickNext(wizard, 3);
+        QCOMPARE(wizard.currentPage(), TaPruvodceForm::PageDatabaze);
+        wizard.findChild<QRadioButton*>(QStringLiteral("rbNovaDatabaze"))->click();
+        const QString created = m_folder->filePath(QStringLiteral("Nova.fdb"));
+        wizard.findChild<QLineEdit*>(QStringLiteral("edSouborDatabaze"))->setText(created);
+        QCOMPARE(wizard.findChild<QLineEdit*>(QStringLiteral("edPopisDatabaze"))->text(), QStringLiteral("Kvoro"));
+        m_dialogs->queueAnswer(BtnNo); // "… máte již registrovanou. Chcete tuto registraci přepsat?"
+        button(&wizard, "btnVytvoritRegistrovat")->click();
+        QVERIFY(QFile::exists(created));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Vytváření databáze bylo dokončeno.")));
+        QCOMPARE(wizard.currentPage(), TaPruvodceForm::PageFirmaStredisko);
+        QCOMPARE(form->dataModule().database()->databaseName(), created);
+        QCOMPARE(form->ini().readString(QStringLiteral("ServerCesta"), QStringLiteral("Kvoro")), old);
+    }
+
     void unloadableBackgroundPictureIsForgotten_data()
     {
         QTest::addColumn<bool>("tiled");

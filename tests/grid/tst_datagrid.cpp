@@ -802,8 +802,7 @@ private slots:
         ds.setSelectSql(QStringLiteral("select ID, CISLO_RADKU, TEXT from RADKY order by CISLO_RADKU"));
         ds.setModifySql(QStringLiteral("update RADKY set CISLO_RADKU = :CISLO_RADKU, TEXT = :TEXT where ID = :OLD_ID"));
         ds.open();
-        auto grid = shownGrid(&ds, {});
-        grid->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
+        auto grid = shownGrid(&ds, {}); // in the select's order, not sorted by the grid
         auto texts = [&grid, &ds] {
             QString result;
             for (int v = 0; v < grid->viewRowCount(); ++v)
@@ -825,6 +824,9 @@ private slots:
         QVERIFY(MoveRow(*grid, true, QStringLiteral("CISLO_RADKU")));
         QCOMPARE(texts(), QStringLiteral("bacyz"));
         QCOMPARE(ds.valueAt(grid->currentRow(), 2).toString(), QStringLiteral("a")); // the moved row keeps the focus
+        QVERIFY(MoveRow(*grid, true, QStringLiteral("CISLO_RADKU"))); // and moves on
+        QCOMPARE(texts(), QStringLiteral("bcayz"));
+        QVERIFY(MoveRow(*grid, false, QStringLiteral("CISLO_RADKU")));
         ds.transaction()->commit();
         QCOMPARE(stored(), QStringLiteral("bacyz"));
 
