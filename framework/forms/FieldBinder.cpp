@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
@@ -195,30 +196,57 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
     emit changed(binding.field);
 }
 
+void FieldBinder::applyText(Binding& b, const QString& text)
+{
+    const DataField* f = m_dataset ? m_dataset->findField(b.field) : nullptr;
+    if (!f)
+        return;
+    QVariant value;
+    b.invalid = !textToValue(*f, text, value);
+    if (!b.invalid)
+        write(b, value);
+    else if (!m_loading)
+        emit changed(b.field);
+}
+
 void FieldBinder::bind(QLineEdit* edit, const QString& field)
 {
     m_bindings.push_back({edit, field, {}, {}, {}, false});
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        if (Binding* b = bindingOf(edit))
+            applyText(*b, text);
+    });
+    // Helpers rewrite the text when typing is finished ("830" → "08:30") without an edit signal.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
         Binding* b = bindingOf(edit);
-        const DataField* f = m_dataset ? m_dataset->findField(b->field) : nullptr;
-        if (!b || !f)
-            return;
-        QVariant value;
-        b->invalid = !textToValue(*f, text, value);
-        if (!b->invalid)
-            write(*b, value);
-        else if (!m_loading)
-            emit changed(b->field);
+        const DataField* f = b && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b->field) : nullptr;
+        if (f && edit->text() != valueToText(*f, m_dataset->value(b->field)))
+            applyText(*b, edit->text());
     });
 }
 
 void FieldBinder::bind(QDateEdit* edit, const QString& field)
 {
     m_bindings.push_back({edit, field, {}, {}, {}, false});
+    // The lowest date shows as an empty box and stands for no date; Delete empties the box.
+    if (edit->specialValueText().isEmpty())
+        edit->setSpecialValueText(QStringLiteral(" "));
+    edit->installEventFilter(this);
     connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
         if (Binding* b = bindingOf(edit))
-            write(*b, date);
+            write(*b, date == edit->minimumDate() ? QVariant() : QVariant(date));
     });
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (auto* edit = qobject_cast<QDateEdit*>(watched); edit && !edit->isReadOnly()) {
+            edit->setDate(edit->minimumDate());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FieldBinder::bind(QTimeEdit* edit, const QString& field)
@@ -264,6 +292,43 @@ void FieldBinder::bind(QComboBox* box, const QString& field, TMyIBDataSet* looku
         if (Binding* b = bindingOf(box))
             write(*b, index < 0 ? QVariant() : box->itemData(index));
     });
+    // Editors open their look-ups after the record, and shared look-ups are re-read on their
+    // change messages: the box follows either way.
+    if (lookup) {
+        connect(lookup, &TMyIBDataSet::opened, this, [this, lookup] { refillLookups(lookup); });
+        connect(lookup, &TMyIBDataSet::modelReset, this, [this, lookup] { refillLookups(lookup); });
+    }
+}
+
+void FieldBinder::refillLookups(const TMyIBDataSet* lookup)
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    for (Binding& b : m_bindings) {
+        if (b.lookup == lookup)
+            loadBinding(b);
+    }
+    m_loading = wasLoading;
+}
+
+void FieldBinder::commit()
+{
+    if (!m_dataset || !m_dataset->isOpen())
+        return;
+    for (Binding& b : m_bindings) {
+        const DataField* f = m_dataset->findField(b.field);
+        if (!b.control || !f)
+            continue;
+        const QVariant current = m_dataset->value(b.field);
+        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+            if (edit->text() != valueToText(*f, current))
+                applyText(b, edit->text());
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+            const QString flag = checkStateToStr(check->checkState());
+            if (current.toString() != flag)
+                write(b, flag);
+        }
+    }
 }
 
 void FieldBinder::fillLookup(Binding& binding)

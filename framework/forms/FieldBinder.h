@@ -47,6 +47,10 @@ public:
 
     // Dataset → controls, without announcing changes.
     void load();
+    // Controls → dataset for what did not reach it by typing: text a helper corrected in the
+    // box, and check boxes never clicked (a flag is stored as 'T'/'F'/'*', never left empty).
+    // Editors run it before they check and save.
+    void commit();
     // The first control whose text is not a valid value, with the reason; null when all are.
     QWidget* validate(QString* message) const;
 
@@ -73,6 +77,9 @@ private:
     };
 
     void write(Binding& binding, const QVariant& value);
+    void applyText(Binding& binding, const QString& text);
+    void refillLookups(const TMyIBDataSet* lookup);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void loadBinding(Binding& binding);
     void onFieldChanged(int row, int field);
     Binding* bindingOf(const QWidget* control);

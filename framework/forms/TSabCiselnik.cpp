@@ -223,7 +223,7 @@ bool TSabCiselnik::FirstShow()
         dialogs.warning(QStringLiteral("Nebyl zadán typ formuláře. Kontaktujte výrobce programu."));
         TypFormulare = 1;
     }
-    if (Tabulka.isEmpty() && !TridaEditace)
+    if (Tabulka.isEmpty() && !TridaEditace && needsRelation())
         dialogs.warning(QStringLiteral("Nebyla zadána tabulka pro aktualizování záznamů. Kontaktujte výrobce programu"));
 
     if (TypFormulare == 1) {

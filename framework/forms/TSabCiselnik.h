@@ -108,6 +108,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Editing possible: an editor class exists (in-grid lists say so themselves).
     virtual bool canEdit() const { return bool(TridaEditace); }
+    // Lists that change rows need the relation they change; analyses read only.
+    virtual bool needsRelation() const { return true; }
     void updateActions();
     // The new or edited row's editor, ready to show.
     TSabEdit* createEditor(int mode);

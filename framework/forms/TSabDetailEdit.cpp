@@ -20,6 +20,9 @@ namespace kvoro {
 TSabDetailEdit::TSabDetailEdit(QWidget* parent) : TSabForm(parent)
 {
     makeToolWindowUnlessListed();
+    // It edits the owner's current row: while it is open the owner must not move to another.
+    if (parent)
+        setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel"));
@@ -53,6 +56,10 @@ void TSabDetailEdit::setDetailDataset(TMyIBDataSet* dataset)
         m_binder = new FieldBinder(dataset, this);
         connect(m_binder, &FieldBinder::changed, this, [this] {
             if (!Otevirani)
+                Zmeneno = true;
+        });
+        connect(dataset, &TMyIBDataSet::fieldChanged, this, [this] {
+            if (!Otevirani && isVisible())
                 Zmeneno = true;
         });
         for (const auto& [edit, field] : std::as_const(m_pendingBindings))
@@ -101,9 +108,14 @@ bool TSabDetailEdit::FormShow()
         m_drawnKey = ZjistiGEN_ID(*database, GeneratorID, 1);
         if (m_drawnKey.toLongLong() < 0)
             return false; // reported: no row without a key
-        m_dataset->append();
-        if (m_dataset->hasField(QStringLiteral("ID")) && m_dataset->value(QStringLiteral("ID")).isNull())
-            m_dataset->setValue(QStringLiteral("ID"), m_drawnKey);
+        try {
+            m_dataset->append(); // posts a row the owner had pending: that may be refused
+            if (m_dataset->hasField(QStringLiteral("ID")) && m_dataset->value(QStringLiteral("ID")).isNull())
+                m_dataset->setValue(QStringLiteral("ID"), m_drawnKey);
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Záznam nelze založit."), errorText(e));
+            return false;
+        }
     } else {
         m_ownerWasEditing = m_dataset->state() == TMyIBDataSet::State::Edit || m_dataset->state() == TMyIBDataSet::State::Insert;
     }
@@ -120,6 +132,8 @@ bool TSabDetailEdit::Ulozit()
         return false;
     if (m_dataset->state() != TMyIBDataSet::State::Edit && m_dataset->state() != TMyIBDataSet::State::Insert)
         return true;
+    if (m_binder)
+        m_binder->commit();
     QString message;
     if (QWidget* bad = m_binder ? m_binder->validate(&message) : nullptr) {
         DialogService::instance().information(message);
@@ -149,7 +163,9 @@ bool TSabDetailEdit::zapsatDalsi()
     if (!Ulozit())
         return false;
     Zmeneno = false;
-    FormShow();
+    // The row is stored either way; without a fresh one there is nothing left to edit here.
+    if (!FormShow())
+        close();
     return true;
 }
 

@@ -52,6 +52,12 @@ TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
         if (!Otevirani)
             Zmeneno = true;
     });
+    // Values code puts into the record count too (a pick from a code list, a computed field),
+    // not only what is typed into a bound control.
+    connect(m_data, &TMyIBDataSet::fieldChanged, this, [this] {
+        if (!Otevirani)
+            Zmeneno = true;
+    });
 
     auto* layout = new QVBoxLayout(this);
     m_panel = new QWidget(this);
@@ -242,6 +248,18 @@ void TSabEdit::updateCaption()
 
 bool TSabEdit::openRecord()
 {
+    try {
+        return openRecordSteps();
+    } catch (const std::exception& e) {
+        // Whatever the database refused on the way (a lost connection, a default it rejects),
+        // the window does not open on a half-prepared record.
+        Chyba(QStringLiteral("Záznam nelze otevřít."), errorText(e));
+        return false;
+    }
+}
+
+bool TSabEdit::openRecordSteps()
+{
     BusyCursor busy;
     Otevirani = true;
     DialogService& dialogs = DialogService::instance();
@@ -366,6 +384,7 @@ bool TSabEdit::eventFilter(QObject* watched, QEvent* event)
 
 bool TSabEdit::PovinnePolozky()
 {
+    m_binder->commit();
     QString message;
     if (QWidget* bad = m_binder->validate(&message)) {
         DialogService::instance().information(message);

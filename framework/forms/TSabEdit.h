@@ -61,6 +61,7 @@ public:
     // Opens the record the way the mode asks (also run again by "a další..."); false when the
     // editor could not open and closes.
     bool openRecord();
+    bool openRecordSteps();
     // "Zapsat" and "a další..."; true when saved.
     bool zapsat();
     bool zapsatDalsi();

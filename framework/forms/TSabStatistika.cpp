@@ -1,5 +1,6 @@
 #include "framework/forms/TSabStatistika.h"
 
+#include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
@@ -78,14 +79,19 @@ void TSabStatistikaObdobi::OpenData()
     if (!shownOnce())
         return;
     TMyIBDataSet* data = IBData();
-    data->close();
-    if (data->transaction()->isActive())
-        data->transaction()->rollback();
-    data->transaction()->start();
-    if (data->hasParam(QStringLiteral("OBDOBI_OD")))
-        data->setParam(QStringLiteral("OBDOBI_OD"), m_od->date());
-    if (data->hasParam(QStringLiteral("OBDOBI_DO")))
-        data->setParam(QStringLiteral("OBDOBI_DO"), m_do->date());
+    try {
+        data->close();
+        if (data->transaction()->isActive())
+            data->transaction()->rollback();
+        data->transaction()->start();
+        if (data->hasParam(QStringLiteral("OBDOBI_OD")))
+            data->setParam(QStringLiteral("OBDOBI_OD"), m_od->date());
+        if (data->hasParam(QStringLiteral("OBDOBI_DO")))
+            data->setParam(QStringLiteral("OBDOBI_DO"), m_do->date());
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Data nelze otevřít."), errorText(e));
+        return;
+    }
     TSabCiselnik::OpenData();
 }
 

@@ -23,6 +23,7 @@ public:
 
 protected:
     bool canEdit() const override { return false; }
+    bool needsRelation() const override { return false; }
 
 private:
     QWidget* m_panelFiltr;

@@ -7,6 +7,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/grid/GridModel.h"
 #include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/TSabDetailEdit.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TSabStatistika.h"
 #include "framework/forms/TWindowsSettingsManager.h"
@@ -603,6 +604,47 @@ private slots:
         QCOMPARE(analysis->IBData()->valueAt(0, 0).toInt(), 0);
         QVERIFY(!analysis->BtnZobrazit()->isEnabled());
         QVERIFY(!analysis->action(QStringLiteral("ActionInsert"))->isVisible());
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|')))); // an analysis has no relation to change
+    }
+
+    // The editor of a detail row works on the owner's cached rows, and holds the owner still.
+    void detailRowsThroughTheirEditor()
+    {
+        struct Detail : TSabDetailEdit
+        {
+            explicit Detail(QWidget* owner) : TSabDetailEdit(owner)
+            {
+                GeneratorID = QStringLiteral("GEN_ALL_MESTA_ID");
+                addText(QStringLiteral("NAZEV_MESTA"), QStringLiteral("Název:"));
+            }
+        };
+        QWidget owner;
+        owner.show();
+        TMyIBDataSet rows(&db());
+        rows.setSelectSql(QStringLiteral("select * from ALL_MESTA"));
+        rows.setCachedUpdates(true);
+        rows.open();
+
+        auto* detail = new Detail(&owner);
+        QCOMPARE(detail->windowModality(), Qt::WindowModal);
+        QVERIFY(detail->isWindow());
+        detail->setDetailDataset(&rows);
+        detail->TypEditace = 1;
+        detail->show();
+        settle();
+        QCOMPARE(rows.state(), TMyIBDataSet::State::Insert);
+        auto* name = detail->findChild<QLineEdit*>(QStringLiteral("edNAZEV_MESTA"));
+        test::typeText(name, QStringLiteral("Cheb"));
+        QVERIFY(detail->zapsatDalsi()); // posted, and the next row begun
+        QCOMPARE(rows.state(), TMyIBDataSet::State::Insert);
+        QCOMPARE(rows.recordCount(), 2);
+        test::typeText(name, QStringLiteral("Aš"));
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(detail->close()); // the second row is dropped
+        settle();
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("NAZEV_MESTA"))).toString(), QStringLiteral("Cheb"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0); // the owner saves
     }
 };
 
