@@ -35,6 +35,14 @@ QString explainError(const QString& message, const QString& detail)
         {"violation of FOREIGN KEY", "Na tento záznam se odkazuje jiný záznam v jiné tabulce."},
         {"Your user name and password are not defined.", "Vaše uživatelské jméno nebo heslo není správné."},
         {"unavailable database", "Databázový server není spuštěný nebo není dostupný."},
+        {"Unable to complete network request", "Databázový server není spuštěný nebo není dostupný."},
+        {"Failed to establish a connection", "Databázový server není spuštěný nebo není dostupný."},
+        // A connection that broke while working: nothing more goes through until a new login.
+        {"Error reading data from the connection", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
+        {"Error writing data to the connection", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
+        {"connection shutdown", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
+        {"Connection lost to database", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
+        {"Databáze není připojena.", "Databáze není připojena. Přihlaste se znovu."},
         // The database keeps Windows-1250 text; the server refuses what that cannot hold.
         {"Cannot transliterate character between character sets",
          "Text obsahuje znak, který databáze neumí uložit (mimo znakovou sadu Windows-1250)."},

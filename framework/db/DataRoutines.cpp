@@ -319,7 +319,12 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
                         QStringLiteral(") from rdb$database");
     try {
         return database.selectValue(sql).toLongLong();
-    } catch (const FbError&) {
+    } catch (const FbError& e) {
+        // Without a connection there is nothing to create: say what really happened.
+        if (e.isConnectionLost() || !database.isConnected()) {
+            Chyba(QStringLiteral("Nebyl zjištěn generátor."), e.text());
+            return -1;
+        }
     }
     try {
         database.executeImmediate(QStringLiteral("Create generator ") + generator);

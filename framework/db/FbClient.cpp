@@ -224,7 +224,9 @@ void FbDatabase::connectionLost()
     // Marked disconnected first: the handlers only drop their handles, nothing calls the server.
     IAttachment* attachment = m_attachment;
     m_attachment = nullptr;
+    m_losing = true;
     emit aboutToDisconnect();
+    m_losing = false;
     attachment->release();
     emit disconnected();
 }

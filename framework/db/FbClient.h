@@ -62,6 +62,9 @@ public:
                         const QString& collation = QStringLiteral("PXW_CSY"));
     void disconnect();
     bool isConnected() const { return m_attachment != nullptr; }
+    // True while the handlers of a connection that broke (not of a logout) run: what users are
+    // changing may then outlive it, to be saved after they log in again.
+    bool isLosingConnection() const { return m_losing; }
     // Asks the server whether the attachment is alive; on a lost connection drops it and
     // returns false.
     bool ping();
@@ -91,6 +94,8 @@ private:
     void attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset, const QString& collation);
 
     Firebird::IAttachment* m_attachment = nullptr;
+
+    bool m_losing = false;
     FbConnectParams m_params;
 };
 

@@ -158,7 +158,15 @@ void TMyIBDataSet::setDatabase(FbDatabase* database)
     m_transaction->setDatabase(database);
     if (m_database) {
         connect(m_database, &FbDatabase::aboutToDisconnect, this, [this] {
-            close();
+            // A broken connection must not take away what the user is changing: the edit and
+            // the rows waiting to be saved stay, to be stored after logging in again. Rows that
+            // only show the database go with it, as they do at a logout.
+            const bool holdsChanges =
+                m_state == State::Edit || m_state == State::Insert || (m_cachedUpdates && hasPendingUpdates());
+            if (m_database && m_database->isLosingConnection() && holdsChanges)
+                closeCursor();
+            else
+                close();
             resetStatements();
             m_selectStatement.reset();
         });

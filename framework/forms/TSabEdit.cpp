@@ -403,17 +403,19 @@ bool TSabEdit::PovinnePolozky()
     return true;
 }
 
-void TSabEdit::drawRunningNumbers()
+bool TSabEdit::drawRunningNumbers()
 {
     if (TypEditace != 1 || !m_data->database())
-        return;
+        return true;
     for (const RunningNumber& number : m_runningNumbers) {
         if (number.userGiven)
             continue;
         const qint64 drawn = ZjistiGEN_ID(*m_data->database(), number.generator, 1);
-        if (drawn >= 0)
-            m_data->setValue(number.field, drawn);
+        if (drawn < 0)
+            return false; // reported; the number shown was only a preview
+        m_data->setValue(number.field, drawn);
     }
+    return true;
 }
 
 bool TSabEdit::Ulozit()
@@ -422,9 +424,12 @@ bool TSabEdit::Ulozit()
         DialogService::instance().warning(QStringLiteral("Nebyla zadána procedura pro uložení. Kontaktujte výrobce programu."));
         return false;
     }
-    if (!PovinnePolozky())
+    if (!m_data->isOpen()) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Databáze není připojena."));
         return false;
-    drawRunningNumbers();
+    }
+    if (!PovinnePolozky() || !drawRunningNumbers())
+        return false;
     return UlozZaznam(*m_data, true, {}, false);
 }
 

@@ -120,7 +120,7 @@ private:
 
     QLabel* addRow(const QString& label, QWidget* control);
     void updateCaption();
-    void drawRunningNumbers();
+    bool drawRunningNumbers();
 
     TMyIBDataSet* m_data;
     FieldBinder* m_binder;

@@ -59,6 +59,18 @@ bool TSabEditCiselnik::FirstShow()
     return shown;
 }
 
+void TSabEditCiselnik::OpenData()
+{
+    // A row still being typed when the connection broke is kept for saving after the new
+    // login; the rows are re-read once it is saved or dropped.
+    if (editing() && IBData()->isOpen()) {
+        updateActions();
+        updateEditButtons();
+        return;
+    }
+    TSabCiselnik::OpenData();
+}
+
 void TSabEditCiselnik::afterOpen()
 {
     if (!Tabulka.isEmpty() && IBData()->isOpen())
@@ -206,7 +218,8 @@ void TSabEditCiselnik::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (IBData()->transaction()->isActive()) {
+    FbDatabase* database = IBData()->database();
+    if (IBData()->transaction()->isActive() && database && database->isConnected()) {
         try {
             IBData()->transaction()->commit();
         } catch (const FbError& e) {

@@ -19,6 +19,7 @@ public:
     void DeleteExecute() override;
     void BtnExportClick() override;
     void RefreshExecute() override;
+    void OpenData() override;
     // "Uložit záznam" / "Zrušit změny"; true when the row was stored (or nothing was pending).
     bool ulozitZaznam();
     void zrusitZmeny();

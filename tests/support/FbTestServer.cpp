@@ -28,6 +28,14 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+QProcessEnvironment serverEnvironment(const QDir& root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD"), root.path());
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("lock")));
+    return environment;
+}
+
 } // namespace
 
 FbTestServer::FbTestServer() = default;
@@ -53,6 +61,33 @@ bool FbTestServer::isRunning() const
 }
 
 bool FbTestServer::start()
+{
+    if (isRunning())
+        return true;
+    if (!m_prepared && !prepare())
+        return false;
+    const QDir root(m_root.path());
+    m_process.setProcessEnvironment(serverEnvironment(root));
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(kServerBinary, {});
+    if (!m_process.waitForStarted(10000)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        if (socket.waitForConnected(200))
+            return true;
+        if (m_process.state() != QProcess::Running)
+            break;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("the server did not start listening: ") + QString::fromLocal8Bit(m_process.readAll());
+    return false;
+}
+
+bool FbTestServer::prepare()
 {
     if (!m_root.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -84,12 +119,9 @@ bool FbTestServer::start()
         m_error = QStringLiteral("cannot prepare the server folder");
         return false;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FIREBIRD"), root.path());
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("lock")));
     // The administrator's password of this server, set through its own security database.
     QProcess isql;
-    isql.setProcessEnvironment(environment);
+    isql.setProcessEnvironment(serverEnvironment(root));
     isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), security});
     isql.write(QStringLiteral("create or alter user SYSDBA password '%1' using plugin Srp;\ncommit;\n").arg(password()).toUtf8());
     isql.closeWriteChannel();
@@ -97,24 +129,8 @@ bool FbTestServer::start()
         m_error = QString::fromLocal8Bit(isql.readAllStandardError());
         return false;
     }
-    m_process.setProcessEnvironment(environment);
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(kServerBinary, {});
-    if (!m_process.waitForStarted(10000)) {
-        m_error = m_process.errorString();
-        return false;
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-        if (socket.waitForConnected(200))
-            return true;
-        if (m_process.state() != QProcess::Running)
-            break;
-        QThread::msleep(100);
-    }
-    m_error = QStringLiteral("the server did not start listening: ") + QString::fromLocal8Bit(m_process.readAll());
-    return false;
+    m_prepared = true;
+    return true;
 }
 
 void FbTestServer::stop()

@@ -16,6 +16,7 @@ public:
     ~FbTestServer();
 
     // False (with errorString) when the server could not be prepared or did not start listening.
+    // A stopped or killed server starts again on the same folder and port.
     bool start();
     void stop();
     // Ends the server abruptly, as a crash or a lost network would.
@@ -31,9 +32,12 @@ public:
     QString filePath(const QString& fileName) const;
 
 private:
+    bool prepare();
+
     QTemporaryDir m_root;
     QProcess m_process;
     int m_port = 0;
+    bool m_prepared = false;
     QString m_error;
 };
 
