@@ -474,12 +474,18 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
     const bool wasOpen = dataset.isOpen();
     const QVariant current = wasOpen && dataset.fieldCount() > 0 ? dataset.value(0) : QVariant();
     const QVariantMap params = dataset.params();
-    auto useSelect = [&dataset, &params](const QString& sql) {
+    // Reopens the list over the select, on the row it was on.
+    auto useSelect = [&](const QString& sql) {
         dataset.close();
         dataset.setSelectSql(sql);
         for (auto it = params.begin(); it != params.end(); ++it) {
             if (dataset.hasParam(it.key()))
                 dataset.setParam(it.key(), it.value());
+        }
+        if (wasOpen) {
+            dataset.open();
+            if (!current.isNull())
+                dataset.locate(dataset.field(0).name, current);
         }
     };
     try {
@@ -493,23 +499,12 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
     }
     try {
         useSelect(cut);
-        if (wasOpen) {
-            dataset.open();
-            if (!current.isNull())
-                dataset.locate(dataset.field(0).name, current);
-        }
         return true;
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
     }
-    // The list goes back to what it showed, on the row it was on.
     try {
-        useSelect(select);
-        if (wasOpen) {
-            dataset.open();
-            if (!current.isNull())
-                dataset.locate(dataset.field(0).name, current);
-        }
+        useSelect(select); // the list goes back to what it showed
     } catch (const std::exception&) {
     }
     return false;
