@@ -6,6 +6,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QScopedValueRollback>
 #include <QStringEncoder>
 
 #include <clocale>
@@ -224,9 +225,10 @@ void FbDatabase::connectionLost()
     // Marked disconnected first: the handlers only drop their handles, nothing calls the server.
     IAttachment* attachment = m_attachment;
     m_attachment = nullptr;
-    m_losing = true;
-    emit aboutToDisconnect();
-    m_losing = false;
+    {
+        const QScopedValueRollback<bool> losing(m_losing, true);
+        emit aboutToDisconnect();
+    }
     attachment->release();
     emit disconnected();
 }

@@ -163,12 +163,19 @@ void TMyIBDataSet::setDatabase(FbDatabase* database)
             // only show the database go with it, as they do at a logout.
             const bool holdsChanges =
                 m_state == State::Edit || m_state == State::Insert || (m_cachedUpdates && hasPendingUpdates());
-            if (m_database && m_database->isLosingConnection() && holdsChanges)
+            if (m_database && m_database->isLosingConnection() && holdsChanges) {
                 closeCursor();
-            else
+                m_keptFor = m_database->databaseName();
+            } else {
                 close();
+            }
             resetStatements();
             m_selectStatement.reset();
+        });
+        // Kept changes belong to their database: a login to another one must not receive them.
+        connect(m_database, &FbDatabase::connected, this, [this] {
+            if (!m_keptFor.isEmpty() && m_database->databaseName() != m_keptFor)
+                close();
         });
     }
     // A cursor cannot outlive its transaction: keep the rows read so far and stop fetching.
@@ -271,6 +278,7 @@ void TMyIBDataSet::open()
 
 void TMyIBDataSet::close()
 {
+    m_keptFor.clear();
     if (m_state == State::Inactive)
         return;
     closeCursor();

@@ -82,6 +82,9 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     bool allFetched() const { return !m_cursor; }
+    // The rows and the edit survived a broken connection (see setDatabase): they are what was
+    // read before it, and are re-read once the changes are saved or dropped.
+    bool keptThroughLostConnection() const { return !m_keptFor.isEmpty(); }
     // Bytes held for the rows (arena chunks and row index), for memory reports.
     qint64 memoryUsed() const;
     // Fetches up to `rows` more rows; returns how many arrived.
@@ -221,6 +224,8 @@ private:
     bool rowMatches(int row, int field, const QVariant& value, int options) const;
 
     QPointer<FbDatabase> m_database;
+
+    QString m_keptFor; // the database whose changes outlived its connection
     FbTransaction* m_transaction = nullptr;
     QString m_selectSql;
     QString m_insertSql;

@@ -217,33 +217,63 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field)
             applyText(*b, text);
     });
     // Helpers rewrite the text when typing is finished ("830" → "08:30") without an edit signal.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        Binding* b = bindingOf(edit);
-        const DataField* f = b && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b->field) : nullptr;
-        if (f && edit->text() != valueToText(*f, m_dataset->value(b->field)))
-            applyText(*b, edit->text());
-    });
+    // Queued: helpers connected after the binding have rewritten the text by then.
+    connect(
+        edit, &QLineEdit::editingFinished, this,
+        [this, edit] {
+            Binding* b = bindingOf(edit);
+            const DataField* f = b && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b->field) : nullptr;
+            if (f && edit->text() != valueToText(*f, m_dataset->value(b->field)))
+                applyText(*b, edit->text());
+        },
+        Qt::QueuedConnection);
 }
+
+namespace {
+
+const char* const kNullDate = "kvoroNullDate";
+
+// One day below the lowest date the box allows stands for "no date" and shows as an empty box.
+QDate nullDateOf(const QDateEdit* edit)
+{
+    const QDate date = edit->property(kNullDate).toDate();
+    return date.isValid() ? date : edit->minimumDate();
+}
+
+} // namespace
 
 void FieldBinder::bind(QDateEdit* edit, const QString& field)
 {
     m_bindings.push_back({edit, field, {}, {}, {}, false});
-    // The lowest date shows as an empty box and stands for no date; Delete empties the box.
+    const QDate nullDate = edit->minimumDate().addDays(-1);
+    edit->setMinimumDate(nullDate);
+    edit->setProperty(kNullDate, nullDate);
     if (edit->specialValueText().isEmpty())
         edit->setSpecialValueText(QStringLiteral(" "));
     edit->installEventFilter(this);
     connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
         if (Binding* b = bindingOf(edit))
-            write(*b, date == edit->minimumDate() ? QVariant() : QVariant(date));
+            write(*b, date == nullDateOf(edit) ? QVariant() : QVariant(date));
     });
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (auto* edit = qobject_cast<QDateEdit*>(watched); edit && !edit->isReadOnly()) {
-            edit->setDate(edit->minimumDate());
-            return true;
+    auto* edit = qobject_cast<QDateEdit*>(watched);
+    if (event->type() != QEvent::KeyPress || !edit || edit->isReadOnly())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete) {
+        edit->setDate(nullDateOf(edit));
+        return true;
+    }
+    // Typing into an empty box starts from today, with the day ready to be overwritten.
+    if (edit->date() == nullDateOf(edit)) {
+        const bool digit = key->text().size() == 1 && key->text().at(0).isDigit();
+        if (digit || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            edit->setDate(QDate::currentDate());
+            edit->setSelectedSection(QDateTimeEdit::DaySection);
+            return !digit;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -365,8 +395,8 @@ void FieldBinder::loadBinding(Binding& b)
     if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
         edit->setText(f ? valueToText(*f, value) : QString());
     } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
-        if (qobject_cast<QDateEdit*>(stamp))
-            stamp->setDate(value.toDate().isValid() ? value.toDate() : stamp->minimumDate());
+        if (auto* date = qobject_cast<QDateEdit*>(stamp))
+            date->setDate(value.toDate().isValid() ? value.toDate() : nullDateOf(date));
         else if (qobject_cast<QTimeEdit*>(stamp))
             stamp->setTime(value.toTime().isValid() ? value.toTime() : QTime(0, 0));
         else

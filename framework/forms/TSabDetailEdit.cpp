@@ -108,8 +108,10 @@ bool TSabDetailEdit::FormShow()
         m_drawnKey = ZjistiGEN_ID(*database, GeneratorID, 1);
         if (m_drawnKey.toLongLong() < 0)
             return false; // reported: no row without a key
+        m_begunHere = false;
         try {
             m_dataset->append(); // posts a row the owner had pending: that may be refused
+            m_begunHere = true;
             if (m_dataset->hasField(QStringLiteral("ID")) && m_dataset->value(QStringLiteral("ID")).isNull())
                 m_dataset->setValue(QStringLiteral("ID"), m_drawnKey);
         } catch (const std::exception& e) {
@@ -180,8 +182,9 @@ void TSabDetailEdit::closeEvent(QCloseEvent* event)
         Zmeneno = false;
     }
     // A row begun here is dropped unsaved; an edit the owner began stays the owner's.
-    if (m_dataset && (TypEditace == 1 || !m_ownerWasEditing))
+    if (m_dataset && (TypEditace == 1 ? m_begunHere : !m_ownerWasEditing))
         m_dataset->cancel();
+    m_begunHere = false;
     TSabForm::closeEvent(event);
 }
 

@@ -53,6 +53,7 @@ private:
     QPushButton* m_btnZapsat;
     QVariant m_drawnKey;
     bool m_ownerWasEditing = false;
+    bool m_begunHere = false; // the new row in the owner's dataset is this editor's
     QList<QPair<QLineEdit*, QString>> m_pendingBindings;
 };
 

@@ -425,7 +425,10 @@ bool TSabEdit::Ulozit()
         return false;
     }
     if (!m_data->isOpen()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Databáze není připojena."));
+        FbDatabase* database = m_data->database();
+        Chyba(QStringLiteral("Záznam nelze uložit."), database && database->isConnected()
+                                                            ? QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu.")
+                                                            : QStringLiteral("Databáze není připojena."));
         return false;
     }
     if (!PovinnePolozky() || !drawRunningNumbers())

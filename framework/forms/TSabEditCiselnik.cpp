@@ -62,7 +62,7 @@ bool TSabEditCiselnik::FirstShow()
 void TSabEditCiselnik::OpenData()
 {
     // A row still being typed when the connection broke is kept for saving after the new
-    // login; the rows are re-read once it is saved or dropped.
+    // login; the rows are re-read once it is saved or dropped (rereadIfKept).
     if (editing() && IBData()->isOpen()) {
         updateActions();
         updateEditButtons();
@@ -168,6 +168,7 @@ bool TSabEditCiselnik::afterPost()
     const QVariant id = IBData()->hasField(QStringLiteral("ID")) ? IBData()->value(QStringLiteral("ID")) : QVariant();
     RozeslatZpravu(ZpravaAktualizace, id.isNull() ? 0 : id.toLongLong(), handle());
     updateActions();
+    rereadIfKept();
     return true;
 }
 
@@ -175,6 +176,15 @@ void TSabEditCiselnik::zrusitZmeny()
 {
     closeGridEditor(Grid(), false);
     IBData()->cancel();
+    rereadIfKept();
+}
+
+void TSabEditCiselnik::rereadIfKept()
+{
+    // Rows kept through a broken connection are what was read before it: once the row being
+    // typed is saved or dropped they are read again (after the post has finished).
+    if (IBData()->keptThroughLostConnection())
+        QMetaObject::invokeMethod(this, [this] { RefreshExecute(); }, Qt::QueuedConnection);
 }
 
 void TSabEditCiselnik::DeleteExecute()

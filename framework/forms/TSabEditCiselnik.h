@@ -38,6 +38,7 @@ private:
     bool editing() const;
     // A row being typed is saved or dropped as the user answers; false to stay with it.
     bool keepOrDropPendingRow();
+    void rereadIfKept();
     bool afterPost();
     void updateEditButtons();
 

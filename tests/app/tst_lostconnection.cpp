@@ -172,6 +172,33 @@ private slots:
         QVERIFY(list->ulozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Vyškov"));
+        QVERIFY(!list->IBData()->keptThroughLostConnection()); // the list was read again
+        QCOMPARE(list->IBData()->recordCount(), 1);
+    }
+
+    // Kept changes belong to their database: logging in to another one drops them there.
+    void keptRowNeverReachesAnotherDatabase()
+    {
+        test::freshDatabase(m_server.folder(), QStringLiteral("Jina.fdb"));
+        auto* list = openList<TaMestaForm>("actMesta");
+        QVERIFY(list);
+        list->InsertExecute();
+        DataGrid* grid = dataGrid(list->Grid());
+        const int column = grid->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
+        QAbstractItemModel* model = grid->view()->model();
+        QVERIFY(model->setData(model->index(grid->viewRow(gridCurrentRow(list->Grid())), column), QStringLiteral("Vyškov")));
+        m_server.kill();
+        QVERIFY(!list->ulozitZaznam());
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        LoginValues other = login();
+        other.databasePath = m_server.connectionString(QStringLiteral("Jina.fdb"));
+        QString error;
+        QVERIFY2(m_main->connectWith(other, &error), qPrintable(error));
+        settle();
+        QVERIFY(list->IBData()->state() != TMyIBDataSet::State::Insert);
+        list->ulozitZaznam();
+        settle();
+        QCOMPARE(m_main->dataModule().database()->selectValue(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0);
     }
 };
 

@@ -82,6 +82,8 @@ private slots:
         QVERIFY(ds->isNull(QStringLiteral("DATUM")));
         QCOMPARE(date->text().trimmed(), QString());
         QCOMPARE(changed.size(), 1);
+        QTest::keyClick(date, Qt::Key_7); // typing into the empty box starts from today
+        QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 7));
         date->setDate(QDate(2024, 6, 1));
         QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(2024, 6, 1));
         ds->cancel();
@@ -105,6 +107,8 @@ private slots:
         test::typeText(departure, QStringLiteral("830"));
         QTest::keyClick(departure, Qt::Key_Return);
         QCOMPARE(departure->text(), QStringLiteral("08:30"));
+        QCoreApplication::processEvents();
+        QCOMPARE(ds->value(QStringLiteral("ODJEZD")).toTime(), QTime(8, 30)); // as soon as typing ends
         binder.commit();
         QString message;
         QVERIFY2(!binder.validate(&message), qPrintable(message));
