@@ -439,6 +439,7 @@ void TDMMain::prepareWritableLookups()
 bool TDMMain::PrecistParametry()
 {
     m_parameters = {};
+    bool ok = true;
     try {
         FbTransaction* tx = m_parametry->transaction();
         m_parametry->close();
@@ -489,9 +490,9 @@ bool TDMMain::PrecistParametry()
                                                              {{QStringLiteral("ID_STREDISKA"), m_parameters.costCentreId}})
                                           .toString();
     } catch (const std::exception& e) {
+        // Reported; the user's own name is a read of its own and still follows.
         Chyba(QStringLiteral("Nelze přečíst parametry programu."), errorText(e));
-        emit parametersChanged();
-        return false;
+        ok = false;
     }
     try {
         FbTransaction tx(&m_database);
@@ -510,11 +511,10 @@ bool TDMMain::PrecistParametry()
         tx.commit();
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nelze načíst jméno uživatele."), e.text());
-        emit parametersChanged();
-        return false;
+        ok = false;
     }
     emit parametersChanged();
-    return true;
+    return ok;
 }
 
 TDMMain::Lookup* TDMMain::lookup(const QString& name)

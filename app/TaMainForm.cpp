@@ -73,6 +73,7 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     if (!m_ini->errorString().isEmpty())
         Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace."), m_ini->errorString());
     m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
+    m_restoreToolbarLayouts = m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1) >= 170;
     aEditDropDownForm::setIniFile(m_ini.get());
     SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()));
     {
@@ -334,7 +335,9 @@ void TaMainForm::runBuiltIn(const QString& command, QAction* action)
 
 UserSettingsFolder TaMainForm::userFolder() const
 {
-    return UserSettingsFolder(m_settingDirectory, m_login.user);
+    // The user whose options are loaded, not whatever the login form proposes: a cancelled or
+    // refused login must not save one user's options into another one's folder.
+    return UserSettingsFolder(m_settingDirectory, m_settingsUser);
 }
 
 UserSettingsFolder TaMainForm::userSettings() const
@@ -362,8 +365,10 @@ qint64 TaMainForm::hostHandle() const
     return MessageBus::handleOf(this);
 }
 
-bool TaMainForm::SetSettingDirectory(const QString& path)
+bool TaMainForm::SetSettingDirectory(const QString& typed)
 {
+    // A relative folder is below the program folder, now as at the next start.
+    const QString path = typed.trimmed().isEmpty() ? typed : QDir::cleanPath(QDir(programFolder()).absoluteFilePath(typed.trimmed()));
     const bool stored = kvoro::SetSettingDirectory(path, m_ini.get());
     // A folder that exists is used even when kvoro.ini could not remember it (that was reported);
     // without any folder the settings would land wherever the program was started from.
@@ -377,11 +382,13 @@ bool TaMainForm::SetSettingDirectory(const QString& path)
 void TaMainForm::SetUzivatel(const QString& name)
 {
     m_login.user = name;
+    m_settingsUser = name.isEmpty() ? QStringLiteral("SYSDBA") : name;
     loadOptions();
-    // Toolbar layouts of installations older than the layout format are not restored.
-    const int oldVersion = m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1);
-    if (oldVersion < 170) {
-        m_ini->writeInt(kGlobal, QStringLiteral("OldVersion"), kLayoutVersion);
+    // Toolbar layouts of installations older than the layout format (or of a first start) are
+    // not restored in this run; the version is written so that the next start restores them.
+    if (!m_restoreToolbarLayouts) {
+        if (m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1) < 170)
+            m_ini->writeInt(kGlobal, QStringLiteral("OldVersion"), kLayoutVersion);
     } else {
         const IniFile toolbars(userFolder().filePath(UserSettingsFolder::Kind::ToolBar, formClassName(this)));
         const QByteArray state = QByteArray::fromBase64(toolbars.readString(kToolBarSection, QStringLiteral("State")).toLatin1());

@@ -121,6 +121,8 @@ private:
     QStringList m_arguments;
     LoginValues m_login;
     QString m_settingDirectory;
+    QString m_settingsUser = QStringLiteral("SYSDBA"); // whose options and layouts are loaded
+    bool m_restoreToolbarLayouts = false; // decided once per run
     bool m_firstStart = true;
     bool m_startUpLogin = true;
     bool m_startedUp = false;

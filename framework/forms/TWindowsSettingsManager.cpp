@@ -6,6 +6,7 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
+#include "framework/settings/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -235,9 +236,10 @@ bool TWindowsSettingsManager::load(const QString& id)
         if (m_form->isMaximized())
             m_form->showNormal();
         if (ini.valueExists(formSection, QStringLiteral("Width")))
-            m_form->setGeometry(ini.readInt(formSection, QStringLiteral("Left"), m_form->x()), ini.readInt(formSection, QStringLiteral("Top"), m_form->y()),
-                                ini.readInt(formSection, QStringLiteral("Width"), m_form->width()),
-                                ini.readInt(formSection, QStringLiteral("Height"), m_form->height()));
+            m_form->setGeometry(keepOnScreen(QRect(ini.readInt(formSection, QStringLiteral("Left"), m_form->x()),
+                                                   ini.readInt(formSection, QStringLiteral("Top"), m_form->y()),
+                                                   ini.readInt(formSection, QStringLiteral("Width"), m_form->width()),
+                                                   ini.readInt(formSection, QStringLiteral("Height"), m_form->height()))));
     }
     for (QSplitter* splitter : m_form->findChildren<QSplitter*>()) {
         QList<int> sizes;

@@ -24,7 +24,8 @@ QString classNameOf(const QWidget& window, const QString& className)
     return className.isEmpty() ? formClassName(&window) : className;
 }
 
-// A window must come back where the user can reach it, even after a monitor was removed.
+} // namespace
+
 QRect keepOnScreen(QRect rect)
 {
     QScreen* screen = QGuiApplication::screenAt(rect.center());
@@ -39,8 +40,6 @@ QRect keepOnScreen(QRect rect)
     rect.moveTop(qBound(area.top(), rect.top(), area.bottom() - rect.height() + 1));
     return rect;
 }
-
-} // namespace
 
 bool saveWindowPlacement(const UserSettingsFolder& folder, const QWidget& window, bool enabled, const QString& className)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -18,5 +19,9 @@ bool saveWindowPlacement(const UserSettingsFolder& folder, const QWidget& window
 // Restores what was saved; false (and the window untouched) when nothing was. A saved position
 // outside every screen is moved onto the primary one.
 bool loadWindowPlacement(const UserSettingsFolder& folder, QWidget& window, const QString& className = {});
+
+// The rectangle moved (and shrunk) onto the screen it is mostly on, or the primary one, so that
+// a window comes back where the user can reach it even after a monitor was removed.
+QRect keepOnScreen(QRect rect);
 
 } // namespace kvoro

@@ -434,6 +434,25 @@ private slots:
         QVERIFY(m_dialogs->shown().isEmpty());
     }
 
+    // The start-up proposes the last user; until someone logs in, the options are SYSDBA's and
+    // closing must not write them into the proposed user's folder.
+    void proposedUserKeepsTheirSettingsUntilLoggedIn()
+    {
+        QFile ini(m_folder->filePath(QStringLiteral("kvoro.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Uzivatel]\r\nJmeno=EVA\r\n[Global]\r\nOldVersion=289\r\n[ServerCesta]\r\nKvoro=" + m_database.toUtf8() +
+                  "\r\n[DefaultDatabase]\r\nCaption=Kvoro\r\n");
+        ini.close();
+        {
+            auto form = mainForm();
+            applyLoginSetup(*form);
+            QCOMPARE(form->loginValues().user, QStringLiteral("EVA"));
+            form->close();
+        }
+        QVERIFY(QFile::exists(m_folder->filePath(QStringLiteral("SETTING/SYSDBA/ITEMS/Main.ini"))));
+        QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("SETTING/EVA/ITEMS/Main.ini"))));
+    }
+
     void calculatorWritesIntoTheWindowActiveAtEachOpening()
     {
         auto form = mainForm();
