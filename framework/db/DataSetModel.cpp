@@ -19,6 +19,23 @@ QString formatAmount(double value, int decimals)
     return value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QLatin1Char('-') + text : text;
 }
 
+QString formatDecimal(const Decimal& value, int decimals)
+{
+    // Rounded as a decimal, not through a double: 2.675 shows as 2,68.
+    QString text = value.rescaled(decimals).toString();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text[point] = QLatin1Char(',');
+    else
+        point = text.size();
+    for (qsizetype pos = point - 3; pos > 0; pos -= 3)
+        text.insert(pos, QLatin1Char(' '));
+    return negative && text.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QLatin1Char('-') + text : text;
+}
+
 DataSetModel::DataSetModel(TMyIBDataSet* dataset, QObject* parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {
     m_columns = dataset->fieldCount();
@@ -74,7 +91,7 @@ QString DataSetModel::displayText(const DataField& field, const QVariant& value)
         return {};
     switch (field.type) {
     case FbType::Numeric:
-        return formatAmount(value.value<Decimal>().toDouble(), std::min(field.scale, 2));
+        return formatDecimal(value.value<Decimal>(), std::min(field.scale, 2));
     case FbType::Double:
         return formatAmount(value.toDouble(), 2);
     case FbType::Date:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 
 #include <QAbstractTableModel>
@@ -57,5 +58,7 @@ private:
 
 // "1 234 567,50": two decimals with groups of three, as amounts are shown everywhere.
 QString formatAmount(double value, int decimals = 2);
+// The same for an exact amount, rounded as a decimal (half away from zero).
+QString formatDecimal(const Decimal& value, int decimals = 2);
 
 } // namespace kvoro

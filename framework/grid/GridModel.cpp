@@ -50,7 +50,51 @@ bool toFieldValue(const DataField& f, const QVariant& value, QVariant& result, Q
         return true;
     }
     const std::optional<Decimal> number = Decimal::fromString(text);
+    // Dates and times are typed the Czech way, the years also with two digits.
+    auto firstOf = [&text](std::initializer_list<const char*> formats, auto parse) {
+        for (const char* format : formats) {
+            const auto value = parse(text, QString::fromLatin1(format));
+            if (value.isValid())
+                return value;
+        }
+        return decltype(parse(text, QString()))();
+    };
     switch (f.type) {
+    case FbType::Date: {
+        QDate date = firstOf({"d.M.yyyy", "d.M.yy"}, [](const QString& t, const QString& fmt) { return QDate::fromString(t, fmt); });
+        if (date.isValid() && date.year() < 1950 && text.section(QLatin1Char('.'), 2).trimmed().size() <= 2)
+            date = date.addYears(100); // "1.2.24" is 2024
+        if (date.isValid()) {
+            result = date;
+            return true;
+        }
+        error = QStringLiteral("„%1“ není platné datum (d.m.rrrr).").arg(text);
+        return false;
+    }
+    case FbType::Time: {
+        const QTime time = firstOf({"H:mm", "H:mm:ss", "H"}, [](const QString& t, const QString& fmt) { return QTime::fromString(t, fmt); });
+        if (time.isValid()) {
+            result = time;
+            return true;
+        }
+        error = QStringLiteral("„%1“ není platný čas (h:mm).").arg(text);
+        return false;
+    }
+    case FbType::Timestamp: {
+        QDateTime stamp = firstOf({"d.M.yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yy H:mm"},
+                                  [](const QString& t, const QString& fmt) { return QDateTime::fromString(t, fmt); });
+        if (!stamp.isValid()) {
+            const QDate date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+            if (date.isValid())
+                stamp = QDateTime(date, QTime(0, 0));
+        }
+        if (stamp.isValid()) {
+            result = stamp;
+            return true;
+        }
+        error = QStringLiteral("„%1“ není platné datum a čas (d.m.rrrr h:mm).").arg(text);
+        return false;
+    }
     case FbType::Numeric:
         try {
             if (number) {
@@ -781,8 +825,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return v.isNull() ? QString() : v.value<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
         if (f->type == FbType::Double)
             return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-        if (v.isNull() && f->type == FbType::Date)
-            return QVariant(QMetaType(QMetaType::QDate));
+        // Dates and times are edited as text, so that an empty cell stays empty until typed into.
+        if (f->type == FbType::Date || f->type == FbType::Time || f->type == FbType::Timestamp)
+            return DataSetModel::displayText(*f, v);
         if (v.isNull() && f->isString())
             return QString();
         return v;
@@ -856,6 +901,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         Chyba(QStringLiteral("Záznam nelze uložit."), conversionError);
         return false;
     }
+    // A cell left as it was changes nothing: the row does not even enter edit state.
+    if (stored == m_dataset->valueAt(row, f) && stored.isNull() == m_dataset->valueAt(row, f).isNull())
+        return true;
     try {
         // The row is posted when the user leaves it or saves it, so a row whose required cells
         // are filled one by one is written whole, and Esc still takes the typing back.

@@ -290,6 +290,24 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(formatAmount(value), text);
     }
+
+    // Exact amounts are rounded as decimals, not through a double.
+    void exactAmountsFormat_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tie rounds away from zero") << "2.675" << "2,68";
+        QTest::newRow("a double would give 1,00") << "1.005" << "1,01";
+        QTest::newRow("groups") << "-1234567.895" << "-1 234 567,90";
+        QTest::newRow("rounds to zero") << "-0.004" << "0,00";
+    }
+
+    void exactAmountsFormat()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatDecimal(*Decimal::fromString(value)), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDataSet)

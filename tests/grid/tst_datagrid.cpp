@@ -557,6 +557,20 @@ private slots:
         QTest::keyClick(view, Qt::Key_Escape);
         QCOMPARE(ds->state(), TMyIBDataSet::State::Browse);
         QCOMPARE(grid->model()->index(2, 3).data().toString(), QStringLiteral("0,10"));
+
+        // A date is typed as text: an empty cell stays empty unless typed into, "1.2.24" is 2024.
+        const QModelIndex emptyDate = grid->model()->index(3, 4); // Hrad has no date
+        QCOMPARE(emptyDate.data(Qt::EditRole).toString(), QString());
+        QVERIFY(grid->model()->setData(emptyDate, QString()));
+        QCOMPARE(ds->state(), TMyIBDataSet::State::Browse); // nothing changed, nothing to save
+        QVERIFY(grid->model()->setData(emptyDate, QStringLiteral("1.2.24")));
+        QCOMPARE(ds->valueAt(3, ds->fieldIndex(QStringLiteral("DATUM"))).toDate(), QDate(2024, 2, 1));
+        m_dialogs.clear();
+        QVERIFY(!grid->model()->setData(emptyDate, QStringLiteral("31.2.2024")));
+        QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
+        QVERIFY(grid->model()->setData(emptyDate, QString())); // and emptied again
+        QVERIFY(ds->valueAt(3, ds->fieldIndex(QStringLiteral("DATUM"))).isNull());
+        ds->cancel();
     }
 
     void fetchOnDemandUntilArranged()
