@@ -731,12 +731,11 @@ void GridModel::onRowChanged(int row)
     const int last = columnCount() - 1;
     if (last < 0)
         return;
-    if (row == m_newRow && m_dataset && m_dataset->state() != TMyIBDataSet::State::Insert) {
+    if (row == m_newRow && m_dataset && m_dataset->state() != TMyIBDataSet::State::Insert)
         m_newRow = -1;
-        if (!m_identity) {
-            refresh(); // the posted row goes where the order and the filters put it
-            return;
-        }
+    if (!m_identity && m_dataset && m_dataset->state() == TMyIBDataSet::State::Browse) {
+        refresh(); // a stored or re-read row goes where the order, the groups and the filters put it
+        return;
     }
     const bool sums = hasSummaries();
     if (sums)

@@ -306,6 +306,19 @@ private slots:
         QCOMPARE(grid->footerValue(QStringLiteral("CASTKA")).value<Decimal>(), Decimal(1234585658, 3));
         QCOMPARE(grid->footerValue(QStringLiteral("ID")).toInt(), 5);
         QVERIFY(!grid->grab().isNull());
+
+        // A row re-read after an editor saved it moves to its new group, with the sums.
+        grid->setFilterText(QStringLiteral("MESTO"), QString());
+        QVERIFY(ds->locate(QStringLiteral("ID"), 1)); // Čech, Praha, 10.5
+        QVariantList values;
+        for (int f = 0; f < ds->fieldCount(); ++f)
+            values << ds->value(f);
+        values[1] = QStringLiteral("Žofie");
+        values[2] = QStringLiteral("Brno");
+        ds->replaceRow(ds->recNo(), values);
+        QCOMPARE(lines(*grid).mid(2, 4), (QStringList{QStringLiteral("[Město: Brno (3)]"), QStringLiteral("Žofie"), QStringLiteral("Cyril"),
+                                                      QStringLiteral("Hrad")})); // in the rows' own order within the group
+        QCOMPARE(grid->groupValue(brno, QStringLiteral("CASTKA")).value<Decimal>(), Decimal(10701, 3));
     }
 
     void filterRow()
