@@ -969,14 +969,19 @@ QStringList GridModel::mimeTypes() const
 
 QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const
 {
-    QList<int> viewRows;
+    // Every selected cell of a row comes here: sort once and drop the repeats (a search per cell
+    // would freeze on a large selection).
+    std::vector<int> viewRows;
+    viewRows.reserve(size_t(indexes.size()));
     for (const QModelIndex& i : indexes) {
-        if (i.isValid() && !viewRows.contains(i.row()) && sourceRow(i.row()) >= 0)
-            viewRows.append(i.row());
+        if (i.isValid())
+            viewRows.push_back(i.row());
     }
-    if (viewRows.isEmpty())
-        return nullptr;
     std::sort(viewRows.begin(), viewRows.end());
+    viewRows.erase(std::unique(viewRows.begin(), viewRows.end()), viewRows.end());
+    viewRows.erase(std::remove_if(viewRows.begin(), viewRows.end(), [this](int v) { return sourceRow(v) < 0; }), viewRows.end());
+    if (viewRows.empty())
+        return nullptr;
     QList<QVariant> keys;
     QStringList lines;
     for (int v : std::as_const(viewRows)) {

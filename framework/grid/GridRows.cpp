@@ -29,6 +29,13 @@ void TableRows::addField(const QString& name, FbType type, int scale)
 
 namespace {
 
+QString withoutGroupSpaces(QString text)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x00A0));
+    return text;
+}
+
 QCollator czechCollator()
 {
     QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
@@ -349,7 +356,9 @@ bool FilterMatcher::matches(const QVariant& value, const QString& shownText) con
     case Kind::Nothing:
         return false;
     case Kind::Contains:
-        return shownText.contains(m_text, Qt::CaseInsensitive);
+        // Numbers are shown with group spaces; "15000" finds "15 000,00" too.
+        return shownText.contains(m_text, Qt::CaseInsensitive) ||
+               (m_field.isNumeric() && withoutGroupSpaces(shownText).contains(withoutGroupSpaces(m_text)));
     case Kind::Compare:
         break;
     }
@@ -593,9 +602,14 @@ std::vector<ViewItem> flattenView(const ViewResult& view, const QSet<QString>& c
 // ---------------------------------------------------------------------------------------------
 // Searching and widths
 
-bool startsWithCaseless(const QString& text, const QString& prefix)
+// The shown text of a cell starts with the typed one, ignoring case; numbers also without their
+// group spaces, as people type them.
+bool cellStartsWith(const RowSource& source, int row, int field, const QString& prefix)
 {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
+    const QString text = source.displayText(row, field);
+    if (text.startsWith(prefix, Qt::CaseInsensitive))
+        return true;
+    return source.field(field).isNumeric() && withoutGroupSpaces(text).startsWith(withoutGroupSpaces(prefix));
 }
 
 int findPrefix(const RowSource& source, const std::vector<int>& rows, int field, const QString& prefix)
@@ -603,7 +617,7 @@ int findPrefix(const RowSource& source, const std::vector<int>& rows, int field,
     if (field < 0 || field >= source.fieldCount() || prefix.isEmpty())
         return -1;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (startsWithCaseless(source.displayText(rows[i], field), prefix))
+        if (cellStartsWith(source, rows[i], field, prefix))
             return int(i);
     }
     return -1;
@@ -614,7 +628,7 @@ int findPrefixFrom(const RowSource& source, int from, int field, const QString& 
     if (field < 0 || field >= source.fieldCount() || prefix.isEmpty())
         return -1;
     for (int row = std::max(0, from); row < source.rowCount(); ++row) {
-        if (startsWithCaseless(source.displayText(row, field), prefix))
+        if (cellStartsWith(source, row, field, prefix))
             return row;
     }
     return -1;

@@ -179,7 +179,4 @@ using TextWidth = std::function<int(const QString&)>;
 int bestFitWidth(const RowSource& source, const std::vector<int>& rows, int field, ColumnKind kind, int captionWidth,
                  const TextWidth& textWidth, int padding);
 
-// Czech cases fold the way case-insensitive comparison should see them.
-bool startsWithCaseless(const QString& text, const QString& prefix);
-
 } // namespace kvoro

@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("czech capitals fold") << int(Nazev) << "ČECH" << QList<int>{0};
         QTest::newRow("diacritics count") << int(Nazev) << "cech" << QList<int>{};
         QTest::newRow("shown number text") << int(Castka) << "234 567" << QList<int>{6};
+        QTest::newRow("number typed without group spaces") << int(Castka) << "234567" << QList<int>{6};
         QTest::newRow("greater or equal, comma") << int(Castka) << ">= 10,5" << QList<int>{0, 6, 7};
         QTest::newRow("equal at another scale") << int(Castka) << "=10.50" << QList<int>{0, 7};
         QTest::newRow("not equal skips empty") << int(Castka) << "<>10,5" << QList<int>{1, 2, 3, 4, 6};
@@ -217,6 +218,13 @@ private slots:
         const TableRows t = customers();
         const std::vector<int> order{7, 2, 0, 6, 4};
         QCOMPARE(findPrefix(t, order, Nazev, prefix), found);
+    }
+
+    void prefixSearchOfAnAmountTypedWithoutSpaces()
+    {
+        const TableRows t = customers();
+        const std::vector<int> order{7, 2, 0, 6, 4};
+        QCOMPARE(findPrefix(t, order, Castka, QStringLiteral("1234")), 3); // row 6 shows "1 234 567,89"
     }
 
     void fitToWidth_data()
