@@ -75,6 +75,9 @@ struct DataGrid::Private
 
     // Widths survive hiding: a hidden section reports 0.
     QHash<int, int> widths;
+    // The widths the user (or the layout, the declaration, best fit) gave: auto width always fits
+    // from these, so that resizing the window back and forth does not wear the columns down.
+    QHash<int, int> baseWidths;
     QVector<bool> widthSettled; // a width given, or computed once the field was known
     bool applyingWidths = false;
 
@@ -169,6 +172,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     connect(d->header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (size > 0)
             d->widths.insert(logical, size);
+        if (size > 0 && !d->applyingWidths)
+            d->baseWidths.insert(logical, size);
         if (!d->applyingWidths && d->autoWidth)
             applyAutoWidth(logical);
         updateFooter();
@@ -275,6 +280,7 @@ void DataGrid::addColumn(const QString& field, const QString& caption, int width
 
 void DataGrid::applyColumns()
 {
+    d->baseWidths.clear();
     for (int c = 0; c < d->model->columnCount(); ++c) {
         const Column* declared = declaredColumn(c);
         const int width = declared && declared->width > 0 ? declared->width : defaultWidth(c);
@@ -924,6 +930,7 @@ void DataGrid::bestFit()
         const int caption = captionMetrics.horizontalAdvance(captionOf(c)) + 18;
         const int width = bestFitWidth(source, rows, d->model->fieldIndex(c), kind, caption, measure, 12);
         d->header->resizeSection(c, width);
+        d->baseWidths.insert(c, width);
         if (c < d->widthSettled.size())
             d->widthSettled[c] = true;
     }
@@ -957,7 +964,9 @@ void DataGrid::applyAutoWidth(int keepSection)
         if (l == keepSection)
             keep = int(logical.size());
         logical.push_back(l);
-        widths.push_back(d->header->sectionSize(l));
+        if (!d->baseWidths.contains(l))
+            d->baseWidths.insert(l, d->header->sectionSize(l));
+        widths.push_back(d->baseWidths.value(l));
     }
     const int available = d->view->viewport()->width();
     if (logical.empty() || available <= 0)

@@ -709,6 +709,19 @@ private slots:
             total += grid->columnWidth(field);
         QCOMPARE(total, grid->view()->viewport()->width());
         QCOMPARE(grid->view()->accessibleName(), QStringLiteral("Tabulka"));
+
+        // Resizing the window back and forth gives the columns back their widths.
+        QList<int> before;
+        for (const QString& field : grid->visibleColumns())
+            before << grid->columnWidth(field);
+        for (int width : {600, 430, 910, 520, 720}) {
+            grid->resize(width, 360);
+            QCoreApplication::processEvents();
+        }
+        QList<int> after;
+        for (const QString& field : grid->visibleColumns())
+            after << grid->columnWidth(field);
+        QCOMPARE(after, before);
     }
 
     void currentRowFollowsAndSignals()
