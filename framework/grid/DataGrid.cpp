@@ -360,6 +360,10 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     if (c < d->columns.size())
         d->columns[c].visible = visible;
     d->header->setSectionHidden(c, !visible);
+    // A hidden column's filter box is gone from sight, so its filter goes too: rows must not
+    // stay away for a reason nobody can see.
+    if (!visible && !d->filters.value(field.toUpper()).isEmpty())
+        setFilterText(field, QString());
     if (visible && d->header->sectionSize(c) == 0)
         d->header->resizeSection(c, d->widths.value(c, defaultWidth(c)));
     d->header->positionEditors();

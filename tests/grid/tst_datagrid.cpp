@@ -351,6 +351,14 @@ private slots:
         QCOMPARE(grid->viewRowCount(), 8);
         QCOMPARE(ini.readString(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER")), QStringLiteral("0"));
         QVERIFY(town->text().isEmpty());
+
+        // Hiding a filtered column drops its filter as well.
+        grid->setFilterRowVisible(true);
+        grid->setFilterText(QStringLiteral("MESTO"), QStringLiteral("Brno"));
+        QCOMPARE(grid->viewRowCount(), 2);
+        grid->setColumnVisible(QStringLiteral("MESTO"), false);
+        QCOMPARE(grid->viewRowCount(), 8);
+        grid->setColumnVisible(QStringLiteral("MESTO"), true);
     }
 
     void retiredRowsAndCustomCells()
