@@ -71,6 +71,19 @@ private:
         return nullptr;
     }
 
+    // The cities list with a new row whose name is typed into the grid and not saved yet.
+    TaMestaForm* cityBeingTyped(const QString& name)
+    {
+        auto* list = openList<TaMestaForm>("actMesta");
+        if (!list)
+            return nullptr;
+        list->InsertExecute();
+        DataGrid* grid = dataGrid(list->Grid());
+        const int column = grid->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
+        QAbstractItemModel* model = grid->view()->model();
+        return model->setData(model->index(grid->viewRow(gridCurrentRow(list->Grid())), column), name) ? list : nullptr;
+    }
+
     void loseAndLogInAgain(const std::function<void()>& whileLost)
     {
         m_server.kill();
@@ -155,13 +168,8 @@ private slots:
 
     void rowTypedIntoAGrid()
     {
-        auto* list = openList<TaMestaForm>("actMesta");
+        TaMestaForm* list = cityBeingTyped(QStringLiteral("Vyškov"));
         QVERIFY(list);
-        list->InsertExecute();
-        DataGrid* grid = dataGrid(list->Grid());
-        const int column = grid->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
-        QAbstractItemModel* model = grid->view()->model();
-        QVERIFY(model->setData(model->index(grid->viewRow(gridCurrentRow(list->Grid())), column), QStringLiteral("Vyškov")));
 
         loseAndLogInAgain([&] {
             QVERIFY(!list->ulozitZaznam());
@@ -180,13 +188,8 @@ private slots:
     void keptRowNeverReachesAnotherDatabase()
     {
         test::freshDatabase(m_server.folder(), QStringLiteral("Jina.fdb"));
-        auto* list = openList<TaMestaForm>("actMesta");
+        TaMestaForm* list = cityBeingTyped(QStringLiteral("Vyškov"));
         QVERIFY(list);
-        list->InsertExecute();
-        DataGrid* grid = dataGrid(list->Grid());
-        const int column = grid->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
-        QAbstractItemModel* model = grid->view()->model();
-        QVERIFY(model->setData(model->index(grid->viewRow(gridCurrentRow(list->Grid())), column), QStringLiteral("Vyškov")));
         m_server.kill();
         QVERIFY(!list->ulozitZaznam());
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
