@@ -32,6 +32,10 @@ public:
 
     // The text a cell shows for a value of the field.
     static QString displayText(const DataField& field, const QVariant& value);
+    // The value typed text stands for, the other way round: numbers with a decimal comma or
+    // point and group spaces, dates "d.m.rrrr" (also two-digit years), times "h:mm", stamps
+    // "d.m.rrrr h:mm". Empty text is no value, except in text fields. False with the reason.
+    static bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error = nullptr);
 
     // With auto-post every cell edit is posted at once; without it the row is posted by
     // postPending(), when the user leaves the row or saves.
@@ -60,5 +64,7 @@ private:
 QString formatAmount(double value, int decimals = 2);
 // The same for an exact amount, rounded as a decimal (half away from zero).
 QString formatDecimal(const Decimal& value, int decimals = 2);
+// Typed or shown numbers without their group separators (any space, the no-break ones too).
+QString withoutGroupSpaces(const QString& text);
 
 } // namespace kvoro

@@ -61,80 +61,6 @@ void FieldBinder::onFieldChanged(int row, int field)
         emit changed(name);
 }
 
-namespace {
-
-// Typed or pasted numbers may carry group separators of any kind, the no-break ones included.
-QString withoutSpaces(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text)
-        if (!c.isSpace())
-            result.append(c);
-    return result;
-}
-
-} // namespace
-
-bool FieldBinder::textToValue(const DataField& field, const QString& text, QVariant& value)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() && !field.isString()) {
-        value = QVariant();
-        return true;
-    }
-    switch (field.type) {
-    case FbType::SmallInt:
-    case FbType::Integer:
-    case FbType::BigInt: {
-        bool ok = false;
-        const qlonglong number = withoutSpaces(trimmed).toLongLong(&ok);
-        value = number;
-        return ok;
-    }
-    case FbType::Numeric: {
-        const auto decimal = Decimal::fromString(trimmed);
-        if (!decimal)
-            return false;
-        try {
-            value = QVariant::fromValue(decimal->rescaled(field.scale));
-        } catch (const std::overflow_error&) {
-            return false;
-        }
-        return true;
-    }
-    case FbType::Double: {
-        bool ok = false;
-        value = withoutSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok;
-    }
-    case FbType::Date: {
-        const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-        value = date;
-        return date.isValid();
-    }
-    case FbType::Time: {
-        QTime time = QTime::fromString(trimmed, QStringLiteral("H:mm"));
-        if (!time.isValid())
-            time = QTime::fromString(trimmed, QStringLiteral("H:mm:ss"));
-        value = time;
-        return time.isValid();
-    }
-    case FbType::Timestamp: {
-        QDateTime stamp = QDateTime::fromString(trimmed, QStringLiteral("d.M.yyyy H:mm"));
-        if (!stamp.isValid())
-            stamp = QDateTime(QDate::fromString(trimmed, QStringLiteral("d.M.yyyy")), QTime(0, 0));
-        value = stamp;
-        return stamp.isValid();
-    }
-    default:
-        if (field.size > 0 && text.size() > field.size)
-            return false;
-        value = text;
-        return true;
-    }
-}
-
 QString FieldBinder::valueToText(const DataField& field, const QVariant& value)
 {
     if (value.isNull())
@@ -202,7 +128,7 @@ void FieldBinder::applyText(Binding& b, const QString& text)
     if (!f)
         return;
     QVariant value;
-    b.invalid = !textToValue(*f, text, value);
+    b.invalid = !DataSetModel::valueFromText(*f, text, value);
     if (!b.invalid)
         write(b, value);
     else if (!m_loading)

@@ -58,8 +58,6 @@ public:
     QWidget* controlOf(const QString& field) const;
     QWidget* firstControl() const { return m_bindings.empty() ? nullptr : m_bindings.front().control.data(); }
 
-    // Converts typed text into a value of the field; false when it is not one.
-    static bool textToValue(const DataField& field, const QString& text, QVariant& value);
     static QString valueToText(const DataField& field, const QVariant& value);
 
 signals:

@@ -37,92 +37,15 @@ QVariant addSummaries(const QVariant& a, const QVariant& b)
     return a.toLongLong() + b.toLongLong();
 }
 
-// What a cell editor gave, as a value of the field: typed text becomes a number where the field
-// holds numbers. False with the reason when the text is no such value.
+// What a cell editor gave, as a value of the field: typed text becomes a number, a date or a
+// time where the field holds one. False with the reason when the text is no such value. Text
+// fields take the text as typed; the dataset checks its length when the row is stored.
 bool toFieldValue(const DataField& f, const QVariant& value, QVariant& result, QString& error)
 {
     result = value;
     if (value.typeId() != QMetaType::QString || f.isString())
         return true;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) {
-        result = QVariant();
-        return true;
-    }
-    const std::optional<Decimal> number = Decimal::fromString(text);
-    // Dates and times are typed the Czech way, the years also with two digits.
-    auto firstOf = [&text](std::initializer_list<const char*> formats, auto parse) {
-        for (const char* format : formats) {
-            const auto value = parse(text, QString::fromLatin1(format));
-            if (value.isValid())
-                return value;
-        }
-        return decltype(parse(text, QString()))();
-    };
-    switch (f.type) {
-    case FbType::Date: {
-        QDate date = firstOf({"d.M.yyyy", "d.M.yy"}, [](const QString& t, const QString& fmt) { return QDate::fromString(t, fmt); });
-        if (date.isValid() && date.year() < 1950 && text.section(QLatin1Char('.'), 2).trimmed().size() <= 2)
-            date = date.addYears(100); // "1.2.24" is 2024
-        if (date.isValid()) {
-            result = date;
-            return true;
-        }
-        error = QStringLiteral("„%1“ není platné datum (d.m.rrrr).").arg(text);
-        return false;
-    }
-    case FbType::Time: {
-        const QTime time = firstOf({"H:mm", "H:mm:ss", "H"}, [](const QString& t, const QString& fmt) { return QTime::fromString(t, fmt); });
-        if (time.isValid()) {
-            result = time;
-            return true;
-        }
-        error = QStringLiteral("„%1“ není platný čas (h:mm).").arg(text);
-        return false;
-    }
-    case FbType::Timestamp: {
-        QDateTime stamp = firstOf({"d.M.yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yy H:mm"},
-                                  [](const QString& t, const QString& fmt) { return QDateTime::fromString(t, fmt); });
-        if (!stamp.isValid()) {
-            const QDate date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-            if (date.isValid())
-                stamp = QDateTime(date, QTime(0, 0));
-        }
-        if (stamp.isValid()) {
-            result = stamp;
-            return true;
-        }
-        error = QStringLiteral("„%1“ není platné datum a čas (d.m.rrrr h:mm).").arg(text);
-        return false;
-    }
-    case FbType::Numeric:
-        try {
-            if (number) {
-                result = QVariant::fromValue(number->rescaled(f.scale));
-                return true;
-            }
-        } catch (const std::overflow_error&) {
-        }
-        break;
-    case FbType::Double:
-        if (number) {
-            result = number->toDouble();
-            return true;
-        }
-        break;
-    case FbType::SmallInt:
-    case FbType::Integer:
-    case FbType::BigInt:
-        if (number && number->scale() == 0) {
-            result = qlonglong(number->units());
-            return true;
-        }
-        break;
-    default:
-        return true;
-    }
-    error = QStringLiteral("„%1“ není platné číslo.").arg(text);
-    return false;
+    return DataSetModel::valueFromText(f, value.toString(), result, &error);
 }
 
 } // namespace

@@ -29,13 +29,6 @@ void TableRows::addField(const QString& name, FbType type, int scale)
 
 namespace {
 
-QString withoutGroupSpaces(QString text)
-{
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x00A0));
-    return text;
-}
-
 QCollator czechCollator()
 {
     QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};

@@ -291,6 +291,49 @@ private slots:
         QCOMPARE(formatAmount(value), text);
     }
 
+    // Typed text as a value of its field, the way editors and grid cells read it.
+    void valueFromText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("value"); // invalid: refused
+        const auto t = [](FbType type) { return int(type); };
+        QTest::newRow("integer with no-break group space") << t(FbType::Integer) << QStringLiteral("1\u00A0500") << QVariant(qlonglong(1500));
+        QTest::newRow("integer with a fraction") << t(FbType::Integer) << "5,5" << QVariant();
+        QTest::newRow("empty number is no value") << t(FbType::Integer) << "  " << QVariant::fromValue(nullptr);
+        QTest::newRow("amount at the field's scale") << t(FbType::Numeric) << "1 234,5" << QVariant::fromValue(Decimal(1234500, 3));
+        QTest::newRow("two-digit year") << t(FbType::Date) << "1.2.24" << QVariant(QDate(2024, 2, 1));
+        QTest::newRow("no such day") << t(FbType::Date) << "31.2.2024" << QVariant();
+        QTest::newRow("whole hour") << t(FbType::Time) << "8" << QVariant(QTime(8, 0));
+        QTest::newRow("stamp") << t(FbType::Timestamp) << "3.4.2024 7:05" << QVariant(QDateTime(QDate(2024, 4, 3), QTime(7, 5)));
+        QTest::newRow("text longer than the field") << t(FbType::String) << "abcdefg" << QVariant();
+    }
+
+    void valueFromText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QVariant, value);
+        DataField field;
+        field.name = QStringLiteral("POLE");
+        field.type = FbType(type);
+        field.scale = 3;
+        field.size = 6;
+        QVariant parsed;
+        QString error;
+        const bool ok = DataSetModel::valueFromText(field, text, parsed, &error);
+        QCOMPARE(ok, value.isValid());
+        if (!ok) {
+            QVERIFY(error.contains(text.trimmed()));
+        } else if (value.typeId() == QMetaType::Nullptr) {
+            QVERIFY(parsed.isNull());
+        } else if (value.userType() == qMetaTypeId<Decimal>()) {
+            QCOMPARE(parsed.value<Decimal>(), value.value<Decimal>());
+        } else {
+            QCOMPARE(parsed, value);
+        }
+    }
+
     // Exact amounts are rounded as decimals, not through a double.
     void exactAmountsFormat_data()
     {
