@@ -10,7 +10,10 @@
 #include <QStringEncoder>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include <langinfo.h>
 
@@ -571,23 +574,6 @@ void storeInteger(const FbColumn& column, qint64 value, unsigned char* target)
     std::memcpy(target, &narrow, sizeof narrow);
 }
 
-qint64 integerValue(const FbColumn& column, const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<Decimal>())
-        return value.value<Decimal>().rescaled(0).units();
-    if (value.typeId() == QMetaType::Double) {
-        const double d = value.toDouble();
-        if (d != std::floor(d))
-            throw FbError(QStringLiteral("Hodnota %1 položky %2 musí být celé číslo.").arg(d).arg(column.name));
-        return qint64(d);
-    }
-    bool ok = false;
-    const qint64 result = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
-    if (!ok)
-        throw FbError(QStringLiteral("Hodnota \"%1\" položky %2 není celé číslo.").arg(value.toString(), column.name));
-    return result;
-}
-
 ISC_DATE encodeDate(const QDate& date)
 {
     return fb::util()->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day()));
@@ -635,6 +621,52 @@ void writeBlob(FbDatabase* database, FbTransaction* transaction, const QByteArra
 }
 
 } // namespace
+
+qint64 wholeNumber(const QVariant& value, const QString& fieldName, qint64 min, qint64 max)
+{
+    std::optional<qint64> number;
+    if (value.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal d = value.value<Decimal>();
+        if (d.rescaled(0) == d)
+            number = d.rescaled(0).units();
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            number = value.toLongLong();
+            break;
+        case QMetaType::ULongLong:
+            if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+                number = qint64(value.toULongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double d = value.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18)
+                number = qint64(d);
+            break;
+        }
+        default: {
+            bool ok = false;
+            const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
+            if (ok)
+                number = parsed;
+        }
+        }
+    }
+    if (!number) {
+        const QString shown = value.userType() == qMetaTypeId<Decimal>() ? value.value<Decimal>().toString() : value.toString();
+        throw FbError(QStringLiteral("Hodnota \"%1\" položky %2 není celé číslo.").arg(shown, fieldName));
+    }
+    if (*number < min || *number > max)
+        throw FbError(QStringLiteral("Hodnota %1 je mimo rozsah položky %2.").arg(*number).arg(fieldName));
+    return *number;
+}
 
 QByteArray readBlob(FbDatabase* database, FbTransaction* transaction, const unsigned char* blobId)
 {
@@ -750,7 +782,9 @@ void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 units = column.scale > 0 ? scaledValue(column, value).units() : integerValue(column, value);
+        const qint64 units = column.scale > 0 ? scaledValue(column, value).units()
+                                               : wholeNumber(value, column.name, std::numeric_limits<qint64>::min(),
+                                                             std::numeric_limits<qint64>::max());
         if (column.sqlType == SQL_SHORT)
             storeInteger<short>(column, units, data);
         else if (column.sqlType == SQL_LONG)

@@ -4,10 +4,8 @@
 
 #include <ibase.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace kvoro {
 
@@ -31,54 +29,6 @@ char* writeRaw(char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
     return p + sizeof v;
-}
-
-// The value of an integer cell. What is not a whole number, or does not fit the column, is
-// refused rather than cut: the row would otherwise hold another number than the one given.
-qint64 integerCell(const QVariant& v, const DataField& field, qint64 min, qint64 max)
-{
-    std::optional<qint64> number;
-    if (v.userType() == qMetaTypeId<Decimal>()) {
-        const Decimal d = v.value<Decimal>();
-        const Decimal whole = d.rescaled(0);
-        if (whole == d)
-            number = whole.units();
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            number = v.toLongLong();
-            break;
-        case QMetaType::ULongLong:
-            if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-                number = qint64(v.toULongLong());
-            break;
-        case QMetaType::Float:
-        case QMetaType::Double: {
-            const double x = v.toDouble();
-            if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e18)
-                number = qint64(x);
-            break;
-        }
-        default: {
-            bool ok = false;
-            const qint64 x = v.toString().trimmed().toLongLong(&ok);
-            if (ok)
-                number = x;
-        }
-        }
-    }
-    if (!number)
-        throw FbError(QStringLiteral("Hodnota \"%1\" položky %2 není celé číslo.")
-                          .arg(v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString(), field.name));
-    if (*number < min || *number > max)
-        throw FbError(QStringLiteral("Hodnota %1 položky %2 je mimo povolený rozsah.").arg(*number).arg(field.name));
-    return *number;
 }
 
 size_t payloadSize(FbType type)
@@ -545,13 +495,13 @@ const char* TMyIBDataSet::pack(const QVariantList& values)
         *p++ = CellValue;
         switch (f.type) {
         case FbType::SmallInt:
-            p = writeRaw<qint32>(p, qint32(integerCell(v, f, -32768, 32767)));
+            p = writeRaw<qint32>(p, qint32(fbvalue::wholeNumber(v, f.name, -32768, 32767)));
             break;
         case FbType::Integer:
-            p = writeRaw<qint32>(p, qint32(integerCell(v, f, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+            p = writeRaw<qint32>(p, qint32(fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
             break;
         case FbType::BigInt:
-            p = writeRaw<qint64>(p, integerCell(v, f, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+            p = writeRaw<qint64>(p, fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
             break;
         case FbType::Numeric: {
             Decimal d;
