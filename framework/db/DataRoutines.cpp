@@ -225,7 +225,7 @@ bool UlozZaznam(TMyIBDataSet& dataset, bool commit, const QString& message, bool
         return true;
     BusyCursor busy;
     try {
-        if (dataset.state() == TMyIBDataSet::State::Edit || dataset.state() == TMyIBDataSet::State::Insert)
+        if (dataset.isEditing())
             dataset.post();
         if (dataset.cachedUpdates())
             dataset.applyUpdates();
@@ -249,7 +249,7 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
     dataset.disableControls();
     bool ok = true;
     try {
-        if (dataset.state() == TMyIBDataSet::State::Edit || dataset.state() == TMyIBDataSet::State::Insert)
+        if (dataset.isEditing())
             dataset.post();
         FbDatabase* database = dataset.database();
         FbTransaction* transaction = dataset.transaction();

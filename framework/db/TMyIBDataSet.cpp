@@ -111,8 +111,7 @@ void TMyIBDataSet::setDatabase(FbDatabase* database)
             // A broken connection must not take away what the user is changing: the edit and
             // the rows waiting to be saved stay, to be stored after logging in again. Rows that
             // only show the database go with it, as they do at a logout.
-            const bool holdsChanges =
-                m_state == State::Edit || m_state == State::Insert || (m_cachedUpdates && hasPendingUpdates());
+            const bool holdsChanges = isEditing() || (m_cachedUpdates && hasPendingUpdates());
             if (m_database && m_database->isLosingConnection() && holdsChanges) {
                 closeCursor();
                 m_keptFor = m_database->databaseName();
@@ -627,7 +626,7 @@ void TMyIBDataSet::setCurrent(int row)
 
 void TMyIBDataSet::checkBrowse(const char* operation) const
 {
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         throw FbError(QStringLiteral("%1: záznam je rozpracovaný, nelze provést %2.").arg(objectName(), QString::fromLatin1(operation)));
 }
 
@@ -639,9 +638,9 @@ bool TMyIBDataSet::setRecNo(int row)
         fetchMore(row - recordCount() + 1);
     if (row < 0 || row >= recordCount())
         return false;
-    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+    if (row == m_current && isEditing())
         return true; // staying on the row being edited keeps the edit
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         post();
     m_bof = m_eof = false;
     setCurrent(row);
@@ -701,7 +700,7 @@ QVariant TMyIBDataSet::value(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return {};
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         return m_editBuffer.value(field);
     if (m_current < 0 || m_current >= recordCount())
         return {};
@@ -722,7 +721,7 @@ QVariant TMyIBDataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
         return {};
-    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+    if (row == m_current && isEditing())
         return m_editBuffer.value(field);
     return decodeCell(m_rows[size_t(row)].data, field);
 }
@@ -740,7 +739,7 @@ void TMyIBDataSet::setState(State state)
 
 void TMyIBDataSet::edit()
 {
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         return;
     if (!isOpen())
         throw FbError(QStringLiteral("%1: dataset není otevřen.").arg(objectName()));
@@ -756,7 +755,7 @@ void TMyIBDataSet::insert()
 {
     if (!isOpen())
         throw FbError(QStringLiteral("%1: dataset není otevřen.").arg(objectName()));
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         post();
     beginInsertAt(std::max(0, m_current));
 }
@@ -765,7 +764,7 @@ void TMyIBDataSet::append()
 {
     if (!isOpen())
         throw FbError(QStringLiteral("%1: dataset není otevřen.").arg(objectName()));
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         post();
     fetchAll();
     beginInsertAt(recordCount());
@@ -1005,7 +1004,7 @@ QList<TMyIBDataSet::PendingChange> TMyIBDataSet::pendingChanges() const
 
 void TMyIBDataSet::applyUpdates()
 {
-    if (isOpen() && (m_state == State::Edit || m_state == State::Insert))
+    if (isEditing())
         post();
     const QList<PendingChange> changes = pendingChanges();
     if (changes.isEmpty())

@@ -76,6 +76,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // Edit or insert state: the current row is being changed.
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     State state() const { return m_state; }
 
     // Rows fetched so far; with FetchMode::All every row.

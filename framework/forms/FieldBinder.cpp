@@ -135,6 +135,14 @@ void FieldBinder::applyText(Binding& b, const QString& text)
         emit changed(b.field);
 }
 
+void FieldBinder::applyChangedText(Binding& b)
+{
+    auto* edit = qobject_cast<QLineEdit*>(b.control);
+    const DataField* f = edit && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b.field) : nullptr;
+    if (f && edit->text() != valueToText(*f, m_dataset->value(b.field)))
+        applyText(b, edit->text());
+}
+
 void FieldBinder::bind(QLineEdit* edit, const QString& field)
 {
     m_bindings.push_back({edit, field, {}, {}, {}, false});
@@ -147,10 +155,8 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field)
     connect(
         edit, &QLineEdit::editingFinished, this,
         [this, edit] {
-            Binding* b = bindingOf(edit);
-            const DataField* f = b && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b->field) : nullptr;
-            if (f && edit->text() != valueToText(*f, m_dataset->value(b->field)))
-                applyText(*b, edit->text());
+            if (Binding* b = bindingOf(edit))
+                applyChangedText(*b);
         },
         Qt::QueuedConnection);
 }
@@ -272,16 +278,13 @@ void FieldBinder::commit()
     if (!m_dataset || !m_dataset->isOpen())
         return;
     for (Binding& b : m_bindings) {
-        const DataField* f = m_dataset->findField(b.field);
-        if (!b.control || !f)
+        if (!b.control || !m_dataset->findField(b.field))
             continue;
-        const QVariant current = m_dataset->value(b.field);
-        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
-            if (edit->text() != valueToText(*f, current))
-                applyText(b, edit->text());
+        if (qobject_cast<QLineEdit*>(b.control)) {
+            applyChangedText(b);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             const QString flag = checkStateToStr(check->checkState());
-            if (current.toString() != flag)
+            if (m_dataset->value(b.field).toString() != flag)
                 write(b, flag);
         }
     }

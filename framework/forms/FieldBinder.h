@@ -76,6 +76,8 @@ private:
 
     void write(Binding& binding, const QVariant& value);
     void applyText(Binding& binding, const QString& text);
+    // The box's text, when it is not what the record holds (a helper rewrote it, say).
+    void applyChangedText(Binding& binding);
     void refillLookups(const TMyIBDataSet* lookup);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void loadBinding(Binding& binding);

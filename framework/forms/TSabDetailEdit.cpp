@@ -119,7 +119,7 @@ bool TSabDetailEdit::FormShow()
             return false;
         }
     } else {
-        m_ownerWasEditing = m_dataset->state() == TMyIBDataSet::State::Edit || m_dataset->state() == TMyIBDataSet::State::Insert;
+        m_ownerWasEditing = m_dataset->isEditing();
     }
     if (m_binder)
         m_binder->load();

@@ -42,7 +42,7 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
 
 bool TSabEditCiselnik::editing() const
 {
-    return IBData()->state() == TMyIBDataSet::State::Edit || IBData()->state() == TMyIBDataSet::State::Insert;
+    return IBData()->isEditing();
 }
 
 void TSabEditCiselnik::updateEditButtons()

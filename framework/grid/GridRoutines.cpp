@@ -24,11 +24,6 @@ QString gridPath(const DataGrid& grid)
     return formName.isEmpty() ? grid.objectName() : formName + QLatin1Char('.') + grid.objectName();
 }
 
-bool isEditing(const TMyIBDataSet& dataset)
-{
-    return dataset.state() == TMyIBDataSet::State::Edit || dataset.state() == TMyIBDataSet::State::Insert;
-}
-
 std::optional<qint64> integerValue(const QVariant& value)
 {
     if (value.isNull())
@@ -99,7 +94,7 @@ bool SmazatZaznam(DataGrid& grid, bool commit, int message, qint64 lParam)
         return true;
     }
     try {
-        if (isEditing(*dataset))
+        if (dataset->isEditing())
             dataset->cancel();
         if (!dataset->setRecNo(row))
             return false;
@@ -178,7 +173,7 @@ bool MoveRow(DataGrid& grid, bool down, const QString& field)
         return false;
 
     try {
-        if (isEditing(*dataset))
+        if (dataset->isEditing())
             dataset->post();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));

@@ -597,8 +597,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
         }
     }
     TMyIBDataSet* dataset = m_grid->dataSet();
-    if (event->key() == Qt::Key_Escape && state() != EditingState && dataset &&
-        (dataset->state() == TMyIBDataSet::State::Edit || dataset->state() == TMyIBDataSet::State::Insert)) {
+    if (event->key() == Qt::Key_Escape && state() != EditingState && dataset && dataset->isEditing()) {
         dataset->cancel();
         viewport()->update();
         event->accept();
@@ -654,7 +653,7 @@ bool GridView::event(QEvent* event)
     // Esc cancels the row being edited before any window shortcut may close the window.
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         TMyIBDataSet* dataset = m_grid->dataSet();
-        if (dataset && (dataset->state() == TMyIBDataSet::State::Edit || dataset->state() == TMyIBDataSet::State::Insert)) {
+        if (dataset && dataset->isEditing()) {
             event->accept();
             return true;
         }

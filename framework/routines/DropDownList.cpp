@@ -39,11 +39,6 @@ bool& dropDownFailed()
     return failed;
 }
 
-bool isEditing(const TMyIBDataSet& dataset)
-{
-    return dataset.state() == TMyIBDataSet::State::Edit || dataset.state() == TMyIBDataSet::State::Insert;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +150,7 @@ bool DropDownText::ZobrazitDropDownList(bool force)
 {
     if (dropDownFailed() || !m_edit || !m_source)
         return false;
-    if (m_field.isValid() && !isEditing(*m_field.dataset))
+    if (m_field.isValid() && !m_field.dataset->isEditing())
         return false;
     if (!m_edit->window()->isVisible())
         return false;
@@ -303,7 +298,7 @@ bool DropDownText::DBEditDropDownExit()
         m_source->setValue(m_column, text);
         UlozZaznam(*m_source, true, {}, true);
     } catch (const std::exception& e) {
-        if (isEditing(*m_source))
+        if (m_source->isEditing())
             m_source->cancel();
         Chyba(QStringLiteral("Nelze přidat text do databáze."), errorText(e));
         return false;
