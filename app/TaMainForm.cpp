@@ -368,7 +368,7 @@ qint64 TaMainForm::hostHandle() const
 bool TaMainForm::SetSettingDirectory(const QString& typed)
 {
     // A relative folder is below the program folder, now as at the next start.
-    const QString path = typed.trimmed().isEmpty() ? typed : QDir::cleanPath(QDir(programFolder()).absoluteFilePath(typed.trimmed()));
+    const QString path = absoluteSettingDirectory(typed, programFolder());
     const bool stored = kvoro::SetSettingDirectory(path, m_ini.get());
     // A folder that exists is used even when kvoro.ini could not remember it (that was reported);
     // without any folder the settings would land wherever the program was started from.

@@ -37,6 +37,7 @@ namespace {
 int g_openWizards = 0;
 
 const QString kGlobal = QStringLiteral("Global");
+const QString kDatabaseReady = QStringLiteral("Databáze je připravena, tlačítkem „Další >“ se k ní připojíte.");
 const QString kFilter = QStringLiteral("Databáze FireBird/Interbase (*.fdb)");
 constexpr int kPageCount = TaPruvodceForm::PageDokonceni + 1; // pages "Další >" walks
 
@@ -576,7 +577,7 @@ void TaPruvodceForm::enterDatabasePage()
         m_databaseDescription->setText(description);
         m_databaseReady = true;
     }
-    m_databaseState->setText(m_databaseReady ? QStringLiteral("Databáze je připravena, tlačítkem „Další >“ se k ní připojíte.") : QString());
+    m_databaseState->setText(m_databaseReady ? kDatabaseReady : QString());
     m_databaseAction->setFocus();
 }
 
@@ -633,14 +634,12 @@ void TaPruvodceForm::createDatabase()
         return;
     // The file exists now whether or not the user let its registration replace another one:
     // the wizard goes on with it by its path. Only a registered one is the default to re-read.
-    const bool registered = m_host.registerDatabase(m_databaseDescription->text().trimmed(), file);
-    if (registered) {
-        m_databaseReady = true;
+    m_databaseReady = true;
+    if (m_host.registerDatabase(m_databaseDescription->text().trimmed(), file)) {
         enterDatabasePage();
     } else {
         m_databaseFile->setText(file);
-        m_databaseReady = true;
-        m_databaseState->setText(QStringLiteral("Databáze je připravena, tlačítkem „Další >“ se k ní připojíte."));
+        m_databaseState->setText(kDatabaseReady);
     }
     updateButtons();
     DialogService::instance().information(QStringLiteral("Vytváření databáze bylo dokončeno."));

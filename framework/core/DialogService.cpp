@@ -30,18 +30,20 @@ QString explainError(const QString& message, const QString& detail)
         const char* marker;
         const char* sentence;
     };
+    static const char* const connectionBroke = "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu.";
+    static const char* const serverUnreachable = "Databázový server není spuštěný nebo není dostupný.";
     static const Rule rules[] = {
         {"violation of PRIMARY or UNIQUE KEY", "Pokus o založení duplicitní hodnoty"},
         {"violation of FOREIGN KEY", "Na tento záznam se odkazuje jiný záznam v jiné tabulce."},
         {"Your user name and password are not defined.", "Vaše uživatelské jméno nebo heslo není správné."},
-        {"unavailable database", "Databázový server není spuštěný nebo není dostupný."},
-        {"Unable to complete network request", "Databázový server není spuštěný nebo není dostupný."},
-        {"Failed to establish a connection", "Databázový server není spuštěný nebo není dostupný."},
+        {"unavailable database", serverUnreachable},
+        {"Unable to complete network request", serverUnreachable},
+        {"Failed to establish a connection", serverUnreachable},
         // A connection that broke while working: nothing more goes through until a new login.
-        {"Error reading data from the connection", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
-        {"Error writing data to the connection", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
-        {"connection shutdown", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
-        {"Connection lost to database", "Spojení s databázovým serverem bylo přerušeno. Přihlaste se znovu."},
+        {"Error reading data from the connection", connectionBroke},
+        {"Error writing data to the connection", connectionBroke},
+        {"connection shutdown", connectionBroke},
+        {"Connection lost to database", connectionBroke},
         {"Databáze není připojena.", "Databáze není připojena. Přihlaste se znovu."},
         // The database keeps Windows-1250 text; the server refuses what that cannot hold.
         {"Cannot transliterate character between character sets",

@@ -44,7 +44,13 @@ QString settingDirectory(const IniFile& ini, const QString& programFolder)
     static const QRegularExpression windowsPath(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
     if (stored.isEmpty() || windowsPath.match(stored).hasMatch())
         return defaultSettingDirectory(programFolder);
-    return QDir::cleanPath(QDir(programFolder).absoluteFilePath(stored));
+    return absoluteSettingDirectory(stored, programFolder);
+}
+
+QString absoluteSettingDirectory(const QString& path, const QString& programFolder)
+{
+    const QString trimmed = path.trimmed();
+    return trimmed.isEmpty() ? trimmed : QDir::cleanPath(QDir(programFolder).absoluteFilePath(trimmed));
 }
 
 bool SetSettingDirectory(const QString& path, IniFile* ini)

@@ -22,6 +22,8 @@ QString defaultSettingDirectory(const QString& programFolder);
 // Windows path (drive letter or \\server) left by an older installation cannot be used here,
 // so it gives the default.
 QString settingDirectory(const IniFile& ini, const QString& programFolder);
+// A settings folder as typed or stored: a relative one lies below the program folder.
+QString absoluteSettingDirectory(const QString& path, const QString& programFolder);
 // Creates the folder with all missing parents and, when `ini` is given, writes it to
 // [Global] SettingDirectory. On failure shows "Složku pro uživatelské nastavení nelze použít."
 // and returns false.
