@@ -1,9 +1,12 @@
 #include "app/AppForms.h"
 
+#include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
 
 #include "masterdata/CodeLists.h"
+#include "rights/RightsAdmin.h"
+#include "rights/RightsForms.h"
 
 namespace kvoro {
 
@@ -13,6 +16,12 @@ void registerApplicationForms()
     registerDatabaseForms();
     registerEnvironmentForms();
     registerMasterdataForms();
+    registerRightsForms();
+    // The rights windows reach the security service through the data module's connection.
+    setSecurityServiceConnector([](FbServiceParams& params) {
+        TDMMain* dm = TDMMain::instance();
+        return dm && dm->PripojitSecurityService(params);
+    });
 }
 
 } // namespace kvoro

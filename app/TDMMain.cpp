@@ -1,5 +1,6 @@
 #include "app/TDMMain.h"
 
+#include "app/TaMainForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
@@ -8,6 +9,7 @@
 #include "framework/db/DataRoutines.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/settings/IniFile.h"
+#include "rights/RightsAdmin.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -335,10 +337,15 @@ bool TDMMain::checkRole(ConnectResult& refusal)
 bool TDMMain::PripojitSecurityService(FbServiceParams& params, QList<FbServices::User>* users)
 {
     params = {};
-    params.server = GetProtocolFromDBName(m_login.databasePath) == DbProtocol::Local ? QString() : GetServerNameFromDBName(m_login.databasePath);
+    const bool local = GetProtocolFromDBName(m_login.databasePath) == DbProtocol::Local;
+    params.server = local ? QString() : GetServerNameFromDBName(m_login.databasePath);
     params.user = m_login.user;
     params.password = m_login.password;
     try {
+        // The embedded engine has no server to keep users: the program folder keeps its own
+        // security database. A server keeps its own.
+        if (local)
+            params.securityDatabase = localSecurityDatabase(programFolder());
         FbServices services(params);
         const QList<FbServices::User> list = services.users();
         if (users)
@@ -428,10 +435,11 @@ bool TDMMain::relationExists(const QString& name) const
 
 void TDMMain::prepareWritableLookups()
 {
-    // The free-text drop-downs add cities and loading methods through these two.
+    // The free-text drop-downs add cities and loading methods through these two. A user who may
+    // not read them is not told so at every login: their drop-downs stay empty.
     for (const char* name : {"IBDataMesta", "IBDataZpusobyNaklVykl"}) {
         Lookup* l = lookup(QString::fromLatin1(name));
-        if (l && relationExists(l->relation) && openLookup(*l))
+        if (l && relationExists(l->relation) && (TestPravo(m_login.user, l->relation) & (RightSelect | RightAll)) && openLookup(*l))
             VyplnUpdate_2(*l->dataset, l->relation);
     }
 }
@@ -494,6 +502,13 @@ bool TDMMain::PrecistParametry()
         Chyba(QStringLiteral("Nelze přečíst parametry programu."), errorText(e));
         ok = false;
     }
+    ok = readUserProfile() && ok;
+    emit parametersChanged();
+    return ok;
+}
+
+bool TDMMain::readUserProfile()
+{
     try {
         FbTransaction tx(&m_database);
         tx.start();
@@ -511,10 +526,9 @@ bool TDMMain::PrecistParametry()
         tx.commit();
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nelze načíst jméno uživatele."), e.text());
-        ok = false;
+        return false;
     }
-    emit parametersChanged();
-    return ok;
+    return true;
 }
 
 TDMMain::Lookup* TDMMain::lookup(const QString& name)
@@ -564,7 +578,11 @@ void TDMMain::refreshLookupsFor(int message)
 bool TDMMain::event(QEvent* event)
 {
     if (event->type() == KvoroMessageEvent::eventType()) {
-        refreshLookupsFor(static_cast<KvoroMessageEvent*>(event)->message());
+        const int message = static_cast<KvoroMessageEvent*>(event)->message();
+        refreshLookupsFor(message);
+        // A changed profile may be the logged-in user's own: name, telephones and e-mail follow.
+        if (message == ALL_UZIVATELE_CHANGE && m_announced && readUserProfile())
+            emit parametersChanged();
         return true;
     }
     return QObject::event(event);

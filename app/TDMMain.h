@@ -140,6 +140,8 @@ private:
     bool checkRole(ConnectResult& refusal);
     bool defaultVersionCheck();
     void insertAccessHistory();
+    // The user's full name, telephones and e-mail from the profiles; false after a shown failure.
+    bool readUserProfile();
     void prepareWritableLookups();
     void refreshLookupsFor(int message);
     void readExistingRelations();

@@ -572,6 +572,69 @@ int fillFeeCodes(FbDatabase& database, FbTransaction& transaction)
     return int(names.size());
 }
 
+int fillRights(FbDatabase& database, int* roles)
+{
+    struct Group
+    {
+        const char* role;
+        QList<const char*> members;
+    };
+    static const QList<Group> groups = {{"DISPECER", {"EVA", "PETR", "TOMAS"}}, {"UCETNI", {"JANA", "LUCIE"}}};
+    for (const Group& group : groups) {
+        database.executeImmediate(QStringLiteral("create role ") + QString::fromLatin1(group.role));
+        for (const char* member : group.members)
+            database.executeImmediate(QStringLiteral("grant %1 to %2").arg(QString::fromLatin1(group.role), QString::fromLatin1(member)));
+    }
+    if (roles)
+        *roles = int(groups.size());
+
+    struct Item
+    {
+        QString name;
+        int parent; // index of the parent item, -1 for a top-level one
+        QStringList relations;
+        const char* dispatcher; // the rights of each group on the item
+        const char* accountant;
+    };
+    static const QList<Item> items = {
+        {QStringLiteral("Adresář"), -1, {QStringLiteral("ALL_FIRMY"), QStringLiteral("ALL_BANKY")}, "SIU", "SIUD"},
+        {QStringLiteral("Střediska"), 0, {QStringLiteral("DOP_STREDISKA")}, "S", "SIUD"},
+        {QStringLiteral("Číselníky"), -1, {QStringLiteral("ALL_MESTA"), QStringLiteral("DOP_KODY_POPLATKU")}, "SIUD", "S"},
+        {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
+    };
+    FbTransaction transaction(&database);
+    transaction.start();
+    QList<int> ids;
+    FbStatement insertItem(&database, &transaction);
+    insertItem.prepare(QStringLiteral("insert into PRAVA_SKUPINY (NAZEV, ID_PARENT) values (:NAZEV, :ID_PARENT) returning ID"));
+    FbStatement assign(&database, &transaction);
+    assign.prepare(QStringLiteral("insert into PRAVA_SKUPINY_TAB (ID_PRAVA_SKUPINY, RELATION_NAME, RELATION_TYPE) values (:ID, :RELACE, 'T')"));
+    FbStatement rights(&database, &transaction);
+    rights.prepare(QStringLiteral("execute procedure PRAVA_NASTAVENI(:ROLE, :ID, :PRAVO, :S, :I, :U, :D)"));
+    for (const Item& item : items) {
+        insertItem.setParameter(QStringLiteral("NAZEV"), item.name);
+        insertItem.setParameter(QStringLiteral("ID_PARENT"), item.parent < 0 ? QVariant() : QVariant(ids[item.parent]));
+        const int id = insertItem.execute().value(QStringLiteral("ID")).toInt();
+        ids.append(id);
+        for (const QString& relation : item.relations) {
+            assign.setParameter(QStringLiteral("ID"), id);
+            assign.setParameter(QStringLiteral("RELACE"), relation);
+            assign.execute();
+        }
+        for (const auto& [role, pravo] : {std::pair{"DISPECER", item.dispatcher}, std::pair{"UCETNI", item.accountant}}) {
+            const QString letters = QString::fromLatin1(pravo);
+            rights.setParameter(QStringLiteral("ROLE"), QString::fromLatin1(role));
+            rights.setParameter(QStringLiteral("ID"), id);
+            rights.setParameter(QStringLiteral("PRAVO"), letters);
+            for (const char* letter : {"S", "I", "U", "D"})
+                rights.setParameter(QString::fromLatin1(letter), yesNo(letters.contains(QLatin1String(letter))));
+            rights.execute();
+        }
+    }
+    transaction.commit();
+    return int(items.size());
+}
+
 SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
 {
     SampleSummary summary;
@@ -592,7 +655,12 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("ALL_UZIVATELE"), [&] { summary.users = fillUsers(database, transaction, size.users); });
     when(QStringLiteral("ALL_MESTA"), [&] { summary.cities = fillCities(database, transaction); });
     when(QStringLiteral("DOP_KODY_POPLATKU"), [&] { summary.feeCodes = fillFeeCodes(database, transaction); });
+    const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
+    if (rightsItems)
+        summary.rightsItems = fillRights(database, &summary.roles);
+    else
+        summary.skipped.append(QStringLiteral("PRAVA_SKUPINY"));
     return summary;
 }
 

@@ -111,6 +111,8 @@ struct SampleSummary
     int users = 0;
     int cities = 0;
     int feeCodes = 0;
+    int roles = 0;
+    int rightsItems = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -123,6 +125,10 @@ int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count)
 int fillUsers(FbDatabase& database, FbTransaction& transaction, int count);
 int fillCities(FbDatabase& database, FbTransaction& transaction);
 int fillFeeCodes(FbDatabase& database, FbTransaction& transaction);
+// Rights groups of a transport firm (dispatchers, accountants) with the items of the code lists
+// and the address book, and the demo users in them. Roles are metadata, so this one commits on
+// its own; returns the number of rights items.
+int fillRights(FbDatabase& database, int* roles = nullptr);
 
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a

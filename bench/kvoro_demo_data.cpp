@@ -55,7 +55,8 @@ int main(int argc, char* argv[])
         const sample::SampleSummary summary = sample::fillSampleData(db, size, seed);
         db.disconnect();
         out << "kvoro-demo-data: " << summary.companies << " companies, " << summary.costCentres << " cost centres, " << summary.users
-            << " users, " << summary.banks << " banks, " << summary.cities << " cities, " << summary.feeCodes << " fee codes";
+            << " users, " << summary.banks << " banks, " << summary.cities << " cities, " << summary.feeCodes << " fee codes, " << summary.roles << " rights groups, "
+            << summary.rightsItems << " rights items";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

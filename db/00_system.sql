@@ -27,8 +27,9 @@ INSERT INTO ALL_VERSION_INFO (ID, APPLICATION_NAME, DATABASE_VERSION) VALUES (1,
 COMMIT;
 
 
-/* One row per successful login. The client writes the workstation, the program
-   and the user; the time comes from the server's clock, not the workstation's. */
+/* One row per successful login. The client writes the workstation and the
+   program; who logged in and when are the server's, whatever the client sends,
+   so that no one can write history in another's name or with another time. */
 CREATE GENERATOR GEN_SK_ACCESS_HISTORY_ID;
 
 CREATE TABLE SK_ACCESS_HISTORY (
@@ -49,16 +50,17 @@ CREATE TRIGGER SK_ACCESS_HISTORY_BI FOR SK_ACCESS_HISTORY
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
+  /* Only the administrator's schema upgrade carries old rows over as they
+     were; every other insert is a login happening now. */
+  IF (CURRENT_USER IN ('SYSDBA', 'ADMINISTRATOR') AND NEW.ID IS NOT NULL
+      AND NEW.UZIVATEL IS NOT NULL AND NEW.DATUMPRISTUPU IS NOT NULL) THEN
+    EXIT;
   IF (NEW.ID IS NULL) THEN
     NEW.ID = GEN_ID(GEN_SK_ACCESS_HISTORY_ID, 1);
-  IF (NEW.UZIVATEL IS NULL) THEN
-    NEW.UZIVATEL = CURRENT_USER;
+  NEW.UZIVATEL = CURRENT_USER;
+  NEW.DATUMPRISTUPU = CURRENT_TIMESTAMP;
   /* Only granted logins are recorded: 'A' = access granted. */
-  IF (NEW.PRAVOPRISTUPU IS NULL) THEN
-    NEW.PRAVOPRISTUPU = 'A';
-  /* Kept when given, so that an upgrade can carry old rows over unchanged. */
-  IF (NEW.DATUMPRISTUPU IS NULL) THEN
-    NEW.DATUMPRISTUPU = CURRENT_TIMESTAMP;
+  NEW.PRAVOPRISTUPU = 'A';
 END^
 
 SET TERM ; ^

@@ -61,6 +61,21 @@ BEGIN
     NEW.HLASIT_SERVIS_VOZIDEL = 'T';
 END^
 
+/* Every user reads and writes the record of their own, named as the server
+   knows them; only the administrators keep other users' records. The grant to
+   PUBLIC alone would let anyone change anyone's firm and deadlines. */
+CREATE TRIGGER DOP_PARAMETRY_BIU_VLASTNIK FOR DOP_PARAMETRY
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+  IF (CURRENT_USER IN ('SYSDBA', 'ADMINISTRATOR') OR CURRENT_ROLE = 'RDB$ADMIN') THEN
+    EXIT;
+  IF (UPPER(TRIM(NEW.UZIVATEL)) <> CURRENT_USER
+      OR (UPDATING AND UPPER(TRIM(OLD.UZIVATEL)) <> CURRENT_USER)) THEN
+    EXCEPTION E_KVORO 'Parametry jiného uživatele nelze měnit.';
+  NEW.UZIVATEL = CURRENT_USER;
+END^
+
 /* Every user's record with the values that are the same for all users. Read
    as "where UZIVATEL=USER"; column names match DOP_PARAMETRY so that the
    dataset can post to the relation. */
@@ -133,5 +148,6 @@ SET TERM ; ^
    another firm or cost centre updates it. */
 GRANT SELECT, INSERT, UPDATE ON DOP_PARAMETRY TO PUBLIC;
 GRANT USAGE ON GENERATOR GEN_DOP_PARAMETRY_ID TO TRIGGER DOP_PARAMETRY_BI;
+GRANT USAGE ON EXCEPTION E_KVORO TO TRIGGER DOP_PARAMETRY_BIU_VLASTNIK;
 GRANT SELECT ON DOP_PARAMETRY TO PROCEDURE DOP_SEL_PARAMETRY;
 GRANT EXECUTE ON PROCEDURE DOP_SEL_PARAMETRY TO PUBLIC;

@@ -1,5 +1,7 @@
 #include "framework/core/SqlMonitor.h"
 
+#include <QRegularExpression>
+
 namespace kvoro {
 
 namespace {
@@ -28,7 +30,19 @@ bool SqlMonitor::isActive()
 void SqlMonitor::append(const QString& text)
 {
     if (sink())
-        sink()(text);
+        sink()(maskSecrets(text));
+}
+
+QString maskSecrets(const QString& text)
+{
+    if (!text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) && !text.contains(QLatin1String("HESLO"), Qt::CaseInsensitive))
+        return text;
+    // A quoted literal after the word, with '' standing for a quote inside it.
+    static const QRegularExpression literal(QStringLiteral("\\b(PASSWORD|HESLO)(\\s*=?\\s*)'(?:[^']|'')*'?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(literal, QStringLiteral("\\1\\2'****'"));
+    return masked;
 }
 
 void AddLog(const QString& text)

@@ -21,6 +21,10 @@ public:
 // Appends one line to the SQL monitor.
 void AddLog(const QString& text);
 
+// The text with every quoted password literal ("password 'x'", "HESLO='x'") replaced by
+// '****'; the monitor shows nothing else.
+QString maskSecrets(const QString& text);
+
 // Parameter names whose values the monitor never shows.
 bool isSecretParameter(const QString& name);
 

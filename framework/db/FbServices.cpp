@@ -412,23 +412,65 @@ void runUserAction(const FbServiceParams& params, unsigned char action,
 
 } // namespace
 
+QString FbServices::normalizedUserName(const QString& name)
+{
+    const QString upper = name.trimmed().toUpper();
+    if (upper.isEmpty() || upper.size() > 31 || upper.at(0) < QLatin1Char('A') || upper.at(0) > QLatin1Char('Z'))
+        return {};
+    for (const QChar c : upper) {
+        const bool plain = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                           c == QLatin1Char('_') || c == QLatin1Char('$');
+        if (!plain)
+            return {};
+    }
+    return upper;
+}
+
+namespace {
+
+QString checkedUserName(const QString& name)
+{
+    const QString normalized = FbServices::normalizedUserName(name);
+    if (normalized.isEmpty())
+        throw FbError(QStringLiteral("Neplatné uživatelské jméno."));
+    return normalized;
+}
+
+bool listed(const QList<FbServices::User>& users, const QString& name)
+{
+    return std::any_of(users.cbegin(), users.cend(), [&](const FbServices::User& user) { return user.name == name; });
+}
+
+} // namespace
+
 void FbServices::addUser(const User& user, const QString& password)
 {
+    User checked = user;
+    checked.name = checkedUserName(user.name);
     runUserAction(m_params, isc_action_svc_add_user,
-                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, user, password); });
+                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, checked, password); });
+    if (!listed(users(), checked.name))
+        throw FbError(QStringLiteral("Uživatel %1 nebyl vytvořen.").arg(checked.name));
 }
 
 void FbServices::modifyUser(const User& user, const QString& password)
 {
+    User checked = user;
+    checked.name = checkedUserName(user.name);
     runUserAction(m_params, isc_action_svc_modify_user,
-                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, user, password); });
+                  [&](ThrowStatusWrapper& status, IXpbBuilder* spb) { insertUserFields(status, spb, checked, password); });
+    if (!listed(users(), checked.name))
+        throw FbError(QStringLiteral("Uživatel %1 neexistuje.").arg(checked.name));
 }
 
 void FbServices::deleteUser(const QString& name)
 {
+    const QString checked = checkedUserName(name);
     runUserAction(m_params, isc_action_svc_delete_user, [&](ThrowStatusWrapper& status, IXpbBuilder* spb) {
-        spb->insertString(&status, isc_spb_sec_username, name.toUtf8().constData());
+        spb->insertString(&status, isc_spb_sec_username, checked.toUtf8().constData());
     });
+    if (listed(users(), checked))
+        throw FbError(QStringLiteral("Uživatel %1 nebyl smazán.").arg(checked));
 }
 
 } // namespace kvoro

@@ -52,11 +52,19 @@ public:
         bool admin = false; // holds the RDB$ADMIN role of the security database
     };
 
+    // User names are checked before anything reaches the server (FbError "Neplatné uživatelské
+    // jméno." otherwise) and travel upper-case as one item of their own, never inside a command
+    // line; afterwards the user list must show the change for exactly that name, or the call
+    // throws. Passwords only ever travel in their own item.
     QList<User> users();
     void addUser(const User& user, const QString& password);
     // Writes the names and the admin flag as given; an empty password keeps the current one.
     void modifyUser(const User& user, const QString& password);
     void deleteUser(const QString& name);
+
+    // The name as the security database keeps it (trimmed, upper case), or empty when it is not
+    // a plain name of at most 31 letters, digits, "_" and "$" starting with a letter.
+    static QString normalizedUserName(const QString& name);
     // Synchronous writes of a database on or off; a bulk load into a fresh file runs much faster
     // without them and turns them back on when done.
     void setForcedWrites(const QString& databasePath, bool on);

@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/core/Rights.h"
 #include "framework/db/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "framework/forms/FormHost.h"
@@ -267,6 +268,9 @@ void TSabCiselnik::OpenData()
         Chyba(QStringLiteral("Data nelze otevřít."), errorText(e) + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
     }
     m_labelPocetCaption->setToolTip(m_data->selectSql());
+    // Asked once per opening: rights change only with the next login.
+    FbDatabase* database = m_data->database();
+    m_rights = Tabulka.isEmpty() || !database || !database->isConnected() ? int(RightsFull) : TestPravo(database->userName(), Tabulka);
     afterOpen();
     setGridCurrentRow(m_grid, m_data->isEmpty() ? -1 : 0);
     updateActions();
@@ -277,9 +281,11 @@ void TSabCiselnik::updateActions()
     // Without a connection the rows stay readable but nothing may reach the database.
     const bool rows = m_connected && m_data->isOpen() && !m_data->isEmpty();
     const bool keyPresent = rows && !currentKey().isNull();
-    action(QStringLiteral("ActionDelete"))->setEnabled(rows && keyPresent && !Tabulka.isEmpty());
-    action(QStringLiteral("ActionEdit"))->setEnabled(rows && canEdit());
-    action(QStringLiteral("ActionInsert"))->setEnabled(m_connected && canEdit() && m_data->isOpen());
+    const auto may = [this](int right) { return (m_rights & (right | RightAll)) != 0; };
+    action(QStringLiteral("ActionDelete"))->setEnabled(rows && keyPresent && !Tabulka.isEmpty() && may(RightDelete));
+    // An editor of its own shows a row it may not change read-only; in the grid it is changed in place.
+    action(QStringLiteral("ActionEdit"))->setEnabled(rows && canEdit() && (bool(TridaEditace) || may(RightUpdate)));
+    action(QStringLiteral("ActionInsert"))->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
     action(QStringLiteral("ActionTisk"))->setEnabled(rows && bool(TridaTisku));
     action(QStringLiteral("ActionNahled"))->setEnabled(rows && bool(TridaTisku));
     action(QStringLiteral("ActionNastavitFiltr"))->setEnabled(m_connected && MaFiltr && bool(TridaFiltru));

@@ -142,6 +142,7 @@ private:
     TransferTarget* m_transferTarget = nullptr;
     std::weak_ptr<void> m_transferTargetAlive;
     bool m_connected = true; // false between DATABASE_NOT_CONNECT and DATABASE_CONNECT
+    int m_rights = 127; // the logged-in user's rights on Tabulka (RightBits)
     QPointer<QObject> m_targetObject;
 };
 

@@ -342,6 +342,13 @@ bool TSabEdit::openRecordSteps()
         m_data->edit();
     }
     m_binder->load();
+    // Without the right to write this kind of change the record can only be read: the data
+    // layer left its statement empty, and nothing offers to save.
+    const bool writable = !m_updateSqlBuilt || !(TypEditace == 1 ? m_data->insertSql() : m_data->modifySql()).isEmpty();
+    for (QWidget* button : {static_cast<QWidget*>(m_btnZapsat), static_cast<QWidget*>(m_btnZapsatDalsi)})
+        button->setEnabled(writable);
+    m_actionZapsat->setEnabled(writable);
+    m_actionZapsatDalsi->setEnabled(writable);
     m_dbTextId->setText(idRecord.isNull() ? QString() : idRecord.toString());
     Otevirani = false;
     Zmeneno = false;
@@ -454,7 +461,7 @@ void TSabEdit::PostRefreshEventForRecord()
 
 bool TSabEdit::zapsat()
 {
-    if (JenProCteni)
+    if (JenProCteni || !m_btnZapsat->isEnabled())
         return false;
     m_btnZapsat->setFocus();
     bool saved = false;
@@ -473,7 +480,7 @@ bool TSabEdit::zapsat()
 
 bool TSabEdit::zapsatDalsi()
 {
-    if (JenProCteni)
+    if (JenProCteni || !m_btnZapsatDalsi->isEnabled())
         return false;
     m_btnZapsatDalsi->setFocus();
     if (!Ulozit())

@@ -205,6 +205,13 @@ private slots:
         // Every account names a bank that exists.
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(), 0);
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where DOPRAVCE = 'T'")).toInt() > 50);
+        // Dispatchers and accountants, each with the rights of their work.
+        QCOMPARE(summary.roles, 2);
+        QCOMPARE(summary.rightsItems, db.selectValue(QStringLiteral("select count(*) from PRAVA_SKUPINY")).toInt());
+        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('JANA', 'UCETNI', 'ALL_FIRMY')")).toString().size(), 4);
+        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
+                 QStringLiteral("S"));
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from GET_PRIVILEGE('EVA', 'UCETNI', 'ALL_FIRMY')")).toInt(), 0);
     }
 };
 
