@@ -124,7 +124,7 @@ private slots:
         settle();
         QPointer<TFBUsersEditFrm> editor;
         for (QWidget* w : QApplication::topLevelWidgets())
-            editor = editor ? editor : qobject_cast<TFBUsersEditFrm*>(w);
+            editor = editor ? editor.data() : qobject_cast<TFBUsersEditFrm*>(w);
         QVERIFY(editor);
         editor->userEdit()->setText(QStringLiteral("JAN NOVAK"));
         editor->passwordEdit()->setText(QStringLiteral("Heslo-dispecera"));
