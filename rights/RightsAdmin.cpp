@@ -1,5 +1,6 @@
 #include "rights/RightsAdmin.h"
 
+#include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 
 #include <QDir>
@@ -106,6 +107,7 @@ int ServerRights::rights(const QString& user, const QString& relation)
     FbDatabase* database = m_database ? m_database() : nullptr;
     if (!database || !database->isConnected())
         return RightsFull;
+    BusyCursor busy;
     try {
         return queryRights(*database, user, database->role(), relation);
     } catch (const FbError&) {

@@ -73,8 +73,11 @@ void TSabEditCiselnik::OpenData()
 
 void TSabEditCiselnik::afterOpen()
 {
-    if (!Tabulka.isEmpty() && IBData()->isOpen())
+    if (!Tabulka.isEmpty() && IBData()->isOpen()) {
         VyplnUpdate_2(*IBData(), Tabulka);
+        // A user who may neither add nor change rows gets no cell to type into.
+        setGridEditable(Grid(), !IBData()->insertSql().isEmpty() || !IBData()->modifySql().isEmpty());
+    }
     if (GeneratorID.isEmpty()) {
         if (!m_warnedGenerator) {
             m_warnedGenerator = true;
@@ -111,7 +114,7 @@ void TSabEditCiselnik::InsertExecute()
 
 void TSabEditCiselnik::EditExecute()
 {
-    if (IBData()->state() != TMyIBDataSet::State::Browse || gridCurrentRow(Grid()) < 0)
+    if (IBData()->state() != TMyIBDataSet::State::Browse || gridCurrentRow(Grid()) < 0 || IBData()->modifySql().isEmpty())
         return;
     try {
         IBData()->setRecNo(gridCurrentRow(Grid()));

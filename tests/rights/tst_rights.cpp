@@ -4,7 +4,9 @@
 #include "framework/core/Rights.h"
 #include "framework/db/FbServices.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/GridHost.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/grid/DataGrid.h"
 #include "masterdata/CodeLists.h"
 #include "rights/RightsAdmin.h"
 #include "rights/TFBUsersEditFrm.h"
@@ -254,6 +256,9 @@ private slots:
         QVERIFY(!enabled(cities, "ActionEdit"));
         QVERIFY(!enabled(cities, "ActionDelete"));
         QVERIFY(enabled(cities, "ActionRefresh"));
+        QVERIFY(!dataGrid(cities->Grid())->isEditable());
+        cities->EditExecute();
+        QCOMPARE(cities->IBData()->state(), TMyIBDataSet::State::Browse);
 
         auto* fees = openForm<TdKodyPoplatkuForm>();
         QVERIFY(!enabled(fees, "ActionInsert"));
@@ -288,6 +293,7 @@ private slots:
         QVERIFY(cities->IBData()->modifySql().isEmpty());
         QVERIFY(enabled(cities, "ActionInsert"));
         QVERIFY(!enabled(cities, "ActionEdit"));
+        QVERIFY(dataGrid(cities->Grid())->isEditable());
         QVERIFY(!enabled(cities, "ActionDelete"));
         fees = openForm<TdKodyPoplatkuForm>();
         QVERIFY(enabled(fees, "ActionInsert"));
