@@ -1,315 +1,444 @@
 #include "framework/db/DataSetModel.h"
 
-#include "framework/db/Decimal.h"
-
-#include <QDateTime>
-#include <QRegularExpression>
-
-#include <cmath>
-#include <optional>
-#include <stdexcept>
+#include "framework/db/FbError.h"
+#include "framework/db/ValueFormat.h"
 
 namespace kvoro {
 
 namespace {
 
-// "-1234567.50" as the program shows it: "-1 234 567,50"; a value that shows as zero has no sign.
-QString groupedNumber(QString text)
-{
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        text[point] = QLatin1Char(',');
-    else
-        point = text.size();
-    for (qsizetype pos = point - 3; pos > 0; pos -= 3)
-        text.insert(pos, QLatin1Char(' '));
-    return negative && text.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QLatin1Char('-') + text : text;
-}
+const char* const kCannotStore = "Záznam nelze uložit.";
+const char* const kCannotRead = "Data nelze načíst.";
 
 } // namespace
 
-QString formatAmount(double value, int decimals)
+DataSetModel::DataSetModel(TMyIBDataSet* dataset, QObject* parent) : QAbstractTableModel(parent)
 {
-    return groupedNumber(QString::number(value, 'f', decimals));
+    if (dataset)
+        setDataSet(dataset);
 }
 
-QString formatDecimal(const Decimal& value, int decimals)
-{
-    // Rounded as a decimal, not through a double: 2.675 shows as 2,68.
-    return groupedNumber(value.rescaled(decimals).toString());
-}
+DataSetModel::~DataSetModel() = default;
 
-QString withoutGroupSpaces(const QString& text)
+void DataSetModel::setDataSet(TMyIBDataSet* dataset)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text)
-        if (!c.isSpace())
-            result.append(c);
-    return result;
-}
-
-DataSetModel::DataSetModel(TMyIBDataSet* dataset, QObject* parent) : QAbstractTableModel(parent), m_dataset(dataset)
-{
-    m_columns = dataset->fieldCount();
-    m_rows = dataset->recordCount();
-    connect(dataset, &TMyIBDataSet::modelReset, this, [this] {
-        beginResetModel();
-        m_columns = m_dataset->fieldCount();
-        m_rows = m_dataset->recordCount();
-        endResetModel();
+    resetWith([&] {
+        if (m_dataset)
+            disconnect(m_dataset, nullptr, this, nullptr);
+        m_dataset = dataset;
+        connectDataSet();
+        resolveFields();
+        rebuildLines();
     });
+}
+
+void DataSetModel::connectDataSet()
+{
+    if (!m_dataset)
+        return;
+    connect(m_dataset, &TMyIBDataSet::modelReset, this, &DataSetModel::onDataSetReset);
+    connect(m_dataset, &TMyIBDataSet::rowsAppended, this, &DataSetModel::onRowsAppended);
+    connect(m_dataset, &TMyIBDataSet::rowAboutToBeInserted, this, &DataSetModel::onRowAboutToBeInserted);
+    connect(m_dataset, &TMyIBDataSet::rowInserted, this, &DataSetModel::onRowInserted);
+    connect(m_dataset, &TMyIBDataSet::rowAboutToBeRemoved, this, &DataSetModel::onRowAboutToBeRemoved);
+    connect(m_dataset, &TMyIBDataSet::rowRemoved, this, &DataSetModel::onRowRemoved);
+    connect(m_dataset, &TMyIBDataSet::rowChanged, this, &DataSetModel::onRowChanged);
+    // What is typed into a row shows at once; a model's sums follow when the row is posted.
+    connect(m_dataset, &TMyIBDataSet::fieldChanged, this, [this](int row, int) {
+        const int view = viewRow(row);
+        if (view >= 0 && columnCount() > 0)
+            emit dataChanged(index(view, 0), index(view, columnCount() - 1));
+    });
+    connect(m_dataset, &TMyIBDataSet::posted, this, &DataSetModel::posted);
+    connect(m_dataset, &QObject::destroyed, this, [this] { resetWith([this] { rebuildLines(); }); });
+}
+
+void DataSetModel::startReset()
+{
+    ++m_notifying;
+    beginResetModel();
+}
+
+void DataSetModel::startInsert(int first, int last)
+{
+    ++m_notifying;
+    beginInsertRows({}, first, last);
+}
+
+void DataSetModel::startRemove(int first, int last)
+{
+    ++m_notifying;
+    beginRemoveRows({}, first, last);
+}
+
+void DataSetModel::finishReset()
+{
+    endResetModel();
+    --m_notifying;
+}
+
+void DataSetModel::finishInsert()
+{
+    endInsertRows();
+    --m_notifying;
+}
+
+void DataSetModel::finishRemove()
+{
+    endRemoveRows();
+    --m_notifying;
+}
+
+void DataSetModel::resetWith(const std::function<void()>& change)
+{
+    startReset();
+    m_resetting = true;
+    change();
+    m_resetting = false;
+    finishReset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+void DataSetModel::setColumns(const std::vector<DataColumn>& columns)
+{
+    resetWith([&] {
+        m_columns = columns;
+        resolveFields();
+        rebuildLines();
+    });
+}
+
+void DataSetModel::resolveFields()
+{
+    m_effective = m_columns;
+    if (m_effective.empty() && m_dataset) {
+        for (int f = 0; f < m_dataset->fieldCount(); ++f)
+            m_effective.push_back({m_dataset->field(f).name, {}, {}, false});
+    }
+    m_fieldOfColumn.assign(m_effective.size(), -1);
+    for (size_t c = 0; c < m_effective.size(); ++c)
+        m_fieldOfColumn[c] = m_dataset ? m_dataset->fieldIndex(m_effective[c].field) : -1;
+    columnsResolved();
+}
+
+bool DataSetModel::sameColumns() const
+{
+    if (m_columns.empty()) {
+        const int fields = m_dataset ? m_dataset->fieldCount() : 0;
+        if (int(m_effective.size()) != fields)
+            return false;
+        for (int f = 0; f < fields; ++f) {
+            if (m_effective[size_t(f)].field != m_dataset->field(f).name)
+                return false;
+        }
+    }
+    for (size_t c = 0; c < m_effective.size(); ++c) {
+        if (m_fieldOfColumn[c] != (m_dataset ? m_dataset->fieldIndex(m_effective[c].field) : -1))
+            return false;
+    }
+    return true;
+}
+
+int DataSetModel::columnOfField(const QString& field) const
+{
+    for (size_t c = 0; c < m_effective.size(); ++c) {
+        if (m_effective[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return int(c);
+    }
+    return -1;
+}
+
+QString DataSetModel::columnField(int column) const
+{
+    return column >= 0 && size_t(column) < m_effective.size() ? m_effective[size_t(column)].field : QString();
+}
+
+int DataSetModel::fieldIndex(int column) const
+{
+    return column >= 0 && size_t(column) < m_fieldOfColumn.size() ? m_fieldOfColumn[size_t(column)] : -1;
+}
+
+const DataField* DataSetModel::field(int column) const
+{
+    const int f = fieldIndex(column);
+    return f >= 0 && m_dataset && f < m_dataset->fieldCount() ? &m_dataset->field(f) : nullptr;
+}
+
+QString DataSetModel::columnCaption(int column) const
+{
+    if (column < 0 || size_t(column) >= m_effective.size())
+        return {};
+    const DataColumn& c = m_effective[size_t(column)];
+    return c.caption.isEmpty() ? c.field : c.caption;
+}
+
+Qt::Alignment DataSetModel::columnAlignment(int column) const
+{
+    if (column < 0 || size_t(column) >= m_effective.size())
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (m_effective[size_t(column)].alignment)
+        return m_effective[size_t(column)].alignment;
+    const DataField* f = field(column);
+    return f && f->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void DataSetModel::rebuildLines()
+{
+    m_rowCount = m_dataset ? m_dataset->recordCount() : 0;
+}
+
+int DataSetModel::sourceRow(int viewRow) const
+{
+    return viewRow >= 0 && viewRow < m_rowCount ? viewRow : -1;
+}
+
+int DataSetModel::viewRow(int sourceRow) const
+{
+    return sourceRow >= 0 && sourceRow < m_rowCount ? sourceRow : -1;
+}
+
+QString DataSetModel::cellText(int sourceRow, int column) const
+{
+    const DataField* f = field(column);
+    if (!f || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
+        return {};
+    return displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+}
+
+void DataSetModel::onDataSetReset()
+{
+    if (!sameColumns()) {
+        resetWith([this] {
+            resolveFields();
+            rebuildLines();
+        });
+        return;
+    }
+    // The same columns over other rows (a re-read, a re-open): told of rows going and coming,
+    // views keep the header as the user arranged it, where a reset would lay it out afresh.
+    if (m_rowCount > 0) {
+        startRemove(0, m_rowCount - 1);
+        m_rowCount = 0;
+        clearLines();
+        finishRemove();
+    }
+    m_resetting = true;
+    rebuildLines();
+    m_resetting = false;
+    const int count = m_rowCount;
+    if (count > 0) {
+        m_rowCount = 0;
+        startInsert(0, count - 1);
+        m_rowCount = count;
+        finishInsert();
+    }
+}
+
+void DataSetModel::onRowsAppended(int first, int last)
+{
     // The model keeps its own row count, moved between begin and end, so views see a
     // consistent count throughout; appends at the end need no announcement in advance.
-    connect(dataset, &TMyIBDataSet::rowsAppended, this, [this](int first, int last) {
-        beginInsertRows({}, first, last);
-        m_rows += last - first + 1;
-        endInsertRows();
-    });
-    connect(dataset, &TMyIBDataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(dataset, &TMyIBDataSet::rowInserted, this, [this] {
-        ++m_rows;
-        endInsertRows();
-    });
-    connect(dataset, &TMyIBDataSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(dataset, &TMyIBDataSet::rowRemoved, this, [this] {
-        --m_rows;
-        endRemoveRows();
-    });
-    connect(dataset, &TMyIBDataSet::rowChanged, this,
-            [this](int row) { emit dataChanged(index(row, 0), index(row, std::max(0, m_columns - 1))); });
+    if (m_resetting || m_structuralChange > 0)
+        return;
+    startInsert(first, last);
+    m_rowCount += last - first + 1;
+    finishInsert();
 }
 
-void DataSetModel::setCaption(const QString& fieldName, const QString& caption)
+void DataSetModel::onRowAboutToBeInserted(int row)
 {
-    m_captions.insert(fieldName.toUpper(), caption);
-    const int column = m_dataset ? m_dataset->fieldIndex(fieldName) : -1;
-    if (column >= 0)
-        emit headerDataChanged(Qt::Horizontal, column, column);
+    ++m_structuralChange;
+    startInsert(row, row);
 }
+
+void DataSetModel::onRowInserted(int)
+{
+    --m_structuralChange;
+    ++m_rowCount;
+    finishInsert();
+}
+
+void DataSetModel::onRowAboutToBeRemoved(int row)
+{
+    ++m_structuralChange;
+    startRemove(row, row);
+}
+
+void DataSetModel::onRowRemoved(int)
+{
+    --m_structuralChange;
+    --m_rowCount;
+    finishRemove();
+}
+
+void DataSetModel::onRowChanged(int row)
+{
+    const int view = viewRow(row);
+    if (view >= 0 && columnCount() > 0)
+        emit dataChanged(index(view, 0), index(view, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// QAbstractItemModel
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_dataset ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_dataset ? 0 : m_columns;
+    return parent.isValid() ? 0 : int(m_effective.size());
 }
 
-QString DataSetModel::displayText(const DataField& field, const QVariant& value)
+QVariant DataSetModel::cellData(int sourceRow, int column, int role) const
 {
-    if (value.isNull())
+    if (!m_dataset || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
         return {};
-    switch (field.type) {
-    case FbType::Numeric:
-        return formatDecimal(value.value<Decimal>(), std::min(field.scale, 2));
-    case FbType::Double:
-        return formatAmount(value.toDouble(), 2);
-    case FbType::Date:
-        return value.toDate().toString(QStringLiteral("d.M.yyyy"));
-    case FbType::Time:
-        return value.toTime().toString(QStringLiteral("H:mm"));
-    case FbType::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("d.M.yyyy H:mm"));
-    case FbType::Blob:
-        return QStringLiteral("(blob)");
+    const DataField* f = field(column);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        if (!f || (role == Qt::ToolTipRole && !f->isString()))
+            return {};
+        return displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+    case Qt::EditRole:
+        return f ? editValue(*f, m_dataset->valueAt(sourceRow, fieldIndex(column))) : QVariant();
+    case ValueRole:
+        return f ? m_dataset->valueAt(sourceRow, fieldIndex(column)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return int(columnAlignment(column));
+    case SourceRowRole:
+        return sourceRow;
     default:
-        return value.toString();
-    }
-}
-
-bool DataSetModel::valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error)
-{
-    const QString trimmed = text.trimmed();
-    value = QVariant();
-    if (field.isString()) {
-        if (field.size > 0 && text.size() > field.size) {
-            if (error)
-                *error = QStringLiteral("„%1“ je delší než %2 znaků.").arg(text).arg(field.size);
-            return false;
-        }
-        value = text;
-        return true;
-    }
-    if (trimmed.isEmpty())
-        return true;
-    auto refuse = [error, &trimmed](const char* what) {
-        if (error)
-            *error = QStringLiteral("„%1“ ").arg(trimmed) + QString::fromUtf8(what);
-        return false;
-    };
-    // Dates and times are typed the Czech way, the years also with two digits.
-    auto firstOf = [&trimmed](std::initializer_list<const char*> formats, auto parse) {
-        for (const char* format : formats) {
-            const auto parsed = parse(trimmed, QString::fromLatin1(format));
-            if (parsed.isValid())
-                return parsed;
-        }
-        return decltype(parse(trimmed, QString()))();
-    };
-    const std::optional<Decimal> number = Decimal::fromString(withoutGroupSpaces(trimmed));
-    switch (field.type) {
-    case FbType::SmallInt:
-    case FbType::Integer:
-    case FbType::BigInt:
-        if (!number || number->scale() != 0)
-            return refuse("není platné celé číslo.");
-        value = qlonglong(number->units());
-        return true;
-    case FbType::Numeric:
-        try {
-            if (number) {
-                value = QVariant::fromValue(number->rescaled(field.scale));
-                return true;
-            }
-        } catch (const std::overflow_error&) {
-        }
-        return refuse("není platné číslo.");
-    case FbType::Double: {
-        bool ok = false;
-        const double d = number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!number && !ok)
-            return refuse("není platné číslo.");
-        value = d;
-        return true;
-    }
-    case FbType::Date: {
-        QDate date = firstOf({"d.M.yyyy", "d.M.yy"}, [](const QString& t, const QString& f) { return QDate::fromString(t, f); });
-        if (date.isValid() && date.year() < 1950 && trimmed.section(QLatin1Char('.'), 2).trimmed().size() <= 2)
-            date = date.addYears(100); // "1.2.24" is 2024
-        if (!date.isValid())
-            return refuse("není platné datum (d.m.rrrr).");
-        value = date;
-        return true;
-    }
-    case FbType::Time: {
-        const QTime time = firstOf({"H:mm", "H:mm:ss", "H"}, [](const QString& t, const QString& f) { return QTime::fromString(t, f); });
-        if (!time.isValid())
-            return refuse("není platný čas (h:mm).");
-        value = time;
-        return true;
-    }
-    case FbType::Timestamp: {
-        QDateTime stamp = firstOf({"d.M.yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yy H:mm"},
-                                  [](const QString& t, const QString& f) { return QDateTime::fromString(t, f); });
-        if (!stamp.isValid()) {
-            const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-            if (date.isValid())
-                stamp = QDateTime(date, QTime(0, 0));
-        }
-        if (!stamp.isValid())
-            return refuse("není platné datum a čas (d.m.rrrr h:mm).");
-        value = stamp;
-        return true;
-    }
-    default:
-        value = text;
-        return true;
+        return {};
     }
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_dataset || !index.isValid() || index.row() >= m_rows || index.row() >= m_dataset->recordCount() ||
-        index.column() >= m_dataset->fieldCount())
+    if (!index.isValid() || !m_dataset || index.row() >= m_rowCount || index.column() >= columnCount())
         return {};
-    const DataField& field = m_dataset->field(index.column());
-    switch (role) {
-    case Qt::DisplayRole:
-        return displayText(field, m_dataset->valueAt(index.row(), index.column()));
-    case Qt::EditRole: {
-        const QVariant value = m_dataset->valueAt(index.row(), index.column());
-        return value.userType() == qMetaTypeId<Decimal>() ? QVariant(value.value<Decimal>().toDouble()) : value;
-    }
-    case Qt::TextAlignmentRole:
-        return field.isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
-    }
+    return cellData(sourceRow(index.row()), index.column(), role);
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || !m_dataset)
-        return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
-    if (section < 0 || section >= m_dataset->fieldCount())
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || size_t(section) >= m_effective.size())
         return {};
-    const QString name = m_dataset->field(section).name;
-    return m_captions.value(name.toUpper(), name);
+    return role == Qt::DisplayRole || role == Qt::ToolTipRole ? QVariant(columnCaption(section)) : QVariant();
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || !m_dataset)
+    if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_dataset->field(index.column()).readOnly && !m_dataset->modifySql().isEmpty())
-        flags |= Qt::ItemIsEditable;
-    return flags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const DataField* f = field(index.column());
+    if (m_editable && f && !f->readOnly && !m_effective[size_t(index.column())].readOnly)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void DataSetModel::reportFailure(const QString& message, const QString& detail)
+{
+    m_lastError = detail;
+    emit failed(message, detail);
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !m_dataset)
+    if (role != Qt::EditRole || !index.isValid() || !m_dataset || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    TMyIBDataSet& ds = *m_dataset;
-    const bool sameRow = ds.recNo() == index.row();
-    try {
-        if (!sameRow)
-            ds.setRecNo(index.row());
-        if (ds.state() == TMyIBDataSet::State::Browse)
-            ds.edit();
-        ds.setValue(index.column(), value);
-    } catch (const std::exception& e) {
-        m_lastError = errorText(e);
-        emit postFailed(index.row(), m_lastError);
+    const int row = sourceRow(index.row());
+    const int f = fieldIndex(index.column());
+    if (row < 0 || f < 0)
+        return false;
+    // Typed text becomes a number, a date or a time where the field holds one; text fields
+    // take it as typed and the dataset checks its length when the row is stored.
+    const DataField& fieldDef = m_dataset->field(f);
+    QVariant stored = value;
+    QString conversionError;
+    if (value.typeId() == QMetaType::QString && !fieldDef.isString() &&
+        !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
+        reportFailure(QString::fromUtf8(kCannotStore), conversionError);
         return false;
     }
-    emit dataChanged(index, index);
+    // A cell left as it was changes nothing: the row does not even enter edit state.
+    const QVariant current = m_dataset->valueAt(row, f);
+    if (stored == current && stored.isNull() == current.isNull())
+        return true;
+    try {
+        if (m_dataset->recNo() != row)
+            m_dataset->setRecNo(row); // posts a pending edit of the row being left
+        m_dataset->edit();
+        m_dataset->setValue(f, stored);
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(kCannotStore), errorText(e));
+        return false;
+    }
     return m_autoPost ? postPending() : true;
 }
 
 bool DataSetModel::postPending()
 {
-    if (!m_dataset)
+    if (!m_dataset || !m_dataset->isEditing())
         return true;
-    TMyIBDataSet& ds = *m_dataset;
-    if (ds.state() != TMyIBDataSet::State::Edit && ds.state() != TMyIBDataSet::State::Insert)
-        return true;
-    const int row = ds.recNo();
     try {
-        ds.post();
+        m_dataset->post();
         m_lastError.clear();
-        emit posted(row);
         return true;
     } catch (const std::exception& e) {
         // The row keeps its edit, so the user can correct it or cancel.
-        m_lastError = errorText(e);
-        emit postFailed(row, m_lastError);
+        reportFailure(QString::fromUtf8(kCannotStore), errorText(e));
         return false;
     }
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_dataset && m_dataset->isOpen() && !m_dataset->allFetched();
+    return !parent.isValid() && !m_resetting && m_dataset && m_dataset->isOpen() && !m_dataset->allFetched();
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
-    if (canFetchMore(parent)) {
-        try {
-            m_dataset->fetchMore(m_dataset->fetchBatchSize());
-        } catch (const FbError& e) {
-            m_lastError = e.text();
+    if (!canFetchMore(parent))
+        return;
+    if (m_notifying > 0) {
+        if (!m_fetchQueued) {
+            m_fetchQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_fetchQueued = false;
+                    fetchMore({});
+                },
+                Qt::QueuedConnection);
         }
+        return;
+    }
+    try {
+        m_dataset->fetchMore(m_dataset->fetchBatchSize());
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(kCannotRead), errorText(e));
+    }
+}
+
+void DataSetModel::fetchAllRows()
+{
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->allFetched())
+        return;
+    try {
+        m_dataset->fetchAll();
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(kCannotRead), errorText(e));
     }
 }
 

@@ -1,25 +1,76 @@
 #pragma once
 
-#include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
+#include <vector>
+
 namespace kvoro {
 
-// Shows a dataset in item views. Display text follows the program's formats (amounts
-// "# ### ##0.00", dates "d.m.yyyy"); the edit role gives the raw value. With fetch on demand
-// the view pulls further rows as it scrolls.
+struct DataColumn
+{
+    QString field;
+    QString caption;              // empty: the field name
+    Qt::Alignment alignment = {}; // empty: numbers right, the rest left
+    bool readOnly = false;
+};
+
+// The one table model over a dataset: what every list, grid and look-up shows. Cells follow the
+// program's formats (ValueFormat.h); typed text is read back into values of the field. With
+// fetch on demand the view pulls further rows as it scrolls.
+//
+// Rows of the dataset are "source rows" (its record numbers), lines of a view are "view rows".
+// Here they are the same; a model that arranges the rows (the grid's sorting, grouping and
+// filtering) derives from this one and maps between them.
+//
+// Nothing here talks to the user: a refused edit or a failed read is reported by failed(), and
+// the window that shows the model tells the user.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit DataSetModel(TMyIBDataSet* dataset, QObject* parent = nullptr);
+    enum Role {
+        SourceRowRole = Qt::UserRole + 1, // int, -1 for a line that is no row of the dataset
+        ValueRole,                        // the cell's value as the dataset holds it
+        FirstArrangementRole,
+    };
 
-    TMyIBDataSet* dataset() const { return m_dataset; }
-    // Column captions by field name; fields without one show their name.
-    void setCaption(const QString& fieldName, const QString& caption);
+    explicit DataSetModel(TMyIBDataSet* dataset = nullptr, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    virtual void setDataSet(TMyIBDataSet* dataset);
+    TMyIBDataSet* dataSet() const { return m_dataset; }
+
+    // No columns: one column per field of the dataset.
+    void setColumns(const std::vector<DataColumn>& columns);
+    int columnOfField(const QString& field) const; // -1 when there is no such column
+    QString columnField(int column) const;
+    int fieldIndex(int column) const; // dataset field of a column, -1 when missing
+    const DataField* field(int column) const;
+    QString columnCaption(int column) const;
+    Qt::Alignment columnAlignment(int column) const;
+
+    virtual int sourceRow(int viewRow) const; // -1 when the line is no row of the dataset
+    virtual int viewRow(int sourceRow) const; // -1 when the row is not shown
+    // What a data cell shows, straight from the dataset (the display role without a QVariant).
+    QString cellText(int sourceRow, int column) const;
+
+    // Cells take edits unless the model, the column or the field is read-only.
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+    // With auto-post every cell edit is posted at once; without it the row is posted when the
+    // user leaves it or saves it, so a row whose required cells are filled one by one is
+    // written whole, and Esc still takes the typing back.
+    void setAutoPost(bool on) { m_autoPost = on; }
+    bool postPending();
+    // Fetches every row the dataset has not fetched yet.
+    virtual void fetchAllRows();
+
+    // The detail of the last failure, empty after a successful post.
+    QString lastError() const { return m_lastError; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,41 +81,64 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    // The text a cell shows for a value of the field.
-    static QString displayText(const DataField& field, const QVariant& value);
-    // The value typed text stands for, the other way round: numbers with a decimal comma or
-    // point and group spaces, dates "d.m.rrrr" (also two-digit years), times "h:mm", stamps
-    // "d.m.rrrr h:mm". Empty text is no value, except in text fields. False with the reason.
-    static bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error = nullptr);
-
-    // With auto-post every cell edit is posted at once; without it the row is posted by
-    // postPending(), when the user leaves the row or saves.
-    void setAutoPost(bool on) { m_autoPost = on; }
-    bool postPending();
-
-    // Set when setData failed; the text of the server or of the conversion.
-    QString lastError() const { return m_lastError; }
-
 signals:
     // An edit in the view reached the dataset's statements (or its cache).
     void posted(int row);
-    // The edit could not be stored; the row stays in edit state.
-    void postFailed(int row, const QString& error);
+    // An edit or a read failed: a sentence for the user and the detail (the server's text or
+    // the reason typed text is no value). An edit that could not be stored stays in the row.
+    void failed(const QString& message, const QString& detail);
+
+protected:
+    // Recomputes the lines from the rows now in the dataset (inside a reset or between the
+    // removal and the insertion of all lines).
+    virtual void rebuildLines();
+    // Forgets every line; the row count is already zero.
+    virtual void clearLines() {}
+    // The columns were resolved anew against the dataset's fields.
+    virtual void columnsResolved() {}
+
+    // Dataset signals, for rows in the dataset's order; a model that arranges them overrides.
+    virtual void onDataSetReset();
+    virtual void onRowsAppended(int first, int last);
+    virtual void onRowAboutToBeInserted(int row);
+    virtual void onRowInserted(int row);
+    virtual void onRowAboutToBeRemoved(int row);
+    virtual void onRowRemoved(int row);
+    virtual void onRowChanged(int row);
+
+    // Change brackets: views and testers may ask for more rows while they take in a change;
+    // a fetch waits until every one of them has seen the change.
+    void startReset();
+    void startInsert(int first, int last);
+    void startRemove(int first, int last);
+    void finishReset();
+    void finishInsert();
+    void finishRemove();
+    // Runs a reset of the lines; appended rows are part of it.
+    void resetWith(const std::function<void()>& change);
+
+    // The data roles of a cell of a dataset row.
+    QVariant cellData(int sourceRow, int column, int role) const;
+    void reportFailure(const QString& message, const QString& detail);
+
+    int m_rowCount = 0;         // lines the views know of
+    bool m_resetting = false;   // inside a reset: appended rows are part of it
+    int m_structuralChange = 0; // inside a row's insertion or removal
 
 private:
+    void connectDataSet();
+    void resolveFields();
+    bool sameColumns() const;
+
     QPointer<TMyIBDataSet> m_dataset;
-    QHash<QString, QString> m_captions;
-    int m_columns = 0;
-    int m_rows = 0;
+    std::vector<DataColumn> m_columns;   // as declared
+    std::vector<DataColumn> m_effective; // declared, or one per field
+    std::vector<int> m_fieldOfColumn;
+    int m_notifying = 0;
+    bool m_fetchQueued = false;
+    bool m_editable = true;
     bool m_autoPost = true;
     QString m_lastError;
 };
-
-// "1 234 567,50": two decimals with groups of three, as amounts are shown everywhere.
-QString formatAmount(double value, int decimals = 2);
-// The same for an exact amount, rounded as a decimal (half away from zero).
-QString formatDecimal(const Decimal& value, int decimals = 2);
-// Typed or shown numbers without their group separators (any space, the no-break ones too).
-QString withoutGroupSpaces(const QString& text);
 
 } // namespace kvoro

@@ -1,6 +1,6 @@
 #include "framework/forms/FieldBinder.h"
 
-#include "framework/db/DataSetModel.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 
 #include <QCheckBox>
@@ -72,7 +72,7 @@ QString FieldBinder::valueToText(const DataField& field, const QVariant& value)
     }
     if (field.type == FbType::Double)
         return QString::number(value.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-    return DataSetModel::displayText(field, value);
+    return displayText(field, value);
 }
 
 FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* control)
@@ -128,7 +128,7 @@ void FieldBinder::applyText(Binding& b, const QString& text)
     if (!f)
         return;
     QVariant value;
-    b.invalid = !DataSetModel::valueFromText(*f, text, value);
+    b.invalid = !valueFromText(*f, text, value);
     if (!b.invalid)
         write(b, value);
     else if (!m_loading)

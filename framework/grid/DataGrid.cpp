@@ -1,7 +1,6 @@
 #include "framework/grid/DataGrid.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/DataSetModel.h"
 #include "framework/grid/GridExport.h"
 #include "framework/grid/GridLayout.h"
 #include "framework/grid/GridModel.h"
@@ -161,6 +160,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     connect(d->model, &GridModel::arrangementAboutToChange, this, &DataGrid::rememberView);
     connect(d->model, &GridModel::arrangementChanged, this, &DataGrid::restoreView);
     connect(d->model, &GridModel::summariesChanged, this, &DataGrid::updateFooter);
+    // The model only reports; the grid's window tells the user.
+    connect(d->model, &DataSetModel::failed, this, [](const QString& message, const QString& detail) { Chyba(message, detail); });
     connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
     connect(d->view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selectionChanged(); });
     connect(d->view, &QAbstractItemView::activated, this, &DataGrid::onViewActivated);

@@ -1,6 +1,6 @@
 #include "framework/grid/GridExport.h"
 
-#include "framework/db/DataSetModel.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 
 #include <QFile>
@@ -67,7 +67,7 @@ ExportCell ExportTable::cell(int row, int column) const
         break;
     default:
         cell.kind = ExportCell::Kind::Text;
-        cell.text = DataSetModel::displayText(f, v);
+        cell.text = displayText(f, v);
         break;
     }
     return cell;

@@ -1,7 +1,7 @@
 #include "framework/grid/GridModel.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/DataSetModel.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 
 #include <QColor>
@@ -37,163 +37,48 @@ QVariant addSummaries(const QVariant& a, const QVariant& b)
     return a.toLongLong() + b.toLongLong();
 }
 
-// What a cell editor gave, as a value of the field: typed text becomes a number, a date or a
-// time where the field holds one. False with the reason when the text is no such value. Text
-// fields take the text as typed; the dataset checks its length when the row is stored.
-bool toFieldValue(const DataField& f, const QVariant& value, QVariant& result, QString& error)
-{
-    result = value;
-    if (value.typeId() != QMetaType::QString || f.isString())
-        return true;
-    return DataSetModel::valueFromText(f, value.toString(), result, &error);
-}
-
 } // namespace
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject* parent) : DataSetModel(nullptr, parent)
+{
+    // Cells are edited only where the list allows it, and a row is stored when the user leaves it.
+    setEditable(false);
+    setAutoPost(false);
+}
 
 GridModel::~GridModel() = default;
 
 void GridModel::setDataSet(TMyIBDataSet* dataset)
 {
-    startReset();
-    m_resetting = true;
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
-    m_dataset = dataset;
     m_rows = dataset ? std::make_unique<DataSetRows>(*dataset) : nullptr;
     m_collapsed.clear();
     m_newRow = -1;
-    connectDataSet();
-    resolveFields();
-    recompute();
-    m_resetting = false;
-    finishReset();
+    DataSetModel::setDataSet(dataset);
     emit summariesChanged();
-}
-
-void GridModel::connectDataSet()
-{
-    if (!m_dataset)
-        return;
-    connect(m_dataset, &TMyIBDataSet::modelReset, this, &GridModel::onDataSetReset);
-    connect(m_dataset, &TMyIBDataSet::rowsAppended, this, &GridModel::onRowsAppended);
-    connect(m_dataset, &TMyIBDataSet::rowAboutToBeInserted, this, &GridModel::onRowAboutToBeInserted);
-    connect(m_dataset, &TMyIBDataSet::rowInserted, this, &GridModel::onRowInserted);
-    connect(m_dataset, &TMyIBDataSet::rowAboutToBeRemoved, this, &GridModel::onRowAboutToBeRemoved);
-    connect(m_dataset, &TMyIBDataSet::rowRemoved, this, &GridModel::onRowRemoved);
-    connect(m_dataset, &TMyIBDataSet::rowChanged, this, &GridModel::onRowChanged);
-    // What is typed into a row shows at once; sums follow when the row is posted.
-    connect(m_dataset, &TMyIBDataSet::fieldChanged, this, [this](int row, int) {
-        const int view = viewRow(row);
-        if (view >= 0 && columnCount() > 0)
-            emit dataChanged(index(view, 0), index(view, columnCount() - 1));
-    });
-    connect(m_dataset, &QObject::destroyed, this, [this] {
-        startReset();
-        m_rows.reset();
-        m_view = {};
-        m_items.clear();
-        m_inverseValid = false;
-        m_rowCount = 0;
-        m_identity = true;
-        finishReset();
-    });
-}
-
-// Views and testers may ask for more rows while they take in a change; the fetch waits until
-// every one of them has seen the change.
-void GridModel::startReset()
-{
-    ++m_notifying;
-    beginResetModel();
-}
-
-void GridModel::startInsert(int first, int last)
-{
-    ++m_notifying;
-    beginInsertRows({}, first, last);
-}
-
-void GridModel::startRemove(int first, int last)
-{
-    ++m_notifying;
-    beginRemoveRows({}, first, last);
-}
-
-void GridModel::finishReset()
-{
-    endResetModel();
-    --m_notifying;
-}
-
-void GridModel::finishInsert()
-{
-    endInsertRows();
-    --m_notifying;
-}
-
-void GridModel::finishRemove()
-{
-    endRemoveRows();
-    --m_notifying;
 }
 
 void GridModel::setColumns(const std::vector<GridModelColumn>& columns)
 {
-    startReset();
-    m_resetting = true;
     m_columns = columns;
     m_arrangement = {}; // it addressed the old columns
     m_collapsed.clear();
-    resolveFields();
-    recompute();
-    m_resetting = false;
-    finishReset();
+    std::vector<DataColumn> plain;
+    plain.reserve(columns.size());
+    for (const GridModelColumn& c : columns)
+        plain.push_back({c.field, c.caption, c.alignment, c.readOnly});
+    DataSetModel::setColumns(plain);
     emit summariesChanged();
 }
 
-void GridModel::resolveFields()
+void GridModel::columnsResolved()
 {
-    m_effective = m_columns;
-    if (m_effective.empty() && m_dataset) {
-        for (int f = 0; f < m_dataset->fieldCount(); ++f)
-            m_effective.push_back({m_dataset->field(f).name, {}, {}, SummaryKind::None, false});
-    }
-    m_fieldOfColumn.assign(m_effective.size(), -1);
-    for (size_t c = 0; c < m_effective.size(); ++c)
-        m_fieldOfColumn[c] = m_dataset ? m_dataset->fieldIndex(m_effective[c].field) : -1;
-    m_flagDelField = m_dataset ? m_dataset->fieldIndex(QStringLiteral("FLAGDEL")) : -1;
+    m_flagDelField = dataSet() ? dataSet()->fieldIndex(QStringLiteral("FLAGDEL")) : -1;
 }
 
-int GridModel::columnOfField(const QString& field) const
+SummaryKind GridModel::summaryOf(int column) const
 {
-    for (size_t c = 0; c < m_effective.size(); ++c) {
-        if (m_effective[c].field.compare(field, Qt::CaseInsensitive) == 0)
-            return int(c);
-    }
-    return -1;
-}
-
-QString GridModel::columnField(int column) const
-{
-    return column >= 0 && size_t(column) < m_effective.size() ? m_effective[size_t(column)].field : QString();
-}
-
-int GridModel::fieldIndex(int column) const
-{
-    return column >= 0 && size_t(column) < m_fieldOfColumn.size() ? m_fieldOfColumn[size_t(column)] : -1;
-}
-
-const DataField* GridModel::fieldOf(int column) const
-{
-    const int f = fieldIndex(column);
-    return f >= 0 && m_dataset && f < m_dataset->fieldCount() ? &m_dataset->field(f) : nullptr;
-}
-
-const DataField* GridModel::field(int column) const
-{
-    return fieldOf(column);
+    // Columns made from the fields have no sums.
+    return column >= 0 && size_t(column) < m_columns.size() ? m_columns[size_t(column)].summary : SummaryKind::None;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,16 +110,16 @@ ViewSpec GridModel::viewSpec() const
 std::vector<GridSummary> GridModel::summaries() const
 {
     std::vector<GridSummary> result;
-    for (size_t c = 0; c < m_effective.size(); ++c) {
-        if (m_effective[c].summary != SummaryKind::None)
-            result.push_back({m_fieldOfColumn[c], m_effective[c].summary});
+    for (int c = 0; c < columnCount(); ++c) {
+        if (summaryOf(c) != SummaryKind::None)
+            result.push_back({fieldIndex(c), summaryOf(c)});
     }
     return result;
 }
 
 bool GridModel::hasSummaries() const
 {
-    return std::any_of(m_effective.begin(), m_effective.end(), [](const GridModelColumn& c) { return c.summary != SummaryKind::None; });
+    return std::any_of(m_columns.begin(), m_columns.end(), [](const GridModelColumn& c) { return c.summary != SummaryKind::None; });
 }
 
 bool GridModel::wantsIdentity() const
@@ -246,11 +131,13 @@ bool GridModel::wantsIdentity() const
 void GridModel::recompute()
 {
     m_inverseValid = false;
-    m_identity = !m_dataset || wantsIdentity();
+    if (!dataSet())
+        m_rows.reset(); // the dataset is gone
+    m_identity = !dataSet() || wantsIdentity();
     if (m_identity) {
         m_view = {};
         m_items.clear();
-        m_rowCount = m_dataset ? m_dataset->recordCount() : 0;
+        DataSetModel::rebuildLines();
         recomputeTotals();
         return;
     }
@@ -263,7 +150,7 @@ void GridModel::recompute()
 void GridModel::recomputeTotals()
 {
     m_totals.clear();
-    if (!m_dataset || !m_rows)
+    if (!dataSet() || !m_rows)
         return;
     const std::vector<GridSummary> list = summaries();
     if (list.empty())
@@ -294,11 +181,7 @@ void GridModel::rebuildItems()
 void GridModel::rearrange(const std::function<void()>& change)
 {
     emit arrangementAboutToChange();
-    startReset();
-    m_resetting = true;
-    change();
-    m_resetting = false;
-    finishReset();
+    resetWith(change);
     emit arrangementChanged();
     emit summariesChanged();
 }
@@ -372,7 +255,7 @@ int GridModel::viewRow(int sourceRow) const
     if (m_identity)
         return sourceRow < m_rowCount ? sourceRow : -1;
     if (!m_inverseValid) {
-        m_inverse.assign(size_t(m_dataset ? m_dataset->recordCount() : 0), -1);
+        m_inverse.assign(size_t(dataSet() ? dataSet()->recordCount() : 0), -1);
         for (size_t i = 0; i < m_items.size(); ++i) {
             const int row = m_items[i].row;
             if (row >= 0 && size_t(row) < m_inverse.size())
@@ -406,39 +289,18 @@ std::vector<int> GridModel::orderedRows() const
 
 bool GridModel::isRowDeleted(int sourceRow) const
 {
-    if (m_flagDelField < 0 || !m_dataset || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
+    const TMyIBDataSet* ds = dataSet();
+    if (m_flagDelField < 0 || !ds || sourceRow < 0 || sourceRow >= ds->recordCount())
         return false;
-    return m_dataset->valueAt(sourceRow, m_flagDelField).toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
-}
-
-QString GridModel::cellText(int sourceRow, int column) const
-{
-    const DataField* f = fieldOf(column);
-    if (!f || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
-        return {};
-    return DataSetModel::displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
-}
-
-Qt::Alignment GridModel::columnAlignment(int column) const
-{
-    if (column < 0 || size_t(column) >= m_effective.size())
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    if (m_effective[size_t(column)].alignment)
-        return m_effective[size_t(column)].alignment;
-    const DataField* f = fieldOf(column);
-    return f && f->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    return ds->valueAt(sourceRow, m_flagDelField).toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
 }
 
 void GridModel::fetchAllRows()
 {
-    if (!m_dataset || !m_dataset->isOpen() || m_dataset->allFetched())
+    if (!dataSet() || !dataSet()->isOpen() || dataSet()->allFetched())
         return;
     BusyCursor busy;
-    try {
-        m_dataset->fetchAll();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Data nelze načíst."), errorText(e));
-    }
+    DataSetModel::fetchAllRows();
 }
 
 qint64 GridModel::memoryUsed() const
@@ -451,22 +313,23 @@ qint64 GridModel::memoryUsed() const
 
 QString GridModel::keyField() const
 {
+    const TMyIBDataSet* ds = dataSet();
     if (!m_keyField.isEmpty())
         return m_keyField;
-    if (m_dataset && m_dataset->hasField(QStringLiteral("ID")))
+    if (ds && ds->hasField(QStringLiteral("ID")))
         return QStringLiteral("ID");
-    return m_dataset && m_dataset->fieldCount() > 0 ? m_dataset->field(0).name : QStringLiteral("ID");
+    return ds && ds->fieldCount() > 0 ? ds->field(0).name : QStringLiteral("ID");
 }
 
 int GridModel::keyFieldIndex() const
 {
-    return m_dataset ? m_dataset->fieldIndex(keyField()) : -1;
+    return dataSet() ? dataSet()->fieldIndex(keyField()) : -1;
 }
 
 QVariant GridModel::keyAt(int sourceRow) const
 {
     const int f = keyFieldIndex();
-    return f >= 0 && m_dataset ? m_dataset->valueAt(sourceRow, f) : QVariant();
+    return f >= 0 && dataSet() ? dataSet()->valueAt(sourceRow, f) : QVariant();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,38 +337,38 @@ QVariant GridModel::keyAt(int sourceRow) const
 
 QVariant GridModel::footerValue(int column) const
 {
-    if (column < 0 || size_t(column) >= m_effective.size() || m_effective[size_t(column)].summary == SummaryKind::None)
+    if (summaryOf(column) == SummaryKind::None)
         return {};
     int index = 0;
     for (int c = 0; c < column; ++c)
-        index += m_effective[size_t(c)].summary != SummaryKind::None ? 1 : 0;
+        index += summaryOf(c) != SummaryKind::None ? 1 : 0;
     return m_totals.value(index);
 }
 
 QString GridModel::footerText(int column) const
 {
-    if (!m_rows || column < 0 || size_t(column) >= m_effective.size())
+    if (!m_rows || column < 0 || column >= columnCount())
         return {};
-    return summaryText(*m_rows, {fieldIndex(column), m_effective[size_t(column)].summary}, footerValue(column));
+    return summaryText(*m_rows, {fieldIndex(column), summaryOf(column)}, footerValue(column));
 }
 
 QVariant GridModel::groupValue(int viewRow, int column) const
 {
     const RowGroup* g = group(viewRow);
-    if (!g || column < 0 || size_t(column) >= m_effective.size() || m_effective[size_t(column)].summary == SummaryKind::None)
+    if (!g || summaryOf(column) == SummaryKind::None)
         return {};
     int index = 0;
     for (int c = 0; c < column; ++c)
-        index += m_effective[size_t(c)].summary != SummaryKind::None ? 1 : 0;
+        index += summaryOf(c) != SummaryKind::None ? 1 : 0;
     return g->sums.value(index);
 }
 
 QString GridModel::groupLabel(const RowGroup& g) const
 {
     QString caption;
-    for (const GridModelColumn& c : m_effective) {
-        if (fieldIndex(int(&c - m_effective.data())) == g.field) {
-            caption = c.caption.isEmpty() ? c.field : c.caption;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (fieldIndex(c) == g.field) {
+            caption = columnCaption(c);
             break;
         }
     }
@@ -516,58 +379,22 @@ QString GridModel::groupLabel(const RowGroup& g) const
 // ---------------------------------------------------------------------------------------------
 // Dataset signals
 
-bool GridModel::sameColumns() const
+void GridModel::rebuildLines()
 {
-    if (m_columns.empty()) {
-        const int fields = m_dataset ? m_dataset->fieldCount() : 0;
-        if (int(m_effective.size()) != fields)
-            return false;
-        for (int f = 0; f < fields; ++f) {
-            if (m_effective[size_t(f)].field != m_dataset->field(f).name)
-                return false;
-        }
-    }
-    for (size_t c = 0; c < m_effective.size(); ++c) {
-        if (m_fieldOfColumn[c] != (m_dataset ? m_dataset->fieldIndex(m_effective[c].field) : -1))
-            return false;
-    }
-    return true;
+    recompute();
+}
+
+void GridModel::clearLines()
+{
+    m_items.clear();
+    m_view = {};
+    m_inverseValid = false;
 }
 
 void GridModel::onDataSetReset()
 {
     m_newRow = -1;
-    if (!sameColumns()) {
-        startReset();
-        m_resetting = true;
-        resolveFields();
-        recompute();
-        m_resetting = false;
-        finishReset();
-        emit summariesChanged();
-        return;
-    }
-    // The same columns over other rows (a re-read, a re-open): told of rows going and coming,
-    // views keep the header as the user arranged it, where a reset would lay it out afresh.
-    m_flagDelField = m_dataset ? m_dataset->fieldIndex(QStringLiteral("FLAGDEL")) : -1;
-    if (m_rowCount > 0) {
-        startRemove(0, m_rowCount - 1);
-        m_rowCount = 0;
-        m_items.clear();
-        m_view = {};
-        m_inverseValid = false;
-        finishRemove();
-    }
-    m_resetting = true;
-    recompute();
-    m_resetting = false;
-    const int count = m_rowCount;
-    if (count > 0) {
-        m_rowCount = 0;
-        startInsert(0, count - 1);
-        m_rowCount = count;
-        finishInsert();
-    }
+    DataSetModel::onDataSetReset();
     emit summariesChanged();
 }
 
@@ -580,9 +407,7 @@ void GridModel::onRowsAppended(int first, int last)
         refresh();
         return;
     }
-    startInsert(first, last);
-    m_rowCount += last - first + 1;
-    finishInsert();
+    DataSetModel::onRowsAppended(first, last);
     const std::vector<GridSummary> list = summaries();
     if (!list.empty() && m_rows) {
         std::vector<int> rows(size_t(last - first + 1));
@@ -595,26 +420,26 @@ void GridModel::onRowsAppended(int first, int last)
 
 void GridModel::onRowAboutToBeInserted(int row)
 {
-    ++m_structuralChange;
     if (m_newRow >= row)
         ++m_newRow;
-    if (m_identity)
-        startInsert(row, row);
-    else
-        startReset();
+    if (m_identity) {
+        DataSetModel::onRowAboutToBeInserted(row);
+        return;
+    }
+    ++m_structuralChange;
+    startReset();
 }
 
 void GridModel::onRowInserted(int row)
 {
-    --m_structuralChange;
     // A row being filled in stays in sight until it is posted, then takes its place.
-    if (m_dataset && m_dataset->state() == TMyIBDataSet::State::Insert)
+    if (dataSet() && dataSet()->state() == TMyIBDataSet::State::Insert)
         m_newRow = row;
     if (m_identity) {
-        ++m_rowCount;
-        finishInsert();
+        DataSetModel::onRowInserted(row);
         recomputeTotals();
     } else {
+        --m_structuralChange;
         recompute();
         finishReset();
     }
@@ -623,26 +448,25 @@ void GridModel::onRowInserted(int row)
 
 void GridModel::onRowAboutToBeRemoved(int row)
 {
-    ++m_structuralChange;
     if (row == m_newRow)
         m_newRow = -1;
     else if (row < m_newRow)
         --m_newRow;
-    if (m_identity)
-        startRemove(row, row);
-    else
-        startReset();
+    if (m_identity) {
+        DataSetModel::onRowAboutToBeRemoved(row);
+        return;
+    }
+    ++m_structuralChange;
+    startReset();
 }
 
 void GridModel::onRowRemoved(int row)
 {
-    Q_UNUSED(row);
-    --m_structuralChange;
     if (m_identity) {
-        --m_rowCount;
-        finishRemove();
+        DataSetModel::onRowRemoved(row);
         recomputeTotals();
     } else {
+        --m_structuralChange;
         recompute();
         finishReset();
     }
@@ -654,9 +478,9 @@ void GridModel::onRowChanged(int row)
     const int last = columnCount() - 1;
     if (last < 0)
         return;
-    if (row == m_newRow && m_dataset && m_dataset->state() != TMyIBDataSet::State::Insert)
+    if (row == m_newRow && dataSet() && dataSet()->state() != TMyIBDataSet::State::Insert)
         m_newRow = -1;
-    if (!m_identity && m_dataset && m_dataset->state() == TMyIBDataSet::State::Browse) {
+    if (!m_identity && dataSet() && dataSet()->state() == TMyIBDataSet::State::Browse) {
         refresh(); // a stored or re-read row goes where the order, the groups and the filters put it
         return;
     }
@@ -678,31 +502,18 @@ void GridModel::onRowChanged(int row)
 // ---------------------------------------------------------------------------------------------
 // QAbstractItemModel
 
-int GridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rowCount;
-}
-
-int GridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_effective.size());
-}
-
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_dataset || index.row() >= m_rowCount || index.column() >= columnCount())
+    if (!index.isValid() || !dataSet() || index.row() >= m_rowCount || index.column() >= columnCount())
         return {};
     const int column = index.column();
-    const GridModelColumn& col = m_effective[size_t(column)];
-    const DataField* f = fieldOf(column);
-
     if (!m_identity && m_items[size_t(index.row())].isGroup()) {
         const RowGroup& g = m_view.groups[size_t(m_items[size_t(index.row())].group)];
         switch (role) {
         case Qt::DisplayRole:
-            return col.summary == SummaryKind::None || !m_rows ? QVariant()
-                                                               : QVariant(summaryText(*m_rows, {fieldIndex(column), col.summary},
-                                                                                      groupValue(index.row(), column)));
+            return summaryOf(column) == SummaryKind::None || !m_rows
+                       ? QVariant()
+                       : QVariant(summaryText(*m_rows, {fieldIndex(column), summaryOf(column)}, groupValue(index.row(), column)));
         case GroupLabelRole:
             return groupLabel(g);
         case IsGroupRole:
@@ -728,36 +539,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     }
 
     const int row = m_identity ? index.row() : m_items[size_t(index.row())].row;
-    if (row < 0 || row >= m_dataset->recordCount())
-        return {};
-    const int fi = fieldIndex(column);
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        if (!f)
-            return {};
-        if (role == Qt::ToolTipRole && !f->isString())
-            return {};
-        return DataSetModel::displayText(*f, m_dataset->valueAt(row, fi));
-    case Qt::EditRole: {
-        if (!f)
-            return {};
-        const QVariant v = m_dataset->valueAt(row, fi);
-        if (f->type == FbType::Numeric)
-            return v.isNull() ? QString() : v.value<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
-        if (f->type == FbType::Double)
-            return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-        // Dates and times are edited as text, so that an empty cell stays empty until typed into.
-        if (f->type == FbType::Date || f->type == FbType::Time || f->type == FbType::Timestamp)
-            return DataSetModel::displayText(*f, v);
-        if (v.isNull() && f->isString())
-            return QString();
-        return v;
-    }
-    case ValueRole:
-        return f ? m_dataset->valueAt(row, fi) : QVariant();
-    case Qt::TextAlignmentRole:
-        return int(columnAlignment(column));
     case Qt::FontRole:
         if (isRowDeleted(row)) {
             QFont font;
@@ -767,28 +549,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     case DeletedRole:
         return isRowDeleted(row);
-    case SourceRowRole:
-        return row;
     case IsGroupRole:
-        return false;
+        return row >= 0 && row < dataSet()->recordCount() ? QVariant(false) : QVariant();
     default:
-        return {};
-    }
-}
-
-QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    if (section < 0 || size_t(section) >= m_effective.size())
-        return {};
-    const GridModelColumn& c = m_effective[size_t(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return c.caption.isEmpty() ? c.field : c.caption;
-    default:
-        return {};
+        return cellData(row, column, role);
     }
 }
 
@@ -796,12 +560,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return m_dropHandler ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (isGroupRow(index.row()))
-        return result;
-    const DataField* f = fieldOf(index.column());
-    if (m_editable && f && !f->readOnly && !m_effective[size_t(index.column())].readOnly)
-        result |= Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags result = DataSetModel::flags(index);
     if (m_dragEnabled)
         result |= Qt::ItemIsDragEnabled;
     if (m_dropHandler)
@@ -809,64 +570,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     return result;
 }
 
-bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || !m_dataset || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const int row = sourceRow(index.row());
-    const int f = fieldIndex(index.column());
-    if (row < 0 || f < 0)
-        return false;
-    QVariant stored;
-    QString conversionError;
-    if (!toFieldValue(m_dataset->field(f), value, stored, conversionError)) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), conversionError);
-        return false;
-    }
-    // A cell left as it was changes nothing: the row does not even enter edit state.
-    if (stored == m_dataset->valueAt(row, f) && stored.isNull() == m_dataset->valueAt(row, f).isNull())
-        return true;
-    try {
-        // The row is posted when the user leaves it or saves it, so a row whose required cells
-        // are filled one by one is written whole, and Esc still takes the typing back.
-        if (m_dataset->recNo() != row)
-            m_dataset->setRecNo(row); // posts a pending edit of the row being left
-        m_dataset->edit();
-        m_dataset->setValue(f, stored);
-        return true;
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
-        return false;
-    }
-}
-
 bool GridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_identity && !m_resetting && m_dataset && m_dataset->isOpen() && !m_dataset->allFetched();
-}
-
-void GridModel::fetchMore(const QModelIndex& parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    if (m_notifying > 0) {
-        if (!m_fetchQueued) {
-            m_fetchQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_fetchQueued = false;
-                    fetchMore({});
-                },
-                Qt::QueuedConnection);
-        }
-        return;
-    }
-    try {
-        m_dataset->fetchMore(m_dataset->fetchBatchSize());
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Data nelze načíst."), errorText(e));
-    }
+    return m_identity && DataSetModel::canFetchMore(parent);
 }
 
 QString GridModel::rowsMimeType()

@@ -1,6 +1,6 @@
 #include "framework/grid/GridRows.h"
 
-#include "framework/db/DataSetModel.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 
 #include <QCollator>
@@ -15,7 +15,7 @@ namespace kvoro {
 
 QString RowSource::displayText(int row, int fieldIndex) const
 {
-    return DataSetModel::displayText(field(fieldIndex), value(row, fieldIndex));
+    return kvoro::displayText(field(fieldIndex), value(row, fieldIndex));
 }
 
 void TableRows::addField(const QString& name, FbType type, int scale)
@@ -395,7 +395,7 @@ std::vector<int> filterRows(const RowSource& source, const std::vector<ColumnFil
             if (row == keep)
                 break;
             const QVariant v = source.value(row, field);
-            const QString text = DataSetModel::displayText(source.field(field), v);
+            const QString text = displayText(source.field(field), v);
             if (!matcher.matches(v, text)) {
                 passes = false;
                 break;
@@ -472,7 +472,7 @@ QString summaryText(const RowSource& source, const GridSummary& summary, const Q
     if (summary.kind == SummaryKind::Count)
         return QString::number(value.toLongLong());
     if (value.userType() == qMetaTypeId<Decimal>() && summary.field >= 0 && summary.field < source.fieldCount())
-        return DataSetModel::displayText(source.field(summary.field), value);
+        return displayText(source.field(summary.field), value);
     if (value.typeId() == QMetaType::Double)
         return formatAmount(value.toDouble(), 2);
     return QString::number(value.toLongLong());
@@ -509,7 +509,7 @@ struct GroupBuilder
             g.count = last - first;
             const int row = result.order[size_t(first)];
             g.value = source.value(row, field);
-            g.text = DataSetModel::displayText(source.field(field), g.value);
+            g.text = displayText(source.field(field), g.value);
             g.path = parentPath + QChar(0x1F) + QString::number(level) + QChar(0x1E) + (g.value.isNull() ? QStringLiteral("\x1D") : g.text);
             for (const GridSummary& s : spec.summaries)
                 g.sums.append(summarize(source, result.order.data() + first, size_t(g.count), s));

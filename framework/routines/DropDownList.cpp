@@ -185,6 +185,8 @@ void DropDownText::showWindow()
     if (!m_window) {
         m_window = new aEditDropDownForm(this, m_edit->window());
         m_model = new DataSetModel(m_source, m_window);
+        m_model->setEditable(false); // a look-up list only picks
+        connect(m_model, &DataSetModel::failed, m_window, [](const QString& message, const QString& detail) { Chyba(message, detail); });
         m_window->list()->setModel(m_model);
     }
     m_window->list()->setModelColumn(std::max(0, columnIndex()));

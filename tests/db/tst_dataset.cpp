@@ -1,4 +1,5 @@
 #include "framework/db/DataSetModel.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "tests/support/TestSupport.h"
@@ -321,7 +322,7 @@ private slots:
         field.size = 6;
         QVariant parsed;
         QString error;
-        const bool ok = DataSetModel::valueFromText(field, text, parsed, &error);
+        const bool ok = kvoro::valueFromText(field, text, parsed, &error);
         QCOMPARE(ok, value.isValid());
         if (!ok) {
             QVERIFY(error.contains(text.trimmed()));

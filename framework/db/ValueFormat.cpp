@@ -1,0 +1,181 @@
+#include "framework/db/ValueFormat.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace kvoro {
+
+namespace {
+
+// "-1234567.50" as the program shows it: "-1 234 567,50"; a value that shows as zero has no sign.
+QString groupedNumber(QString text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text[point] = QLatin1Char(',');
+    else
+        point = text.size();
+    for (qsizetype pos = point - 3; pos > 0; pos -= 3)
+        text.insert(pos, QLatin1Char(' '));
+    const bool nonZero = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    return negative && nonZero ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
+QString formatAmount(double value, int decimals)
+{
+    return groupedNumber(QString::number(value, 'f', decimals));
+}
+
+QString formatDecimal(const Decimal& value, int decimals)
+{
+    // Rounded as a decimal, not through a double: 2.675 shows as 2,68.
+    return groupedNumber(value.rescaled(decimals).toString());
+}
+
+QString withoutGroupSpaces(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            result.append(c);
+    return result;
+}
+
+QString displayText(const DataField& field, const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (field.type) {
+    case FbType::Numeric:
+        return formatDecimal(value.value<Decimal>(), std::min(field.scale, 2));
+    case FbType::Double:
+        return formatAmount(value.toDouble(), 2);
+    case FbType::Date:
+        return value.toDate().toString(QStringLiteral("d.M.yyyy"));
+    case FbType::Time:
+        return value.toTime().toString(QStringLiteral("H:mm"));
+    case FbType::Timestamp:
+        return value.toDateTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+    case FbType::Blob:
+        return QStringLiteral("(blob)");
+    default:
+        return value.toString();
+    }
+}
+
+bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error)
+{
+    const QString trimmed = text.trimmed();
+    value = QVariant();
+    if (field.isString()) {
+        if (field.size > 0 && text.size() > field.size) {
+            if (error)
+                *error = QStringLiteral("„%1“ je delší než %2 znaků.").arg(text).arg(field.size);
+            return false;
+        }
+        value = text;
+        return true;
+    }
+    if (trimmed.isEmpty())
+        return true;
+    auto refuse = [error, &trimmed](const char* what) {
+        if (error)
+            *error = QStringLiteral("„%1“ ").arg(trimmed) + QString::fromUtf8(what);
+        return false;
+    };
+    // Dates and times are typed the Czech way, the years also with two digits.
+    auto firstOf = [&trimmed](std::initializer_list<const char*> formats, auto parse) {
+        for (const char* format : formats) {
+            const auto parsed = parse(trimmed, QString::fromLatin1(format));
+            if (parsed.isValid())
+                return parsed;
+        }
+        return decltype(parse(trimmed, QString()))();
+    };
+    const std::optional<Decimal> number = Decimal::fromString(withoutGroupSpaces(trimmed));
+    switch (field.type) {
+    case FbType::SmallInt:
+    case FbType::Integer:
+    case FbType::BigInt:
+        if (!number || number->scale() != 0)
+            return refuse("není platné celé číslo.");
+        value = qlonglong(number->units());
+        return true;
+    case FbType::Numeric:
+        try {
+            if (number) {
+                value = QVariant::fromValue(number->rescaled(field.scale));
+                return true;
+            }
+        } catch (const std::overflow_error&) {
+        }
+        return refuse("není platné číslo.");
+    case FbType::Double: {
+        bool ok = false;
+        const double d = number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!number && !ok)
+            return refuse("není platné číslo.");
+        value = d;
+        return true;
+    }
+    case FbType::Date: {
+        QDate date = firstOf({"d.M.yyyy", "d.M.yy"}, [](const QString& t, const QString& f) { return QDate::fromString(t, f); });
+        if (date.isValid() && date.year() < 1950 && trimmed.section(QLatin1Char('.'), 2).trimmed().size() <= 2)
+            date = date.addYears(100); // "1.2.24" is 2024
+        if (!date.isValid())
+            return refuse("není platné datum (d.m.rrrr).");
+        value = date;
+        return true;
+    }
+    case FbType::Time: {
+        const QTime time = firstOf({"H:mm", "H:mm:ss", "H"}, [](const QString& t, const QString& f) { return QTime::fromString(t, f); });
+        if (!time.isValid())
+            return refuse("není platný čas (h:mm).");
+        value = time;
+        return true;
+    }
+    case FbType::Timestamp: {
+        QDateTime stamp = firstOf({"d.M.yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yy H:mm"},
+                                  [](const QString& t, const QString& f) { return QDateTime::fromString(t, f); });
+        if (!stamp.isValid()) {
+            const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
+            if (date.isValid())
+                stamp = QDateTime(date, QTime(0, 0));
+        }
+        if (!stamp.isValid())
+            return refuse("není platné datum a čas (d.m.rrrr h:mm).");
+        value = stamp;
+        return true;
+    }
+    default:
+        value = text;
+        return true;
+    }
+}
+
+QVariant editValue(const DataField& field, const QVariant& value)
+{
+    switch (field.type) {
+    case FbType::Numeric:
+        return value.isNull() ? QString() : value.value<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    case FbType::Double:
+        return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    case FbType::Date:
+    case FbType::Time:
+    case FbType::Timestamp:
+        return displayText(field, value);
+    default:
+        return value.isNull() && field.isString() ? QVariant(QString()) : value;
+    }
+}
+
+} // namespace kvoro
