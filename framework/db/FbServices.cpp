@@ -6,6 +6,12 @@
 #include <ibase.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -294,27 +300,107 @@ QList<FbServices::User> parseUsers(const QByteArray& data)
     return users;
 }
 
-// A restore keeps the new database shut down until its very last step. Some failures end the
-// restore without an error (a backup that ends early makes it ask for a next volume, and no
-// one answers), so a database still shut down means the restore did not finish.
-void checkRestoredDatabase(const FbServiceParams& params, const QString& databasePath)
+FbConnectParams connectParams(const FbServiceParams& params, const QString& databasePath)
 {
     FbConnectParams connect;
     connect.database = params.server.trimmed().isEmpty() ? databasePath : params.server.trimmed() + QLatin1Char(':') + databasePath;
     connect.user = params.user;
     connect.password = params.password;
     connect.extraConfig = params.extraConfig;
+    return connect;
+}
+
+// A restore keeps the new database shut down until its very last step. Some failures end the
+// restore without an error (a backup that ends early makes it ask for a next volume, and no
+// one answers), so a database still shut down means the restore did not finish. `shownPath`
+// is the name the user asked for, not the working copy's.
+void checkRestoredDatabase(const FbServiceParams& params, const QString& databasePath, const QString& shownPath)
+{
     const QString unfinished =
-        QStringLiteral("Obnova databáze %1 nebyla dokončena, soubor zálohy je zřejmě neúplný nebo poškozený.").arg(databasePath);
+        QStringLiteral("Obnova databáze %1 nebyla dokončena, soubor zálohy je zřejmě neúplný nebo poškozený.").arg(shownPath);
     FbDatabase database;
     try {
-        database.connect(connect);
+        database.connect(connectParams(params, databasePath));
         if (database.selectValue(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt() == 0)
             return;
     } catch (const FbError& error) {
         throw FbError(unfinished + QLatin1Char('\n') + error.text(), error.sqlCode(), error.gdsCode());
     }
     throw FbError(unfinished);
+}
+
+// A name beside `path` (same folder, so a rename is a move within one file system) that no
+// file has yet, for a restore that must not touch `path` until it has succeeded.
+QString workingCopyName(const QString& path, bool local, const QString& kind)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    for (;;) {
+        const QString candidate = QStringLiteral("%1.%2.%3-%4").arg(folder, name, kind, QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (!local || !QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// Deletes a database file the engine may not open any more (a restore that broke off leaves it
+// shut down): the engine's drop when it can attach, else, for a local file, the file itself.
+// False when the file is still there.
+bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath, bool local)
+{
+    const auto drop = [&] {
+        try {
+            fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+                const FbConnectParams connect = connectParams(params, databasePath);
+                IXpbBuilder* dpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+                XpbGuard guard{dpb};
+                if (!connect.user.isEmpty())
+                    dpb->insertString(&status, isc_dpb_user_name, connect.user.toUtf8().constData());
+                if (!connect.password.isEmpty())
+                    dpb->insertString(&status, isc_dpb_password, connect.password.toUtf8().constData());
+                if (!connect.extraConfig.isEmpty())
+                    dpb->insertString(&status, isc_dpb_config, connect.extraConfig.toUtf8().constData());
+                dpb->insertTag(&status, isc_dpb_utf8_filename);
+                IProvider* provider = fb::master()->getDispatcher();
+                struct Release
+                {
+                    IProvider* p;
+                    ~Release() { p->release(); }
+                } releaseProvider{provider};
+                IAttachment* attachment =
+                    provider->attachDatabase(&status, connect.database.toUtf8().constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+                try {
+                    attachment->dropDatabase(&status);
+                } catch (...) {
+                    attachment->release();
+                    throw;
+                }
+            });
+            return true;
+        } catch (const FbError&) {
+            return false;
+        }
+    };
+    if (local)
+        return !QFileInfo::exists(databasePath) || QFile::remove(databasePath) || !QFileInfo::exists(databasePath);
+    if (drop())
+        return true;
+    // A server's file is reached only through the engine: bring it online, then drop it.
+    try {
+        fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+            ServiceSession session(status, params);
+            session.start([&](IXpbBuilder* spb) {
+                spb->insertTag(&status, isc_action_svc_properties);
+                spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
+                const unsigned char mode = isc_spb_prp_sm_normal;
+                spb->insertBytes(&status, isc_spb_prp_online_mode, &mode, 1);
+            });
+            session.run({});
+        });
+    } catch (const FbError&) {
+        return false;
+    }
+    return drop();
 }
 
 } // namespace
@@ -327,22 +413,55 @@ QString FbServices::serviceName(const QString& server)
     return host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr");
 }
 
-void FbServices::backup(const QString& databasePath, const QString& backupFile, const ProgressFn& progress)
+void FbServices::startEngine()
 {
-    fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-        ServiceSession session(status, m_params);
-        session.start([&](IXpbBuilder* spb) {
-            spb->insertTag(&status, isc_action_svc_backup);
-            spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
-            spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
-            spb->insertTag(&status, isc_spb_verbose);
-        });
-        session.run(progress);
-    });
+    try {
+        fbcall::call(nullptr, [&](ThrowStatusWrapper& status) { ServiceSession session(status, FbServiceParams{}); });
+    } catch (const FbError&) {
+    }
 }
 
-void FbServices::restore(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress, int pageSize,
-                         int pageBuffers)
+void FbServices::backup(const QString& databasePath, const QString& backupFile, const ProgressFn& progress)
+{
+    const auto run = [&](const QString& file) {
+        fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+            ServiceSession session(status, m_params);
+            session.start([&](IXpbBuilder* spb) {
+                spb->insertTag(&status, isc_action_svc_backup);
+                spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
+                spb->insertString(&status, isc_spb_bkp_file, file.toUtf8().constData());
+                spb->insertTag(&status, isc_spb_verbose);
+            });
+            session.run(progress);
+        });
+    };
+    // A server writes its files with its own rights; nothing of them is in the client's hands.
+    if (!m_params.server.trimmed().isEmpty()) {
+        run(backupFile);
+        return;
+    }
+    // A backup holds every row of the database, so it gets the database file's privacy: the
+    // file exists with owner and group rights only before the engine writes a byte into it.
+    // It is written beside the old backup, which a failed run therefore leaves whole.
+    const QString workingCopy = workingCopyName(backupFile, true, QStringLiteral("zaloha"));
+    {
+        QFile file(workingCopy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup))
+            throw FbError(QStringLiteral("Soubor zálohy %1 nelze vytvořit: %2").arg(backupFile, file.errorString()));
+    }
+    try {
+        run(workingCopy);
+        if (::rename(QFile::encodeName(workingCopy).constData(), QFile::encodeName(backupFile).constData()) != 0)
+            throw FbError(QStringLiteral("Soubor zálohy %1 nelze zapsat: %2").arg(backupFile, QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        QFile::remove(workingCopy);
+        throw;
+    }
+}
+
+void FbServices::restoreInto(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress, int pageSize,
+                             int pageBuffers)
 {
     // The embedded engine restores inside this process, where a backup that ends early would
     // make it ask the terminal for the next volume and wait. Fed through the service's input
@@ -367,7 +486,73 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
         });
         session.run(progress, local ? &input : nullptr);
     });
-    checkRestoredDatabase(m_params, databasePath);
+}
+
+void FbServices::restore(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress, int pageSize,
+                         int pageBuffers)
+{
+    // A backup can turn out damaged anywhere up to its last byte, and a restore writing over
+    // the target would by then have destroyed it. So the restore goes into a working copy
+    // beside the target, which takes the target's place only once it has been attached.
+    const bool local = m_params.server.trimmed().isEmpty();
+    if (local && !replace && QFileInfo::exists(databasePath))
+        throw FbError(QStringLiteral("Soubor databáze %1 již existuje.").arg(databasePath));
+    const QString workingCopy = workingCopyName(databasePath, local, QStringLiteral("obnova"));
+    try {
+        restoreInto(backupFile, workingCopy, false, progress, pageSize, pageBuffers);
+        checkRestoredDatabase(m_params, workingCopy, databasePath);
+    } catch (...) {
+        dropDatabaseFile(m_params, workingCopy, local);
+        throw;
+    }
+    if (local) {
+        try {
+            moveIntoPlace(workingCopy, databasePath, replace);
+        } catch (...) {
+            dropDatabaseFile(m_params, workingCopy, local);
+            throw;
+        }
+        return;
+    }
+    // The client cannot move a server's files. The trial has proved the backup whole, so the
+    // restore over the target now fails only for want of room or rights on the server.
+    if (!dropDatabaseFile(m_params, workingCopy, local))
+        throw FbError(QStringLiteral("Zkušební obnovu %1 na serveru nelze odstranit; databáze %2 zůstala beze změny.").arg(workingCopy, databasePath));
+    restoreInto(backupFile, databasePath, replace, progress, pageSize, pageBuffers);
+    checkRestoredDatabase(m_params, databasePath, databasePath);
+}
+
+void FbServices::moveIntoPlace(const QString& workingCopy, const QString& databasePath, bool replace)
+{
+    const QString cannotMove = QStringLiteral("Obnovenou databázi nelze přesunout na místo %1: %2");
+    if (!replace || !QFileInfo::exists(databasePath)) {
+        // Never over a file that appeared meanwhile.
+        QFile copy(workingCopy);
+        if (!copy.rename(databasePath))
+            throw FbError(cannotMove.arg(databasePath, copy.errorString()));
+        return;
+    }
+    // The engine would not replace a database someone works in; neither does the move. The
+    // attachment that asks holds the file until it has been swapped: another process of the
+    // embedded engine cannot open it meanwhile.
+    FbDatabase old;
+    try {
+        old.connect(connectParams(m_params, databasePath));
+    } catch (const FbError& error) {
+        // A file that is no database at all may go; anything else (in use elsewhere, no rights)
+        // keeps it.
+        if (error.gdsCode() != isc_bad_db_format)
+            throw FbError(QStringLiteral("Databázi %1 nelze nahradit.\n%2").arg(databasePath, error.text()), error.sqlCode(), error.gdsCode());
+    }
+    if (old.isConnected()
+        && old.selectValue(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection and mon$system_flag = 0"))
+                   .toInt()
+               > 0)
+        throw FbError(QStringLiteral("Databáze %1 je právě používána, obnovou ze zálohy ji nelze nahradit.").arg(databasePath));
+    // The new file takes over the old one's access rights.
+    QFile::setPermissions(workingCopy, QFileInfo(databasePath).permissions());
+    if (::rename(QFile::encodeName(workingCopy).constData(), QFile::encodeName(databasePath).constData()) != 0)
+        throw FbError(cannotMove.arg(databasePath, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 QList<FbServices::User> FbServices::users()

@@ -39,7 +39,10 @@ public:
 
     void backup(const QString& databasePath, const QString& backupFile, const ProgressFn& progress = {});
     // Creates the database; with `replace` an existing file is overwritten, without it an
-    // existing file is an error. Zero sizes keep the values stored in the backup.
+    // existing file is an error. Zero sizes keep the values stored in the backup. A restore
+    // that fails leaves the target as it was and no file of its own behind: a local one is
+    // restored beside the target and moved over it once attached; on a server, where the
+    // client cannot move files, a trial restore beside the target proves the backup first.
     void restore(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress = {}, int pageSize = 0,
                  int pageBuffers = 0);
 
@@ -69,10 +72,19 @@ public:
     // without them and turns them back on when done.
     void setForcedWrites(const QString& databasePath, bool on);
 
+    // Starts the client library's embedded engine now rather than at the first attachment.
+    // It takes SIGINT and SIGTERM over when it starts; a program that handles them itself
+    // installs its handlers after this. A failure is left to the first attachment to report.
+    static void startEngine();
+
     // The service manager name for `server`: "service_mgr" or "<server>:service_mgr".
     static QString serviceName(const QString& server);
 
 private:
+    void restoreInto(const QString& backupFile, const QString& databasePath, bool replace, const ProgressFn& progress, int pageSize,
+                     int pageBuffers);
+    void moveIntoPlace(const QString& workingCopy, const QString& databasePath, bool replace);
+
     FbServiceParams m_params;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/FbTestServer.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -106,6 +107,63 @@ private slots:
 
         service.password = QStringLiteral("spatne");
         QVERIFY_THROWS_EXCEPTION(FbError, FbServices(service).backup(m_server.filePath(QStringLiteral("Kvoro.fdb")), m_server.filePath(QStringLiteral("x.fbk"))));
+    }
+
+    void damagedBackupOverTheNetworkKeepsTheTarget_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("replace");
+        for (const char* damage : {"truncated", "flipped"}) {
+            QTest::addRow("%s over a database", damage) << QString::fromLatin1(damage) << true;
+            QTest::addRow("%s into a new file", damage) << QString::fromLatin1(damage) << false;
+        }
+    }
+
+    void damagedBackupOverTheNetworkKeepsTheTarget()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, replace);
+        FbServiceParams service;
+        service.server = QStringLiteral("127.0.0.1/%1").arg(m_server.port());
+        service.user = QStringLiteral("SYSDBA");
+        service.password = m_server.password();
+        FbServices services(service);
+        const QString good = m_server.filePath(QStringLiteral("dobra.fbk"));
+        if (!QFile::exists(good))
+            services.backup(m_server.filePath(QStringLiteral("Kvoro.fdb")), good);
+        QFile goodFile(good);
+        QVERIFY(goodFile.open(QIODevice::ReadOnly));
+        QByteArray backup = goodFile.readAll();
+        if (damage == QLatin1String("truncated")) {
+            backup.truncate(backup.size() / 2);
+        } else {
+            // A run of bytes inverted in the middle, where the small database keeps its rows.
+            for (qsizetype i = backup.size() / 2; i < backup.size() / 2 + 4096; ++i)
+                backup[i] = char(~backup[i]);
+        }
+        const QString damaged = m_server.filePath(QStringLiteral("poskozena.fbk"));
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(backup);
+        }
+
+        const QString target = m_server.filePath(QStringLiteral("cil.fdb"));
+        QFile::remove(target);
+        if (replace)
+            QVERIFY(QFile::copy(m_server.filePath(QStringLiteral("Kvoro.fdb")), target));
+        const auto state = [&] {
+            QFile file(target);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        };
+        const auto leftovers = [&] {
+            return QDir(m_server.folder()).entryList({QStringLiteral(".cil.fdb*")}, QDir::Files | QDir::Hidden);
+        };
+        const QByteArray before = state();
+
+        QVERIFY_THROWS_EXCEPTION(FbError, services.restore(damaged, target, replace));
+        QVERIFY(state() == before);
+        QCOMPARE(leftovers(), QStringList());
     }
 
     // Runs last: the server goes away under an open connection.

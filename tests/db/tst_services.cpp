@@ -1,12 +1,15 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/FbServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace kvoro;
 
@@ -73,6 +76,7 @@ private slots:
     void badBackupIsRefused_data();
     void badBackupIsRefused();
     void backupOfMissingDatabaseFails();
+    void backupIsPrivateAndAFailureKeepsTheOldOne();
     void usersRoundTrip();
     void longUserListArrivesWhole();
 
@@ -190,6 +194,30 @@ void TstServices::badBackupIsRefused()
 void TstServices::backupOfMissingDatabaseFails()
 {
     QVERIFY_THROWS_EXCEPTION(FbError, m_services.backup(path(QStringLiteral("není.fdb")), path(QStringLiteral("není.fbk"))));
+}
+
+void TstServices::backupIsPrivateAndAFailureKeepsTheOldOne()
+{
+    // Even with a umask that lets everyone read new files, the rows stay the owner's.
+    const mode_t previousMask = ::umask(0);
+    const QString backup = path(QStringLiteral("soukromá.fbk"));
+    m_services.backup(m_source, backup);
+    ::umask(previousMask);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(backup).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0007, 0u);
+    QCOMPARE(status.st_mode & 0600, 0600u);
+
+    // A backup that fails leaves the previous one whole and no file of its own.
+    QFile file(backup);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray previous = file.readAll();
+    file.close();
+    const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY_THROWS_EXCEPTION(FbError, m_services.backup(path(QStringLiteral("není.fdb")), backup));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 void TstServices::usersRoundTrip()
