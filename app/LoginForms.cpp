@@ -372,7 +372,8 @@ bool TaPrihlaseniForm::confirm()
     m_values.user = m_user->text().trimmed().toUpper();
     m_values.password = m_password->text();
     m_values.role = m_role->text().trimmed();
-    if (!saveLastLogin(m_ini, m_values.user, m_values.role))
+    // A kvoro.ini that could not be read was reported at start and is not written.
+    if (!m_ini.readFailed() && !saveLastLogin(m_ini, m_values.user, m_values.role))
         Chyba(QStringLiteral("Nelze zapsat nastavení"), m_ini.errorString());
     hide();
     QString error;

@@ -70,12 +70,14 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     SetDateFormat();
 
     m_ini = std::make_unique<IniFile>(QDir(programFolder()).filePath(QStringLiteral("kvoro.ini")));
+    // Said once: the writes the file then refuses are not reported one by one.
     if (!m_ini->errorString().isEmpty())
-        Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace."), m_ini->errorString());
+        Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace. Program použije výchozí nastavení a do souboru kvoro.ini nic nezapíše."),
+              m_ini->errorString());
     m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
     m_restoreToolbarLayouts = m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1) >= 170;
     aEditDropDownForm::setIniFile(m_ini.get());
-    SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()));
+    SetSettingDirectory(kvoro::settingDirectory(*m_ini, programFolder()), !m_ini->readFailed());
     {
         QString description;
         QString path;
@@ -365,11 +367,11 @@ qint64 TaMainForm::hostHandle() const
     return MessageBus::handleOf(this);
 }
 
-bool TaMainForm::SetSettingDirectory(const QString& typed)
+bool TaMainForm::SetSettingDirectory(const QString& typed, bool remember)
 {
     // A relative folder is below the program folder, now as at the next start.
     const QString path = absoluteSettingDirectory(typed, programFolder());
-    const bool stored = kvoro::SetSettingDirectory(path, m_ini.get());
+    const bool stored = kvoro::SetSettingDirectory(path, remember ? m_ini.get() : nullptr);
     // A folder that exists is used even when kvoro.ini could not remember it (that was reported);
     // without any folder the settings would land wherever the program was started from.
     if (stored || QFileInfo(path).isDir())
@@ -414,10 +416,12 @@ void TaMainForm::loadOptions()
 
 void TaMainForm::saveSettings()
 {
-    bool ok = m_ini->writeBool(kGlobal, QStringLiteral("PrvniSpusteni"), false);
-    ok = m_ini->writeString(kGlobal, QStringLiteral("SettingDirectory"), m_settingDirectory) && ok;
-    if (!ok)
-        Chyba(QStringLiteral("Nelze zapsat nastavení"), m_ini->errorString());
+    if (!m_ini->readFailed()) {
+        bool ok = m_ini->writeBool(kGlobal, QStringLiteral("PrvniSpusteni"), false);
+        ok = m_ini->writeString(kGlobal, QStringLiteral("SettingDirectory"), m_settingDirectory) && ok;
+        if (!ok)
+            Chyba(QStringLiteral("Nelze zapsat nastavení"), m_ini->errorString());
+    }
     const UserSettingsFolder folder = userFolder();
     QString toolbarError;
     bool toolbarSaved = folder.ensureFolder(UserSettingsFolder::Kind::ToolBar, &toolbarError);
@@ -726,18 +730,27 @@ void TaMainForm::closeEvent(QCloseEvent* event)
         BusyCursor busy;
         // A window that keeps its unsaved changes keeps the program running and connected.
         closed = closeAllWindows();
-        if (closed) {
+        if (closed || m_stopping) {
             saveSettings();
             m_dm->disconnectDatabase();
         }
     }
     setWindowTitle(caption);
-    if (!closed) {
+    if (!closed && !m_stopping) {
         m_closing = false;
         event->ignore();
         return;
     }
     event->accept();
+}
+
+void TaMainForm::stopWithoutAsking()
+{
+    m_stopping = true;
+    close();
+    // A window that would not close must not keep the process alive (quit() would ask it).
+    // Before the main loop runs there is no loop to end; main() asks isStopping() then.
+    QCoreApplication::exit(0);
 }
 
 void TaMainForm::addRunningWindow(QWidget* form)

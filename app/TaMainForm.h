@@ -62,7 +62,8 @@ public:
 
     void SetUzivatel(const QString& name);
     UserSettingsFolder userFolder() const;
-    bool SetSettingDirectory(const QString& path);
+    // Uses the folder and, with `remember`, stores it in kvoro.ini.
+    bool SetSettingDirectory(const QString& path, bool remember = true);
     void PredvyplnitParametryPrihlaseni();
     // Connects with the values; true when announced as connected. `error` gets the server's text
     // only when the connection failed: a login refused after connecting has said why already.
@@ -76,6 +77,11 @@ public:
     // "Zavřít všechna okna": every window but the main window and the background; false when a
     // window refused to close.
     bool closeAllWindows();
+    // Ends the program without asking anyone (a signal to stop): windows close as if every
+    // question about unsaved changes were answered "Ne", the settings are saved, open
+    // transactions roll back and the database is detached.
+    void stopWithoutAsking();
+    bool isStopping() const { return m_stopping; }
 
     QAction* menuAction(const QString& objectName) const { return m_actions.value(objectName); }
     QLabel* databaseLabel() const { return m_lblDatabase; }
@@ -127,6 +133,7 @@ private:
     bool m_startUpLogin = true;
     bool m_startedUp = false;
     bool m_closing = false;
+    bool m_stopping = false;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, const MainMenuEntry*> m_entries;

@@ -2,7 +2,11 @@
 
 #include "app/KvoroApplication.h"
 #include "app/AppForms.h"
+#include "app/CommandLine.h"
+#include "app/SignalStop.h"
+#include "app/TestScript.h"
 #include "app/TaMainForm.h"
+#include "framework/db/FbServices.h"
 #include "framework/dialogs/GuiDialogService.h"
 
 #include <QPainter>
@@ -46,14 +50,23 @@ int main(int argc, char* argv[])
     kvoro::DialogService::setInstance(&dialogs);
     kvoro::TaMainForm::SetDateFormat();
     kvoro::registerApplicationForms();
+    // Read before the password parameter is wiped from the memory Qt reads the arguments from.
+    const QStringList arguments = kvoro::loginArguments(QApplication::arguments().mid(1));
+    kvoro::hidePasswordArguments(argc, argv);
     int result = 0;
     {
-        kvoro::TaMainForm mainForm(QApplication::arguments().mid(1));
+        kvoro::TaMainForm mainForm(arguments);
+        kvoro::FbServices::startEngine();
+        kvoro::SignalStop signalStop([&mainForm] { mainForm.stopWithoutAsking(); });
+        kvoro::TestScript::startFromEnvironment(&mainForm);
         // The splash goes once the main window is up.
         QObject::connect(&app, &QApplication::focusWindowChanged, &splash, [&splash] { splash.close(); });
         mainForm.show();
         splash.finish(&mainForm);
-        result = QApplication::exec();
+        // The start-up runs while the splash screen waits for the window; a stop requested
+        // then has closed everything already.
+        if (!mainForm.isStopping())
+            result = QApplication::exec();
     }
     kvoro::DialogService::setInstance(nullptr);
     return result;

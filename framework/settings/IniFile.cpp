@@ -378,6 +378,11 @@ bool IniFile::reload()
     return !d->readFailed;
 }
 
+bool IniFile::readFailed() const
+{
+    return d->readFailed;
+}
+
 QString IniFile::errorString() const
 {
     return d->error;

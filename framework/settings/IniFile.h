@@ -30,6 +30,9 @@ public:
     bool reload();
     // The last read or write failure, empty when none.
     QString errorString() const;
+    // The last read failed, so writes are refused (see reload()); whoever reported that once
+    // need not report every refused write again.
+    bool readFailed() const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // "1"/"0" (also "true"/"false", "T"/"F", "yes"/"no"); anything else gives the default.

@@ -235,7 +235,8 @@ bool SaveItems(const UserSettingsFolder& folder, IniFile& kvoroIni, const Enviro
         problems.append(problem);
     }
     // The copy in kvoro.ini is written even when the user's file failed: it is the fall-back.
-    if (!options.writeTo(kvoroIni, kToolBarMainSection))
+    // A kvoro.ini that could not be read was reported then and refuses writes.
+    if (!kvoroIni.readFailed() && !options.writeTo(kvoroIni, kToolBarMainSection))
         problems.append(kvoroIni.errorString());
     if (problems.isEmpty())
         return true;
