@@ -125,13 +125,16 @@ private slots:
     void signalStopsTheClientInOrder_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<bool>("questionOnScreen"); // the editor already asks whether to save
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGTERM during a question") << int(SIGTERM) << true;
     }
 
     void signalStopsTheClientInOrder()
     {
         QFETCH(int, signal);
+        QFETCH(bool, questionOnScreen);
         const QString database = test::freshDatabase(m_folder->path());
         writeAll(m_folder->filePath(QStringLiteral("kvoro.ini")), "[Global]\r\nPruvodceDokoncen=1\r\n");
         const qint64 codesBefore = stored(database, QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toLongLong();
@@ -142,8 +145,8 @@ private slots:
                  QStringLiteral("trigger aMainForm actDKodyPoplatku\n"
                                 "trigger TdKodyPoplatkuForm ActionInsert\n"
                                 "type TdKodyPoplatkuEditForm edNAZEV_KODU Rozepsaný poplatek\n"
-                                "done %1\n")
-                     .arg(ready)
+                                "done %1\n%2")
+                     .arg(ready, questionOnScreen ? QStringLiteral("trigger TdKodyPoplatkuEditForm ActionClose\n") : QString())
                      .toUtf8());
 
         QProcess client;
@@ -157,6 +160,8 @@ private slots:
                                                         QStringLiteral("C") + database, QStringLiteral("AUTOLOGON")});
         QVERIFY(client.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 60000);
+        if (questionOnScreen)
+            QTest::qWait(1000);
 
         // The process list shows the parameter without the password.
         const QByteArray commandLine = readAll(QStringLiteral("/proc/%1/cmdline").arg(client.processId()));
