@@ -22,7 +22,7 @@ TdKodyPoplatkuEditForm::TdKodyPoplatkuEditForm(QWidget* parent) : TSabEdit(paren
 QWidget* TdKodyPoplatkuEditForm::firstControl() const
 {
     // The number of a new code is proposed; the description is what the user types first.
-    return binder()->controlOf(TypEditace == 1 ? QStringLiteral("NAZEV_KODU") : QStringLiteral("CISLO_KODU"));
+    return binder()->controlOf(TypEditace == EditMode::New ? QStringLiteral("NAZEV_KODU") : QStringLiteral("CISLO_KODU"));
 }
 
 TdKodyPoplatkuForm::TdKodyPoplatkuForm(QWidget* parent) : TSabCiselnik(parent)

@@ -104,7 +104,7 @@ QWidget* FieldBinder::controlOf(const QString& field) const
 
 void FieldBinder::write(Binding& binding, const QVariant& value)
 {
-    if (m_loading || !m_dataset || !m_dataset->isOpen() || !m_dataset->hasField(binding.field))
+    if (m_loading || m_detached || !m_dataset || !m_dataset->isOpen() || !m_dataset->hasField(binding.field))
         return;
     if (m_dataset->state() == TMyIBDataSet::State::Browse) {
         if (m_dataset->isEmpty())
@@ -131,7 +131,7 @@ void FieldBinder::applyText(Binding& b, const QString& text)
     b.invalid = !valueFromText(*f, text, value);
     if (!b.invalid)
         write(b, value);
-    else if (!m_loading)
+    else if (!m_loading && !m_detached)
         emit changed(b.field);
 }
 
@@ -308,6 +308,7 @@ void FieldBinder::fillLookup(Binding& binding)
 
 void FieldBinder::load()
 {
+    m_detached = false;
     m_loading = true;
     for (Binding& b : m_bindings)
         loadBinding(b);

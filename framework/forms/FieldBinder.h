@@ -51,6 +51,10 @@ public:
     // box, and check boxes never clicked (a flag is stored as 'T'/'F'/'*', never left empty).
     // Editors run it before they check and save.
     void commit();
+    // From now until the next load() the controls write nothing into the rows: an editor that
+    // closes has settled its row, and text its box hands over when it loses the keyboard on the
+    // way out would land in whatever row is current then.
+    void detach() { m_detached = true; }
     // The first control whose text is not a valid value, with the reason; null when all are.
     QWidget* validate(QString* message) const;
 
@@ -89,6 +93,7 @@ private:
     std::vector<Binding> m_bindings;
     bool m_loading = false;
     bool m_writing = false; // the change comes from a control: it shows already
+    bool m_detached = false;
 };
 
 } // namespace kvoro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -16,7 +17,10 @@ class UserSettingsFolder;
 class FormHost
 {
 public:
+    FormHost() = default;
     virtual ~FormHost() = default;
+    // One installed instance that every form reaches; a copy would be a second, unnoticed one.
+    Q_DISABLE_COPY(FormHost)
 
     virtual FbDatabase* database() = 0;
     // True after a completed login (DATABASE_CONNECT).

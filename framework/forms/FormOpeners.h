@@ -34,7 +34,7 @@ void registerEditForm(const QString& className)
         auto* editor = new Editor;
         editor->ZpravaAktualizace = request.changeMessage;
         editor->OknoVolajici = request.callerHandle;
-        editor->TypEditace = 1;
+        editor->TypEditace = EditMode::New;
         editor->show();
         return editor;
     });

@@ -52,6 +52,7 @@ namespace {
 
 struct ActionDefinition
 {
+    TSabCiselnik::ListAction which;
     const char* name;
     const char* button;
     const char* caption;
@@ -78,15 +79,15 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
     layout->addWidget(m_toolBar);
 
     const ActionDefinition definitions[] = {
-        {"ActionInsert", "BtnNew", "Nový záznam", QKeySequence(Qt::Key_Insert)},
-        {"ActionEdit", "BtnEdit", "Oprava záznamu", QKeySequence(Qt::Key_Return)},
-        {"ActionDelete", "BtnVymaz", "Smazání záznamu", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {"ActionRefresh", "BtnRefresh", "Znovunačtení dat", QKeySequence(Qt::Key_F5)},
-        {"ActionTisk", "BtnTisk", "Tisk..", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {"ActionNahled", "BtnNahledTisku", "Náhled tisku", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"ActionVsechnyZaznamy", "BtnVsechnyZaznamy", "Zrušit filtr", QKeySequence()},
-        {"ActionNastavitFiltr", "BtnNastavitFiltr", "Přefiltrovat data", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {"ActionExport", nullptr, "Přenést", QKeySequence()},
+        {TSabCiselnik::ListAction::Insert, "ActionInsert", "BtnNew", "Nový záznam", QKeySequence(Qt::Key_Insert)},
+        {TSabCiselnik::ListAction::Edit, "ActionEdit", "BtnEdit", "Oprava záznamu", QKeySequence(Qt::Key_Return)},
+        {TSabCiselnik::ListAction::Delete, "ActionDelete", "BtnVymaz", "Smazání záznamu", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {TSabCiselnik::ListAction::Refresh, "ActionRefresh", "BtnRefresh", "Znovunačtení dat", QKeySequence(Qt::Key_F5)},
+        {TSabCiselnik::ListAction::Tisk, "ActionTisk", "BtnTisk", "Tisk..", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {TSabCiselnik::ListAction::Nahled, "ActionNahled", "BtnNahledTisku", "Náhled tisku", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {TSabCiselnik::ListAction::VsechnyZaznamy, "ActionVsechnyZaznamy", "BtnVsechnyZaznamy", "Zrušit filtr", QKeySequence()},
+        {TSabCiselnik::ListAction::NastavitFiltr, "ActionNastavitFiltr", "BtnNastavitFiltr", "Přefiltrovat data", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {TSabCiselnik::ListAction::Export, "ActionExport", nullptr, "Přenést", QKeySequence()},
     };
     for (const ActionDefinition& d : definitions) {
         auto* action = new QAction(QString::fromUtf8(d.caption), this);
@@ -94,7 +95,7 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
         action->setShortcut(d.designKey);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        m_actions.insert(action->objectName(), action);
+        m_actions[size_t(d.which)] = action;
         if (d.button) {
             m_toolBar->addAction(action);
             if (QWidget* button = m_toolBar->widgetForAction(action)) {
@@ -104,17 +105,16 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
                 action->setToolTip(hintForButtonName(button->objectName()));
                 button->setAccessibleName(action->text());
             }
-            const QString name = QString::fromLatin1(d.name);
-            if (name == QLatin1String("ActionDelete") || name == QLatin1String("ActionRefresh") || name == QLatin1String("ActionNahled"))
+            if (d.which == ListAction::Delete || d.which == ListAction::Refresh || d.which == ListAction::Nahled)
                 m_toolBar->addSeparator();
         }
     }
-    connect(action(QStringLiteral("ActionInsert")), &QAction::triggered, this, &TSabCiselnik::InsertExecute);
-    connect(action(QStringLiteral("ActionEdit")), &QAction::triggered, this, &TSabCiselnik::EditExecute);
-    connect(action(QStringLiteral("ActionDelete")), &QAction::triggered, this, &TSabCiselnik::DeleteExecute);
-    connect(action(QStringLiteral("ActionRefresh")), &QAction::triggered, this, &TSabCiselnik::RefreshExecute);
-    connect(action(QStringLiteral("ActionVsechnyZaznamy")), &QAction::triggered, this, &TSabCiselnik::VsechnyZaznamyExecute);
-    connect(action(QStringLiteral("ActionExport")), &QAction::triggered, this, &TSabCiselnik::BtnExportClick);
+    connect(action(ListAction::Insert), &QAction::triggered, this, &TSabCiselnik::InsertExecute);
+    connect(action(ListAction::Edit), &QAction::triggered, this, &TSabCiselnik::EditExecute);
+    connect(action(ListAction::Delete), &QAction::triggered, this, &TSabCiselnik::DeleteExecute);
+    connect(action(ListAction::Refresh), &QAction::triggered, this, &TSabCiselnik::RefreshExecute);
+    connect(action(ListAction::VsechnyZaznamy), &QAction::triggered, this, &TSabCiselnik::VsechnyZaznamyExecute);
+    connect(action(ListAction::Export), &QAction::triggered, this, &TSabCiselnik::BtnExportClick);
 
     m_grid = createListGrid(this, m_data);
     layout->addWidget(gridWidget(m_grid), 1);
@@ -165,11 +165,6 @@ TSabEdit* TSabCiselnik::lastEditor() const
     return m_lastEditor.data();
 }
 
-QAction* TSabCiselnik::action(const QString& objectName) const
-{
-    return m_actions.value(objectName);
-}
-
 void TSabCiselnik::setSelect(const QString& select)
 {
     m_data->setSelectSql(select);
@@ -187,16 +182,20 @@ void TSabCiselnik::HotKeysActivate()
     TSabForm::HotKeysActivate();
     FormHost* host = FormHost::instance();
     IniFile* ini = host ? host->globalIni() : nullptr;
-    const QPair<const char*, HotKey> keys[] = {{"ActionInsert", HotKey::New},        {"ActionEdit", HotKey::Edit},
-                                               {"ActionDelete", HotKey::Delete},     {"ActionRefresh", HotKey::Refresh},
-                                               {"ActionTisk", HotKey::Print},        {"ActionNahled", HotKey::Nahled},
-                                               {"ActionVsechnyZaznamy", HotKey::ZrusitFiltr}, {"ActionNastavitFiltr", HotKey::NastavitFiltr},
-                                               {"ActionExport", HotKey::Vyber}};
-    for (const auto& [name, key] : keys)
-        applyHotKey(action(QString::fromLatin1(name)), ini, key);
+    const QPair<ListAction, HotKey> keys[] = {{ListAction::Insert, HotKey::New},
+                                              {ListAction::Edit, HotKey::Edit},
+                                              {ListAction::Delete, HotKey::Delete},
+                                              {ListAction::Refresh, HotKey::Refresh},
+                                              {ListAction::Tisk, HotKey::Print},
+                                              {ListAction::Nahled, HotKey::Nahled},
+                                              {ListAction::VsechnyZaznamy, HotKey::ZrusitFiltr},
+                                              {ListAction::NastavitFiltr, HotKey::NastavitFiltr},
+                                              {ListAction::Export, HotKey::Vyber}};
+    for (const auto& [which, key] : keys)
+        applyHotKey(action(which), ini, key);
     // One key cannot both edit and transfer: the mode decides which keeps it.
-    QAction* edit = action(QStringLiteral("ActionEdit"));
-    QAction* transfer = action(QStringLiteral("ActionExport"));
+    QAction* edit = action(ListAction::Edit);
+    QAction* transfer = action(ListAction::Export);
     if (TypFormulare != 2)
         transfer->setShortcut({});
     else if (edit->shortcut() == transfer->shortcut())
@@ -228,7 +227,7 @@ bool TSabCiselnik::FirstShow()
         dialogs.warning(QStringLiteral("Nebyla zadána tabulka pro aktualizování záznamů. Kontaktujte výrobce programu"));
 
     if (TypFormulare == 1) {
-        action(QStringLiteral("ActionExport"))->setEnabled(false);
+        action(ListAction::Export)->setEnabled(false);
         m_btnExport->hide();
         setGridMultiSelect(m_grid, true);
     } else {
@@ -282,14 +281,14 @@ void TSabCiselnik::updateActions()
     const bool rows = m_connected && m_data->isOpen() && !m_data->isEmpty();
     const bool keyPresent = rows && !currentKey().isNull();
     const auto may = [this](int right) { return (m_rights & (right | RightAll)) != 0; };
-    action(QStringLiteral("ActionDelete"))->setEnabled(rows && keyPresent && !Tabulka.isEmpty() && may(RightDelete));
+    action(ListAction::Delete)->setEnabled(rows && keyPresent && !Tabulka.isEmpty() && may(RightDelete));
     // An editor of its own shows a row it may not change read-only; in the grid it is changed in place.
-    action(QStringLiteral("ActionEdit"))->setEnabled(rows && canEdit() && (bool(TridaEditace) || may(RightUpdate)));
-    action(QStringLiteral("ActionInsert"))->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
-    action(QStringLiteral("ActionTisk"))->setEnabled(rows && bool(TridaTisku));
-    action(QStringLiteral("ActionNahled"))->setEnabled(rows && bool(TridaTisku));
-    action(QStringLiteral("ActionNastavitFiltr"))->setEnabled(m_connected && MaFiltr && bool(TridaFiltru));
-    action(QStringLiteral("ActionVsechnyZaznamy"))
+    action(ListAction::Edit)->setEnabled(rows && canEdit() && (bool(TridaEditace) || may(RightUpdate)));
+    action(ListAction::Insert)->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
+    action(ListAction::Tisk)->setEnabled(rows && bool(TridaTisku));
+    action(ListAction::Nahled)->setEnabled(rows && bool(TridaTisku));
+    action(ListAction::NastavitFiltr)->setEnabled(m_connected && MaFiltr && bool(TridaFiltru));
+    action(ListAction::VsechnyZaznamy)
         ->setEnabled(m_connected && m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
     m_labelPocet->setText(QString::number(m_data->recordCount()));
 }
@@ -310,7 +309,7 @@ QList<int> TSabCiselnik::selectedRows() const
 // ---------------------------------------------------------------------------------------------
 // New, edit, delete, refresh
 
-TSabEdit* TSabCiselnik::createEditor(int mode)
+TSabEdit* TSabCiselnik::createEditor(EditMode mode)
 {
     if (!TridaEditace)
         return nullptr;
@@ -324,11 +323,11 @@ TSabEdit* TSabCiselnik::createEditor(int mode)
 
 void TSabCiselnik::InsertExecute()
 {
-    if (!action(QStringLiteral("ActionInsert"))->isVisible() || !action(QStringLiteral("ActionInsert"))->isEnabled())
+    if (!action(ListAction::Insert)->isVisible() || !action(ListAction::Insert)->isEnabled())
         return;
     BusyCursor busy;
     try {
-        if (TSabEdit* editor = createEditor(1))
+        if (TSabEdit* editor = createEditor(EditMode::New))
             editor->show();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), errorText(e));
@@ -337,11 +336,11 @@ void TSabCiselnik::InsertExecute()
 
 void TSabCiselnik::EditExecute()
 {
-    if (!action(QStringLiteral("ActionEdit"))->isVisible() || !action(QStringLiteral("ActionEdit"))->isEnabled())
+    if (!action(ListAction::Edit)->isVisible() || !action(ListAction::Edit)->isEnabled())
         return;
     BusyCursor busy;
     try {
-        if (TSabEdit* editor = createEditor(2)) {
+        if (TSabEdit* editor = createEditor(EditMode::Edit)) {
             editor->idRecord = currentKey().toLongLong();
             editor->show();
         }
@@ -352,7 +351,7 @@ void TSabCiselnik::EditExecute()
 
 void TSabCiselnik::DeleteExecute()
 {
-    if (Tabulka.isEmpty() || !action(QStringLiteral("ActionDelete"))->isEnabled())
+    if (Tabulka.isEmpty() || !action(ListAction::Delete)->isEnabled())
         return;
     const int row = gridCurrentRow(m_grid);
     const QVariant key = currentKey();
@@ -501,13 +500,13 @@ void TSabCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
     if (message == DATABASE_NOT_CONNECT) {
         m_connected = false;
         m_toolBar->setEnabled(false);
-        for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete", "ActionTisk", "ActionNahled", "ActionRefresh",
-                                 "ActionVsechnyZaznamy", "ActionNastavitFiltr"})
-            action(QString::fromLatin1(name))->setEnabled(false);
+        for (ListAction which : {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::Tisk, ListAction::Nahled,
+                                 ListAction::Refresh, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
+            action(which)->setEnabled(false);
     } else if (message == DATABASE_CONNECT) {
         m_connected = true;
         m_toolBar->setEnabled(true);
-        action(QStringLiteral("ActionRefresh"))->setEnabled(true);
+        action(ListAction::Refresh)->setEnabled(true);
         FormHost* host = FormHost::instance();
         if (host)
             m_data->setDatabase(host->database());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "framework/forms/EditorForm.h"
 #include "framework/forms/TSabForm.h"
 
 #include <QPointer>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -27,7 +29,11 @@ class FbTransaction;
 class TransferTarget
 {
 public:
+    TransferTarget() = default;
     virtual ~TransferTarget() = default;
+    // A copy would share the lifetime token: a list could write into a target already gone.
+    Q_DISABLE_COPY(TransferTarget)
+
     virtual void transferValue(const QVariant& value, int mark) = 0;
     std::weak_ptr<void> lifetime() const { return m_lifetime; }
 
@@ -47,6 +53,9 @@ class TSabCiselnik : public TSabForm
 public:
     explicit TSabCiselnik(QWidget* parent = nullptr);
     ~TSabCiselnik() override;
+
+    // The actions of the list's toolbar and hot keys.
+    enum class ListAction { Insert, Edit, Delete, Refresh, Tisk, Nahled, VsechnyZaznamy, NastavitFiltr, Export };
 
     // --- configuration --------------------------------------------------------------------------
     int TypFormulare = 0; // 1 browse, 2 select; set by the opener
@@ -78,7 +87,7 @@ public:
     QLabel* LabelPocet() const { return m_labelPocet; }
     QPushButton* BtnExport() const { return m_btnExport; }
     QPushButton* BtnZavrit() const { return m_btnZavrit; }
-    QAction* action(const QString& objectName) const;
+    QAction* action(ListAction which) const { return m_actions[size_t(which)]; }
     TSabEdit* lastEditor() const;
 
     virtual void OpenData();
@@ -112,7 +121,7 @@ protected:
     virtual bool needsRelation() const { return true; }
     void updateActions();
     // The new or edited row's editor, ready to show.
-    TSabEdit* createEditor(int mode);
+    TSabEdit* createEditor(EditMode mode);
     virtual void afterOpen() {}
 
 
@@ -131,7 +140,7 @@ private:
     QPushButton* m_btnExport;
     QPushButton* m_btnZavrit;
     TWindowsSettingsManager* m_layouts = nullptr;
-    QHash<QString, QAction*> m_actions;
+    std::array<QAction*, size_t(ListAction::Export) + 1> m_actions{};
     QPointer<TSabEdit> m_lastEditor;
     QString m_caption;
 

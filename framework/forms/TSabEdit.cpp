@@ -12,81 +12,27 @@
 #include "framework/grid/DataGrid.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace kvoro {
 
-namespace {
-
-QPushButton* makeButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
+TSabEdit::TSabEdit(QWidget* parent) : EditorForm(parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
-TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
-{
-    makeToolWindowUnlessListed();
     m_data = new TMyIBDataSet(FormHost::instance() ? FormHost::instance()->database() : nullptr, this);
     m_data->setObjectName(QStringLiteral("IBDataEdit"));
-    m_binder = new FieldBinder(m_data, this);
-    connect(m_binder, &FieldBinder::changed, this, [this] {
-        if (!Otevirani)
-            Zmeneno = true;
-    });
-    // Values code puts into the record count too (a pick from a code list, a computed field),
-    // not only what is typed into a bound control.
-    connect(m_data, &TMyIBDataSet::fieldChanged, this, [this] {
-        if (!Otevirani)
-            Zmeneno = true;
-    });
+    setEditedRows(m_data);
 
-    auto* layout = new QVBoxLayout(this);
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("Panel"));
-    m_form = new QFormLayout(m_panel);
-    layout->addWidget(m_panel, 1);
-
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("PanelTlacitka"));
-    auto* row = new QHBoxLayout(buttons);
-    m_dbTextId = new QLabel(buttons);
+    m_dbTextId = new QLabel(this);
     m_dbTextId->setObjectName(QStringLiteral("DBTextID"));
     m_dbTextId->setAccessibleName(QStringLiteral("ID záznamu"));
-    m_btnZapsat = makeButton(QStringLiteral("Zapsat"), QStringLiteral("BtnZapsat"), QStringLiteral("Zapsat a zavřít okno"), buttons);
-    m_btnZapsatDalsi = makeButton(QStringLiteral("a další..."), QStringLiteral("BtnZapsatDalsi"), QStringLiteral("Zapsat a další"), buttons);
-    m_btnStorno = makeButton(QStringLiteral("Storno"), QStringLiteral("BtnStorno"), QStringLiteral("Zavřít bez uložení"), buttons);
-    row->addWidget(m_dbTextId);
-    row->addStretch();
-    row->addWidget(m_btnZapsat);
-    row->addWidget(m_btnZapsatDalsi);
-    row->addWidget(m_btnStorno);
-    layout->addWidget(buttons);
+    buttonRow()->insertWidget(0, m_dbTextId);
 
-    m_actionZapsat = new QAction(QStringLiteral("Zapsat"), this);
-    m_actionZapsat->setObjectName(QStringLiteral("ActionZapsat"));
-    m_actionZapsatDalsi = new QAction(QStringLiteral("a další..."), this);
-    m_actionZapsatDalsi->setObjectName(QStringLiteral("ActionZapsatDalsi"));
-    addAction(m_actionZapsat);
-    addAction(m_actionZapsatDalsi);
     auto detailAction = [this](const char* name) {
         auto* a = new QAction(this);
         a->setObjectName(QString::fromLatin1(name));
@@ -96,18 +42,6 @@ TSabEdit::TSabEdit(QWidget* parent) : TSabForm(parent)
     m_actionNew = detailAction("ActionNew");
     m_actionEdit = detailAction("ActionEdit");
     m_actionDelete = detailAction("ActionDelete");
-    connect(m_btnZapsat, &QPushButton::clicked, this, &TSabEdit::zapsat);
-    // The keys do what the buttons do, and nothing while the buttons are disabled.
-    connect(m_actionZapsat, &QAction::triggered, this, [this] {
-        if (m_btnZapsat->isEnabled())
-            zapsat();
-    });
-    connect(m_btnZapsatDalsi, &QPushButton::clicked, this, &TSabEdit::zapsatDalsi);
-    connect(m_actionZapsatDalsi, &QAction::triggered, this, [this] {
-        if (m_btnZapsatDalsi->isEnabled())
-            zapsatDalsi();
-    });
-    connect(m_btnStorno, &QPushButton::clicked, this, &QWidget::close);
     HotKeysActivate();
 }
 
@@ -115,11 +49,9 @@ TSabEdit::~TSabEdit() = default;
 
 void TSabEdit::HotKeysActivate()
 {
-    TSabForm::HotKeysActivate();
+    EditorForm::HotKeysActivate();
     FormHost* host = FormHost::instance();
     IniFile* ini = host ? host->globalIni() : nullptr;
-    applyHotKey(m_actionZapsat, ini, HotKey::Zapsat);
-    applyHotKey(m_actionZapsatDalsi, ini, HotKey::ZapsatDalsi);
     applyHotKey(m_actionNew, ini, HotKey::New);
     applyHotKey(m_actionEdit, ini, HotKey::Edit);
     applyHotKey(m_actionDelete, ini, HotKey::Delete);
@@ -134,88 +66,26 @@ void TSabEdit::setRelation(const QString& relation, const QString& select)
     m_data->setSelectSql(select.isEmpty() ? QStringLiteral("Select * from ") + relation + QStringLiteral(" where ID=:ID") : select);
 }
 
-QLabel* TSabEdit::addRow(const QString& label, QWidget* control)
-{
-    auto* caption = new QLabel(label, m_panel);
-    caption->setBuddy(control);
-    control->setAccessibleName(label);
-    m_form->addRow(caption, control);
-    return caption;
-}
-
-QLineEdit* TSabEdit::addText(const QString& field, const QString& label)
-{
-    auto* edit = new QLineEdit(m_panel);
-    edit->setObjectName(QStringLiteral("ed") + field);
-    addRow(label, edit);
-    m_binder->bind(edit, field);
-    return edit;
-}
-
-QLineEdit* TSabEdit::addNumber(const QString& field, const QString& label)
-{
-    QLineEdit* edit = addText(field, label);
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QDateEdit* TSabEdit::addDate(const QString& field, const QString& label)
-{
-    auto* edit = new QDateEdit(m_panel);
-    edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-    edit->setCalendarPopup(true);
-    addRow(label, edit);
-    m_binder->bind(edit, field);
-    return edit;
-}
-
-QCheckBox* TSabEdit::addCheck(const QString& field, const QString& label, bool threeState)
-{
-    auto* box = new QCheckBox(label, m_panel);
-    box->setObjectName(QStringLiteral("cb") + field);
-    box->setTristate(threeState);
-    box->setAccessibleName(label);
-    m_form->addRow(QString(), box);
-    m_binder->bind(box, field);
-    return box;
-}
-
-QComboBox* TSabEdit::addLookup(const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& key, const QString& display)
-{
-    auto* box = new QComboBox(m_panel);
-    box->setObjectName(QStringLiteral("cb") + field);
-    addRow(label, box);
-    m_binder->bind(box, field, lookup, key, display);
-    return box;
-}
-
-QPlainTextEdit* TSabEdit::addMemo(const QString& field, const QString& label)
-{
-    auto* memo = new QPlainTextEdit(m_panel);
-    memo->setObjectName(QStringLiteral("ed") + field);
-    addRow(label, memo);
-    m_binder->bind(memo, field);
-    return memo;
-}
-
 void TSabEdit::addRunningNumber(const QString& field, const QString& label, const QString& generator)
 {
-    auto* edit = new QLineEdit(m_panel);
+    auto* edit = new QLineEdit(Panel());
     edit->setObjectName(QStringLiteral("ed") + field);
     edit->setAlignment(Qt::AlignRight);
-    auto* set = makeButton(QStringLiteral("Nastavit počítadlo"), QStringLiteral("BtnNastavitPocitadlo") + field,
-                           QStringLiteral("Nastavit počítadlo pořadových čísel na zobrazené číslo"), m_panel);
-    auto* row = new QWidget(m_panel);
+    auto* set = new QPushButton(QStringLiteral("Nastavit počítadlo"), Panel());
+    set->setObjectName(QStringLiteral("BtnNastavitPocitadlo") + field);
+    set->setToolTip(QStringLiteral("Nastavit počítadlo pořadových čísel na zobrazené číslo"));
+    set->setAccessibleName(set->text());
+    set->setAutoDefault(false);
+    auto* row = new QWidget(Panel());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit);
     layout->addWidget(set);
-    auto* caption = new QLabel(label, m_panel);
+    auto* caption = new QLabel(label, Panel());
     caption->setBuddy(edit);
     edit->setAccessibleName(label);
-    m_form->addRow(caption, row);
-    m_binder->bind(edit, field);
+    formLayout()->addRow(caption, row);
+    binder()->bind(edit, field);
     m_runningNumbers.push_back({field, generator, edit, false});
     const size_t index = m_runningNumbers.size() - 1;
     // A number the user types is kept instead of drawing the next one.
@@ -229,20 +99,10 @@ void TSabEdit::addRunningNumber(const QString& field, const QString& label, cons
     });
 }
 
-void TSabEdit::addMandatory(const QString& field, const QString& message)
-{
-    m_mandatory.push_back({field, message});
-}
-
-QWidget* TSabEdit::firstControl() const
-{
-    return m_binder->firstControl();
-}
-
 void TSabEdit::updateCaption()
 {
     if (!m_recordName.isEmpty())
-        setWindowTitle(m_recordName + (TypEditace == 2 ? QStringLiteral(" -oprava záznamu") : QStringLiteral(" -nový záznam")));
+        setWindowTitle(m_recordName + (TypEditace == EditMode::Edit ? QStringLiteral(" -oprava záznamu") : QStringLiteral(" -nový záznam")));
     setAccessibleName(windowTitle());
 }
 
@@ -265,13 +125,13 @@ bool TSabEdit::openRecordSteps()
     DialogService& dialogs = DialogService::instance();
     if (ZpravaAktualizace == -1)
         dialogs.warning(QStringLiteral("Nebyla zadána zpráva pro aktualizování dat. Kontaktujte výrobce programu."));
-    if (TypEditace == 0) {
+    if (TypEditace == EditMode::Unset) {
         dialogs.warning(QStringLiteral("Nebyl zadán TypEditace. Kontaktujte výrobce programu."));
-        TypEditace = 1;
+        TypEditace = EditMode::New;
     }
     updateCaption();
     FbDatabase* database = m_data->database();
-    if (TypEditace == 1) {
+    if (TypEditace == EditMode::New) {
         if (PouzitGenerator && GeneratorID.isEmpty()) {
             dialogs.warning(objectName() + QStringLiteral(" -nebyl zadán GeneratorID. Kontaktujte výrobce programu."));
             return false;
@@ -314,7 +174,7 @@ bool TSabEdit::openRecordSteps()
         m_updateSqlBuilt = VyplnUpdate_2(*m_data, m_relation);
     }
 
-    if (TypEditace == 1) {
+    if (TypEditace == EditMode::New) {
         if (!m_data->isEmpty() && PouzitGenerator) {
             // The generator lags behind the relation: repair it (the user confirms), then draw again.
             m_data->close();
@@ -341,19 +201,14 @@ bool TSabEdit::openRecordSteps()
         }
         m_data->edit();
     }
-    m_binder->load();
+    binder()->load();
     // Without the right to write this kind of change the record can only be read: the data
     // layer left its statement empty, and nothing offers to save.
-    const bool writable = !m_updateSqlBuilt || !(TypEditace == 1 ? m_data->insertSql() : m_data->modifySql()).isEmpty();
-    for (QWidget* button : {static_cast<QWidget*>(m_btnZapsat), static_cast<QWidget*>(m_btnZapsatDalsi)})
-        button->setEnabled(writable);
-    m_actionZapsat->setEnabled(writable);
-    m_actionZapsatDalsi->setEnabled(writable);
+    setWritable(!m_updateSqlBuilt || !(TypEditace == EditMode::New ? m_data->insertSql() : m_data->modifySql()).isEmpty());
     m_dbTextId->setText(idRecord.isNull() ? QString() : idRecord.toString());
     Otevirani = false;
     Zmeneno = false;
-    if (QWidget* first = firstControl())
-        first->setFocus();
+    focusField(firstControl());
     return true;
 }
 
@@ -386,33 +241,12 @@ bool TSabEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return TSabForm::eventFilter(watched, event);
-}
-
-bool TSabEdit::PovinnePolozky()
-{
-    m_binder->commit();
-    QString message;
-    if (QWidget* bad = m_binder->validate(&message)) {
-        DialogService::instance().information(message);
-        bad->setFocus();
-        return false;
-    }
-    for (const Mandatory& m : m_mandatory) {
-        const QVariant value = m_data->hasField(m.field) ? m_data->value(m.field) : QVariant();
-        if (value.isNull() || value.toString().trimmed().isEmpty()) {
-            DialogService::instance().information(m.message);
-            if (QWidget* control = m_binder->controlOf(m.field))
-                control->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return EditorForm::eventFilter(watched, event);
 }
 
 bool TSabEdit::drawRunningNumbers()
 {
-    if (TypEditace != 1 || !m_data->database())
+    if (TypEditace != EditMode::New || !m_data->database())
         return true;
     for (const RunningNumber& number : m_runningNumbers) {
         if (number.userGiven)
@@ -459,64 +293,8 @@ void TSabEdit::PostRefreshEventForRecord()
     PostRefreshEvent(objectName(), ZpravaAktualizace, id, OknoVolajici);
 }
 
-bool TSabEdit::zapsat()
+void TSabEdit::discardUnsaved()
 {
-    if (JenProCteni || !m_btnZapsat->isEnabled())
-        return false;
-    m_btnZapsat->setFocus();
-    bool saved = false;
-    {
-        BusyCursor busy;
-        saved = Ulozit();
-    }
-    if (saved) {
-        Zmeneno = false;
-        PostRefreshEventForRecord();
-        close();
-    }
-    Zmeneno = Zmeneno && !saved;
-    return saved;
-}
-
-bool TSabEdit::zapsatDalsi()
-{
-    if (JenProCteni || !m_btnZapsatDalsi->isEnabled())
-        return false;
-    m_btnZapsatDalsi->setFocus();
-    if (!Ulozit())
-        return false;
-    Zmeneno = false;
-    PostRefreshEventForRecord();
-    // The record is stored either way; without a fresh one there is nothing left to edit here.
-    if (!openRecord())
-        close();
-    return true;
-}
-
-void TSabEdit::escapePressed()
-{
-    close();
-}
-
-void TSabEdit::closeEvent(QCloseEvent* event)
-{
-    if (!JenProCteni && m_btnZapsat->isEnabled() && Zmeneno) {
-        const int answer = PotvrzeniNaUlozeni();
-        Zmeneno = false;
-        if (answer == BtnCancel) {
-            Zmeneno = true;
-            event->ignore();
-            return;
-        }
-        if (answer == BtnYes) {
-            if (!Ulozit()) {
-                Zmeneno = true;
-                event->ignore();
-                return;
-            }
-            PostRefreshEventForRecord();
-        }
-    }
     // What was not saved goes with the transaction.
     m_data->cancel();
     if (m_data->transaction()->isActive()) {
@@ -525,12 +303,6 @@ void TSabEdit::closeEvent(QCloseEvent* event)
         } catch (const FbError&) {
         }
     }
-    TSabForm::closeEvent(event);
-}
-
-void TSabEdit::handleMessage(int message, qint64 wParam, qint64 lParam)
-{
-    TSabForm::handleMessage(message, wParam, lParam);
 }
 
 } // namespace kvoro

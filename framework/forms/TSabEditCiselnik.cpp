@@ -84,7 +84,7 @@ void TSabEditCiselnik::afterOpen()
             DialogService::instance().warning(QStringLiteral("Nebyl zadán generátor jedinečných čísel. Kontaktujte výrobce programu"));
         }
         IBData()->setInsertSql({});
-        action(QStringLiteral("ActionInsert"))->setVisible(false);
+        action(ListAction::Insert)->setVisible(false);
     }
 }
 

@@ -19,8 +19,8 @@ TSabStatistika::TSabStatistika(QWidget* parent) : TSabCiselnik(parent)
     setIconIndex(89);
     MaFiltr = false;
     ZpravaAktualizace = STATISTIKA_CHANGE;
-    for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete", "ActionVsechnyZaznamy", "ActionNastavitFiltr"})
-        action(QString::fromLatin1(name))->setVisible(false);
+    for (ListAction which : {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
+        action(which)->setVisible(false);
     m_panelFiltr = new QWidget(ToolBar1());
     m_panelFiltr->setObjectName(QStringLiteral("PanelFiltr"));
     auto* layout = new QHBoxLayout(m_panelFiltr);

@@ -287,7 +287,7 @@ private slots:
         auto* detail = new DataGrid(editor->Panel());
         editor->Panel()->layout()->addWidget(detail);
         detail->setDataSet(&times);
-        editor->TypEditace = 2;
+        editor->TypEditace = EditMode::Edit;
         editor->idRecord = 7;
         editor->show();
         settle();
@@ -322,13 +322,14 @@ private slots:
         // Moving to another row re-evaluates the actions; they stay off, and the hints stay the buttons' own.
         setGridCurrentRow(list->Grid(), 1);
         settle();
-        for (const char* name : {"ActionInsert", "ActionEdit", "ActionDelete"})
-            QVERIFY2(!list->action(QString::fromLatin1(name))->isEnabled(), name);
+        using Action = TSabCiselnik::ListAction;
+        for (Action which : {Action::Insert, Action::Edit, Action::Delete})
+            QVERIFY2(!list->action(which)->isEnabled(), qPrintable(list->action(which)->objectName()));
         QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
         KvoroMessageEvent back(DATABASE_CONNECT, 0, 0);
         QCoreApplication::sendEvent(list, &back);
         settle();
-        QVERIFY(list->action(QStringLiteral("ActionEdit"))->isEnabled());
+        QVERIFY(list->action(TSabCiselnik::ListAction::Edit)->isEnabled());
         QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
     }
 
@@ -476,7 +477,7 @@ private slots:
     {
         MessageLog log;
         auto* list = openList<TaMestaForm>();
-        QVERIFY(list->action(QStringLiteral("ActionInsert"))->isEnabled());
+        QVERIFY(list->action(TSabCiselnik::ListAction::Insert)->isEnabled());
         list->InsertExecute();
         QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Insert);
         QAbstractItemModel* model = view(list)->model();
@@ -603,7 +604,7 @@ private slots:
         analysis->BtnZobrazit()->click();
         QCOMPARE(analysis->IBData()->valueAt(0, 0).toInt(), 0);
         QVERIFY(!analysis->BtnZobrazit()->isEnabled());
-        QVERIFY(!analysis->action(QStringLiteral("ActionInsert"))->isVisible());
+        QVERIFY(!analysis->action(TSabCiselnik::ListAction::Insert)->isVisible());
         QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|')))); // an analysis has no relation to change
     }
 
@@ -629,7 +630,7 @@ private slots:
         QCOMPARE(detail->windowModality(), Qt::WindowModal);
         QVERIFY(detail->isWindow());
         detail->setDetailDataset(&rows);
-        detail->TypEditace = 1;
+        detail->TypEditace = EditMode::New;
         detail->show();
         settle();
         QCOMPARE(rows.state(), TMyIBDataSet::State::Insert);

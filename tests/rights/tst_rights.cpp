@@ -95,7 +95,7 @@ private:
         return nullptr;
     }
 
-    bool enabled(TSabCiselnik* list, const char* action) { return list->action(QString::fromLatin1(action))->isEnabled(); }
+    bool enabled(TSabCiselnik* list, const char* action) { return list->findChild<QAction*>(QString::fromLatin1(action))->isEnabled(); }
 
     int rightsOf(const QString& user, const QString& role, const QString& relation)
     {

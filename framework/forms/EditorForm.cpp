@@ -1,0 +1,244 @@
+#include "framework/forms/EditorForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
+#include "framework/forms/HotKeys.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvoro {
+
+namespace {
+
+QPushButton* makeButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+EditorForm::EditorForm(QWidget* parent) : TSabForm(parent)
+{
+    makeToolWindowUnlessListed();
+
+    auto* layout = new QVBoxLayout(this);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel"));
+    m_form = new QFormLayout(m_panel);
+    layout->addWidget(m_panel, 1);
+
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("PanelTlacitka"));
+    m_buttonRow = new QHBoxLayout(buttons);
+    m_btnZapsat = makeButton(QStringLiteral("Zapsat"), QStringLiteral("BtnZapsat"), QStringLiteral("Zapsat a zavřít okno"), buttons);
+    m_btnZapsatDalsi = makeButton(QStringLiteral("a další..."), QStringLiteral("BtnZapsatDalsi"), QStringLiteral("Zapsat a další"), buttons);
+    m_btnStorno = makeButton(QStringLiteral("Storno"), QStringLiteral("BtnStorno"), QStringLiteral("Zavřít bez uložení"), buttons);
+    m_buttonRow->addStretch();
+    m_buttonRow->addWidget(m_btnZapsat);
+    m_buttonRow->addWidget(m_btnZapsatDalsi);
+    m_buttonRow->addWidget(m_btnStorno);
+    layout->addWidget(buttons);
+
+    m_actionZapsat = new QAction(QStringLiteral("Zapsat"), this);
+    m_actionZapsat->setObjectName(QStringLiteral("ActionZapsat"));
+    m_actionZapsatDalsi = new QAction(QStringLiteral("a další..."), this);
+    m_actionZapsatDalsi->setObjectName(QStringLiteral("ActionZapsatDalsi"));
+    addAction(m_actionZapsat);
+    addAction(m_actionZapsatDalsi);
+    // The keys do what the buttons do, and nothing while the buttons are disabled.
+    connect(m_btnZapsat, &QPushButton::clicked, this, &EditorForm::zapsat);
+    connect(m_actionZapsat, &QAction::triggered, this, &EditorForm::zapsat);
+    connect(m_btnZapsatDalsi, &QPushButton::clicked, this, &EditorForm::zapsatDalsi);
+    connect(m_actionZapsatDalsi, &QAction::triggered, this, &EditorForm::zapsatDalsi);
+    connect(m_btnStorno, &QPushButton::clicked, this, &QWidget::close);
+    EditorForm::HotKeysActivate();
+}
+
+EditorForm::~EditorForm() = default;
+
+void EditorForm::HotKeysActivate()
+{
+    TSabForm::HotKeysActivate();
+    FormHost* host = FormHost::instance();
+    IniFile* ini = host ? host->globalIni() : nullptr;
+    applyHotKey(m_actionZapsat, ini, HotKey::Zapsat);
+    applyHotKey(m_actionZapsatDalsi, ini, HotKey::ZapsatDalsi);
+}
+
+void EditorForm::markChanged()
+{
+    if (!Otevirani)
+        Zmeneno = true;
+}
+
+void EditorForm::setEditedRows(TMyIBDataSet* rows)
+{
+    m_rows = rows;
+    if (m_binder || !rows)
+        return;
+    m_binder = new FieldBinder(rows, this);
+    connect(m_binder, &FieldBinder::changed, this, &EditorForm::markChanged);
+    // Values code puts into the row count too (a pick from a code list, a computed field), not
+    // only what is typed into a bound control; rows shared with an owner change while this
+    // editor is not shown, which is none of its business.
+    connect(rows, &TMyIBDataSet::fieldChanged, this, [this] {
+        if (isVisible())
+            markChanged();
+    });
+    for (const auto& [edit, field] : std::as_const(m_pendingBindings))
+        m_binder->bind(edit, field);
+    m_pendingBindings.clear();
+}
+
+TMyIBDataSet* EditorForm::editedRows() const
+{
+    return m_rows.data();
+}
+
+QLabel* EditorForm::addRow(const QString& label, QWidget* control)
+{
+    auto* caption = new QLabel(label, m_panel);
+    caption->setBuddy(control);
+    control->setAccessibleName(label);
+    m_form->addRow(caption, control);
+    return caption;
+}
+
+QLineEdit* EditorForm::addText(const QString& field, const QString& label)
+{
+    auto* edit = new QLineEdit(m_panel);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    addRow(label, edit);
+    if (m_binder)
+        m_binder->bind(edit, field);
+    else
+        m_pendingBindings.append({edit, field});
+    return edit;
+}
+
+void EditorForm::addMandatory(const QString& field, const QString& message)
+{
+    m_mandatory.push_back({field, message});
+}
+
+QWidget* EditorForm::firstControl() const
+{
+    return m_binder ? m_binder->firstControl() : nullptr;
+}
+
+void EditorForm::focusField(QWidget* control)
+{
+    // A window manager hands the keyboard to the window it was last given to, which after a
+    // message box or an opening from a list is not this one: typing would go to the list.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorForm::PovinnePolozky()
+{
+    if (!m_binder)
+        return true;
+    m_binder->commit();
+    QString message;
+    if (QWidget* bad = m_binder->validate(&message)) {
+        DialogService::instance().information(message);
+        focusField(bad);
+        return false;
+    }
+    for (const Mandatory& m : m_mandatory) {
+        const QVariant value = m_rows && m_rows->hasField(m.field) ? m_rows->value(m.field) : QVariant();
+        if (value.isNull() || value.toString().trimmed().isEmpty()) {
+            DialogService::instance().information(m.message);
+            focusField(m_binder->controlOf(m.field));
+            return false;
+        }
+    }
+    return true;
+}
+
+void EditorForm::setWritable(bool writable)
+{
+    m_btnZapsat->setEnabled(writable);
+    m_btnZapsatDalsi->setEnabled(writable);
+    m_actionZapsat->setEnabled(writable);
+    m_actionZapsatDalsi->setEnabled(writable);
+}
+
+bool EditorForm::zapsat()
+{
+    if (JenProCteni || !m_btnZapsat->isEnabled())
+        return false;
+    // Leaving the field being typed hands its text to the row.
+    m_btnZapsat->setFocus();
+    bool saved = false;
+    {
+        BusyCursor busy;
+        saved = Ulozit();
+    }
+    if (!saved)
+        return false;
+    Zmeneno = false;
+    afterSave();
+    close();
+    return true;
+}
+
+bool EditorForm::zapsatDalsi()
+{
+    if (JenProCteni || !m_btnZapsatDalsi->isEnabled())
+        return false;
+    m_btnZapsatDalsi->setFocus();
+    if (!Ulozit())
+        return false;
+    Zmeneno = false;
+    afterSave();
+    // The record is stored either way; without a fresh one there is nothing left to edit here.
+    if (!beginNext())
+        close();
+    return true;
+}
+
+void EditorForm::closeEvent(QCloseEvent* event)
+{
+    if (!JenProCteni && m_btnZapsat->isEnabled() && Zmeneno) {
+        const int answer = PotvrzeniNaUlozeni();
+        Zmeneno = false;
+        if (answer == BtnCancel) {
+            Zmeneno = true;
+            event->ignore();
+            return;
+        }
+        if (answer == BtnYes) {
+            if (!Ulozit()) {
+                Zmeneno = true;
+                event->ignore();
+                return;
+            }
+            afterSave();
+        }
+    }
+    if (m_binder)
+        m_binder->detach();
+    discardUnsaved();
+    TSabForm::closeEvent(event);
+}
+
+} // namespace kvoro
