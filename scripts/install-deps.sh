@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   firebird3.0-server-core firebird3.0-utils firebird-dev firebird3.0-server
   libxlsxwriter-dev zlib1g-dev unzip  # xlsxwriter's link line names -lz but its package does not pull it in
-  xvfb xauth
+  xvfb xauth openbox libxtst-dev  # the keyboard-focus test runs real windows under a window manager
 )
 
 missing=()

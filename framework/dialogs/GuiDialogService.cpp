@@ -48,6 +48,14 @@ Result runModal(Window* window, Read read, Result closed)
     // A question asked during a long operation must not wear the hourglass.
     ArrowWhileBusy arrow;
     QPointer<Window> guard(window);
+    // The question takes the keyboard even when the window it belongs to did not have it.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            window->raise();
+            window->activateWindow();
+        },
+        Qt::QueuedConnection);
     const int result = guard->exec();
     Result answer = guard ? read(guard.data(), result) : closed;
     delete guard.data();
