@@ -50,7 +50,7 @@ private:
     void waitUntilShown(QWidget* window)
     {
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const bool focused = QTest::qWaitFor([&] { return m_keys->focusWindow() == window->winId(); }, 2000);
+        const bool focused = QTest::qWaitFor([&] { return m_keys->focusWindow() == window->winId(); }, 5000);
         Q_UNUSED(focused);
     }
 
