@@ -2,7 +2,7 @@
 
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
-#include "rights/RightsAdmin.h"
+#include "rights/ServerRights.h"
 #include "rights/TaPravaSkupinyForm.h"
 #include "rights/TaUzivateleForm.h"
 

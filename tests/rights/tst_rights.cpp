@@ -9,6 +9,7 @@
 #include "framework/grid/DataGrid.h"
 #include "masterdata/CodeLists.h"
 #include "rights/RightsAdmin.h"
+#include "rights/ServerRights.h"
 #include "rights/TFBUsersEditFrm.h"
 #include "rights/TaPravaRelaceForm.h"
 #include "rights/TaPravaSkupinyForm.h"
@@ -480,6 +481,24 @@ private slots:
         QCOMPARE(rightsOf(QStringLiteral("EVA"), QStringLiteral("SKLAD"), QStringLiteral("ALL_BANKY")), 0);
         window->setCurrentItem(m_codeLists);
         QCOMPARE(relations->assigned()->topLevelItemCount(), 2);
+
+        // Deleting an item takes its child along; the relations window follows the new focus.
+        window->setCurrentItem(added);
+        m_dialogs->queueAnswer(BtnYes);
+        window->action(QStringLiteral("actSmazatPolozku"))->trigger();
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from PRAVA_SKUPINY")).toInt(), 1);
+        QCOMPARE(window->currentItemId(), m_codeLists);
+        QCOMPARE(relations->assigned()->topLevelItemCount(), 2);
+
+        // A deleted role takes its stored rights and its members along.
+        window->setCurrentRole(QStringLiteral("SKLAD"));
+        m_dialogs->queueAnswer(BtnYes);
+        window->action(QStringLiteral("actSmazatRoli"))->trigger();
+        settle();
+        QCOMPARE(rightsadmin::roles(admin()), QStringList{QStringLiteral("UCETNI")});
+        QCOMPARE(window->roles()->count(), 1);
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from PRAVA_ROLE where ROLE_NAME = 'SKLAD'")).toInt(), 0);
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'SKLAD'")).toInt(), 0);
     }
 
     void roleEditorRefusesBadNames_data()
