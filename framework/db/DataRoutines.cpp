@@ -147,6 +147,8 @@ UpdateStatements BuildUpdateStatements(FbDatabase& database, const QString& rela
         assignments.append(column + QStringLiteral("=:") + column);
     }
     UpdateStatements result;
+    result.keyColumn = key;
+    result.columns = columns;
     if (!columns.isEmpty()) {
         result.insertSql = QStringLiteral("Insert into ") + relation + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                            QStringLiteral(") values (") + markers.join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -181,6 +183,8 @@ bool VyplnUpdate_2(TMyIBDataSet& dataset, const QString& relation)
         dataset.setInsertSql(statements.insertSql);
         dataset.setModifySql(statements.modifySql);
         dataset.setDeleteSql(statements.deleteSql);
+        // Changes are written only over the row as it was read (see UpdateTarget).
+        dataset.setUpdateTarget({relation.trimmed().toUpper(), statements.keyColumn, statements.columns});
         // Selects over procedures are editable, and rows may be posted half-filled.
         for (int i = 0; i < dataset.fieldCount(); ++i) {
             dataset.field(i).readOnly = false;

@@ -32,6 +32,8 @@ struct UpdateStatements
     QString insertSql;
     QString modifySql;
     QString deleteSql;
+    QString keyColumn;  // the relation's first column
+    QStringList columns; // the columns the statements write
 };
 // Builds the statements from the relation's columns; with `onlyFields` only the columns the
 // dataset has. Statements the user has no right for stay empty. Throws FbError.

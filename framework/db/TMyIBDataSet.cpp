@@ -1,6 +1,7 @@
 #include "framework/db/TMyIBDataSet.h"
 
 #include "framework/db/Decimal.h"
+#include "framework/db/FbValue.h"
 
 #include <ibase.h>
 
@@ -67,20 +68,6 @@ bool isVariable(FbType type)
 }
 
 } // namespace
-
-bool DataField::isNumeric() const
-{
-    switch (type) {
-    case FbType::SmallInt:
-    case FbType::Integer:
-    case FbType::BigInt:
-    case FbType::Numeric:
-    case FbType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 TMyIBDataSet::TMyIBDataSet(FbDatabase* database, QObject* parent) : QObject(parent)
 {
@@ -156,12 +143,20 @@ void TMyIBDataSet::setModifySql(const QString& sql)
 {
     m_modifySql = sql;
     m_changeStatements[1].reset();
+    setUpdateTarget({});
 }
 
 void TMyIBDataSet::setDeleteSql(const QString& sql)
 {
     m_deleteSql = sql;
     m_changeStatements[2].reset();
+    setUpdateTarget({});
+}
+
+void TMyIBDataSet::setUpdateTarget(const UpdateTarget& target)
+{
+    m_target = target;
+    m_targetStatements.clear();
 }
 
 QStringList TMyIBDataSet::paramNames() const
@@ -270,6 +265,7 @@ void TMyIBDataSet::prepareFields(const FbResultSet& cursor)
         f.type = column.type;
         f.size = column.charLength;
         f.scale = column.scale;
+        f.bytes = column.sqlType == SQL_SHORT ? 2 : column.sqlType == SQL_LONG ? 4 : column.sqlType == SQL_INT64 ? 8 : 0;
         f.relation = column.relation;
         f.column = column.field;
         f.required = !column.nullable;
@@ -811,10 +807,7 @@ void TMyIBDataSet::setValue(int field, const QVariant& value)
         edit();
     if (field < 0 || field >= fieldCount())
         throw FbError(QStringLiteral("%1: položka číslo %2 neexistuje.").arg(objectName()).arg(field));
-    QVariant stored = value;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        stored = QVariant(); // an empty box means no value, so required columns are really checked
-    m_editBuffer[field] = stored;
+    m_editBuffer[field] = m_fields[size_t(field)].checkedValue(value);
     m_editModified = true;
     if (m_disableCount == 0)
         emit fieldChanged(m_current, field);
@@ -838,9 +831,112 @@ FbStatement* TMyIBDataSet::statementFor(UpdateKind kind)
     return statement.get();
 }
 
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.userType() == qMetaTypeId<Decimal>() && b.userType() == qMetaTypeId<Decimal>())
+        return a.value<Decimal>() == b.value<Decimal>();
+    return a == b;
+}
+
+} // namespace
+
+FbStatement* TMyIBDataSet::targetStatement(const QString& sql)
+{
+    auto found = m_targetStatements.find(sql);
+    if (found != m_targetStatements.end() && found->second->isPrepared())
+        return found->second.get();
+    if (m_targetStatements.size() >= 64)
+        m_targetStatements.clear(); // an editor writes a handful of column sets; a bound keeps it so
+    m_transaction->startIfNeeded();
+    auto statement = std::make_unique<FbStatement>(m_database, m_transaction);
+    statement->prepare(sql);
+    FbStatement* result = statement.get();
+    m_targetStatements[sql] = std::move(statement);
+    return result;
+}
+
+bool TMyIBDataSet::targetHasRow(const QVariant& key)
+{
+    if (key.isNull())
+        return false;
+    FbStatement* statement =
+        targetStatement(QStringLiteral("select 1 from ") + m_target.relation + QStringLiteral(" where ") + m_target.keyColumn + QStringLiteral(" = :KEY"));
+    statement->setParameter(QStringLiteral("KEY"), key);
+    auto cursor = statement->openCursor();
+    return cursor->fetchNext();
+}
+
+void TMyIBDataSet::executeOnTarget(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues)
+{
+    const int keyField = fieldIndex(m_target.keyColumn);
+    // A column is compared where the select reads it straight from the relation: an expression
+    // or a procedure's output of the same name need not hold what the row holds.
+    auto condition = [this](int i) -> QString {
+        const DataField& f = m_fields[size_t(i)];
+        if (f.column.isEmpty() || f.relation.compare(m_target.relation, Qt::CaseInsensitive) != 0 || f.type == FbType::Unknown ||
+            f.column.compare(m_target.keyColumn, Qt::CaseInsensitive) == 0)
+            return {};
+        const QString column = f.column;
+        const QString old = QStringLiteral(":OLD_") + f.name;
+        if (f.type == FbType::Time || f.type == FbType::Timestamp) {
+            // The client keeps milliseconds; the server keeps tenths of them.
+            const QString type = f.type == FbType::Time ? QStringLiteral("time") : QStringLiteral("timestamp");
+            return QStringLiteral("(%1 is not distinct from %2 or %1 >= %2 and %1 < dateadd(millisecond, 1, cast(%2 as %3)))")
+                .arg(column, old, type);
+        }
+        return column + QStringLiteral(" is not distinct from ") + old;
+    };
+    QStringList assignments;
+    QStringList conditions;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (kind == UpdateKind::Modified) {
+            if (!m_target.columns.contains(m_fields[size_t(i)].name, Qt::CaseInsensitive) || sameValue(values.value(i), oldValues.value(i)))
+                continue;
+            assignments.append(m_fields[size_t(i)].name + QStringLiteral(" = :") + m_fields[size_t(i)].name);
+        }
+        const QString c = condition(i);
+        if (!c.isEmpty())
+            conditions.append(c);
+    }
+    if (kind == UpdateKind::Modified && assignments.isEmpty())
+        return; // nothing changed, nothing to write
+    QString sql;
+    if (kind == UpdateKind::Modified)
+        sql = QStringLiteral("update ") + m_target.relation + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "));
+    else
+        sql = QStringLiteral("delete from ") + m_target.relation;
+    sql += QStringLiteral(" where ") + m_target.keyColumn + QStringLiteral(" = :OLD_") + m_fields[size_t(keyField)].name;
+    for (const QString& c : std::as_const(conditions))
+        sql += QStringLiteral(" and ") + c;
+    FbStatement* statement = targetStatement(sql);
+    for (const QString& name : statement->parameterNames()) {
+        const bool old = name.startsWith(QLatin1String("OLD_"));
+        const int index = fieldIndex(old ? name.mid(4) : name);
+        statement->setParameter(name, old ? oldValues.value(index) : values.value(index));
+    }
+    statement->execute();
+    if (statement->affectedRows() > 0)
+        return;
+    if (targetHasRow(oldValues.value(keyField)))
+        throw FbError(FbError::Kind::RowChanged, QStringLiteral("Záznam byl mezitím změněn jiným uživatelem. Načtěte jej znovu."));
+    if (kind == UpdateKind::Modified)
+        throw FbError(FbError::Kind::RowMissing,
+                      QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. Načtěte data znovu."));
+}
+
 void TMyIBDataSet::executeChange(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues)
 {
     m_transaction->startIfNeeded();
+    if (kind != UpdateKind::Inserted && !m_target.isEmpty() && fieldIndex(m_target.keyColumn) >= 0) {
+        if ((kind == UpdateKind::Modified ? m_modifySql : m_deleteSql).trimmed().isEmpty())
+            statementFor(kind); // refuses: the user may not
+        executeOnTarget(kind, values, oldValues);
+        return;
+    }
     FbStatement* statement = statementFor(kind);
     for (const QString& name : statement->parameterNames()) {
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
@@ -854,7 +950,7 @@ void TMyIBDataSet::executeChange(UpdateKind kind, const QVariantList& values, co
     // An update that found no row stored nothing: another workstation deleted the row, or its
     // key changed meanwhile. Reporting that keeps the user's change instead of losing it.
     if (kind == UpdateKind::Modified && statement->isUpdate() && statement->affectedRows() == 0)
-        throw FbError(QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. "
+        throw FbError(FbError::Kind::RowMissing, QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. "
                                      "Načtěte data znovu."));
 }
 
@@ -862,6 +958,7 @@ void TMyIBDataSet::resetStatements()
 {
     for (auto& statement : m_changeStatements)
         statement.reset();
+    m_targetStatements.clear();
 }
 
 void TMyIBDataSet::post()

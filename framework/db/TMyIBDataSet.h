@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/db/DataField.h"
 #include "framework/db/FbClient.h"
 
 #include <QObject>
@@ -7,28 +8,11 @@
 #include <QVariant>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace kvoro {
-
-// One column of a dataset.
-struct DataField
-{
-    QString name;
-    FbType type = FbType::Unknown;
-    int size = 0;  // characters of a string column
-    int scale = 0; // decimals of a numeric column
-    // The SQL column expression used by filters and sorting on a joined select ("A.ICO").
-    QString origin;
-    QString relation; // underlying relation and column, as the server describes them
-    QString column;
-    bool readOnly = false;
-    bool required = false;
-
-    bool isString() const { return type == FbType::String || type == FbType::Text; }
-    bool isNumeric() const;
-};
 
 // The buffered, updatable dataset behind every list, editor and look-up. Each dataset has its
 // own transaction (read committed, record versions, no wait). Rows are kept packed in an arena
@@ -56,8 +40,25 @@ public:
     QString modifySql() const { return m_modifySql; }
     QString deleteSql() const { return m_deleteSql; }
     void setInsertSql(const QString& sql);
+    // Statements set by hand are run as they stand: they drop the update target.
     void setModifySql(const QString& sql);
     void setDeleteSql(const QString& sql);
+
+    // The base relation the statements write, with its key column and its columns. With a target
+    // a modify writes only the columns that changed, and a modify or delete changes the row only
+    // while it is still as it was read: the key plus the old values (NULL-safe) of the changed
+    // columns, of every column for a delete, as far as the select reads them from the relation.
+    // When the row changed meanwhile nothing is written and FbError RowChanged is thrown; when it
+    // is gone, RowMissing (a delete of a row that is gone has nothing left to do).
+    struct UpdateTarget
+    {
+        QString relation;
+        QString keyColumn;
+        QStringList columns;
+        bool isEmpty() const { return relation.isEmpty() || keyColumn.isEmpty(); }
+    };
+    const UpdateTarget& updateTarget() const { return m_target; }
+    void setUpdateTarget(const UpdateTarget& target);
 
     // --- parameters of the select -----------------------------------------------------------
     QStringList paramNames() const;
@@ -125,6 +126,8 @@ public:
     void edit();
     void insert(); // a new row in front of the current one
     void append(); // a new row at the end
+    // The value is checked and converted by its field (DataField::checkedValue) and refused with
+    // FbError before it reaches the row.
     void setValue(const QString& name, const QVariant& value);
     void setValue(int field, const QVariant& value);
     bool isModified() const { return m_editModified; }
@@ -219,6 +222,10 @@ private:
     void setCurrent(int row);
     void executeChange(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues);
     FbStatement* statementFor(UpdateKind kind);
+    FbStatement* targetStatement(const QString& sql);
+    // Runs a modify or delete through the update target; false when it has nothing to write.
+    void executeOnTarget(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues);
+    bool targetHasRow(const QVariant& key);
     void resetStatements();
     void notifyReset();
     void beginInsertAt(int at);
@@ -236,6 +243,8 @@ private:
     QVariantMap m_params;
     std::unique_ptr<FbStatement> m_selectStatement;
     std::unique_ptr<FbStatement> m_changeStatements[3];
+    UpdateTarget m_target;
+    std::map<QString, std::unique_ptr<FbStatement>> m_targetStatements; // by text
     std::unique_ptr<FbResultSet> m_cursor;
     std::vector<DataField> m_fields;
     QHash<QString, QString> m_pendingOrigins;

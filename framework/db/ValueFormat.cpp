@@ -106,19 +106,16 @@ bool valueFromText(const DataField& field, const QString& text, QVariant& value,
     case FbType::SmallInt:
     case FbType::Integer:
     case FbType::BigInt:
-        if (!number || number->scale() != 0)
-            return refuse("není platné celé číslo.");
-        value = qlonglong(number->units());
-        return true;
     case FbType::Numeric:
+        // The field's own rule: exact, within its range, never rounded.
         try {
-            if (number) {
-                value = QVariant::fromValue(number->rescaled(field.scale));
-                return true;
-            }
-        } catch (const std::overflow_error&) {
+            value = field.checkedValue(trimmed);
+            return true;
+        } catch (const FbError& e) {
+            if (error)
+                *error = e.text();
+            return false;
         }
-        return refuse("není platné číslo.");
     case FbType::Double: {
         bool ok = false;
         const double d = number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);

@@ -114,11 +114,21 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
     m_writing = true;
     try {
         m_dataset->setValue(binding.field, value);
+    } catch (const FbError& e) {
+        // The field refused the value: the control keeps what the user typed and validate()
+        // names the reason before anything is saved.
+        m_writing = false;
+        binding.invalid = true;
+        binding.reason = e.text();
+        emit changed(binding.field);
+        return;
     } catch (...) {
         m_writing = false;
         throw;
     }
     m_writing = false;
+    binding.invalid = false;
+    binding.reason.clear();
     emit changed(binding.field);
 }
 
@@ -128,7 +138,8 @@ void FieldBinder::applyText(Binding& b, const QString& text)
     if (!f)
         return;
     QVariant value;
-    b.invalid = !valueFromText(*f, text, value);
+    b.reason.clear();
+    b.invalid = !valueFromText(*f, text, value, &b.reason);
     if (!b.invalid)
         write(b, value);
     else if (!m_loading && !m_detached)
@@ -318,6 +329,7 @@ void FieldBinder::load()
 void FieldBinder::loadBinding(Binding& b)
 {
     b.invalid = false;
+    b.reason.clear();
     if (!b.control || !m_dataset)
         return;
     const DataField* f = m_dataset->findField(b.field);
@@ -346,7 +358,9 @@ QWidget* FieldBinder::validate(QString* message) const
 {
     for (const Binding& b : m_bindings) {
         if (b.invalid && b.control) {
-            if (message) {
+            if (message && !b.reason.isEmpty()) {
+                *message = b.reason;
+            } else if (message) {
                 const DataField* f = m_dataset ? m_dataset->findField(b.field) : nullptr;
                 *message = QStringLiteral("Hodnota \"%1\" není platná").arg(qobject_cast<QLineEdit*>(b.control) ? qobject_cast<QLineEdit*>(b.control)->text() : QString());
                 if (f && f->isString() && f->size > 0)

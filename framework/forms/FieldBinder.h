@@ -76,6 +76,7 @@ private:
         QString key;
         QString display;
         bool invalid = false;
+        QString reason; // why the value was refused, when the field said
     };
 
     void write(Binding& binding, const QVariant& value);

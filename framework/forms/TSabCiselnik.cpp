@@ -69,8 +69,6 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
     m_data->setObjectName(QStringLiteral("IBData"));
     // Nothing the grid does reaches the database by itself.
     m_data->setCachedUpdates(true);
-    m_deleteTransaction = new FbTransaction(host ? host->database() : nullptr, this);
-    m_deleteTransaction->setObjectName(QStringLiteral("TransDelete"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -361,23 +359,22 @@ void TSabCiselnik::DeleteExecute()
     if (DotazyMazani() && DialogService::instance().question(QStringLiteral("Opravdu si přejete smazat záznam?")) != BtnYes)
         return;
     try {
-        m_deleteTransaction->setDatabase(m_data->database());
-        m_deleteTransaction->startIfNeeded();
-        FbStatement statement(m_data->database(), m_deleteTransaction);
-        statement.prepare(QStringLiteral("Delete from ") + Tabulka + QStringLiteral(" where ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), key.toLongLong());
-        statement.execute();
-        m_deleteTransaction->commit();
-    } catch (const FbError& e) {
-        try {
-            m_deleteTransaction->rollback();
-        } catch (const FbError&) {
+        // The list's own delete: it removes the row only while it is as the list shows it.
+        if (m_data->updateTarget().isEmpty() || m_data->deleteSql().isEmpty()) {
+            const UpdateStatements statements = BuildUpdateStatements(*m_data->database(), Tabulka, m_data);
+            m_data->setDeleteSql(statements.deleteSql);
+            m_data->setUpdateTarget({Tabulka.trimmed().toUpper(), statements.keyColumn, statements.columns});
         }
-        Chyba(QStringLiteral("Záznam nelze smazat."), e.text());
+        m_data->setRecNo(row);
+        m_data->remove();
+        m_data->applyUpdates();
+        m_data->transaction()->commitRetaining();
+    } catch (const std::exception& e) {
+        m_data->cancelUpdates(); // the row is back where it was; nothing was deleted
+        Chyba(QStringLiteral("Záznam nelze smazat."), errorText(e));
         return;
     }
     // Only the buffer follows; nothing is re-read and no change message goes out.
-    m_data->dropRow(row);
     setGridCurrentRow(m_grid, std::min(row, m_data->recordCount() - 1));
     updateActions();
 }

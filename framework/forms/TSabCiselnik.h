@@ -131,7 +131,6 @@ private:
     QString transferField() const;
 
     TMyIBDataSet* m_data;
-    FbTransaction* m_deleteTransaction;
     ListGrid* m_grid;
     QToolBar* m_toolBar;
     QLabel* m_labelPocetCaption;
