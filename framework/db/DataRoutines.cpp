@@ -319,10 +319,8 @@ void EditDataSet(TMyIBDataSet& dataset)
 
 qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
 {
-    const QString sql = QStringLiteral("Select GEN_ID(") + generator + QStringLiteral(", ") + QString::number(step) +
-                        QStringLiteral(") from rdb$database");
     try {
-        return database.selectValue(sql).toLongLong();
+        return database.generatorValue(generator, step);
     } catch (const FbError& e) {
         // Without a connection there is nothing to create: say what really happened.
         if (e.isConnectionLost() || !database.isConnected()) {
@@ -332,7 +330,7 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
     }
     try {
         database.executeImmediate(QStringLiteral("Create generator ") + generator);
-        return database.selectValue(sql).toLongLong();
+        return database.generatorValue(generator, step);
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e.text());
         return -1;

@@ -250,6 +250,33 @@ QVariant FbDatabase::selectValue(const QString& sql, const QVariantMap& params)
     return result;
 }
 
+qint64 FbDatabase::generatorValue(const QString& generator, qint64 step)
+{
+    handle();
+    if (!m_keyTransaction) {
+        m_keyTransaction = new FbTransaction(this, this);
+        m_keyTransaction->setReadOnly(true);
+    }
+    m_keyTransaction->startIfNeeded();
+    const QString key = generator + QLatin1Char('\n') + QString::number(step);
+    FbStatement*& statement = m_keyStatements[key];
+    if (!statement)
+        statement = new FbStatement(this, m_keyTransaction, this);
+    if (!statement->isPrepared()) {
+        try {
+            statement->prepare(QStringLiteral("select gen_id(") + generator + QStringLiteral(", ") + QString::number(step) +
+                               QStringLiteral(") from rdb$database"));
+        } catch (const FbError&) {
+            delete statement;
+            m_keyStatements.remove(key);
+            throw;
+        }
+    }
+    // A singleton select: executing it returns its one row.
+    const QVariantMap row = statement->execute();
+    return row.isEmpty() ? 0 : row.first().toLongLong();
+}
+
 // ---------------------------------------------------------------------------------------------
 // FbTransaction
 
@@ -313,7 +340,7 @@ void FbTransaction::start()
             IXpbBuilder* b;
             ~Dispose() { b->dispose(); }
         } disposeTpb{tpb};
-        tpb->insertTag(&status, isc_tpb_write);
+        tpb->insertTag(&status, m_readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&status, isc_tpb_read_committed);
         tpb->insertTag(&status, isc_tpb_rec_version);
         tpb->insertTag(&status, isc_tpb_nowait);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,7 @@ class IUtil;
 namespace kvoro {
 
 class FbTransaction;
+class FbStatement;
 
 // Entry points of the client library, shared by every attachment.
 namespace fb {
@@ -85,6 +87,12 @@ public:
     void executeImmediate(const QString& sql);
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
 
+    // GEN_ID(generator, step) without a transaction of its own: generators stand outside
+    // transactions, so one read-only transaction of the attachment and a statement prepared once
+    // per generator serve every draw, one round trip each. Throws FbError (also for a generator
+    // that does not exist).
+    qint64 generatorValue(const QString& generator, qint64 step);
+
 signals:
     void connected();
     void aboutToDisconnect();
@@ -94,6 +102,8 @@ private:
     void attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset, const QString& collation);
 
     Firebird::IAttachment* m_attachment = nullptr;
+    FbTransaction* m_keyTransaction = nullptr; // read-only, for generators
+    QHash<QString, FbStatement*> m_keyStatements;
 
     bool m_losing = false;
     FbConnectParams m_params;
@@ -124,6 +134,11 @@ public:
     void rollback();
     void rollbackRetaining();
 
+    // Before start(): a read-only transaction (read committed read-only transactions hold
+    // back no garbage collection, so they may stay open for the life of an attachment).
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
     EndAction defaultAction() const { return m_defaultAction; }
     void setDefaultAction(EndAction action) { m_defaultAction = action; }
     // Ends the transaction the way its default action says; the retaining forms stay active.
@@ -142,6 +157,7 @@ private:
     QPointer<FbDatabase> m_database;
     Firebird::ITransaction* m_transaction = nullptr;
     EndAction m_defaultAction = EndAction::Rollback;
+    bool m_readOnly = false;
 };
 
 // Undoes what a group of statements did in a transaction unless release() is reached, so a

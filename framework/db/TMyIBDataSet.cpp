@@ -463,9 +463,15 @@ const char* TMyIBDataSet::pack(const QVariantList& values)
     const size_t n = m_fields.size();
     // Convert first, so that the sizes are known.
     QList<QByteArray> bytes(static_cast<qsizetype>(n));
+    // Every value passes its field's rule (exact numbers, valid dates, no control characters);
+    // a value that does not throws here, before anything is written.
+    QVariantList checked;
+    checked.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i)
+        checked.append(m_fields[i].checkedValue(values.value(qsizetype(i))));
     size_t size = n * sizeof(quint32);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant& v = values.value(qsizetype(i));
+        const QVariant& v = checked.at(qsizetype(i));
         size += 1;
         if (v.isNull())
             continue;
@@ -481,7 +487,7 @@ const char* TMyIBDataSet::pack(const QVariantList& values)
     char* p = row + n * sizeof(quint32);
     for (size_t i = 0; i < n; ++i) {
         writeRaw<quint32>(row + i * sizeof(quint32), quint32(p - row));
-        const QVariant& v = values.value(qsizetype(i));
+        const QVariant& v = checked.at(qsizetype(i));
         const DataField& f = m_fields[i];
         if (v.isNull() || f.type == FbType::Unknown) {
             *p++ = CellNull;
@@ -807,7 +813,13 @@ void TMyIBDataSet::setValue(int field, const QVariant& value)
         edit();
     if (field < 0 || field >= fieldCount())
         throw FbError(QStringLiteral("%1: položka číslo %2 neexistuje.").arg(objectName()).arg(field));
-    m_editBuffer[field] = m_fields[size_t(field)].checkedValue(value);
+    QVariant stored = value;
+    try {
+        stored = m_fields[size_t(field)].checkedValue(value);
+    } catch (const FbError&) {
+        // Kept as given: posting the row refuses it with the reason, and the edit stays.
+    }
+    m_editBuffer[field] = stored;
     m_editModified = true;
     if (m_disableCount == 0)
         emit fieldChanged(m_current, field);

@@ -126,8 +126,9 @@ public:
     void edit();
     void insert(); // a new row in front of the current one
     void append(); // a new row at the end
-    // The value is checked and converted by its field (DataField::checkedValue) and refused with
-    // FbError before it reaches the row.
+    // The value is converted by its field's rule (DataField::checkedValue); a value the rule
+    // refuses stays in the edit as given and post() refuses it with the reason. Editors and grid
+    // cells ask the same rule while the user types.
     void setValue(const QString& name, const QVariant& value);
     void setValue(int field, const QVariant& value);
     bool isModified() const { return m_editModified; }

@@ -113,6 +113,9 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
     }
     m_writing = true;
     try {
+        // The field's rule answers at once, so the user learns of a refused value while typing.
+        if (const DataField* f = m_dataset->findField(binding.field))
+            f->checkedValue(value);
         m_dataset->setValue(binding.field, value);
     } catch (const FbError& e) {
         // The field refused the value: the control keeps what the user typed and validate()
