@@ -1,10 +1,16 @@
 #include "framework/grid/DataGrid.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/grid/ColumnChooser.h"
+#include "framework/grid/FooterBar.h"
+#include "framework/grid/GridDelegate.h"
 #include "framework/grid/GridExport.h"
+#include "framework/grid/GridHeader.h"
 #include "framework/grid/GridLayout.h"
 #include "framework/grid/GridModel.h"
-#include "framework/grid/GridWidgets_p.h"
+#include "framework/grid/GridView.h"
+#include "framework/grid/GroupPanel.h"
+#include "framework/grid/SearchPopup.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 
