@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -348,6 +350,7 @@ QString workingCopyName(const QString& path, bool local, const QString& kind)
 // False when the file is still there.
 bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath, bool local)
 {
+    long lastError = 0;
     const auto drop = [&] {
         try {
             fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
@@ -377,30 +380,43 @@ bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath
                 }
             });
             return true;
-        } catch (const FbError&) {
+        } catch (const FbError& error) {
+            lastError = error.gdsCode();
             return false;
         }
     };
     if (local)
         return !QFileInfo::exists(databasePath) || QFile::remove(databasePath) || !QFileInfo::exists(databasePath);
-    if (drop())
-        return true;
-    // A server's file is reached only through the engine: bring it online, then drop it.
-    try {
-        fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-            ServiceSession session(status, params);
-            session.start([&](IXpbBuilder* spb) {
-                spb->insertTag(&status, isc_action_svc_properties);
-                spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
-                const unsigned char mode = isc_spb_prp_sm_normal;
-                spb->insertBytes(&status, isc_spb_prp_online_mode, &mode, 1);
+    // A server's file is reached only through the engine: a restore that broke off leaves it
+    // shut down, so it is brought online before the drop. The server also reports such a
+    // restore before it has quite let go of the file, so the file is asked for again for a
+    // few seconds, until it is dropped or gone.
+    const auto bringOnline = [&] {
+        try {
+            fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
+                ServiceSession session(status, params);
+                session.start([&](IXpbBuilder* spb) {
+                    spb->insertTag(&status, isc_action_svc_properties);
+                    spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
+                    const unsigned char mode = isc_spb_prp_sm_normal;
+                    spb->insertBytes(&status, isc_spb_prp_online_mode, &mode, 1);
+                });
+                session.run({});
             });
-            session.run({});
-        });
-    } catch (const FbError&) {
-        return false;
+        } catch (const FbError&) {
+        }
+    };
+    QDeadlineTimer patience(5000);
+    for (;;) {
+        if (drop() || lastError == isc_io_error)
+            return true;
+        if (patience.hasExpired())
+            return false;
+        if (lastError == isc_shutdown)
+            bringOnline();
+        else
+            QThread::msleep(100);
     }
-    return drop();
 }
 
 } // namespace
