@@ -4,6 +4,7 @@
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
 
+#include "framework/filter/TSabFiltr.h"
 #include "masterdata/CodeLists.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
@@ -15,6 +16,7 @@ void registerApplicationForms()
     // Each module adds its registration call here.
     registerDatabaseForms();
     registerEnvironmentForms();
+    registerFilterForms();
     registerMasterdataForms();
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.

@@ -35,7 +35,6 @@ TdKodyPoplatkuForm::TdKodyPoplatkuForm(QWidget* parent) : TSabCiselnik(parent)
     Tabulka = QStringLiteral("DOP_KODY_POPLATKU");
     ZpravaAktualizace = DOP_KODY_POPLATKU_CHANGE;
     TridaEditace = editorClass<TdKodyPoplatkuEditForm>();
-    MaFiltr = false;
 }
 
 TaMestaForm::TaMestaForm(QWidget* parent) : TSabEditCiselnik(parent)

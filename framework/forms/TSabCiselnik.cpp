@@ -50,6 +50,12 @@ QString hintForButtonName(const QString& name)
 
 namespace {
 
+ListFilterClass& defaultFilterClass()
+{
+    static ListFilterClass filterClass;
+    return filterClass;
+}
+
 struct ActionDefinition
 {
     TSabCiselnik::ListAction which;
@@ -113,6 +119,7 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
     connect(action(ListAction::Refresh), &QAction::triggered, this, &TSabCiselnik::RefreshExecute);
     connect(action(ListAction::VsechnyZaznamy), &QAction::triggered, this, &TSabCiselnik::VsechnyZaznamyExecute);
     connect(action(ListAction::Export), &QAction::triggered, this, &TSabCiselnik::BtnExportClick);
+    connect(action(ListAction::NastavitFiltr), &QAction::triggered, this, &TSabCiselnik::NastavitFiltrExecute);
 
     m_grid = createListGrid(this, m_data);
     layout->addWidget(gridWidget(m_grid), 1);
@@ -239,8 +246,67 @@ bool TSabCiselnik::FirstShow()
     }
     setAccessibleName(windowTitle());
     HotKeysActivate();
-    OpenData();
+    const bool filterFirst = (MaFiltr && ZobrazitFiltrPriOtevreni && host && host->option(QStringLiteral("ItemPouzivatFiltr"))) || VzdyZobrazitFiltr;
+    ListFilter* filter = filterFirst ? ensureFilter() : nullptr;
+    if (!filter) {
+        continueFirstShow();
+        return true;
+    }
+    // The list waits for its filter, the rest of the program goes on: nothing is read before
+    // the user confirmed, and a dialog left without a filter closes the list.
+    // Only the list's own controls wait: the filter is a child window and must stay enabled.
+    const auto setContentEnabled = [this](bool on) {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow())
+                w->setEnabled(on);
+        }
+    };
+    setContentEnabled(false);
+    QPointer<TSabCiselnik> self(this);
+    filter->showFirst([self, setContentEnabled](bool confirmed) {
+        if (!self)
+            return;
+        setContentEnabled(true);
+        if (confirmed)
+            self->continueFirstShow();
+        else
+            self->close();
+    });
     return true;
+}
+
+void TSabCiselnik::continueFirstShow()
+{
+    OpenData();
+}
+
+void TSabCiselnik::setDefaultFilterClass(ListFilterClass filterClass)
+{
+    defaultFilterClass() = std::move(filterClass);
+}
+
+ListFilter* TSabCiselnik::ensureFilter()
+{
+    if (m_filter || !MaFiltr)
+        return m_filter;
+    const ListFilterClass& filterClass = TridaFiltru ? TridaFiltru : defaultFilterClass();
+    if (!filterClass)
+        return nullptr;
+    try {
+        m_filter = filterClass(this);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při otvírání filtru."), errorText(e));
+        m_filter = nullptr;
+    }
+    return m_filter;
+}
+
+void TSabCiselnik::NastavitFiltrExecute()
+{
+    if (!action(ListAction::NastavitFiltr)->isEnabled())
+        return;
+    if (ListFilter* filter = ensureFilter())
+        filter->showRefilter();
 }
 
 void TSabCiselnik::OpenData()
@@ -285,7 +351,7 @@ void TSabCiselnik::updateActions()
     action(ListAction::Insert)->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
     action(ListAction::Tisk)->setEnabled(rows && bool(TridaTisku));
     action(ListAction::Nahled)->setEnabled(rows && bool(TridaTisku));
-    action(ListAction::NastavitFiltr)->setEnabled(m_connected && MaFiltr && bool(TridaFiltru));
+    action(ListAction::NastavitFiltr)->setEnabled(m_connected && MaFiltr && (bool(TridaFiltru) || bool(defaultFilterClass())));
     action(ListAction::VsechnyZaznamy)
         ->setEnabled(m_connected && m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
     m_labelPocet->setText(QString::number(m_data->recordCount()));

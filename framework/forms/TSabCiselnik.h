@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/EditorForm.h"
+#include "framework/forms/ListFilter.h"
 #include "framework/forms/TSabForm.h"
 
 #include <QPointer>
@@ -63,7 +64,7 @@ public:
     QString Tabulka;
     std::function<TSabEdit*()> TridaEditace;     // empty: no editor
     std::function<QWidget*()> TridaTisku;        // empty: no printing
-    std::function<QWidget*()> TridaFiltru;       // empty: no filter dialog
+    ListFilterClass TridaFiltru;                 // empty: the program's generic filter
     bool MaFiltr = true;
     bool ZobrazitFiltrPriOtevreni = true;
     bool VzdyZobrazitFiltr = false;
@@ -97,6 +98,11 @@ public:
     virtual void BtnExportClick();
     virtual void RefreshExecute();
     void VsechnyZaznamyExecute();
+    // "Přefiltrovat data": shows the list's filter dialog, created once and kept.
+    void NastavitFiltrExecute();
+    ListFilter* filterDialog() const { return m_filter; }
+    // The filter of lists that name none of their own; installed by the filter library.
+    static void setDefaultFilterClass(ListFilterClass filterClass);
     // Applies a change message to the list: re-reads all (WParam 0), nothing (another window's
     // change) or the one row this window's editor changed.
     void ChangeDataGrid(int message, qint64 wParam, qint64 lParam, const QString& select = {});
@@ -126,6 +132,10 @@ protected:
 
 
 private:
+    ListFilter* ensureFilter();
+    // The rest of the first show once the data may be read: the filter was confirmed or is not
+    // shown first.
+    void continueFirstShow();
     void transferValues(const QList<QVariant>& values);
     QList<int> selectedRows() const;
     QString transferField() const;
@@ -152,6 +162,7 @@ private:
     bool m_connected = true; // false between DATABASE_NOT_CONNECT and DATABASE_CONNECT
     int m_rights = 127; // the logged-in user's rights on Tabulka (RightBits)
     QPointer<QObject> m_targetObject;
+    ListFilter* m_filter = nullptr; // a child window of the list
 };
 
 } // namespace kvoro
