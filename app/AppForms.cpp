@@ -8,12 +8,14 @@
 #include "masterdata/CodeLists.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
+#include "framework/report/TSabPrint.h"
 
 namespace kvoro {
 
 void registerApplicationForms()
 {
     // Each module adds its registration call here.
+    TSabPrint::installAsDefault();
     registerDatabaseForms();
     registerEnvironmentForms();
     registerFilterForms();

@@ -9,6 +9,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils firebird-dev firebird3.0-server
   libxlsxwriter-dev zlib1g-dev unzip  # xlsxwriter's link line names -lz but its package does not pull it in
   xvfb xauth openbox libxtst-dev  # the keyboard-focus test runs real windows under a window manager
+  poppler-utils fonts-dejavu-core  # report tests read PDFs back; a font with Czech letters
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HotKeys.h"
+#include "framework/forms/ListPrinting.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TWindowsSettingsManager.h"
 #include "framework/settings/IniFile.h"
@@ -117,6 +118,8 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
     connect(action(ListAction::Edit), &QAction::triggered, this, &TSabCiselnik::EditExecute);
     connect(action(ListAction::Delete), &QAction::triggered, this, &TSabCiselnik::DeleteExecute);
     connect(action(ListAction::Refresh), &QAction::triggered, this, &TSabCiselnik::RefreshExecute);
+    connect(action(ListAction::Tisk), &QAction::triggered, this, [this] { TiskExecute(false); });
+    connect(action(ListAction::Nahled), &QAction::triggered, this, [this] { TiskExecute(true); });
     connect(action(ListAction::VsechnyZaznamy), &QAction::triggered, this, &TSabCiselnik::VsechnyZaznamyExecute);
     connect(action(ListAction::Export), &QAction::triggered, this, &TSabCiselnik::BtnExportClick);
     connect(action(ListAction::NastavitFiltr), &QAction::triggered, this, &TSabCiselnik::NastavitFiltrExecute);
@@ -349,12 +352,42 @@ void TSabCiselnik::updateActions()
     // An editor of its own shows a row it may not change read-only; in the grid it is changed in place.
     action(ListAction::Edit)->setEnabled(rows && canEdit() && (bool(TridaEditace) || may(RightUpdate)));
     action(ListAction::Insert)->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
-    action(ListAction::Tisk)->setEnabled(rows && bool(TridaTisku));
-    action(ListAction::Nahled)->setEnabled(rows && bool(TridaTisku));
+    action(ListAction::Tisk)->setEnabled(rows && canPrint());
+    action(ListAction::Nahled)->setEnabled(rows && canPrint());
     action(ListAction::NastavitFiltr)->setEnabled(m_connected && MaFiltr && (bool(TridaFiltru) || bool(defaultFilterClass())));
     action(ListAction::VsechnyZaznamy)
         ->setEnabled(m_connected && m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
     m_labelPocet->setText(QString::number(m_data->recordCount()));
+}
+
+bool TSabCiselnik::canPrint() const
+{
+    return bool(TridaTisku) || bool(defaultPrintDialog());
+}
+
+void TSabCiselnik::TiskExecute(bool preview)
+{
+    QAction* print = action(preview ? ListAction::Nahled : ListAction::Tisk);
+    if (!print->isEnabled() || !canPrint())
+        return;
+    QWidget* dialog = TridaTisku ? TridaTisku() : defaultPrintDialog()();
+    auto* printDialog = dynamic_cast<PrintDialogInterface*>(dialog);
+    if (!printDialog) {
+        delete dialog;
+        return;
+    }
+    PrintSource source;
+    source.opener = this;
+    source.grid = dataGrid(GridTisku ? GridTisku : m_grid);
+    TMyIBDataSet* printed = source.grid ? source.grid->dataSet() : nullptr;
+    source.keyField = !PoleTisku.isEmpty() ? PoleTisku : printed && printed->fieldCount() > 0 ? printed->field(0).name : QString();
+    source.reportSelect = SQLSestavy;
+    source.detailSelects = SQLDetail;
+    printDialog->setPrintSource(source);
+    if (preview)
+        printDialog->previewAndClose();
+    else
+        dialog->show();
 }
 
 QVariant TSabCiselnik::currentKey() const

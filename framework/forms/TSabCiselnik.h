@@ -5,6 +5,7 @@
 #include "framework/forms/TSabForm.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -63,12 +64,18 @@ public:
     int ZpravaAktualizace = -1;
     QString Tabulka;
     std::function<TSabEdit*()> TridaEditace;     // empty: no editor
-    std::function<QWidget*()> TridaTisku;        // empty: no printing
+    std::function<QWidget*()> TridaTisku;        // empty: the general print dialog
     ListFilterClass TridaFiltru;                 // empty: the program's generic filter
     bool MaFiltr = true;
     bool ZobrazitFiltrPriOtevreni = true;
     bool VzdyZobrazitFiltr = false;
     bool VyberVice = false;
+    // What prints: the grid (null: Grid), the key field selecting records (empty: the grid's first
+    // field) and the report selects handed to dialogs that have none of their own.
+    ListGrid* GridTisku = nullptr;
+    QString PoleTisku;
+    QString SQLSestavy;
+    QStringList SQLDetail; // SQLDetail1 … SQLDetail6
     QString KlicovePrenosu;
     int ZnackaPrenosu = 0;
     bool PripojitVyberteZaznam = true;
@@ -103,6 +110,8 @@ public:
     ListFilter* filterDialog() const { return m_filter; }
     // The filter of lists that name none of their own; installed by the filter library.
     static void setDefaultFilterClass(ListFilterClass filterClass);
+    // "Tisk.." shows the print dialog; "Náhled tisku" previews through it and closes it.
+    virtual void TiskExecute(bool preview);
     // Applies a change message to the list: re-reads all (WParam 0), nothing (another window's
     // change) or the one row this window's editor changed.
     void ChangeDataGrid(int message, qint64 wParam, qint64 lParam, const QString& select = {});
@@ -123,6 +132,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Editing possible: an editor class exists (in-grid lists say so themselves).
     virtual bool canEdit() const { return bool(TridaEditace); }
+    // A list prints through its own print class or, without one, the general print dialog.
+    bool canPrint() const;
     // Lists that change rows need the relation they change; analyses read only.
     virtual bool needsRelation() const { return true; }
     void updateActions();
