@@ -1,6 +1,9 @@
 #include "bench/SampleData.h"
 
 #include "framework/db/FbClient.h"
+#include "masterdata/RateFileImport.h"
+
+#include <QDate>
 
 #include <QHash>
 
@@ -635,6 +638,105 @@ int fillRights(FbDatabase& database, int* roles)
     return int(items.size());
 }
 
+const QList<Currency>& foreignCurrencies()
+{
+    static const QList<Currency> list = {
+        {"AUD", "australský dolar", 1, 14.8},  {"BGN", "bulharský lev", 1, 12.4},    {"BRL", "brazilský real", 1, 4.5},
+        {"CAD", "kanadský dolar", 1, 16.4},    {"CHF", "švýcarský frank", 1, 25.0},  {"CNY", "čínský žen-min-pi", 1, 3.1},
+        {"DKK", "dánská koruna", 1, 3.25},     {"EUR", "euro", 1, 24.3},              {"GBP", "britská libra", 1, 27.9},
+        {"HKD", "hongkongský dolar", 1, 2.85}, {"HUF", "maďarský forint", 100, 6.3}, {"IDR", "indonéská rupie", 1000, 1.45},
+        {"ILS", "izraelský šekel", 1, 6.0},    {"INR", "indická rupie", 100, 27.0},  {"ISK", "islandská koruna", 100, 16.3},
+        {"JPY", "japonský jen", 100, 15.8},    {"KRW", "korejský won", 100, 1.70},   {"MXN", "mexické peso", 1, 1.28},
+        {"MYR", "malajsijský ringgit", 1, 4.8}, {"NOK", "norská koruna", 1, 2.10},   {"NZD", "novozélandský dolar", 1, 13.6},
+        {"PHP", "filipínské peso", 100, 40.0}, {"PLN", "polský zlotý", 1, 5.3},      {"RON", "rumunský lei", 1, 4.9},
+        {"SEK", "švédská koruna", 1, 2.08},    {"SGD", "singapurský dolar", 1, 16.6}, {"THB", "thajský baht", 100, 63.5},
+        {"TRY", "turecká lira", 1, 0.85},      {"USD", "americký dolar", 1, 22.2},   {"XDR", "MMF", 1, 29.6},
+        {"ZAR", "jihoafrický rand", 1, 1.20},
+    };
+    return list;
+}
+
+int fillCurrencies(FbDatabase& database, FbTransaction& transaction)
+{
+    FbStatement insert(&database, &transaction);
+    insert.prepare(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, MNOZSTVI_MENY, NAZEV, TUZEMSKA_MENA) "
+                                  "values (:CISLO_MENY, :ZKRATKA_MENY, :MNOZSTVI_MENY, :NAZEV, :TUZEMSKA_MENA)"));
+    auto add = [&](int number, const QString& code, int amount, const QString& name, bool home) {
+        insert.setParameter(QStringLiteral("CISLO_MENY"), number);
+        insert.setParameter(QStringLiteral("ZKRATKA_MENY"), code);
+        insert.setParameter(QStringLiteral("MNOZSTVI_MENY"), amount);
+        insert.setParameter(QStringLiteral("NAZEV"), name);
+        insert.setParameter(QStringLiteral("TUZEMSKA_MENA"), yesNo(home));
+        insert.execute();
+    };
+    add(1, QStringLiteral("CZK"), 1, QStringLiteral("česká koruna"), true);
+    int number = 1;
+    for (const Currency& c : foreignCurrencies())
+        add(++number, c.code, c.amount, c.name, false);
+    // Numbers typed in by hand: the counter continues after them.
+    FbStatement counter(&database, &transaction);
+    counter.prepareRaw(QStringLiteral("set generator GEN_ALL_MENY_CISLO_MENY to %1").arg(number));
+    counter.execute();
+    return number;
+}
+
+QByteArray rateFile(quint64 seed, int year)
+{
+    Random random(seed * 7919 + quint64(year));
+    QByteArray text = "Datum";
+    QList<double> rates;
+    for (const Currency& c : foreignCurrencies()) {
+        text += "|" + QByteArray::number(c.amount) + " " + c.code.toLatin1();
+        rates.append(c.rate);
+    }
+    text += "\n";
+    for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        text += day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+        for (double& rate : rates) {
+            rate *= 1.0 + double(random.range(-40, 40)) / 10000.0;
+            text += "|" + QByteArray::number(rate, 'f', 3).replace('.', ',');
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, int year)
+{
+    QHash<QString, int> currencies;
+    {
+        FbStatement select(&database, &transaction);
+        select.prepare(QStringLiteral("select ID, ZKRATKA_MENY from ALL_MENY"));
+        auto rows = select.openCursor();
+        while (rows->fetchNext())
+            currencies.insert(rows->value(1).toString().toUpper(), rows->value(0).toInt());
+    }
+    FbStatement list(&database, &transaction);
+    list.prepare(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values (:PLATNOST_OD) returning ID"));
+    FbStatement rate(&database, &transaction);
+    rate.prepare(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) "
+                                "values (:ID_KURZOVNI_LISTKY, :ID_MENY, :KURZ_ZADAVANY, :MNOZSTVI_MENY)"));
+    int lists = 0;
+    for (const RateFileImport::Day& day : RateFileImport::parse(rateFile(seed, year))) {
+        list.setParameter(QStringLiteral("PLATNOST_OD"), day.date);
+        const QVariant listId = list.execute().value(QStringLiteral("ID"));
+        ++lists;
+        for (const RateFileImport::Rate& r : day.rates) {
+            const auto currency = currencies.constFind(r.column.code.toUpper());
+            if (currency == currencies.cend())
+                continue;
+            rate.setParameter(QStringLiteral("ID_KURZOVNI_LISTKY"), listId);
+            rate.setParameter(QStringLiteral("ID_MENY"), *currency);
+            rate.setParameter(QStringLiteral("KURZ_ZADAVANY"), QVariant::fromValue(r.rate));
+            rate.setParameter(QStringLiteral("MNOZSTVI_MENY"), r.column.amount);
+            rate.execute();
+        }
+    }
+    return lists;
+}
+
 SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
 {
     SampleSummary summary;
@@ -655,6 +757,11 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("ALL_UZIVATELE"), [&] { summary.users = fillUsers(database, transaction, size.users); });
     when(QStringLiteral("ALL_MESTA"), [&] { summary.cities = fillCities(database, transaction); });
     when(QStringLiteral("DOP_KODY_POPLATKU"), [&] { summary.feeCodes = fillFeeCodes(database, transaction); });
+    when(QStringLiteral("ALL_MENY"), [&] {
+        summary.currencies = fillCurrencies(database, transaction);
+        const int year = size.rateYear ? size.rateYear : QDate::currentDate().year() - 1;
+        summary.rateLists = fillRates(database, transaction, seed, year);
+    });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (rightsItems)

@@ -101,6 +101,7 @@ struct SampleSize
     int companies = 250;  // business partners besides the own company
     int costCentres = 6;  // of the own company besides the main one
     int users = 8;        // user profiles
+    int rateYear = 0;     // the year of the sample rates; 0 for the year before the current one
 };
 
 struct SampleSummary
@@ -111,6 +112,8 @@ struct SampleSummary
     int users = 0;
     int cities = 0;
     int feeCodes = 0;
+    int currencies = 0;
+    int rateLists = 0;
     int roles = 0;
     int rightsItems = 0;
     QStringList skipped; // relations this schema does not have (yet)
@@ -125,6 +128,23 @@ int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count)
 int fillUsers(FbDatabase& database, FbTransaction& transaction, int count);
 int fillCities(FbDatabase& database, FbTransaction& transaction);
 int fillFeeCodes(FbDatabase& database, FbTransaction& transaction);
+
+// The home currency and the 31 foreign currencies the national bank quotes daily.
+struct Currency
+{
+    QString code;
+    QString name;
+    int amount; // units the rate is quoted for
+    double rate; // a typical rate in crowns per `amount` units
+};
+const QList<Currency>& foreignCurrencies();
+int fillCurrencies(FbDatabase& database, FbTransaction& transaction);
+// The bank's yearly rate file: one header and a line for every working day of the year, each
+// rate wandering a little from day to day. Deterministic for the seed.
+QByteArray rateFile(quint64 seed, int year);
+// Writes the rate lists of that file with plain inserts, a list per day and a rate per
+// currency the database has; returns the number of lists.
+int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, int year);
 // Rights groups of a transport firm (dispatchers, accountants) with the items of the code lists
 // and the address book, and the demo users in them. Roles are metadata, so this one commits on
 // its own; returns the number of rights items.

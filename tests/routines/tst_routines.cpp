@@ -526,6 +526,11 @@ private slots:
             std::sort(list.begin(), list.end());
             return list;
         };
+        // This test builds a currency list of its own: the schema's goes, with what reads it.
+        for (const char* drop : {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end",
+                                 "drop procedure ALL_SEL_KURZY", "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY",
+                                 "drop table ALL_MENY"})
+            m_db.executeImmediate(QString::fromLatin1(drop));
         TMyIBDataSet meny(&m_db);
         QVERIFY(!OtevritMeny(meny, 2)); // the currency list is not in this database yet
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze otevřít seznam měn.")));
