@@ -1,9 +1,9 @@
 #include "app/AppForms.h"
 
+#include "app/MainFormHost.h"
 #include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
-
 #include "masterdata/CodeLists.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
@@ -12,9 +12,10 @@ namespace kvoro {
 
 void registerApplicationForms()
 {
-    // Each module adds its registration call here.
-    registerDatabaseForms();
-    registerEnvironmentForms();
+    // Each module adds its registration call here; the tool libraries reach the main window
+    // through its host.
+    registerDatabaseForms(mainFormHost());
+    registerEnvironmentForms(mainFormHost());
     registerMasterdataForms();
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.
