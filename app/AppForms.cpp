@@ -4,7 +4,7 @@
 #include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
 
