@@ -1,6 +1,7 @@
 #include "framework/db/FbRowCopy.h"
 
 #include "framework/db/FbCall.h"
+#include "framework/db/FbValue.h"
 
 #include <cstring>
 
