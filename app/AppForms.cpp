@@ -1,11 +1,11 @@
 #include "app/AppForms.h"
 
+#include "app/MainFormHost.h"
 #include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
-
 #include "framework/filter/TSabFiltr.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
 #include "framework/report/TSabPrint.h"
@@ -14,10 +14,11 @@ namespace kvoro {
 
 void registerApplicationForms()
 {
-    // Each module adds its registration call here.
+    // Each module adds its registration call here; the tool libraries reach the main window
+    // through its host.
+    registerDatabaseForms(mainFormHost());
+    registerEnvironmentForms(mainFormHost());
     TSabPrint::installAsDefault();
-    registerDatabaseForms();
-    registerEnvironmentForms();
     registerFilterForms();
     registerMasterdataForms();
     registerRightsForms();

@@ -1,9 +1,9 @@
 #include "app/LoginForms.h"
 
-#include "app/LoginSetup.h"
 #include "app/ShellWindows.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "app/login/LoginSetup.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/settings/IniFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginValues.h"
+#include "app/login/LoginValues.h"
 
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/LoginValues.h"
+#include "app/database/DatabaseVersion.h"
+#include "app/login/DatabaseName.h"
+#include "app/login/LoginValues.h"
 #include "framework/db/FbServices.h"
 #include "framework/db/TMyIBDataSet.h"
 
@@ -14,14 +16,6 @@
 namespace kvoro {
 
 class IniFile;
-
-// How a connection string reaches its database: a local file through the embedded engine, or a
-// server over TCP. Named pipes do not exist here; the old "\\server\path" form is read as TCP.
-enum class DbProtocol { Local, Tcp };
-DbProtocol GetProtocolFromDBName(const QString& databaseName);
-// The server for the service manager: "localhost" for local files, else the host (with its
-// port as "host/port" when one is given).
-QString GetServerNameFromDBName(const QString& databaseName);
 
 // Makes sure the database server of a connection string on this computer runs. When nothing
 // answers on its port, `startServer` asks the system to start it (by default the service
@@ -124,7 +118,7 @@ public:
 
     // Reads the database version; nullopt after a failure.
     std::optional<int> readDatabaseVersion(QString* error = nullptr);
-    static constexpr int kCurrentVersion = 289;
+    static constexpr int kCurrentVersion = kDatabaseVersion;
 
 signals:
     void connectionChanged(bool announced);

@@ -1,8 +1,8 @@
 #include "app/TaMainForm.h"
 
 #include "app/ShellWindows.h"
-#include "app/LoginSetup.h"
 #include "app/TDMMain.h"
+#include "app/login/LoginSetup.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LoginValues.h"
 #include "app/MainMenu.h"
+#include "app/login/LoginValues.h"
 #include "framework/forms/FormHost.h"
 
 #include <QHash>

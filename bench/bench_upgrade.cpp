@@ -1,7 +1,9 @@
 // The upgrade's transfer of a 100 000-row relation into a new database, in rows per second,
 // against a backup and restore of the same old database by the engine's own backup service in
-// the same run.
+// the same run. The new database runs without synchronous writes during the transfer, as the
+// upgrade wizard runs it (and as a restore fills its database).
 
+#include "app/database/DatabaseTools.h"
 #include "app/database/SchemaTransfer.h"
 #include "bench/BenchSupport.h"
 #include "framework/db/FbServices.h"
@@ -18,9 +20,10 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRuns = 3;
-// The transfer goes row by row through prepared statements and the client's value conversions;
-// the backup service streams pages inside the engine. It may be slower, but not by more.
-constexpr double kAllowedSlowdown = 12.0;
+// The transfer hands each row from the old database's cursor to the new database's insert as it
+// arrived, with the server converting the values; the backup service streams records inside the
+// engine and builds the indexes once at the end. The transfer may be slower, but not by more.
+constexpr double kAllowedSlowdown = 2.0;
 
 void fillCompanies(FbDatabase& db)
 {
@@ -67,6 +70,8 @@ int main(int argc, char* argv[])
     for (int run = 0; run < kRuns; ++run) {
         {
             const QString newPath = test::freshDatabase(folder.path(), QStringLiteral("Nova.fdb"));
+            if (!setForcedWrites(newPath, QStringLiteral("SYSDBA"), QString(), false))
+                ok = false;
             FbDatabase newDb;
             newDb.connect(test::embeddedParams(newPath));
             SchemaTransfer transfer(oldDb, newDb, 288);

@@ -1,7 +1,6 @@
 #include "app/database/DatabaseForms.h"
 
-#include "app/TDMMain.h"
-#include "app/TaMainForm.h"
+#include "app/database/DatabaseHost.h"
 #include "app/database/TaBackupRestoreDBFrm.h"
 #include "app/database/TaDBCreateForm.h"
 #include "app/database/TaUpdateDBForm.h"
@@ -10,6 +9,7 @@
 #include "framework/dialogs/GuiDialogService.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 
 namespace kvoro {
@@ -17,13 +17,13 @@ namespace kvoro {
 namespace {
 
 // Modal windows go over whatever modal window asked for them (the database list, the login).
-QWidget* modalParent()
+QWidget* modalParent(DatabaseHost& host)
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return TaMainForm::instance();
+    return host.mainWindow();
 }
 
 bool isNumber(const QVariant& value)
@@ -41,18 +41,16 @@ bool isNumber(const QVariant& value)
 
 } // namespace
 
-bool runUpdateWizard(const QVariant& version)
+bool runUpdateWizard(DatabaseHost& host, const QVariant& version)
 {
-    TaMainForm* mainForm = TaMainForm::instance();
-    if (!mainForm)
+    if (!host.mainWindow())
         return false;
-    TDMMain& dataModule = mainForm->dataModule();
     int oldVersion = 0;
     if (isNumber(version)) {
         oldVersion = version.toInt();
     } else {
         QString error;
-        const std::optional<int> read = dataModule.readDatabaseVersion(&error);
+        const std::optional<int> read = host.readDatabaseVersion(&error);
         if (!read) {
             Chyba(QStringLiteral("Nelze zjistit verzi databáze."), error);
             return false;
@@ -60,30 +58,28 @@ bool runUpdateWizard(const QVariant& version)
         oldVersion = *read;
     }
     UpdateContext context;
-    context.oldDatabase = dataModule.database();
-    context.login = mainForm->loginValues();
-    context.ini = &mainForm->ini();
-    context.programFolder = programFolder();
-    context.connect = [mainForm](const LoginValues& values, QString* error) { return mainForm->connectWith(values, error); };
-    TaUpdateDBForm wizard(oldVersion, std::move(context), modalParent());
+    context.oldDatabase = host.database();
+    context.login = host.loginValues();
+    context.ini = &host.ini();
+    context.programFolder = host.programFolder();
+    context.connect = [&host](const LoginValues& values, QString* error) { return host.connectWith(values, error); };
+    TaUpdateDBForm wizard(oldVersion, std::move(context), modalParent(host));
     ArrowWhileBusy arrow; // reached from a login, which wears the hourglass
     wizard.exec();
     return true;
 }
 
-void registerDatabaseForms()
+void registerDatabaseForms(DatabaseHost& host)
 {
-    FormRegistry::registerOpener(QStringLiteral("TaDBCreateForm"), [](const FormRequest&) -> QObject* {
-        TaMainForm* mainForm = TaMainForm::instance();
-        if (!mainForm)
+    FormRegistry::registerOpener(QStringLiteral("TaDBCreateForm"), [&host](const FormRequest&) -> QObject* {
+        if (!host.mainWindow())
             return nullptr;
-        TaDBCreateForm form(mainForm->ini(), programFolder(), modalParent());
+        TaDBCreateForm form(host.ini(), host.programFolder(), modalParent(host));
         form.exec();
         return nullptr; // gone by now
     });
-    FormRegistry::registerOpener(QStringLiteral("TaBackupRestoreDBFrm"), [](const FormRequest& request) -> QObject* {
-        TaMainForm* mainForm = TaMainForm::instance();
-        if (!mainForm)
+    FormRegistry::registerOpener(QStringLiteral("TaBackupRestoreDBFrm"), [&host](const FormRequest& request) -> QObject* {
+        if (!host.mainWindow())
             return nullptr;
         // One window for both: a backup and a restore must not run side by side, and the one
         // closing last would otherwise decide the remembered backup file.
@@ -100,13 +96,13 @@ void registerDatabaseForms()
             open->activateWindow();
             return open.data();
         }
-        open = new TaBackupRestoreDBFrm(kind, mainForm->ini(), mainForm->loginValues());
+        open = new TaBackupRestoreDBFrm(kind, host.ini(), host.loginValues());
         open->setAttribute(Qt::WA_DeleteOnClose);
         open->show();
         return open.data();
     });
-    FormRegistry::registerOpener(QStringLiteral("TaUpdateDBForm"), [](const FormRequest& request) -> QObject* {
-        runUpdateWizard(request.argument);
+    FormRegistry::registerOpener(QStringLiteral("TaUpdateDBForm"), [&host](const FormRequest& request) -> QObject* {
+        runUpdateWizard(host, request.argument);
         return nullptr; // modal: gone by now
     });
 }

@@ -1,6 +1,7 @@
 #include "app/database/DatabaseTools.h"
 
-#include "app/TDMMain.h"
+#include "app/database/DatabaseVersion.h"
+#include "app/login/DatabaseName.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbServices.h"
 
@@ -42,7 +43,7 @@ bool setForcedWrites(const QString& databaseName, const QString& user, const QSt
 
 QString shippedBackupName()
 {
-    return QStringLiteral("kvoro%1.fbk").arg(TDMMain::kCurrentVersion);
+    return QStringLiteral("kvoro%1.fbk").arg(kDatabaseVersion);
 }
 
 DatabaseLocation databaseLocation(const QString& databaseName)

@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
+#include "framework/db/FbRowCopy.h"
 
 #include <memory>
 
@@ -78,6 +79,29 @@ QStringList writableColumns(FbDatabase& database, const QString& relation)
                        {{QStringLiteral("RELATION_NAME"), relation}});
 }
 
+// The active indexes of a relation that neither a constraint nor uniqueness needs while rows
+// arrive.
+QStringList plainIndexes(FbDatabase& database, const QString& relation)
+{
+    return firstColumn(database,
+                       QStringLiteral("select I.RDB$INDEX_NAME from RDB$INDICES I where I.RDB$RELATION_NAME = :RELATION_NAME "
+                                      "and coalesce(I.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(I.RDB$UNIQUE_FLAG, 0) = 0 "
+                                      "and coalesce(I.RDB$INDEX_INACTIVE, 0) = 0 and not exists (select 1 from RDB$RELATION_CONSTRAINTS C "
+                                      "where C.RDB$INDEX_NAME = I.RDB$INDEX_NAME) order by I.RDB$INDEX_NAME"),
+                       {{QStringLiteral("RELATION_NAME"), relation}});
+}
+
+// The blank-padded (CHAR) columns of a relation.
+QSet<QString> charColumns(FbDatabase& database, const QString& relation)
+{
+    const QStringList names = firstColumn(database,
+                                          QStringLiteral("select RF.RDB$FIELD_NAME from RDB$RELATION_FIELDS RF "
+                                                         "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                                         "where RF.RDB$RELATION_NAME = :RELATION_NAME and F.RDB$FIELD_TYPE = 14"),
+                                          {{QStringLiteral("RELATION_NAME"), relation}});
+    return QSet<QString>(names.begin(), names.end());
+}
+
 void executeCommitted(FbDatabase& database, const QString& sql)
 {
     database.executeImmediate(sql);
@@ -91,11 +115,6 @@ bool keepsBaseRow(const QString& relation)
 }
 
 const QString kBaseRowCondition = QStringLiteral("ID <> 1");
-
-QString parameterName(qsizetype index)
-{
-    return QStringLiteral("P%1").arg(index);
-}
 
 } // namespace
 
@@ -237,6 +256,12 @@ void SchemaTransfer::setTriggersActive(bool active)
     transaction.commit();
 }
 
+void SchemaTransfer::setIndexesActive(const QStringList& indexes, bool active)
+{
+    for (const QString& index : indexes)
+        executeCommitted(m_new, QStringLiteral("alter index %1 %2").arg(quoted(index), active ? QStringLiteral("active") : QStringLiteral("inactive")));
+}
+
 void SchemaTransfer::emptyRelation(const QString& relation)
 {
     if (m_emptied.contains(relation) || m_emptying.contains(relation) || relation == versionRelation())
@@ -305,8 +330,22 @@ void SchemaTransfer::copyRelation(const QString& relation)
         if (newColumns.contains(column))
             columns << column;
     }
-    if (!columns.isEmpty())
-        m_copiedRows += copyRows(relation, columns);
+    if (!columns.isEmpty()) {
+        // Like a restore, the relation is filled first and its plain indexes are built once
+        // afterwards, instead of growing with every row; they are built in either case.
+        const QStringList indexes = plainIndexes(m_new, relation);
+        setIndexesActive(indexes, false);
+        try {
+            m_copiedRows += copyRows(relation, columns);
+        } catch (...) {
+            try {
+                setIndexesActive(indexes, true);
+            } catch (const FbError&) {
+            }
+            throw;
+        }
+        setIndexesActive(indexes, true);
+    }
     m_copying.remove(relation);
     m_copied.insert(relation);
     m_copiedOrder << relation;
@@ -315,46 +354,36 @@ void SchemaTransfer::copyRelation(const QString& relation)
 qint64 SchemaTransfer::copyRows(const QString& relation, const QStringList& columns)
 {
     const QString target = quoted(relation);
-    QStringList parameters;
+    // Blank-padded text arrives without its padding, as a value read by the client would.
+    const QSet<QString> padded = charColumns(m_old, relation);
+    QStringList selected;
+    QStringList markers;
     QStringList assignments;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        parameters << QLatin1Char(':') + parameterName(i);
-        assignments << quoted(columns.at(i)) + QLatin1Char('=') + parameters.last();
+    for (const QString& column : columns) {
+        selected << (padded.contains(column) ? QStringLiteral("trim(trailing from %1)").arg(quoted(column)) : quoted(column));
+        markers << QStringLiteral("?");
+        assignments << quoted(column) + QStringLiteral("=?");
     }
-    const QString insertSql = QStringLiteral("insert into %1 (%2) values (%3)").arg(target, quotedList(columns).join(QLatin1Char(',')),
-                                                                                    parameters.join(QLatin1Char(',')));
 
     FbTransaction reading(&m_old);
     reading.start();
-    FbStatement select(&m_old, &reading);
-    select.prepareRaw(QStringLiteral("select %1 from %2").arg(quotedList(columns).join(QLatin1Char(',')), target));
-
     FbTransaction writing(&m_new);
     writing.start();
-    FbStatement insert(&m_new, &writing);
-    insert.prepare(insertSql);
-    std::unique_ptr<FbStatement> update;
-    const qsizetype idColumn = keepsBaseRow(relation) ? columns.indexOf(QStringLiteral("ID")) : -1;
-    if (idColumn >= 0) {
-        update = std::make_unique<FbStatement>(&m_new, &writing);
-        update->prepare(QStringLiteral("update %1 set %2 where ID=:EX_ID").arg(target, assignments.join(QLatin1Char(','))));
-        update->setParameter(QStringLiteral("EX_ID"), 1);
-    }
+    // The rows go from message to message: the server converts each column, and the client
+    // builds no value of its own.
+    FbRowCopy copy(reading, QStringLiteral("select %1 from %2").arg(selected.join(QLatin1Char(',')), target));
+    const int insert = copy.addTarget(writing, QStringLiteral("insert into %1 (%2) values (%3)")
+                                                   .arg(target, quotedList(columns).join(QLatin1Char(',')), markers.join(QLatin1Char(','))));
+    const int idColumn = keepsBaseRow(relation) ? int(columns.indexOf(QStringLiteral("ID"))) : -1;
+    const int update = idColumn >= 0 ? copy.addTarget(writing, QStringLiteral("update %1 set %2 where ID=1").arg(target, assignments.join(QLatin1Char(','))))
+                                     : -1;
 
     qint64 rows = 0;
-    std::unique_ptr<FbResultSet> cursor = select.openCursor();
-    while (cursor->fetchNext()) {
-        const bool baseRow = idColumn >= 0 && !cursor->isNull(int(idColumn)) && cursor->value(int(idColumn)).toLongLong() == 1;
-        FbStatement& statement = baseRow ? *update : insert;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            statement.setParameter(parameterName(i), cursor->value(int(i)));
-        statement.execute();
-        if (baseRow && statement.affectedRows() == 0) {
-            // A new database without its base row must still receive the old one.
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                insert.setParameter(parameterName(i), cursor->value(int(i)));
-            insert.execute();
-        }
+    while (copy.fetchNext()) {
+        const bool baseRow = idColumn >= 0 && !copy.isNull(idColumn) && copy.value(idColumn).toLongLong() == 1;
+        // A new database without its base row must still receive the old one.
+        if (!baseRow || copy.write(update) == 0)
+            copy.write(insert);
         ++rows;
         if (rows % m_commitInterval == 0) {
             writing.commit();
@@ -363,7 +392,7 @@ qint64 SchemaTransfer::copyRows(const QString& relation, const QStringList& colu
         if (onRows)
             onRows(relation, rows);
     }
-    cursor->close();
+    copy.close();
     reading.commit();
     writing.commit();
     return rows;

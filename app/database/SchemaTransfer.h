@@ -19,7 +19,8 @@ class FbDatabase;
 //
 // The base company and cost centre (ID 1) of the new database are kept while it is emptied and
 // then overwritten by the old rows with ID 1, so whatever refers to them stays valid. Triggers of
-// the new database are off while rows are copied, so the rows arrive exactly as they were.
+// the new database are off while rows are copied, so the rows arrive exactly as they were; the
+// plain indexes of a relation are off while its rows arrive and are built once after them.
 //
 // Widget-free: progress goes to the callbacks, failures of the steps that may fail without
 // stopping the transfer are shown through the dialog service and listed in warnings().
@@ -27,6 +28,7 @@ class SchemaTransfer
 {
 public:
     SchemaTransfer(FbDatabase& oldDatabase, FbDatabase& newDatabase, int oldVersion);
+    Q_DISABLE_COPY_MOVE(SchemaTransfer)
 
     // The text of the step being done ("Vyčištění databáze... ALL_FIRMY").
     std::function<void(const QString& text)> onStep;
@@ -64,6 +66,7 @@ private:
     void loadStructure();
     void ensureConsistency();
     void setTriggersActive(bool active);
+    void setIndexesActive(const QStringList& indexes, bool active);
     void emptyRelation(const QString& relation);
     void trimReferencingRows(const ForeignKey& key);
     void dropNumberIndexes();

@@ -1,8 +1,8 @@
 #include "app/database/TaDBCreateForm.h"
 
-#include "app/LoginSetup.h"
 #include "app/database/DatabaseTools.h"
 #include "app/database/WaitPage.h"
+#include "app/login/LoginSetup.h"
 #include "framework/core/DialogService.h"
 #include "framework/dialogs/WindowText.h"
 

@@ -1,10 +1,10 @@
 #include "app/database/TaUpdateDBForm.h"
 
-#include "app/LoginSetup.h"
-#include "app/TDMMain.h"
 #include "app/database/DatabaseTools.h"
+#include "app/database/DatabaseVersion.h"
 #include "app/database/SchemaTransfer.h"
 #include "app/database/WaitPage.h"
+#include "app/login/LoginSetup.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/dialogs/WindowText.h"
@@ -30,7 +30,7 @@ constexpr qint64 kRowsShownEveryMs = 40;
 
 QString newFileName()
 {
-    return QStringLiteral("Kvoro%1.fdb").arg(TDMMain::kCurrentVersion);
+    return QStringLiteral("Kvoro%1.fdb").arg(kDatabaseVersion);
 }
 
 QLabel* pageTitle(const QString& text, QWidget* parent)
@@ -101,7 +101,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     auto* createLayout = new QVBoxLayout(create);
     createLayout->addWidget(pageTitle(QStringLiteral("Vytvoření databáze"), create));
     auto* form = new QFormLayout;
-    m_description = edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(TDMMain::kCurrentVersion), create);
+    m_description = edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(kDatabaseVersion), create);
     form->addRow(QStringLiteral("Popis databáze"), m_description);
     const QString folder = databaseFolder(m_context.login.databasePath);
     const QString separator = folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
@@ -342,9 +342,9 @@ void TaUpdateDBForm::transfer()
         const QVariant version = newDatabase.selectValue(
             QStringLiteral("Select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
             {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}});
-        if (version.toInt() != TDMMain::kCurrentVersion)
+        if (version.toInt() != kDatabaseVersion)
             Chyba(QStringLiteral("Data se nepodařilo převést."),
-                  QStringLiteral("Nová databáze není ve verzi %1 (verze %2).").arg(TDMMain::kCurrentVersion).arg(version.toString()));
+                  QStringLiteral("Nová databáze není ve verzi %1 (verze %2).").arg(kDatabaseVersion).arg(version.toString()));
         else
             transferred = transferData(newDatabase, warnings);
     } catch (const FbError& e) {

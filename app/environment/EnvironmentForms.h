@@ -7,10 +7,8 @@ class EnvironmentHost;
 // Registers the environment windows and commands with FormRegistry: the set-up wizard
 // (TaPruvodceForm), the folder forms, the background window and its settings, the hot-key
 // form and the commands cmdHelp, cmdCorrectSql, cmdBackupSettings, cmdRestoreSettings,
-// cmdDefaultSettings and cmdWallpaper.
-void registerEnvironmentForms();
-
-// The main window as the environment tools see it; valid while a main window exists.
-EnvironmentHost& mainFormHost();
+// cmdDefaultSettings and cmdWallpaper. They work over `host`, which must outlive the
+// registrations.
+void registerEnvironmentForms(EnvironmentHost& host);
 
 } // namespace kvoro

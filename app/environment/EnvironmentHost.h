@@ -1,28 +1,38 @@
 #pragma once
 
-#include "app/LoginValues.h"
+#include "app/login/LoginValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QAction;
 class QMainWindow;
 
 namespace kvoro {
 
 class FbDatabase;
 class IniFile;
+class UserSettingsFolder;
 
 // What the environment tools need of the main window. The tools live below the application
-// library, so they reach the main window only through this; the main window's side is in
-// EnvironmentForms.cpp.
+// library, so they reach the main window only through this; the application implements it
+// (MainFormHost).
 class EnvironmentHost
 {
 public:
+    EnvironmentHost() = default;
     virtual ~EnvironmentHost() = default;
+    Q_DISABLE_COPY_MOVE(EnvironmentHost)
 
-    // The main window strip: its toolbars (ToolBarDorudur, ToolBarSpedice …) and wallpaper.
+    // The main window strip: its toolbars (ToolBarDorudur, ToolBarSpedice …) and wallpaper. Null
+    // while there is none; the windows and commands then do nothing.
     virtual QMainWindow* mainWindow() = 0;
+    // The main window's command by object name (actNastaveniPozadi …); null when it has none.
+    virtual QAction* menuAction(const QString& objectName) = 0;
+    // The command-line parameters after the program name.
+    virtual QStringList arguments() const = 0;
     virtual IniFile& ini() = 0;
     virtual QString programFolder() const = 0;
 
@@ -30,6 +40,8 @@ public:
     // Makes the name the current user and loads that user's options.
     virtual void setUser(const QString& name) = 0;
     virtual QString settingDirectory() const = 0;
+    // The current user's folder below the settings directory.
+    virtual UserSettingsFolder userFolder() const = 0;
     // Creates, stores and writes the folder; false after the failure was shown.
     virtual bool setSettingDirectory(const QString& path) = 0;
     virtual void setOption(const QString& itemName, bool on) = 0;

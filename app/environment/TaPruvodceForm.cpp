@@ -213,8 +213,35 @@ TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
+    layout->addLayout(buildButtonBar());
 
-    // --- the button bar ----------------------------------------------------------------------
+    // In the order of Page: each page goes to its own index.
+    buildIntroPage();
+    buildLoginPage();
+    buildDatabaseChoicePage();
+    buildDatabasePage();
+    buildCompanyPage();
+    buildDriversPage();
+    buildVehiclesPage();
+    buildModulesPage();
+    buildFinishPage();
+    buildCreateWaitPage();
+
+    setFixedSize(660, 420);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    goTo(PageUvod);
+    m_next->setDefault(true);
+    m_next->setFocus();
+}
+
+TaPruvodceForm::~TaPruvodceForm()
+{
+    --g_openWizards;
+}
+
+QHBoxLayout* TaPruvodceForm::buildButtonBar()
+{
     auto* bar = new QHBoxLayout;
     m_withoutWizard = makeButton(QStringLiteral("Bez průvodce"), QStringLiteral("btnBezPruvodce"), this);
     m_withoutWizard->setToolTip(QStringLiteral("Pokud vůbec nechcete průvodce na zadání prvotních \ndůležitých informací, stiskněte toto tlačítko"));
@@ -230,201 +257,203 @@ TaPruvodceForm::TaPruvodceForm(EnvironmentHost& host, QWidget* parent)
     bar->addWidget(m_next);
     bar->addSpacing(12);
     bar->addWidget(m_finish);
-    layout->addLayout(bar);
     connect(m_back, &QPushButton::clicked, this, &TaPruvodceForm::back);
     connect(m_next, &QPushButton::clicked, this, &TaPruvodceForm::next);
     connect(m_finish, &QPushButton::clicked, this, &TaPruvodceForm::finish);
     connect(m_later, &QPushButton::clicked, this, &TaPruvodceForm::later);
     connect(m_withoutWizard, &QPushButton::clicked, this, &TaPruvodceForm::withoutWizard);
+    return bar;
+}
 
-    // --- PageUvod ---------------------------------------------------------------------------
+void TaPruvodceForm::buildIntroPage()
+{
     addPage(PageUvod, QStringLiteral("PageUvod"), QStringLiteral("  Úvod"),
             QStringLiteral("Děkujeme, že jste si vybrali produkt Kvoro.\n\n"
                            "S prvotním nastavením programu Vám pomůže tento průvodce...\n\n"
                            "Provede Vás přihlášením k databázovému serveru, vytvořením nebo registrací databáze, "
                            "prvním pohledem na vlastní firmu, řidiče a vozidla a volbou modulů, které budete používat. "
                            "Pokračujte tlačítkem „Další >“."));
+}
 
-    // --- PageJmenoHeslo -----------------------------------------------------------------------
-    {
-        QWidget* page = addPage(PageJmenoHeslo, QStringLiteral("PageJmenoHeslo"), QStringLiteral("  Přihlašovací jméno a heslo"),
-                                QStringLiteral("Pro práci s programem je potřeba přihlásit se k databázovému serveru InterBase/Firebird "
-                                               "jménem a heslem; bez nich program nelze používat.\n\n"
-                                               "Standardní jméno správce serveru je SYSDBA. Heslo je předvyplněno výchozím heslem správce "
-                                               "serveru; pokud je správce serveru změnil, zadejte platné heslo. U databáze na tomto "
-                                               "počítači (bez serveru) se heslo nekontroluje."));
-        auto* grid = new QGridLayout;
-        auto* userLabel = new QLabel(QStringLiteral("Jméno:"), page);
-        m_user = new QLineEdit(page);
-        m_user->setObjectName(QStringLiteral("edJmeno"));
-        m_user->setAccessibleName(QStringLiteral("Jméno"));
-        m_user->setMaxLength(31);
-        userLabel->setBuddy(m_user);
-        auto* passwordLabel = new QLabel(QStringLiteral("Heslo:"), page);
-        m_password = new QLineEdit(page);
-        m_password->setObjectName(QStringLiteral("edHeslo"));
-        m_password->setAccessibleName(QStringLiteral("Heslo"));
-        m_password->setEchoMode(QLineEdit::Password);
-        passwordLabel->setBuddy(m_password);
-        grid->addWidget(userLabel, 0, 0);
-        grid->addWidget(m_user, 0, 1);
-        grid->addWidget(passwordLabel, 1, 0);
-        grid->addWidget(m_password, 1, 1);
-        grid->setColumnStretch(2, 1);
-        qobject_cast<QVBoxLayout*>(page->layout())->insertLayout(2, grid);
-        connect(m_user, &QLineEdit::textEdited, this, [this](const QString& text) {
-            // Login names are kept upper-case, as the login form keeps them.
-            const int cursor = m_user->cursorPosition();
-            m_user->setText(text.toUpper());
-            m_user->setCursorPosition(cursor);
-        });
-    }
+void TaPruvodceForm::buildLoginPage()
+{
+    QWidget* page = addPage(PageJmenoHeslo, QStringLiteral("PageJmenoHeslo"), QStringLiteral("  Přihlašovací jméno a heslo"),
+                            QStringLiteral("Pro práci s programem je potřeba přihlásit se k databázovému serveru InterBase/Firebird "
+                                           "jménem a heslem; bez nich program nelze používat.\n\n"
+                                           "Standardní jméno správce serveru je SYSDBA. Heslo je předvyplněno výchozím heslem správce "
+                                           "serveru; pokud je správce serveru změnil, zadejte platné heslo. U databáze na tomto "
+                                           "počítači (bez serveru) se heslo nekontroluje."));
+    auto* grid = new QGridLayout;
+    auto* userLabel = new QLabel(QStringLiteral("Jméno:"), page);
+    m_user = new QLineEdit(page);
+    m_user->setObjectName(QStringLiteral("edJmeno"));
+    m_user->setAccessibleName(QStringLiteral("Jméno"));
+    m_user->setMaxLength(31);
+    userLabel->setBuddy(m_user);
+    auto* passwordLabel = new QLabel(QStringLiteral("Heslo:"), page);
+    m_password = new QLineEdit(page);
+    m_password->setObjectName(QStringLiteral("edHeslo"));
+    m_password->setAccessibleName(QStringLiteral("Heslo"));
+    m_password->setEchoMode(QLineEdit::Password);
+    passwordLabel->setBuddy(m_password);
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(m_user, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    grid->setColumnStretch(2, 1);
+    qobject_cast<QVBoxLayout*>(page->layout())->insertLayout(2, grid);
+    connect(m_user, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Login names are kept upper-case, as the login form keeps them.
+        const int cursor = m_user->cursorPosition();
+        m_user->setText(text.toUpper());
+        m_user->setCursorPosition(cursor);
+    });
+}
 
-    // --- PageNewOrRegisterDB ------------------------------------------------------------------
-    {
-        QWidget* page = addPage(PageNewOrRegisterDB, QStringLiteral("PageNewOrRegisterDB"), QStringLiteral("  Databáze"),
-                                QStringLiteral("Vytvořte novou databázi, pokud program spouštíte poprvé a žádnou databázi ještě nemáte. "
-                                               "Nová databáze vznikne ze zálohy prázdné databáze, která se dodává s programem.\n\n"
-                                               "Registrujte existující databázi, pokud již databázi máte, například na serveru, kde s ní "
-                                               "pracují i ostatní uživatelé, nebo po přeinstalování programu."));
-        m_newDatabase = new QRadioButton(QStringLiteral("Vytvořit novou databázi"), page);
-        m_newDatabase->setObjectName(QStringLiteral("rbNovaDatabaze"));
-        m_newDatabase->setAccessibleName(m_newDatabase->text());
-        m_newDatabase->setChecked(true);
-        m_existingDatabase = new QRadioButton(QStringLiteral("Registrovat existující databázi"), page);
-        m_existingDatabase->setObjectName(QStringLiteral("rbRegistrovatDatabazi"));
-        m_existingDatabase->setAccessibleName(m_existingDatabase->text());
-        auto* box = qobject_cast<QVBoxLayout*>(page->layout());
-        box->insertWidget(1, m_newDatabase);
-        box->insertWidget(2, m_existingDatabase);
-        box->insertSpacing(3, 8);
-    }
+void TaPruvodceForm::buildDatabaseChoicePage()
+{
+    QWidget* page = addPage(PageNewOrRegisterDB, QStringLiteral("PageNewOrRegisterDB"), QStringLiteral("  Databáze"),
+                            QStringLiteral("Vytvořte novou databázi, pokud program spouštíte poprvé a žádnou databázi ještě nemáte. "
+                                           "Nová databáze vznikne ze zálohy prázdné databáze, která se dodává s programem.\n\n"
+                                           "Registrujte existující databázi, pokud již databázi máte, například na serveru, kde s ní "
+                                           "pracují i ostatní uživatelé, nebo po přeinstalování programu."));
+    m_newDatabase = new QRadioButton(QStringLiteral("Vytvořit novou databázi"), page);
+    m_newDatabase->setObjectName(QStringLiteral("rbNovaDatabaze"));
+    m_newDatabase->setAccessibleName(m_newDatabase->text());
+    m_newDatabase->setChecked(true);
+    m_existingDatabase = new QRadioButton(QStringLiteral("Registrovat existující databázi"), page);
+    m_existingDatabase->setObjectName(QStringLiteral("rbRegistrovatDatabazi"));
+    m_existingDatabase->setAccessibleName(m_existingDatabase->text());
+    auto* box = qobject_cast<QVBoxLayout*>(page->layout());
+    box->insertWidget(1, m_newDatabase);
+    box->insertWidget(2, m_existingDatabase);
+    box->insertSpacing(3, 8);
+}
 
-    // --- PageDatabaze -------------------------------------------------------------------------
-    {
-        QWidget* page = addPage(PageDatabaze, QStringLiteral("PageDatabaze"), QStringLiteral("  Nová databáze"), kNewDatabaseText);
-        m_databaseText = page->findChild<QLabel*>(QStringLiteral("lblText"));
-        auto* grid = new QGridLayout;
-        auto* fileLabel = new QLabel(QStringLiteral("Soubor databáze"), page);
-        m_databaseFile = new QLineEdit(QDir(m_host.programFolder()).filePath(QStringLiteral("Kvoro.fdb")), page);
-        m_databaseFile->setObjectName(QStringLiteral("edSouborDatabaze"));
-        m_databaseFile->setAccessibleName(fileLabel->text());
-        fileLabel->setBuddy(m_databaseFile);
-        auto* browse = makeButton(QStringLiteral("Procházet.."), QStringLiteral("btnProchazet"), page);
-        auto* help = new QToolButton(page);
-        help->setText(QStringLiteral("?"));
-        help->setObjectName(QStringLiteral("btnNapovedaCesta"));
-        help->setAccessibleName(QStringLiteral("Jak zapsat cestu k databázi"));
-        help->setToolTip(help->accessibleName());
-        auto* descriptionLabel = new QLabel(QStringLiteral("Popis databáze"), page);
-        m_databaseDescription = new QLineEdit(QStringLiteral("Kvoro"), page);
-        m_databaseDescription->setObjectName(QStringLiteral("edPopisDatabaze"));
-        m_databaseDescription->setAccessibleName(descriptionLabel->text());
-        descriptionLabel->setBuddy(m_databaseDescription);
-        m_databaseAction = makeButton(QStringLiteral("Vytvořit"), QStringLiteral("btnVytvoritRegistrovat"), page);
-        m_databaseAction->setAutoDefault(true); // focused on arrival, so Enter presses it
-        m_databaseState = makeText(QString(), page);
-        m_databaseState->setObjectName(QStringLiteral("lblStavDatabaze"));
-        QFont bold = m_databaseState->font();
-        bold.setBold(true);
-        m_databaseState->setFont(bold);
-        grid->addWidget(fileLabel, 0, 0);
-        grid->addWidget(m_databaseFile, 0, 1);
-        grid->addWidget(browse, 0, 2);
-        grid->addWidget(help, 0, 3);
-        grid->addWidget(descriptionLabel, 1, 0);
-        grid->addWidget(m_databaseDescription, 1, 1);
-        grid->addWidget(m_databaseAction, 1, 2, 1, 2);
-        auto* box = qobject_cast<QVBoxLayout*>(page->layout());
-        box->insertLayout(2, grid);
-        box->insertWidget(3, m_databaseState);
-        connect(browse, &QPushButton::clicked, this, &TaPruvodceForm::browseDatabase);
-        connect(help, &QToolButton::clicked, this, &TaPruvodceForm::explainPath);
-        connect(m_databaseAction, &QPushButton::clicked, this, &TaPruvodceForm::createOrRegister);
-    }
+void TaPruvodceForm::buildDatabasePage()
+{
+    QWidget* page = addPage(PageDatabaze, QStringLiteral("PageDatabaze"), QStringLiteral("  Nová databáze"), kNewDatabaseText);
+    m_databaseText = page->findChild<QLabel*>(QStringLiteral("lblText"));
+    auto* grid = new QGridLayout;
+    auto* fileLabel = new QLabel(QStringLiteral("Soubor databáze"), page);
+    m_databaseFile = new QLineEdit(QDir(m_host.programFolder()).filePath(QStringLiteral("Kvoro.fdb")), page);
+    m_databaseFile->setObjectName(QStringLiteral("edSouborDatabaze"));
+    m_databaseFile->setAccessibleName(fileLabel->text());
+    fileLabel->setBuddy(m_databaseFile);
+    auto* browse = makeButton(QStringLiteral("Procházet.."), QStringLiteral("btnProchazet"), page);
+    auto* help = new QToolButton(page);
+    help->setText(QStringLiteral("?"));
+    help->setObjectName(QStringLiteral("btnNapovedaCesta"));
+    help->setAccessibleName(QStringLiteral("Jak zapsat cestu k databázi"));
+    help->setToolTip(help->accessibleName());
+    auto* descriptionLabel = new QLabel(QStringLiteral("Popis databáze"), page);
+    m_databaseDescription = new QLineEdit(QStringLiteral("Kvoro"), page);
+    m_databaseDescription->setObjectName(QStringLiteral("edPopisDatabaze"));
+    m_databaseDescription->setAccessibleName(descriptionLabel->text());
+    descriptionLabel->setBuddy(m_databaseDescription);
+    m_databaseAction = makeButton(QStringLiteral("Vytvořit"), QStringLiteral("btnVytvoritRegistrovat"), page);
+    m_databaseAction->setAutoDefault(true); // focused on arrival, so Enter presses it
+    m_databaseState = makeText(QString(), page);
+    m_databaseState->setObjectName(QStringLiteral("lblStavDatabaze"));
+    QFont bold = m_databaseState->font();
+    bold.setBold(true);
+    m_databaseState->setFont(bold);
+    grid->addWidget(fileLabel, 0, 0);
+    grid->addWidget(m_databaseFile, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    grid->addWidget(help, 0, 3);
+    grid->addWidget(descriptionLabel, 1, 0);
+    grid->addWidget(m_databaseDescription, 1, 1);
+    grid->addWidget(m_databaseAction, 1, 2, 1, 2);
+    auto* box = qobject_cast<QVBoxLayout*>(page->layout());
+    box->insertLayout(2, grid);
+    box->insertWidget(3, m_databaseState);
+    connect(browse, &QPushButton::clicked, this, &TaPruvodceForm::browseDatabase);
+    connect(help, &QToolButton::clicked, this, &TaPruvodceForm::explainPath);
+    connect(m_databaseAction, &QPushButton::clicked, this, &TaPruvodceForm::createOrRegister);
+}
 
-    // --- PageFirmaStredisko, PageRidic, PageVozidlo ------------------------------------------
-    auto addEditorPage = [this](Page page, const QString& name, const QString& heading, const QString& text, const QString& caption,
-                                const QString& buttonName) {
-        QWidget* widget = addPage(page, name, heading, text);
-        QPushButton* button = makeButton(caption, buttonName, widget);
-        auto* row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addStretch();
-        qobject_cast<QVBoxLayout*>(widget->layout())->insertLayout(2, row);
-        return button;
-    };
-    m_editCompany = addEditorPage(PageFirmaStredisko, QStringLiteral("PageFirmaStredisko"), QStringLiteral("  Firma a středisko"),
+QPushButton* TaPruvodceForm::addButtonPage(Page page, const QString& name, const QString& heading, const QString& text,
+                                           const QString& caption, const QString& buttonName)
+{
+    QWidget* widget = addPage(page, name, heading, text);
+    QPushButton* button = makeButton(caption, buttonName, widget);
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch();
+    qobject_cast<QVBoxLayout*>(widget->layout())->insertLayout(2, row);
+    return button;
+}
+
+void TaPruvodceForm::buildCompanyPage()
+{
+    m_editCompany = addButtonPage(PageFirmaStredisko, QStringLiteral("PageFirmaStredisko"), QStringLiteral("  Firma a středisko"),
                                   QStringLiteral("V nové databázi je přednastavena základní firma a základní středisko. Základní firma "
                                                  "je Vaše vlastní firma: její název, adresa, IČ, DIČ a bankovní spojení se tisknou na "
                                                  "fakturách a dalších dokladech, proto si ji hned upravte.\n\n"
                                                  "Další firmy (zákazníky, dopravce, dodavatele) a střediska můžete zadat kdykoli později "
                                                  "v menu Adresář."),
                                   QStringLiteral("Upravit firmu"), QStringLiteral("btnUpravitFirmu"));
-    m_addDrivers = addEditorPage(PageRidic, QStringLiteral("PageRidic"), QStringLiteral("  Řidiči"),
+    connect(m_editCompany, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TaFirmyEditForm"), ALL_FIRMY_CHANGE, true); });
+}
+
+void TaPruvodceForm::buildDriversPage()
+{
+    m_addDrivers = addButtonPage(PageRidic, QStringLiteral("PageRidic"), QStringLiteral("  Řidiči"),
                                  QStringLiteral("Zadejte řidiče, kteří jezdí s vozidly Vaší firmy. Údaje o řidičích se používají ve "
                                                 "stazkách, při výpočtu diet a mezd a v hlídání termínů školení a zdravotních prohlídek.\n\n"
                                                 "Řidiče můžete zadávat i později v seznamu řidičů."),
                                  QStringLiteral("Zadat řidiče"), QStringLiteral("btnZadatRidice"));
-    m_addVehicles = addEditorPage(PageVozidlo, QStringLiteral("PageVozidlo"), QStringLiteral("  Vozidla"),
+    connect(m_addDrivers, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TdRidiciEditForm"), DOP_RIDICI_CHANGE, false); });
+}
+
+void TaPruvodceForm::buildVehiclesPage()
+{
+    m_addVehicles = addButtonPage(PageVozidlo, QStringLiteral("PageVozidlo"), QStringLiteral("  Vozidla"),
                                   QStringLiteral("Zadejte vozidla Vaší firmy. Ke každému vozidlu se evidují jeho stazky, náklady, "
                                                  "technické prohlídky, měření emisí a další termíny.\n\n"
                                                  "Vozidla můžete zadávat i později v seznamu vozidel."),
                                   QStringLiteral("Zadat vozidla"), QStringLiteral("btnZadatVozidla"));
-    connect(m_editCompany, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TaFirmyEditForm"), ALL_FIRMY_CHANGE, true); });
-    connect(m_addDrivers, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TdRidiciEditForm"), DOP_RIDICI_CHANGE, false); });
     connect(m_addVehicles, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TdVozidlaEditForm"), DOP_VOZIDLA_CHANGE, false); });
-
-    // --- PageKonfig ---------------------------------------------------------------------------
-    {
-        QWidget* page = addPage(PageKonfig, QStringLiteral("PageKonfig"), QStringLiteral("  Konfigurace systému"),
-                                QStringLiteral("Systém Kvoro obsahuje moduly pro dopravce i spediční firmy.\n\n"
-                                               "Zvolte si které moduly budete používat:"));
-        m_dorudur = new QCheckBox(QStringLiteral("Modul pro dopravce"), page);
-        m_dorudur->setObjectName(QStringLiteral("chkDorudur"));
-        m_dorudur->setAccessibleName(m_dorudur->text());
-        m_spedice = new QCheckBox(QStringLiteral("Modul pro spediční firmy"), page);
-        m_spedice->setObjectName(QStringLiteral("chkSpedice"));
-        m_spedice->setAccessibleName(m_spedice->text());
-        auto* box = qobject_cast<QVBoxLayout*>(page->layout());
-        box->insertWidget(2, m_dorudur);
-        box->insertWidget(3, m_spedice);
-        connect(m_dorudur, &QCheckBox::clicked, this,
-                [this](bool on) { setModule(QStringLiteral("Dorudur"), on); });
-        connect(m_spedice, &QCheckBox::clicked, this,
-                [this](bool on) { setModule(QStringLiteral("Spedice"), on); });
-    }
-
-    // --- PageDokonceni ------------------------------------------------------------------------
-    addPage(PageDokonceni, QStringLiteral("PageDokonceni"), QStringLiteral("  Dokončení"),
-            QStringLiteral("Nyní jste zadali všechny základní informace.\n\nPro dokončení stiskněte tlačítko 'Dokončit'"));
-
-    // --- PageDBCreateWait ---------------------------------------------------------------------
-    {
-        QWidget* page = addPage(PageDBCreateWait, QStringLiteral("PageDBCreateWait"), QStringLiteral("  Vytváření databáze..."),
-                                QStringLiteral("Tato operace může trvat několik minut v závislosti na rychlosti počítače"));
-        m_createdFile = makeText(QString(), page);
-        m_createdFile->setObjectName(QStringLiteral("lblVytvarenySoubor"));
-        m_createProgress = new QProgressBar(page);
-        m_createProgress->setObjectName(QStringLiteral("pbVytvareni"));
-        m_createProgress->setRange(0, 0); // keeps moving while the copy runs
-        m_createProgress->setTextVisible(false);
-        auto* box = qobject_cast<QVBoxLayout*>(page->layout());
-        box->insertWidget(1, m_createdFile);
-        box->insertWidget(3, m_createProgress);
-    }
-
-    setFixedSize(660, 420);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    goTo(PageUvod);
-    m_next->setDefault(true);
-    m_next->setFocus();
 }
 
-TaPruvodceForm::~TaPruvodceForm()
+void TaPruvodceForm::buildModulesPage()
 {
-    --g_openWizards;
+    QWidget* page = addPage(PageKonfig, QStringLiteral("PageKonfig"), QStringLiteral("  Konfigurace systému"),
+                            QStringLiteral("Systém Kvoro obsahuje moduly pro dopravce i spediční firmy.\n\n"
+                                           "Zvolte si které moduly budete používat:"));
+    m_dorudur = new QCheckBox(QStringLiteral("Modul pro dopravce"), page);
+    m_dorudur->setObjectName(QStringLiteral("chkDorudur"));
+    m_dorudur->setAccessibleName(m_dorudur->text());
+    m_spedice = new QCheckBox(QStringLiteral("Modul pro spediční firmy"), page);
+    m_spedice->setObjectName(QStringLiteral("chkSpedice"));
+    m_spedice->setAccessibleName(m_spedice->text());
+    auto* box = qobject_cast<QVBoxLayout*>(page->layout());
+    box->insertWidget(2, m_dorudur);
+    box->insertWidget(3, m_spedice);
+    connect(m_dorudur, &QCheckBox::clicked, this, [this](bool on) { setModule(QStringLiteral("Dorudur"), on); });
+    connect(m_spedice, &QCheckBox::clicked, this, [this](bool on) { setModule(QStringLiteral("Spedice"), on); });
+}
+
+void TaPruvodceForm::buildFinishPage()
+{
+    addPage(PageDokonceni, QStringLiteral("PageDokonceni"), QStringLiteral("  Dokončení"),
+            QStringLiteral("Nyní jste zadali všechny základní informace.\n\nPro dokončení stiskněte tlačítko 'Dokončit'"));
+}
+
+void TaPruvodceForm::buildCreateWaitPage()
+{
+    QWidget* page = addPage(PageDBCreateWait, QStringLiteral("PageDBCreateWait"), QStringLiteral("  Vytváření databáze..."),
+                            QStringLiteral("Tato operace může trvat několik minut v závislosti na rychlosti počítače"));
+    m_createdFile = makeText(QString(), page);
+    m_createdFile->setObjectName(QStringLiteral("lblVytvarenySoubor"));
+    m_createProgress = new QProgressBar(page);
+    m_createProgress->setObjectName(QStringLiteral("pbVytvareni"));
+    m_createProgress->setRange(0, 0); // keeps moving while the copy runs
+    m_createProgress->setTextVisible(false);
+    auto* box = qobject_cast<QVBoxLayout*>(page->layout());
+    box->insertWidget(1, m_createdFile);
+    box->insertWidget(3, m_createProgress);
 }
 
 bool TaPruvodceForm::isRunning()

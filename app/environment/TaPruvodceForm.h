@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHBoxLayout;
 class QMainWindow;
 class QLabel;
 class QLineEdit;
@@ -64,7 +65,23 @@ protected:
     void reject() override;
 
 private:
+    // One builder per page; each fills its page's controls and connects them.
+    QHBoxLayout* buildButtonBar();
+    void buildIntroPage();
+    void buildLoginPage();
+    void buildDatabaseChoicePage();
+    void buildDatabasePage();
+    void buildCompanyPage();
+    void buildDriversPage();
+    void buildVehiclesPage();
+    void buildModulesPage();
+    void buildFinishPage();
+    void buildCreateWaitPage();
+    // A page: the side picture, the heading and the text; returns where its controls go.
     QWidget* addPage(Page page, const QString& name, const QString& heading, const QString& text);
+    // A page whose one control is a button that opens an editor.
+    QPushButton* addButtonPage(Page page, const QString& name, const QString& heading, const QString& text, const QString& caption,
+                               const QString& buttonName);
     void goTo(Page page);
     void enterPage(Page page);
     void leavePage(Page page);

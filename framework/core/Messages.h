@@ -4,10 +4,13 @@
 
 namespace kvoro {
 
-// Window message numbers. They live above WM_USER (1024) of the original desktop platform and are
-// kept as they were so that the numbers stay recognisable in logs and the SQL monitor.
+// Window messages (RozeslatZpravu, PoslatZpravu). They travel inside one event type, so the
+// numbers only have to be unique within the program; they are fixed, and grouped by what they
+// announce so that a number seen in a debugger or a failing test says where it comes from: the
+// shell's notices in 1025-1134, the common relations, rights and invoicing in 12xx, transport in
+// 13xx, forwarding in 14xx and statistics in 15xx. A new relation takes the next free number of
+// its module's block; a number once used is never given to something else.
 enum Message : int {
-    WM_USER = 1024,
     LONG_TEXT_CLEAR_SELECTION = 1025, // private to the long-text window
     DATABASE_NOT_CONNECT = 1124,
     DATABASE_CONNECT = 1125,

@@ -3,8 +3,8 @@
 // cannot read.
 
 #include "app/CommandLine.h"
-#include "app/LoginSetup.h"
 #include "app/TaMainForm.h"
+#include "app/login/LoginSetup.h"
 #include "framework/settings/IniFile.h"
 #include "tests/support/TestSupport.h"
 

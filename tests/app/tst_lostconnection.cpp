@@ -5,7 +5,8 @@
 #include "framework/forms/TSabEdit.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TaMestaForm.h"
+#include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/FbTestServer.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The new-database form, the backup and restore window and the upgrade wizard, driven as a user
 // drives them, over real embedded databases.
 
-#include "app/LoginValues.h"
+#include "app/MainFormHost.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "app/database/DatabaseForms.h"
@@ -9,6 +9,7 @@
 #include "app/database/TaBackupRestoreDBFrm.h"
 #include "app/database/TaDBCreateForm.h"
 #include "app/database/TaUpdateDBForm.h"
+#include "app/login/LoginValues.h"
 #include "framework/settings/IniFile.h"
 #include "tests/database/OldDatabase.h"
 
@@ -154,7 +155,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { registerDatabaseForms(); }
+    void initTestCase() { registerDatabaseForms(mainFormHost()); }
 
     void init()
     {

@@ -211,6 +211,33 @@ private slots:
         QCOMPARE(test::generatorValue(*newDb, QStringLiteral("GEN_STARY_CITAC")), 77);
     }
 
+    void plainIndexesAreBuiltAfterTheRowsEvenWhenTheCopyFails()
+    {
+        const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 150);
+        auto oldDb = old.open();
+        // Blank-padded codes of the old shape arrive as they were typed.
+        oldDb->executeImmediate(QStringLiteral("alter table ALL_BANKY alter column KOD_BANKY type char(6)"));
+        // A company of a bank that does not exist: the new schema refuses it among the companies,
+        // whose plain indexes are off while they arrive.
+        oldDb->executeImmediate(QStringLiteral("update ALL_FIRMY set ID_BANKY = 99 where ID = 20"));
+        auto newDb = newDatabase();
+        const QString inactiveIndexes = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                                       "and RDB$INDEX_INACTIVE = 1");
+        QVERIFY(newDb->selectValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_ALL_FIRMY_NAZEV'")).toInt() == 1);
+
+        SchemaTransfer failing(*oldDb, *newDb, 150);
+        QVERIFY_THROWS_EXCEPTION(FbError, failing.run());
+        QCOMPARE(newDb->selectValue(inactiveIndexes).toInt(), 0);
+
+        oldDb->executeImmediate(QStringLiteral("update ALL_FIRMY set ID_BANKY = null where ID = 20"));
+        SchemaTransfer repeated(*oldDb, *newDb, 150);
+        repeated.run();
+        QCOMPARE(newDb->selectValue(inactiveIndexes).toInt(), 0);
+        QCOMPARE(rowsOf(*newDb, QStringLiteral("select KOD_BANKY from ALL_BANKY order by ID")),
+                 (QStringList{QStringLiteral("0100"), QStringLiteral("0800")}));
+        QCOMPARE(newDb->selectValue(QStringLiteral("select count(*) from ALL_FIRMY where NAZEV_FIRMY = 'Dopravní firma č. 20'")).toInt(), 1);
+    }
+
     void numberIndexesAreRebuiltBelow259()
     {
         const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), 258);

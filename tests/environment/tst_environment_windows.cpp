@@ -1,5 +1,5 @@
 #include "app/AppForms.h"
-#include "app/LoginSetup.h"
+#include "app/MainFormHost.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "app/environment/EnvironmentForms.h"
@@ -9,6 +9,7 @@
 #include "app/environment/TaPozadiForm.h"
 #include "app/environment/TaPruvodceForm.h"
 #include "app/environment/Wallpaper.h"
+#include "app/login/LoginSetup.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
@@ -101,7 +102,7 @@ private:
 private slots:
     void initTestCase()
     {
-        registerEnvironmentForms();
+        registerEnvironmentForms(mainFormHost());
         // The drivers' editor stands in for the fleet module, which is not part of this build.
         FormRegistry::registerOpener(QStringLiteral("TdRidiciEditForm"), [this](const FormRequest& request) {
             m_driverRequest = request;

@@ -13,7 +13,7 @@
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/Times.h"
 #include "framework/settings/IniFile.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>

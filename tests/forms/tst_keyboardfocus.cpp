@@ -4,10 +4,10 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/dialogs/GuiDialogService.h"
 #include "framework/forms/GridHost.h"
-#include "framework/grid/DataGrid.h"
 #include "framework/forms/TSabDetailEdit.h"
 #include "framework/forms/TSabEdit.h"
-#include "masterdata/CodeLists.h"
+#include "framework/grid/DataGrid.h"
+#include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbSession.h"
 

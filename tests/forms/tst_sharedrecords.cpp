@@ -6,7 +6,8 @@
 #include "framework/forms/TSabDetailEdit.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TaMestaForm.h"
+#include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/SharedDatabase.h"
 #include "tests/support/TestSupport.h"
 

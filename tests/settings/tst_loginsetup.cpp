@@ -1,4 +1,4 @@
-#include "app/LoginSetup.h"
+#include "app/login/LoginSetup.h"
 #include "framework/settings/IniFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -12,7 +12,9 @@
 #include "framework/forms/TSabStatistika.h"
 #include "framework/forms/TWindowsSettingsManager.h"
 #include "framework/settings/UserSettings.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TaMestaForm.h"
+#include "masterdata/TdKodyPoplatkuEditForm.h"
+#include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
