@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -387,35 +387,18 @@ bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath
     };
     if (local)
         return !QFileInfo::exists(databasePath) || QFile::remove(databasePath) || !QFileInfo::exists(databasePath);
-    // A server's file is reached only through the engine: a restore that broke off leaves it
-    // shut down, so it is brought online before the drop. The server also reports such a
+    // A server's file is reached only through the engine. The server reports a broken-off
     // restore before it has quite let go of the file, so the file is asked for again for a
-    // few seconds, until it is dropped or gone.
-    const auto bringOnline = [&] {
-        try {
-            fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
-                ServiceSession session(status, params);
-                session.start([&](IXpbBuilder* spb) {
-                    spb->insertTag(&status, isc_action_svc_properties);
-                    spb->insertString(&status, isc_spb_dbname, databasePath.toUtf8().constData());
-                    const unsigned char mode = isc_spb_prp_sm_normal;
-                    spb->insertBytes(&status, isc_spb_prp_online_mode, &mode, 1);
-                });
-                session.run({});
-            });
-        } catch (const FbError&) {
-        }
-    };
-    QDeadlineTimer patience(5000);
+    // few seconds. A file the restore left shut down stays: asked to bring such a file online,
+    // the server can fail as a whole, and with it every workstation's work.
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         if (drop() || lastError == isc_io_error)
             return true;
-        if (patience.hasExpired())
+        if (lastError == isc_shutdown || waited.hasExpired(3000))
             return false;
-        if (lastError == isc_shutdown)
-            bringOnline();
-        else
-            QThread::msleep(100);
+        QThread::msleep(100);
     }
 }
 
@@ -517,6 +500,13 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
     try {
         restoreInto(backupFile, workingCopy, false, progress, pageSize, pageBuffers);
         checkRestoredDatabase(m_params, workingCopy, databasePath);
+    } catch (const FbError& error) {
+        if (!dropDatabaseFile(m_params, workingCopy, local))
+            throw FbError(error.kind(),
+                          error.text() + QStringLiteral("\nZkušební soubor obnovy %1 zůstal na serveru; databáze %2 zůstala beze změny, soubor je třeba odstranit ručně.")
+                                             .arg(workingCopy, databasePath),
+                          error.sqlCode(), error.gdsCode());
+        throw;
     } catch (...) {
         dropDatabaseFile(m_params, workingCopy, local);
         throw;

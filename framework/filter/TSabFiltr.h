@@ -2,6 +2,7 @@
 
 #include "framework/filter/FilterSql.h"
 #include "framework/forms/ListFilter.h"
+#include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabForm.h"
 
 #include <QList>
@@ -19,7 +20,6 @@ namespace kvoro {
 
 class FilterPickGrid;
 class TMyIBDataSet;
-class TSabCiselnik;
 
 // The generic filter of a list. Its fields are not designed: they are read from the list's
 // stored definitions (ALL_DEFINICE_FILTRU), which the user edits under "Nastavení". It also

@@ -160,10 +160,34 @@ private slots:
             return QDir(m_server.folder()).entryList({QStringLiteral(".cil.fdb*")}, QDir::Files | QDir::Hidden);
         };
         const QByteArray before = state();
+        const QStringList leftBefore = leftovers();
 
-        QVERIFY_THROWS_EXCEPTION(FbError, services.restore(damaged, target, replace));
+        QString message;
+        try {
+            services.restore(damaged, target, replace);
+            QFAIL("a damaged backup must not restore");
+        } catch (const FbError& error) {
+            message = error.text();
+        }
         QVERIFY(state() == before);
-        QCOMPARE(leftovers(), QStringList());
+        // Firebird 3 itself may go down over a backup with damaged data; the target must
+        // still be whole, and the server is started again for the cases after this one.
+        bool serverAnswers = true;
+        try {
+            FbDatabase db;
+            db.connect(params(m_server.password()));
+        } catch (const FbError&) {
+            serverAnswers = false;
+            m_server.stop();
+            QVERIFY(m_server.start());
+        }
+        // A trial the server left shut down stays there, and the message names it for removal.
+        if (serverAnswers) {
+            for (const QString& left : leftovers()) {
+                if (!leftBefore.contains(left))
+                    QVERIFY2(message.contains(left), qPrintable(message));
+            }
+        }
     }
 
     // Runs last: the server goes away under an open connection.

@@ -4,6 +4,7 @@
 #include "framework/db/DataRoutines.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailEdit.h"
+#include "framework/forms/TSabEdit.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "masterdata/TaMestaForm.h"
