@@ -1,7 +1,7 @@
 #include "app/ShellWindows.h"
 
 #include "app/Calculator.h"
-#include "framework/core/SqlMonitor.h"
+#include "framework/db/SqlMonitor.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

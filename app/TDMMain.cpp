@@ -6,7 +6,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/settings/IniFile.h"
 #include "rights/RightsAdmin.h"
@@ -179,11 +179,6 @@ void TDMMain::SetLoadAllRecords(bool value)
     if (m_ini)
         m_ini->writeBool(QStringLiteral("Global"), QStringLiteral("LoadAllRecords"), value);
     emit loadAllRecordsChanged(value);
-}
-
-QList<QPair<QString, QString>> TDMMain::druhyDPH()
-{
-    return {{QStringLiteral("0"), QStringLiteral("nulová")}, {QStringLiteral("1"), QStringLiteral("nižší")}, {QStringLiteral("2"), QStringLiteral("vyšší")}};
 }
 
 TDMMain::ConnectResult TDMMain::connectDatabase(const LoginValues& values)
@@ -493,15 +488,6 @@ TDMMain::Lookup* TDMMain::lookup(const QString& name)
 {
     for (Lookup& l : m_lookups) {
         if (l.name == name)
-            return &l;
-    }
-    return nullptr;
-}
-
-TDMMain::Lookup* TDMMain::lookupByNumber(int number)
-{
-    for (Lookup& l : m_lookups) {
-        if (l.number == number && number >= 0)
             return &l;
     }
     return nullptr;

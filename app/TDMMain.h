@@ -101,13 +101,9 @@ public:
     TMyIBDataSet* parameterDataSet() { return m_parametry.get(); }
 
     Lookup* lookup(const QString& name);
-    Lookup* lookupByNumber(int number);
     // Opens a shared look-up on demand; false when its relation does not exist (yet).
     bool openLookup(Lookup& lookup);
     bool relationExists(const QString& name) const;
-
-    // The VAT kinds "0" nulová, "1" nižší, "2" vyšší.
-    static QList<QPair<QString, QString>> druhyDPH();
 
     bool loadAllRecords() const { return m_loadAllRecords; }
     void SetLoadAllRecords(bool value);

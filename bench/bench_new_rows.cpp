@@ -4,7 +4,7 @@
 // at once over a loopback server. No key may be drawn twice.
 
 #include "bench/BenchSupport.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "tests/support/SharedDatabase.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,6 +3,7 @@
 #include "framework/db/Decimal.h"
 #include "framework/db/FbCall.h"
 #include "framework/db/FbValue.h"
+#include "framework/db/SqlMonitor.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -174,11 +175,13 @@ void FbDatabase::attachImpl(const FbConnectParams& params, bool create, int page
     });
     m_params = params;
     m_params.role = params.role.trimmed();
+    m_relationColumns.clear();
     emit connected();
 }
 
 void FbDatabase::disconnect()
 {
+    m_relationColumns.clear();
     if (!m_attachment)
         return;
     emit aboutToDisconnect();
@@ -202,6 +205,7 @@ void FbDatabase::connectionLost()
     // Marked disconnected first: the handlers only drop their handles, nothing calls the server.
     IAttachment* attachment = m_attachment;
     m_attachment = nullptr;
+    m_relationColumns.clear();
     {
         const QScopedValueRollback<bool> losing(m_losing, true);
         emit aboutToDisconnect();
@@ -222,8 +226,35 @@ bool FbDatabase::ping()
     }
 }
 
+QStringList FbDatabase::relationColumns(const QString& relation)
+{
+    const QString name = relation.trimmed().toUpper();
+    const auto found = m_relationColumns.constFind(name);
+    if (found != m_relationColumns.constEnd())
+        return *found;
+    FbTransaction transaction(this);
+    transaction.setReadOnly(true);
+    transaction.start();
+    FbStatement statement(this, &transaction);
+    statement.prepare(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :RELATION "
+                                     "order by RDB$FIELD_POSITION"));
+    statement.setParameter(QStringLiteral("RELATION"), name);
+    QStringList columns;
+    {
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            columns.append(cursor->value(0).toString().trimmed());
+    }
+    transaction.commit();
+    // A relation that does not exist (yet) is not remembered: it may be created next.
+    if (!columns.isEmpty())
+        m_relationColumns.insert(name, columns);
+    return columns;
+}
+
 void FbDatabase::executeImmediate(const QString& sql)
 {
+    m_relationColumns.clear();
     FbTransaction transaction(this);
     transaction.start();
     FbStatement statement(this, &transaction);
@@ -420,20 +451,10 @@ void FbSavepoint::release()
 
 void FbTransaction::endWithDefault()
 {
-    switch (m_defaultAction) {
-    case EndAction::Commit:
+    if (m_defaultAction == EndAction::Commit || m_defaultAction == EndAction::CommitRetaining)
         commit();
-        break;
-    case EndAction::CommitRetaining:
-        commitRetaining();
-        break;
-    case EndAction::Rollback:
+    else
         rollback();
-        break;
-    case EndAction::RollbackRetaining:
-        rollbackRetaining();
-        break;
-    }
 }
 
 void FbTransaction::forget()
@@ -687,6 +708,8 @@ std::unique_ptr<FbResultSet> FbStatement::openCursor()
 {
     if (!m_statement)
         throw FbError(QStringLiteral("Příkaz není připraven."));
+    if (SqlMonitor::isActive())
+        SqlMonitor::append(m_sql);
     if (!m_transaction)
         throw FbError(QStringLiteral("Příkaz nemá zadanou transakci."));
     std::vector<unsigned char> input;
@@ -705,6 +728,8 @@ QVariantMap FbStatement::execute()
 {
     if (!m_statement)
         throw FbError(QStringLiteral("Příkaz není připraven."));
+    if (SqlMonitor::isActive())
+        SqlMonitor::append(m_sql);
     if (!m_transaction)
         throw FbError(QStringLiteral("Příkaz nemá zadanou transakci."));
     std::vector<unsigned char> input;

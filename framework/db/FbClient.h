@@ -87,6 +87,12 @@ public:
     void executeImmediate(const QString& sql);
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
 
+    // The columns of a relation in their order, read once per attachment: editors and lists of
+    // the same relation open without asking the server again. Dropped when the attachment ends
+    // or begins, and after a statement of executeImmediate (which is how the schema changes).
+    QStringList relationColumns(const QString& relation);
+    void dropMetadata() { m_relationColumns.clear(); }
+
     // GEN_ID(generator, step) without a transaction of its own: generators stand outside
     // transactions, so one read-only transaction of the attachment and a statement prepared once
     // per generator serve every draw, one round trip each. Throws FbError (also for a generator
@@ -104,6 +110,7 @@ private:
     Firebird::IAttachment* m_attachment = nullptr;
     FbTransaction* m_keyTransaction = nullptr; // read-only, for generators
     QHash<QString, FbStatement*> m_keyStatements;
+    QHash<QString, QStringList> m_relationColumns; // by upper-case name
 
     bool m_losing = false;
     FbConnectParams m_params;
@@ -141,7 +148,8 @@ public:
 
     EndAction defaultAction() const { return m_defaultAction; }
     void setDefaultAction(EndAction action) { m_defaultAction = action; }
-    // Ends the transaction the way its default action says; the retaining forms stay active.
+    // Ends the transaction: committed when its default action is a commit (retaining or not),
+    // rolled back otherwise.
     void endWithDefault();
 
     Firebird::ITransaction* handle() const;

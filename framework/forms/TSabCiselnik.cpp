@@ -5,7 +5,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"

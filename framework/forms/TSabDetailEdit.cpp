@@ -2,7 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/forms/FieldBinder.h"
 
 namespace kvoro {

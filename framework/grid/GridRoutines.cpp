@@ -2,7 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/grid/GridModel.h"

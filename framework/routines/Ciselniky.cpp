@@ -1,7 +1,7 @@
 #include "framework/routines/Ciselniky.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 
 #include <QHash>
 
@@ -49,14 +49,9 @@ bool OtevritCiselnik(int number)
         return true;
     try {
         FbTransaction* transaction = dataset->transaction();
-        if (transaction->isActive()) {
-            // Rows a writable look-up posted are kept; a read-only one has nothing to keep.
-            if (transaction->defaultAction() == FbTransaction::EndAction::Commit ||
-                transaction->defaultAction() == FbTransaction::EndAction::CommitRetaining)
-                transaction->commit();
-            else
-                transaction->rollback();
-        }
+        // Rows a writable look-up posted are kept; a read-only one has nothing to keep.
+        if (transaction->isActive())
+            transaction->endWithDefault();
         transaction->start();
         dataset->open();
         Fetch25(*dataset);

@@ -1,7 +1,7 @@
 #include "framework/routines/DropDownList.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/DataSetModel.h"
 #include "framework/settings/IniFile.h"
 

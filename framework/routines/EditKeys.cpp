@@ -1,7 +1,7 @@
 #include "framework/routines/EditKeys.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Times.h"
 
 #include <QAbstractItemView>

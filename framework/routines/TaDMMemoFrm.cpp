@@ -3,7 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
-#include "framework/core/SqlMonitor.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/db/SqlMonitor.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "tests/support/TestSupport.h"
 

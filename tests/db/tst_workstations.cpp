@@ -1,4 +1,4 @@
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/Decimal.h"
 #include "tests/support/SharedDatabase.h"
 #include "tests/support/TestSupport.h"

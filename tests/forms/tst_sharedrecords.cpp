@@ -1,7 +1,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailEdit.h"
 #include "framework/forms/TSabEdit.h"

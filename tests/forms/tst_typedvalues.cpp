@@ -1,4 +1,4 @@
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"

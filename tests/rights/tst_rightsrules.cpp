@@ -1,5 +1,5 @@
 #include "framework/core/Rights.h"
-#include "framework/core/SqlMonitor.h"
+#include "framework/db/SqlMonitor.h"
 #include "framework/db/FbServices.h"
 #include "rights/RightsRules.h"
 

@@ -1,6 +1,6 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Controls.h"
 #include "framework/routines/DropDownList.h"
 #include "framework/routines/EditKeys.h"

@@ -1,4 +1,4 @@
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/Lookups.h"
 #include "framework/routines/Numbers.h"

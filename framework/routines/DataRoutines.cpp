@@ -1,8 +1,8 @@
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
-#include "framework/core/SqlMonitor.h"
+#include "framework/db/SqlMonitor.h"
 #include "framework/db/SqlText.h"
 
 #include <QElapsedTimer>
@@ -127,16 +127,12 @@ QVariant LookUpHodnota(const QVariant& fieldValue, TMyIBDataSet& lookup, const Q
 
 UpdateStatements BuildUpdateStatements(FbDatabase& database, const QString& relation, const TMyIBDataSet* onlyFields)
 {
-    const auto rows = selectRows(database,
-                                 QStringLiteral("Select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:TABULKA "
-                                                "order by RDB$FIELD_POSITION"),
-                                 {{QStringLiteral("TABULKA"), relation.trimmed().toUpper()}});
-    if (rows.isEmpty())
+    const QStringList relationColumns = database.relationColumns(relation);
+    if (relationColumns.isEmpty())
         throw FbError(QStringLiteral("Nelze vyplnit UpdateSQL. Tabulka neexistuje"));
-    const QString key = rows.first().first().toString().trimmed();
+    const QString key = relationColumns.first();
     QStringList columns;
-    for (const QVariantList& row : rows) {
-        const QString column = row.first().toString().trimmed();
+    for (const QString& column : relationColumns) {
         if (!onlyFields || onlyFields->hasField(column))
             columns.append(column);
     }
@@ -194,29 +190,6 @@ bool VyplnUpdate_2(TMyIBDataSet& dataset, const QString& relation)
     } catch (const FbError& e) {
         if (e.text().startsWith(QLatin1String("Nelze vyplnit UpdateSQL")))
             Chyba(e.text(), dataset.objectName() + QStringLiteral("\r\n") + relation);
-        else
-            Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
-        return false;
-    }
-}
-
-bool VyplnUpdate(FbStatement& statement, const QString& relation, int kind)
-{
-    try {
-        if (!statement.database() || !statement.database()->isConnected())
-            return false;
-        const UpdateStatements statements = BuildUpdateStatements(*statement.database(), relation, nullptr);
-        const QString& sql = kind == 0 ? statements.insertSql : kind == 1 ? statements.modifySql : statements.deleteSql;
-        if (sql.isEmpty()) {
-            statement.unprepare();
-            return true;
-        }
-        statement.transaction()->startIfNeeded();
-        statement.prepare(sql);
-        return true;
-    } catch (const FbError& e) {
-        if (e.text().startsWith(QLatin1String("Nelze vyplnit UpdateSQL")))
-            Chyba(e.text(), relation);
         else
             Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
         return false;
@@ -431,13 +404,8 @@ bool RefreshData(TMyIBDataSet& dataset, const QVariant& key, bool restartTransac
         FbTransaction* transaction = dataset.transaction();
         if (restartTransaction) {
             dataset.close();
-            if (transaction->isActive()) {
-                if (transaction->defaultAction() == FbTransaction::EndAction::Commit ||
-                    transaction->defaultAction() == FbTransaction::EndAction::CommitRetaining)
-                    transaction->commit();
-                else
-                    transaction->rollback();
-            }
+            if (transaction->isActive())
+                transaction->endWithDefault();
             transaction->start();
             dataset.open();
         } else {

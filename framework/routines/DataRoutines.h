@@ -40,8 +40,6 @@ struct UpdateStatements
 UpdateStatements BuildUpdateStatements(FbDatabase& database, const QString& relation, const TMyIBDataSet* onlyFields);
 // Gives the dataset statements that post its changes to the base relation.
 bool VyplnUpdate_2(TMyIBDataSet& dataset, const QString& relation);
-// kind 0 insert, 1 update, 2 delete: prepares that statement over every column of the relation.
-bool VyplnUpdate(FbStatement& statement, const QString& relation, int kind);
 
 bool UlozZaznam(TMyIBDataSet& dataset, bool commit = true, const QString& message = {}, bool reraise = false);
 // Sends the pending cached rows one by one through a stored procedure with parameter IUD.

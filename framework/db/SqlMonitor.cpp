@@ -1,4 +1,4 @@
-#include "framework/core/SqlMonitor.h"
+#include "framework/db/SqlMonitor.h"
 
 #include <QRegularExpression>
 
