@@ -1,5 +1,7 @@
 #include "framework/core/DialogService.h"
 
+#include "framework/db/FbError.h"
+
 #include <QDebug>
 
 namespace kvoro {
@@ -60,6 +62,40 @@ QString explainError(const QString& message, const QString& detail)
         return message + QStringLiteral("\r\nPoložka ") + column + QStringLiteral(" není vyplněna.");
     }
     return message;
+}
+
+QString explainError(const QString& message, const std::exception& error)
+{
+    const auto* fbError = dynamic_cast<const FbError*>(&error);
+    if (!fbError)
+        return explainError(message, QString::fromUtf8(error.what()));
+    const char* sentence = nullptr;
+    switch (fbError->kind()) {
+    case FbError::Kind::UniqueKey:
+        sentence = "Pokus o založení duplicitní hodnoty";
+        break;
+    case FbError::Kind::ForeignKey:
+        sentence = "Na tento záznam se odkazuje jiný záznam v jiné tabulce.";
+        break;
+    case FbError::Kind::LoginFailed:
+        sentence = "Vaše uživatelské jméno nebo heslo není správné.";
+        break;
+    case FbError::Kind::Transliteration:
+        sentence = "Text obsahuje znak, který databáze neumí uložit (mimo znakovou sadu Windows-1250).";
+        break;
+    case FbError::Kind::RowChanged:
+    case FbError::Kind::RowMissing:
+        return message + QStringLiteral("\r\n") + fbError->text();
+    default:
+        // Lost and unreachable connections and missing values name what the server said.
+        return explainError(message, fbError->text());
+    }
+    return message + QStringLiteral("\r\n") + QString::fromUtf8(sentence);
+}
+
+void Chyba(const QString& message, const std::exception& error)
+{
+    DialogService::instance().error(explainError(message, error), errorText(error));
 }
 
 void Chyba(const QString& message, const QString& detail)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 
 namespace kvoro {
@@ -55,6 +56,9 @@ public:
 void Chyba(const QString& message, const QString& detail = {});
 // The sentence Chyba shows for a message and its server detail.
 QString explainError(const QString& message, const QString& detail);
+// The same for an exception: a data-layer error is explained by its kind, not by its text.
+void Chyba(const QString& message, const std::exception& error);
+QString explainError(const QString& message, const std::exception& error);
 // Dialog(message, kind, buttons) → code of the pressed button.
 int Dialog(const QString& message, DialogKind kind, const QList<int>& buttons);
 // "Byly provedeny změny. Chcete je uložit?": 0 save, 1 discard, 3 stay.

@@ -45,6 +45,10 @@ FbError::Kind FbError::kindOfCode(long gdsCode)
         return Kind::InvalidValue;
     case isc_no_priv:
         return Kind::NoPermission;
+    case isc_dsql_relation_err:
+    case isc_dsql_procedure_err:
+    case isc_dsql_field_err:
+        return Kind::UnknownObject;
     default:
         return Kind::Other;
     }

@@ -26,6 +26,7 @@ public:
         NumericOverflow,  // a number outside its column's range
         InvalidValue,     // a value that is no value of its column, refused by the client
         NoPermission,
+        UnknownObject,    // a relation, column or procedure that does not exist
     };
 
     // The kind follows from the status code.

@@ -65,7 +65,7 @@ void Fetch25(TMyIBDataSet& dataset)
             dataset.next();
         dataset.first();
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při nahrávání prvních deseti záznamů."), errorText(e));
+        Chyba(QStringLiteral("Chyba při nahrávání prvních deseti záznamů."), e);
     }
 }
 
@@ -98,7 +98,7 @@ QVariant LookUpHodnota_2(FbDatabase& database, const QVariant& key, const QStrin
     try {
         return database.selectValue(sql, {{QStringLiteral("KEY_VALUE"), key}});
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba ve funkci LookupHodnota."), errorText(e));
+        Chyba(QStringLiteral("Chyba ve funkci LookupHodnota."), e);
         return {};
     }
 }
@@ -109,7 +109,7 @@ QVariant LookUpHodnota(const QVariant& fieldValue, TMyIBDataSet& lookup, const Q
         if (!lookup.isOpen())
             lookup.open();
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
+        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), e);
         return {};
     }
     try {
@@ -117,7 +117,7 @@ QVariant LookUpHodnota(const QVariant& fieldValue, TMyIBDataSet& lookup, const Q
             return {};
         return lookup.value(resultName);
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), errorText(e));
+        Chyba(QStringLiteral("LookUp dataset nelze otevřít. Nelze doplnit identifikační údaje."), e);
         return {};
     }
 }
@@ -129,7 +129,7 @@ UpdateStatements BuildUpdateStatements(FbDatabase& database, const QString& rela
 {
     const QStringList relationColumns = database.relationColumns(relation);
     if (relationColumns.isEmpty())
-        throw FbError(QStringLiteral("Nelze vyplnit UpdateSQL. Tabulka neexistuje"));
+        throw FbError(FbError::Kind::UnknownObject, QStringLiteral("Nelze vyplnit UpdateSQL. Tabulka neexistuje"));
     const QString key = relationColumns.first();
     QStringList columns;
     for (const QString& column : relationColumns) {
@@ -188,10 +188,10 @@ bool VyplnUpdate_2(TMyIBDataSet& dataset, const QString& relation)
         }
         return true;
     } catch (const FbError& e) {
-        if (e.text().startsWith(QLatin1String("Nelze vyplnit UpdateSQL")))
+        if (e.kind() == FbError::Kind::UnknownObject)
             Chyba(e.text(), dataset.objectName() + QStringLiteral("\r\n") + relation);
         else
-            Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e.text());
+            Chyba(QStringLiteral("Chyba při vyplňování UpdateSQL."), e);
         return false;
     }
 }
@@ -211,7 +211,7 @@ bool UlozZaznam(TMyIBDataSet& dataset, bool commit, const QString& message, bool
     } catch (const std::exception& e) {
         if (reraise)
             throw;
-        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit") : message, errorText(e));
+        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit") : message, e);
         return false;
     }
     return true;
@@ -273,7 +273,7 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
             transaction->commitRetaining();
         dataset.commitUpdates();
     } catch (const std::exception& e) {
-        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit.") : message, errorText(e));
+        Chyba(message.isEmpty() ? QStringLiteral("Záznam nelze uložit.") : message, e);
         ok = false;
     }
     dataset.gotoBookmark(bookmark);
@@ -297,7 +297,7 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
     } catch (const FbError& e) {
         // Without a connection there is nothing to create: say what really happened.
         if (e.isConnectionLost() || !database.isConnected()) {
-            Chyba(QStringLiteral("Nebyl zjištěn generátor."), e.text());
+            Chyba(QStringLiteral("Nebyl zjištěn generátor."), e);
             return -1;
         }
     }
@@ -305,7 +305,7 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
         database.executeImmediate(QStringLiteral("Create generator ") + generator);
         return database.generatorValue(generator, step);
     } catch (const FbError& e) {
-        Chyba(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e.text());
+        Chyba(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e);
         return -1;
     }
 }
@@ -320,7 +320,7 @@ bool NastavGenerator(FbDatabase& database, const QString& generator, qint64 valu
         database.executeImmediate(QStringLiteral("SET GENERATOR ") + generator + QStringLiteral(" TO ") + QString::number(value));
         return true;
     } catch (const FbError& e) {
-        Chyba(QStringLiteral("Generátor nelze nastavit."), e.text());
+        Chyba(QStringLiteral("Generátor nelze nastavit."), e);
         return false;
     }
 }
@@ -337,7 +337,7 @@ qint64 OpravitGenerator(FbDatabase& database, const QString& generator, const QS
         NastavGenerator(database, generator, maximum);
         return maximum;
     } catch (const FbError& e) {
-        Chyba(QStringLiteral("Generátor nelze nastavit."), e.text());
+        Chyba(QStringLiteral("Generátor nelze nastavit."), e);
         return -1;
     }
 }
@@ -416,7 +416,7 @@ bool RefreshData(TMyIBDataSet& dataset, const QVariant& key, bool restartTransac
         if (dataset.isOpen() && !target.isNull() && dataset.fieldCount() > 0)
             dataset.locate(dataset.field(0).name, target);
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při znovunačítání dat, pokuste se operaci opakovat"), errorText(e));
+        Chyba(QStringLiteral("Chyba při znovunačítání dat, pokuste se operaci opakovat"), e);
         ok = false;
     }
     dataset.enableControls();
@@ -464,14 +464,14 @@ bool ZrusitFiltr(TMyIBDataSet& dataset)
             return false;
         }
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
+        Chyba(QStringLiteral("Filtr nelze zrušit."), e);
         return false; // the list was not touched
     }
     try {
         useSelect(cut);
         return true;
     } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Filtr nelze zrušit."), errorText(e));
+        Chyba(QStringLiteral("Filtr nelze zrušit."), e);
     }
     try {
         useSelect(select); // the list goes back to what it showed
