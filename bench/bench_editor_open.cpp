@@ -7,7 +7,7 @@
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "bench/BenchSupport.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TdKodyPoplatkuEditForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     auto editors = [&] {
         for (int i = 0; i < kEditors; ++i) {
             auto* editor = new TdKodyPoplatkuEditForm;
-            editor->TypEditace = 1;
+            editor->TypEditace = EditMode::New;
             editor->show();
             QCoreApplication::processEvents();
             if (editor->IBDataEdit()->state() == TMyIBDataSet::State::Insert)

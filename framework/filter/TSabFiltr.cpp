@@ -3,7 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/db/ValueFormat.h"

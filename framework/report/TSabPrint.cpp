@@ -2,8 +2,8 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
-#include "framework/core/SqlMonitor.h"
-#include "framework/db/DataRoutines.h"
+#include "framework/db/SqlMonitor.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/db/FbError.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"

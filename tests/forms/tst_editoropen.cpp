@@ -2,7 +2,7 @@
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/db/SqlMonitor.h"
-#include "masterdata/CodeLists.h"
+#include "masterdata/TdKodyPoplatkuEditForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ private:
         QStringList lines;
         SqlMonitor::setSink([&lines](const QString& line) { lines.append(line); });
         QPointer<TdKodyPoplatkuEditForm> editor = new TdKodyPoplatkuEditForm;
-        editor->TypEditace = 1;
+        editor->TypEditace = EditMode::New;
         editor->show();
         QCoreApplication::processEvents();
         SqlMonitor::clearSink();
