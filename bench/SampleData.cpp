@@ -1,5 +1,6 @@
 #include "bench/SampleData.h"
 
+#include "framework/db/Decimal.h"
 #include "framework/db/FbClient.h"
 #include "masterdata/RateFileImport.h"
 
@@ -575,6 +576,186 @@ int fillFeeCodes(FbDatabase& database, FbTransaction& transaction)
     return int(names.size());
 }
 
+int fillVatRates(FbDatabase& database, FbTransaction& transaction)
+{
+    struct Rates
+    {
+        QDate from;
+        const char* lower;
+        const char* higher;
+    };
+    static const QList<Rates> rates = {
+        {QDate(2010, 1, 1), "10", "20"},
+        {QDate(2012, 1, 1), "14", "20"},
+        {QDate(2013, 1, 1), "15", "21"},
+        {QDate(2024, 1, 1), "12", "21"},
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values (:OD, 0, :S1, :S2)"));
+    for (const Rates& r : rates) {
+        statement.setParameter(QStringLiteral("OD"), r.from);
+        statement.setParameter(QStringLiteral("S1"), QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(r.lower))));
+        statement.setParameter(QStringLiteral("S2"), QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(r.higher))));
+        statement.execute();
+    }
+    return int(rates.size());
+}
+
+int fillPaymentCards(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* fuelPrices)
+{
+    static const QList<QString> names = {QStringLiteral("CCS"),     QStringLiteral("Shell"), QStringLiteral("OMV"),
+                                         QStringLiteral("Benzina"), QStringLiteral("DKV"),   QStringLiteral("MOL")};
+    Random random(seed * 104729 + 17);
+    FbStatement card(&database, &transaction);
+    card.prepare(QStringLiteral("insert into DOP_PLATEBNI_KARTY (CISLO, NAZEV) values (:CISLO, :NAZEV) returning ID"));
+    FbStatement price(&database, &transaction);
+    price.prepare(
+        QStringLiteral("insert into DOP_PLATEBNI_KARTY_CENY (ID_PLATEBNI_KARTY, DATUM_OD, CENA_PHM) values (:KARTA, :OD, :CENA)"));
+    int prices = 0;
+    const int year = QDate::currentDate().year() - 1;
+    for (int i = 0; i < names.size(); ++i) {
+        card.setParameter(QStringLiteral("CISLO"), i + 1);
+        card.setParameter(QStringLiteral("NAZEV"), names[i]);
+        const QVariant id = card.execute().value(QStringLiteral("ID"));
+        // Diesel around 36 Kč a litre, a card's price moving a little every quarter.
+        qint64 cents = 3450 + random.below(300);
+        for (int month = 1; month <= 12; month += 3) {
+            price.setParameter(QStringLiteral("KARTA"), id);
+            price.setParameter(QStringLiteral("OD"), QDate(year, month, 1));
+            price.setParameter(QStringLiteral("CENA"), QVariant::fromValue(Decimal(cents, 2)));
+            price.execute();
+            ++prices;
+            cents += random.range(-120, 120);
+        }
+    }
+    if (fuelPrices)
+        *fuelPrices = prices;
+    return int(names.size());
+}
+
+int fillActivities(FbDatabase& database, FbTransaction& transaction)
+{
+    struct Activity
+    {
+        const char* group;
+        QString wage;
+        QString unit;
+        QString name;
+        const char* rate;
+        bool drivingSurcharge;
+        const char* hourSurcharge;
+        bool machinery;
+    };
+    static const QList<Activity> activities = {
+        {"", QStringLiteral("Úkolová"), QStringLiteral("km"), QStringLiteral("Jízda po ČR"), "1.20", true, nullptr, false},
+        {"", QStringLiteral("Úkolová"), QStringLiteral("km"), QStringLiteral("Jízda v zahraničí"), "1.60", true, nullptr, false},
+        {"", QStringLiteral("Časová"), QStringLiteral("hod"), QStringLiteral("Nakládka a vykládka"), "180", false, "20", false},
+        {"", QStringLiteral("Časová"), QStringLiteral("hod"), QStringLiteral("Čekání"), "120", false, nullptr, false},
+        {"JERAB", QStringLiteral("Časová"), QStringLiteral("hod"), QStringLiteral("Práce s hydraulickou rukou"), "220", false, "35", true},
+        {"SKLAP", QStringLiteral("Úkolová"), QStringLiteral("t"), QStringLiteral("Odvoz sypkého materiálu"), "15", true, nullptr, true},
+        {"", QStringLiteral("Úkolová"), QStringLiteral("počet"), QStringLiteral("Přistavení návěsu"), "250", false, nullptr, false},
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(
+        QStringLiteral("insert into DOP_CINNOSTI (SKUPINA_VOZIDEL, DRUH_MZDY, JEDNOTKA, NAZEV, SAZBA_UKOL, PRIPLATEK_ZA_RIZENI, "
+                       "PRIPLATEK_ZA_HODINU, PRACE_MECHANISMU) values (:SKUPINA, :DRUH, :JEDNOTKA, :NAZEV, :SAZBA, :RIZENI, "
+                       ":HODINA, :MECHANISMUS)"));
+    auto decimal = [](const char* text) {
+        return text ? QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(text))) : QVariant();
+    };
+    for (const Activity& a : activities) {
+        statement.setParameter(QStringLiteral("SKUPINA"), orNull(QString::fromLatin1(a.group)));
+        statement.setParameter(QStringLiteral("DRUH"), a.wage);
+        statement.setParameter(QStringLiteral("JEDNOTKA"), a.unit);
+        statement.setParameter(QStringLiteral("NAZEV"), a.name);
+        statement.setParameter(QStringLiteral("SAZBA"), decimal(a.rate));
+        statement.setParameter(QStringLiteral("RIZENI"), yesNo(a.drivingSurcharge));
+        statement.setParameter(QStringLiteral("HODINA"), decimal(a.hourSurcharge));
+        statement.setParameter(QStringLiteral("MECHANISMUS"), yesNo(a.machinery));
+        statement.execute();
+    }
+    return int(activities.size());
+}
+
+int fillLoadKinds(FbDatabase& database, FbTransaction& transaction)
+{
+    struct Kind
+    {
+        const char* number;
+        QString name;
+        QString unit;
+        int units;
+    };
+    static const QList<Kind> kinds = {
+        {"01", QStringLiteral("Paletové zboží"), QStringLiteral("pal"), 33},
+        {"02", QStringLiteral("Sypký materiál"), QStringLiteral("t"), 24},
+        {"03", QStringLiteral("Dřevo"), QStringLiteral("m3"), 40},
+        {"04", QStringLiteral("Potraviny chlazené"), QStringLiteral("pal"), 33},
+        {"05", QStringLiteral("Nebezpečné věci (ADR)"), QStringLiteral("t"), 20},
+        {"06", QStringLiteral("Stroje a nadrozměrný náklad"), QStringLiteral("ks"), 1},
+        {"07", QStringLiteral("Kontejner 40'"), QStringLiteral("ks"), 1},
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into DOP_DRUHY_NAKLADU (CISLO_DRUHU, DRUH_NAKLADU, MERNA_JEDNOTKA, POCET_JEDNOTEK) "
+                                     "values (:CISLO, :DRUH, :JEDNOTKA, :POCET)"));
+    for (const Kind& k : kinds) {
+        statement.setParameter(QStringLiteral("CISLO"), QString::fromLatin1(k.number));
+        statement.setParameter(QStringLiteral("DRUH"), k.name);
+        statement.setParameter(QStringLiteral("JEDNOTKA"), k.unit);
+        statement.setParameter(QStringLiteral("POCET"), k.units);
+        statement.execute();
+    }
+    return int(kinds.size());
+}
+
+int fillBodyKinds(FbDatabase& database, FbTransaction& transaction)
+{
+    static const QList<QString> kinds = {
+        QStringLiteral("Plachta"),
+        QStringLiteral("Mega plachta"),
+        QStringLiteral("Chladírenská skříň"),
+        QStringLiteral("Izotermická skříň"),
+        QStringLiteral("Sklápěč"),
+        QStringLiteral("Cisterna"),
+        QStringLiteral("Valník"),
+        QStringLiteral("Podvalník"),
+        QStringLiteral("Kontejnerový podvozek"),
+        QStringLiteral("Walking floor"),
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into SPE_DRUHY_NASTAVEB_VOZU (DRUH_NASTAVBY) values (:DRUH)"));
+    for (const QString& kind : kinds) {
+        statement.setParameter(QStringLiteral("DRUH"), kind);
+        statement.execute();
+    }
+    return int(kinds.size());
+}
+
+int fillDeliveryTerms(FbDatabase& database, FbTransaction& transaction)
+{
+    static const QList<std::pair<const char*, QString>> terms = {
+        {"EXW", QStringLiteral("Ze závodu")},
+        {"FCA", QStringLiteral("Vyplaceně dopravci")},
+        {"CPT", QStringLiteral("Přeprava placena do")},
+        {"CIP", QStringLiteral("Přeprava a pojištění placeny do")},
+        {"DAP", QStringLiteral("S dodáním v místě určení")},
+        {"DPU", QStringLiteral("S dodáním v místě určení vyloženo")},
+        {"DDP", QStringLiteral("S dodáním clo placeno")},
+        {"FAS", QStringLiteral("Vyplaceně k boku lodi")},
+        {"FOB", QStringLiteral("Vyplaceně na loď")},
+        {"CFR", QStringLiteral("Náklady a přepravné placeny")},
+        {"CIF", QStringLiteral("Náklady, pojištění a přepravné placeny")},
+    };
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into SPE_DODACI_PODMINKY (NAZEV, POPIS, FLAGDEL) values (:NAZEV, :POPIS, 'F')"));
+    for (const auto& [code, text] : terms) {
+        statement.setParameter(QStringLiteral("NAZEV"), QString::fromLatin1(code));
+        statement.setParameter(QStringLiteral("POPIS"), text);
+        statement.execute();
+    }
+    return int(terms.size());
+}
+
 int fillRights(FbDatabase& database, int* roles)
 {
     struct Group
@@ -602,7 +783,14 @@ int fillRights(FbDatabase& database, int* roles)
     static const QList<Item> items = {
         {QStringLiteral("Adresář"), -1, {QStringLiteral("ALL_FIRMY"), QStringLiteral("ALL_BANKY")}, "SIU", "SIUD"},
         {QStringLiteral("Střediska"), 0, {QStringLiteral("DOP_STREDISKA")}, "S", "SIUD"},
-        {QStringLiteral("Číselníky"), -1, {QStringLiteral("ALL_MESTA"), QStringLiteral("DOP_KODY_POPLATKU")}, "SIUD", "S"},
+        {QStringLiteral("Číselníky"),
+         -1,
+         {QStringLiteral("ALL_MESTA"), QStringLiteral("DOP_KODY_POPLATKU"), QStringLiteral("DOP_PLATEBNI_KARTY"),
+          QStringLiteral("DOP_PLATEBNI_KARTY_CENY"), QStringLiteral("DOP_CINNOSTI"), QStringLiteral("DOP_DRUHY_NAKLADU"),
+          QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), QStringLiteral("SPE_DODACI_PODMINKY")},
+         "SIUD",
+         "S"},
+        {QStringLiteral("Sazby DPH"), -1, {QStringLiteral("ALL_SAZBY_DPH")}, "S", "SIUD"},
         {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
     };
     FbTransaction transaction(&database);
@@ -757,6 +945,13 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("ALL_UZIVATELE"), [&] { summary.users = fillUsers(database, transaction, size.users); });
     when(QStringLiteral("ALL_MESTA"), [&] { summary.cities = fillCities(database, transaction); });
     when(QStringLiteral("DOP_KODY_POPLATKU"), [&] { summary.feeCodes = fillFeeCodes(database, transaction); });
+    when(QStringLiteral("ALL_SAZBY_DPH"), [&] { summary.vatRates = fillVatRates(database, transaction); });
+    when(QStringLiteral("DOP_PLATEBNI_KARTY"),
+         [&] { summary.paymentCards = fillPaymentCards(database, transaction, seed, &summary.fuelPrices); });
+    when(QStringLiteral("DOP_CINNOSTI"), [&] { summary.activities = fillActivities(database, transaction); });
+    when(QStringLiteral("DOP_DRUHY_NAKLADU"), [&] { summary.loadKinds = fillLoadKinds(database, transaction); });
+    when(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), [&] { summary.bodyKinds = fillBodyKinds(database, transaction); });
+    when(QStringLiteral("SPE_DODACI_PODMINKY"), [&] { summary.deliveryTerms = fillDeliveryTerms(database, transaction); });
     when(QStringLiteral("ALL_MENY"), [&] {
         summary.currencies = fillCurrencies(database, transaction);
         const int year = size.rateYear ? size.rateYear : QDate::currentDate().year() - 1;

@@ -112,6 +112,13 @@ struct SampleSummary
     int users = 0;
     int cities = 0;
     int feeCodes = 0;
+    int vatRates = 0;
+    int paymentCards = 0;
+    int fuelPrices = 0;
+    int activities = 0;
+    int loadKinds = 0;
+    int bodyKinds = 0;
+    int deliveryTerms = 0;
     int currencies = 0;
     int rateLists = 0;
     int roles = 0;
@@ -128,6 +135,16 @@ int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count)
 int fillUsers(FbDatabase& database, FbTransaction& transaction, int count);
 int fillCities(FbDatabase& database, FbTransaction& transaction);
 int fillFeeCodes(FbDatabase& database, FbTransaction& transaction);
+// The Czech VAT rates by the date they took effect.
+int fillVatRates(FbDatabase& database, FbTransaction& transaction);
+// Fuel cards and, for each, a price per litre at the start of some months; the prices count
+// into `fuelPrices`.
+int fillPaymentCards(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* fuelPrices = nullptr);
+int fillActivities(FbDatabase& database, FbTransaction& transaction);
+int fillLoadKinds(FbDatabase& database, FbTransaction& transaction);
+int fillBodyKinds(FbDatabase& database, FbTransaction& transaction);
+// The Incoterms 2020 clauses.
+int fillDeliveryTerms(FbDatabase& database, FbTransaction& transaction);
 
 // The home currency and the 31 foreign currencies the national bank quotes daily.
 struct Currency

@@ -207,7 +207,15 @@ QString DataSetModel::cellText(int sourceRow, int column) const
     const DataField* f = field(column);
     if (!f || sourceRow < 0 || sourceRow >= m_dataset->recordCount())
         return {};
-    return displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+    return shownText(column, *f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+}
+
+QString DataSetModel::shownText(int column, const DataField& field, const QVariant& value) const
+{
+    const QString& format = m_effective[size_t(column)].format;
+    if (!format.isEmpty() && field.isNumeric())
+        return formatNumber(value, format);
+    return displayText(field, value);
 }
 
 void DataSetModel::onDataSetReset()
@@ -306,7 +314,7 @@ QVariant DataSetModel::cellData(int sourceRow, int column, int role) const
     case Qt::ToolTipRole:
         if (!f || (role == Qt::ToolTipRole && !f->isString()))
             return {};
-        return displayText(*f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
+        return shownText(column, *f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
     case Qt::EditRole:
         return f ? editValue(*f, m_dataset->valueAt(sourceRow, fieldIndex(column))) : QVariant();
     case ValueRole:

@@ -16,6 +16,7 @@ struct DataColumn
     QString caption;              // empty: the field name
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     bool readOnly = false;
+    QString format; // a number's display format ("# ##0.0 %"); empty: the program's own
 };
 
 // The one table model over a dataset: what every list, grid and look-up shows. Cells follow the
@@ -120,6 +121,8 @@ protected:
     // The data roles of a cell of a dataset row.
     QVariant cellData(int sourceRow, int column, int role) const;
     void reportFailure(const QString& message, const QString& detail);
+    // What the cell shows: the column's display format for a number, else the program's text.
+    QString shownText(int column, const DataField& field, const QVariant& value) const;
 
     int m_rowCount = 0;         // lines the views know of
     bool m_resetting = false;   // inside a reset: appended rows are part of it

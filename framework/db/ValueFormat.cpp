@@ -27,7 +27,81 @@ QString groupedNumber(QString text)
     return negative && nonZero ? QLatin1Char('-') + text : text;
 }
 
+QString groupDigits(const QString& digits)
+{
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char(' ');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+bool isDigitPlace(QChar c)
+{
+    return c == QLatin1Char('#') || c == QLatin1Char('0');
+}
+
 } // namespace
+
+QString formatNumber(const QVariant& value, const QString& format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    // The number part runs from the first digit place to the last; around it stand literals.
+    qsizetype begin = 0;
+    while (begin < format.size() && !isDigitPlace(format.at(begin)) && format.at(begin) != QLatin1Char('.'))
+        ++begin;
+    qsizetype end = format.size();
+    while (end > begin && !isDigitPlace(format.at(end - 1)))
+        --end;
+    const QString prefix = format.left(begin);
+    const QString suffix = format.mid(end);
+    const QString number = format.mid(begin, end - begin);
+
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const QString intPart = point < 0 ? number : number.left(point);
+    const QString decPart = point < 0 ? QString() : number.mid(point + 1);
+    const int decimals = int(std::count_if(decPart.cbegin(), decPart.cend(), isDigitPlace));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const bool grouped = intPart.trimmed().contains(QLatin1Char(' '));
+
+    const Decimal exact =
+        value.userType() == qMetaTypeId<Decimal>() ? value.value<Decimal>() : Decimal::fromDouble(value.toDouble(), std::max(decimals, 6));
+    const QString plain = exact.rescaled(decimals).toString(); // "-1234.50"
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    QString digits = negative ? plain.mid(1) : plain;
+    QString fraction;
+    if (const qsizetype p = digits.indexOf(QLatin1Char('.')); p >= 0) {
+        fraction = digits.mid(p + 1);
+        digits.truncate(p);
+    }
+    const auto nonZero = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    };
+    const bool zero = !nonZero(digits) && !nonZero(fraction);
+    if (zero && !number.contains(QLatin1Char('0')))
+        return {};
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (digits.size() < minInt)
+        digits.prepend(QLatin1Char('0'));
+    QString out = grouped ? groupDigits(digits) : digits;
+    if (decimals > 0) {
+        // Spaces among the decimal places group them as the format shows ("0.000 000").
+        QString dec;
+        int used = 0;
+        for (const QChar c : decPart) {
+            if (isDigitPlace(c))
+                dec += fraction.at(used++);
+            else if (c == QLatin1Char(' '))
+                dec += c;
+        }
+        out += QLatin1Char(',') + dec;
+    }
+    return prefix + (negative && !zero ? QLatin1Char('-') + out : out) + suffix;
+}
 
 QString formatAmount(double value, int decimals)
 {

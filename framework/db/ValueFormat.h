@@ -28,6 +28,13 @@ bool valueFromText(const DataField& field, const QString& text, QVariant& value,
 QString formatAmount(double value, int decimals = 2);
 // The same for an exact amount, rounded as a decimal (half away from zero).
 QString formatDecimal(const Decimal& value, int decimals = 2);
+// A number written by a display format such as "# ##0.0 %" or "# ### ##0.00": "#" and "0" are
+// digit places (a "0" always shows), spaces between them group the digits, "." starts the
+// decimals (written with a comma, rounded half away from zero); text before the first and after
+// the last digit place is written as it stands. A format without any "0" writes zero as nothing.
+// The value is a Decimal or anything convertible to a double; no value writes nothing.
+QString formatNumber(const QVariant& value, const QString& format);
+
 // Typed or shown numbers without their group separators (any space, the no-break ones too).
 QString withoutGroupSpaces(const QString& text);
 

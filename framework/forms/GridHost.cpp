@@ -47,6 +47,16 @@ void addGridColumn(ListGrid* grid, const QString& field, const QString& caption,
     grid->addColumn(field, caption, width, visible);
 }
 
+void changeGridColumn(ListGrid* grid, const QString& field, const std::function<void(DataGrid::Column&)>& change)
+{
+    QList<DataGrid::Column> columns = grid->columns();
+    for (DataGrid::Column& column : columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            change(column);
+    }
+    grid->setColumns(columns);
+}
+
 void connectGridSignals(ListGrid* grid, QObject* context, std::function<void(int)> currentChanged, std::function<void(int)> activated)
 {
     QObject::connect(grid, &DataGrid::currentRowChanged, context, [grid, currentChanged](int row) {

@@ -27,6 +27,8 @@ DataGrid* dataGrid(ListGrid* grid);
 // tabulek".
 void configureGridMenu(ListGrid* grid, IniFile* ini, std::function<bool()> saveLayouts, std::function<void(bool)> setSaveLayouts);
 void addGridColumn(ListGrid* grid, const QString& field, const QString& caption, int width, bool visible);
+// Changes the declaration of a column added before (format, check box, choices, read-only).
+void changeGridColumn(ListGrid* grid, const QString& field, const std::function<void(DataGrid::Column&)>& change);
 // currentChanged(row) on every move; activated(row) on double-click or Enter.
 void connectGridSignals(ListGrid* grid, QObject* context, std::function<void(int)> currentChanged, std::function<void(int)> activated);
 // In-grid editing: a cell edit was stored, or was refused (the row stays in edit state).

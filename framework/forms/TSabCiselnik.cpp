@@ -185,6 +185,29 @@ void TSabCiselnik::addColumn(const QString& field, const QString& caption, int w
     addGridColumn(m_grid, field, caption, width, visible);
 }
 
+void TSabCiselnik::setColumnFormat(const QString& field, const QString& format)
+{
+    changeGridColumn(m_grid, field, [&](DataGrid::Column& c) { c.format = format; });
+}
+
+void TSabCiselnik::setColumnCheckBox(const QString& field)
+{
+    changeGridColumn(m_grid, field, [](DataGrid::Column& c) {
+        c.checkBox = true;
+        c.alignment = Qt::AlignCenter;
+    });
+}
+
+void TSabCiselnik::setColumnChoices(const QString& field, const QStringList& choices)
+{
+    changeGridColumn(m_grid, field, [&](DataGrid::Column& c) { c.choices = choices; });
+}
+
+void TSabCiselnik::setColumnReadOnly(const QString& field)
+{
+    changeGridColumn(m_grid, field, [](DataGrid::Column& c) { c.readOnly = true; });
+}
+
 void TSabCiselnik::HotKeysActivate()
 {
     TSabForm::HotKeysActivate();

@@ -124,6 +124,11 @@ protected:
     // --- declarations of the subclass ---------------------------------------------------------------
     void setSelect(const QString& select);
     void addColumn(const QString& field, const QString& caption, int width = 100, bool visible = true);
+    // How a column added before shows and takes its values.
+    void setColumnFormat(const QString& field, const QString& format); // numbers: "# ##0.0 %"
+    void setColumnCheckBox(const QString& field); // a 'T'/'F' flag
+    void setColumnChoices(const QString& field, const QStringList& choices);
+    void setColumnReadOnly(const QString& field);
     // The row's key for edit and delete: the first field (ID by convention).
     QVariant currentKey() const;
 

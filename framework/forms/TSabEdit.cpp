@@ -102,7 +102,8 @@ void TSabEdit::addRunningNumber(const QString& field, const QString& label, cons
 void TSabEdit::updateCaption()
 {
     if (!m_recordName.isEmpty())
-        setWindowTitle(m_recordName + (TypEditace == EditMode::Edit ? QStringLiteral(" -oprava záznamu") : QStringLiteral(" -nový záznam")));
+        setWindowTitle(m_recordName + m_captionSeparator
+                       + (TypEditace == EditMode::Edit ? QStringLiteral("oprava záznamu") : QStringLiteral("nový záznam")));
     setAccessibleName(windowTitle());
 }
 

@@ -54,8 +54,13 @@ public:
 
 protected:
     // --- declarations of the subclass ---------------------------------------------------------------
-    // "Druhy vozidel" → captions "Druhy vozidel -nový záznam" / "Druhy vozidel -oprava záznamu".
-    void setRecordName(const QString& name) { m_recordName = name; }
+    // "Druhy vozidel" → captions "Druhy vozidel -nový záznam" / "Druhy vozidel -oprava záznamu";
+    // some editors part the name from the mode with " - ".
+    void setRecordName(const QString& name, const QString& separator = QStringLiteral(" -"))
+    {
+        m_recordName = name;
+        m_captionSeparator = separator;
+    }
     // The relation edited; the select defaults to "Select * from <relation> where ID=:ID".
     void setRelation(const QString& relation, const QString& select = {});
     QString relation() const { return m_relation; }
@@ -92,6 +97,7 @@ private:
     QAction* m_actionEdit;
     QAction* m_actionDelete;
     QString m_recordName;
+    QString m_captionSeparator;
     QString m_relation;
     bool m_updateSqlBuilt = false;
     std::vector<RunningNumber> m_runningNumbers;

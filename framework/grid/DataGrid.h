@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QStyleOptionViewItem>
 #include <QVariant>
 #include <QWidget>
@@ -66,6 +67,9 @@ public:
         SummaryKind summary = SummaryKind::None;
         bool button = false;           // the cell has a look-up button (Ctrl+Space, best fit)
         bool readOnly = false;
+        QString format; // a number's display format ("# ##0.0 %"); empty: the program's own
+        bool checkBox = false; // a 'T'/'F' flag shown and edited as a check box
+        QStringList choices; // the texts the cell may hold, picked from a drop-down
         CellPainter painter;
         std::function<void(int row)> onButton; // the look-up of a button column
     };

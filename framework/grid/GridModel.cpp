@@ -65,7 +65,7 @@ void GridModel::setColumns(const std::vector<GridModelColumn>& columns)
     std::vector<DataColumn> plain;
     plain.reserve(columns.size());
     for (const GridModelColumn& c : columns)
-        plain.push_back({c.field, c.caption, c.alignment, c.readOnly});
+        plain.push_back({c.field, c.caption, c.alignment, c.readOnly, c.format});
     DataSetModel::setColumns(plain);
     emit summariesChanged();
 }

@@ -19,6 +19,7 @@ struct GridModelColumn
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     SummaryKind summary = SummaryKind::None;
     bool readOnly = false;
+    QString format; // a number's display format; empty: the program's own
 };
 
 // The lines a grid shows over a dataset: its rows, or, once the user sorts, filters or groups,

@@ -117,6 +117,49 @@ bool SmazatZaznam(DataGrid& grid, bool commit, int message, qint64 lParam)
     return true;
 }
 
+bool markRowDeleted(DataGrid& grid, const QString& relation, int message, qint64 lParam)
+{
+    TMyIBDataSet* dataset = grid.dataSet();
+    const int row = grid.currentRow();
+    const int idField = dataset ? dataset->fieldIndex(QStringLiteral("ID")) : -1;
+    if (!dataset || !dataset->isOpen() || row < 0 || idField < 0 || !dataset->database())
+        return false;
+    if (DotazyMazani() && DialogService::instance().question(QStringLiteral("Opravdu si přejete smazat záznam?")) != BtnYes)
+        return false;
+    if (dataset->state() == TMyIBDataSet::State::Insert) {
+        dataset->cancel();
+        return true;
+    }
+    const std::optional<qint64> id = integerValue(dataset->valueAt(row, idField));
+    if (!id)
+        return false;
+    // The relation is the list's own constant, but it still enters the statement only as a
+    // quoted identifier.
+    const QString quoted =
+        QLatin1Char('"') + relation.trimmed().toUpper().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const DataGrid::Position neighbour = grid.position(true);
+    try {
+        if (dataset->isEditing())
+            dataset->cancel();
+        FbTransaction* transaction = dataset->transaction();
+        if (!transaction->isActive())
+            transaction->start();
+        FbStatement mark(dataset->database(), transaction);
+        mark.prepare(QStringLiteral("update ") + quoted + QStringLiteral(" set FLAGDEL = 'T' where ID = :ID"));
+        mark.setParameter(QStringLiteral("ID"), *id);
+        mark.execute();
+        transaction->commitRetaining();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Vyjímka při mazání záznamu."), errorText(e));
+        return false;
+    }
+    RefreshData(*dataset, neighbour.key, false);
+    grid.restorePosition(neighbour);
+    if (message != 0)
+        RozeslatZpravu(message, *id, lParam);
+    return true;
+}
+
 bool RefreshGrid(DataGrid& grid)
 {
     TMyIBDataSet* dataset = grid.dataSet();

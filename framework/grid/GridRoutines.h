@@ -18,6 +18,14 @@ namespace kvoro {
 // keeps the row. True when the row was deleted.
 bool SmazatZaznam(DataGrid& grid, bool commit, int message, qint64 lParam = 0);
 
+// Deleting a row of a relation whose rows are never removed (documents keep pointing at them):
+// the focused row gets FLAGDEL = 'T' in `relation` through its ID, after the same question as
+// SmazatZaznam, with commit. The rows are re-read (a list that hides marked rows loses it), the
+// neighbour is focused and `message` is broadcast with the ID and `lParam`. A row never stored is
+// only dropped. A failure shows "Vyjímka při mazání záznamu." and changes nothing. True when the
+// row was marked.
+bool markRowDeleted(DataGrid& grid, const QString& relation, int message, qint64 lParam = 0);
+
 // Re-reads the grid's dataset in a new transaction, keeping the top row and the focused row.
 bool RefreshGrid(DataGrid& grid);
 

@@ -105,7 +105,7 @@ void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option
             continue;
         const QRect cell(h->sectionViewportPosition(logical), rowRect.y(), h->sectionSize(logical), rowRect.height());
         const DataGrid::Column* column = m_grid->declaredColumn(logical);
-        if (column && column->painter) {
+        if (column && (column->painter || column->checkBox)) {
             QStyleOptionViewItem styled = option;
             styled.rect = cell;
             if (selected)

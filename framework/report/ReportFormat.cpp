@@ -39,67 +39,6 @@ QString qtDateFormat(const QString &format) {
   return out;
 }
 
-QString groupDigits(const QString &digits) {
-  QString out;
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0)
-      out += QLatin1Char(' ');
-    out += digits.at(i);
-  }
-  return out;
-}
-
-QString formatNumber(const QVariant &value, const QString &format) {
-  const qsizetype point = format.indexOf(QLatin1Char('.'));
-  const QString intPart = point < 0 ? format : format.left(point);
-  const QString decPart = point < 0 ? QString() : format.mid(point + 1);
-  int decimals = 0;
-  for (const QChar c : decPart)
-    decimals += c == QLatin1Char('0') || c == QLatin1Char('#');
-  const int minInt = int(intPart.count(QLatin1Char('0')));
-  const bool grouped = intPart.trimmed().contains(QLatin1Char(' '));
-
-  Decimal number =
-      value.canConvert<Decimal>() && value.userType() == qMetaTypeId<Decimal>()
-          ? value.value<Decimal>()
-          : Decimal::fromDouble(value.toDouble(), std::max(decimals, 6));
-  const QString plain = number.rescaled(decimals).toString(); // "-1234.50"
-  const bool negative = plain.startsWith(QLatin1Char('-'));
-  QString digits = negative ? plain.mid(1) : plain;
-  QString fraction;
-  if (const qsizetype p = digits.indexOf(QLatin1Char('.')); p >= 0) {
-    fraction = digits.mid(p + 1);
-    digits.truncate(p);
-  }
-  const auto nonZero = [](const QString &t) {
-    return std::any_of(t.begin(), t.end(), [](QChar c) {
-      return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-    });
-  };
-  const bool zero = !nonZero(digits) && !nonZero(fraction);
-  if (zero && !format.contains(QLatin1Char('0')))
-    return {};
-  while (digits.startsWith(QLatin1Char('0')) && digits.size() > 0)
-    digits.remove(0, 1);
-  while (digits.size() < minInt)
-    digits.prepend(QLatin1Char('0'));
-  QString out = grouped ? groupDigits(digits) : digits;
-  if (decimals > 0) {
-    // Spaces among the decimal places group them as the format shows ("0.000
-    // 000").
-    QString dec;
-    int used = 0;
-    for (const QChar c : decPart) {
-      if (c == QLatin1Char('0') || c == QLatin1Char('#'))
-        dec += fraction.at(used++);
-      else if (c == QLatin1Char(' '))
-        dec += c;
-    }
-    out += QLatin1Char(',') + dec;
-  }
-  return negative && !zero ? QLatin1Char('-') + out : out;
-}
-
 } // namespace
 
 QString UpravitFormatPolozek(const DataField &field) {

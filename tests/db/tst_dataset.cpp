@@ -292,6 +292,39 @@ private slots:
         QCOMPARE(formatAmount(value), text);
     }
 
+    // A column's own display format: digit places, groups and decimals, literals around them.
+    void numberFormats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        const auto dec = [](const char* t) { return QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(t))); };
+        QTest::newRow("rate with a sign after it") << dec("21.000") << "# ##0.0 %"
+                                                   << "21,0 %";
+        QTest::newRow("rate rounded half away from zero") << dec("10.250") << "# ##0.0 %"
+                                                          << "10,3 %";
+        QTest::newRow("zero rate still shows") << dec("0") << "# ##0.0 %"
+                                               << "0,0 %";
+        QTest::newRow("price with groups") << dec("1234567.5") << "# ### ##0.00"
+                                           << "1 234 567,50";
+        QTest::newRow("negative") << dec("-1234.5") << "### ### ##0.00"
+                                  << "-1 234,50";
+        QTest::newRow("text before the number") << QVariant(5) << "Kč # ##0"
+                                                << "Kč 5";
+        QTest::newRow("zero without a 0 place") << QVariant(0) << "# ###"
+                                                << "";
+        QTest::newRow("no value") << QVariant() << "# ##0.0 %"
+                                  << "";
+    }
+
+    void numberFormats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value, format), text);
+    }
+
     // Typed text as a value of its field, the way editors and grid cells read it.
     void valueFromText_data()
     {

@@ -13,14 +13,20 @@
 #include "framework/forms/TWindowsSettingsManager.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/TaMestaForm.h"
+#include "masterdata/TaPlatebniKartyCenyFrm.h"
+#include "masterdata/TaPlatebniKartyForm.h"
+#include "masterdata/TaSazbyDPHFrm.h"
+#include "masterdata/TdCinnostiForm.h"
 #include "masterdata/TdKodyPoplatkuEditForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
+#include "masterdata/TsDodaciPodminkyForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDateEdit>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -95,6 +101,29 @@ private:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+
+    // The cell of the focused row in the field's column, as the view addresses it.
+    QModelIndex cellOf(TSabCiselnik* list, const QString& field)
+    {
+        return view(list)->model()->index(grid(list)->viewRow(gridCurrentRow(list->Grid())), grid(list)->model()->columnOfField(field));
+    }
+    // Types text into the focused row's cell the way the cell editor hands it over.
+    bool typeCell(TSabCiselnik* list, const QString& field, const QString& text)
+    {
+        return view(list)->model()->setData(cellOf(list, field), text);
+    }
+    QString shownCell(TSabCiselnik* list, const QString& field) { return cellOf(list, field).data().toString(); }
+    // The cell editor that is open now (closed ones linger until deleted later).
+    template <typename Editor>
+    Editor* openCellEditor(TSabCiselnik* list, const QString& field)
+    {
+        view(list)->setCurrentIndex(cellOf(list, field));
+        view(list)->edit(cellOf(list, field));
+        Editor* open = nullptr;
+        for (auto* e : view(list)->viewport()->findChildren<Editor*>())
+            open = e->isVisible() ? e : open;
+        return open;
     }
 
 private slots:
@@ -648,6 +677,221 @@ private slots:
         QCOMPARE(rows.recordCount(), 1);
         QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("NAZEV_MESTA"))).toString(), QStringLiteral("Cheb"));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0); // the owner saves
+    }
+
+    void menuOpensTheOtherLists_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("VAT rates") << "actSazbyDPH"
+                                   << "Sazby DPH";
+        QTest::newRow("payment cards") << "actDPlatebniKarty"
+                                       << "Platební karty";
+        QTest::newRow("activities") << "actDCinnosti"
+                                    << "Činnosti";
+        QTest::newRow("kinds of load") << "actDDruhyNakladu"
+                                       << "Druhy nákladů";
+        QTest::newRow("body kinds") << "actSDruhyNastaveb"
+                                    << "Druhy nástaveb vozidel";
+        QTest::newRow("delivery terms") << "actSDodaciPodminky"
+                                        << "Dodací podmínky";
+    }
+
+    void menuOpensTheOtherLists()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QAction* entry = m_main->menuAction(action);
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+        settle();
+        TSabCiselnik* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* l = qobject_cast<TSabCiselnik*>(w); l && l->isVisible() && l->windowTitle() == title)
+                list = l;
+        }
+        QVERIFY(list);
+        QVERIFY(list->IBData()->isOpen());
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+    }
+
+    void paymentCardNumbers_data()
+    {
+        QTest::addColumn<QList<int>>("existing");
+        QTest::addColumn<int>("proposed");
+        QTest::newRow("first card") << QList<int>{} << 1;
+        QTest::newRow("after the highest, gaps kept") << QList<int>{1, 7, 3} << 8;
+    }
+
+    void paymentCardNumbers()
+    {
+        QFETCH(QList<int>, existing);
+        QFETCH(int, proposed);
+        for (int number : existing)
+            db().executeImmediate(QStringLiteral("insert into DOP_PLATEBNI_KARTY (CISLO, NAZEV) values (%1, 'K%1')").arg(number));
+        auto* list = openList<TaPlatebniKartyForm>();
+        list->InsertExecute();
+        QCOMPARE(list->IBData()->value(QStringLiteral("CISLO")).toInt(), proposed);
+        QVERIFY(typeCell(list, QStringLiteral("NAZEV"), QStringLiteral("Nová")));
+        QVERIFY(list->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select CISLO from DOP_PLATEBNI_KARTY where NAZEV = 'Nová'")).toInt(), proposed);
+        // The next new card counts the one just stored.
+        list->InsertExecute();
+        QCOMPARE(list->IBData()->value(QStringLiteral("CISLO")).toInt(), proposed + 1);
+    }
+
+    void fuelPricesBelongToTheFocusedCard()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_PLATEBNI_KARTY (ID, CISLO, NAZEV) values (5, 1, 'CCS')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_PLATEBNI_KARTY (ID, CISLO, NAZEV) values (6, 2, 'Shell')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_PLATEBNI_KARTY_CENY (ID_PLATEBNI_KARTY, DATUM_OD, CENA_PHM) values (5, '2024-01-01', 36.90)"));
+        auto* cards = openList<TaPlatebniKartyForm>();
+        setGridCurrentRow(cards->Grid(), 1);
+        auto* button = cards->ToolBar1()->findChild<QWidget*>(QStringLiteral("BtnCenyPHM"));
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Ceny PHM"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        TaPlatebniKartyCenyFrm* prices = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            prices = prices ? prices : qobject_cast<TaPlatebniKartyCenyFrm*>(w);
+        QVERIFY(prices);
+        QCOMPARE(prices->windowTitle(), QStringLiteral("Shell - ceny PHM"));
+        QCOMPARE(prices->IBData()->recordCount(), 0); // the other card's price is not listed
+
+        prices->InsertExecute();
+        QVERIFY(typeCell(prices, QStringLiteral("DATUM_OD"), QStringLiteral("1.2.2024")));
+        QVERIFY(typeCell(prices, QStringLiteral("CENA_PHM"), QStringLiteral("1234,5")));
+        QVERIFY(prices->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select ID_PLATEBNI_KARTY || '/' || DATUM_OD || '/' || CENA_PHM from DOP_PLATEBNI_KARTY_CENY "
+                                       "where ID_PLATEBNI_KARTY <> 5"))
+                     .toString(),
+                 QStringLiteral("6/2024-02-01/1234.50"));
+        QCOMPARE(shownCell(prices, QStringLiteral("CENA_PHM")), QStringLiteral("1 234,50"));
+        QCOMPARE(shownCell(prices, QStringLiteral("NAZEV_KARTY")), QStringLiteral("Shell"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_PLATEBNI_KARTY_CENY where ID_PLATEBNI_KARTY = 5")).toInt(), 1);
+    }
+
+    void vatRateTypedInTheGridIsStoredExactly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "21"
+                               << "21.000"
+                               << "21,0 %";
+        QTest::newRow("more decimals than shown") << "10,25"
+                                                  << "10.250"
+                                                  << "10,3 %";
+        QTest::newRow("thousandths") << "12,345"
+                                     << "12.345"
+                                     << "12,3 %";
+    }
+
+    void vatRateTypedInTheGridIsStoredExactly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        db().executeImmediate(QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_1, SAZBA_2) values ('2024-01-01', 12, 21)"));
+        auto* list = openList<TaSazbyDPHFrm>();
+        QVERIFY(!grid(list)->isColumnVisible(QStringLiteral("SAZBA_0")));
+        list->InsertExecute();
+        QVERIFY(typeCell(list, QStringLiteral("PLATNOST_OD"), QStringLiteral("1.1.2013")));
+        QVERIFY(typeCell(list, QStringLiteral("SAZBA_1"), typed));
+        QVERIFY(typeCell(list, QStringLiteral("SAZBA_2"), QStringLiteral("21")));
+        QVERIFY(list->ulozitZaznam());
+        QCOMPARE(
+            this->stored(QStringLiteral("select SAZBA_0 || '/' || SAZBA_1 from ALL_SAZBY_DPH where PLATNOST_OD = '2013-01-01'")).toString(),
+            QStringLiteral("0.000/") + stored);
+        QCOMPARE(shownCell(list, QStringLiteral("SAZBA_1")), shown);
+        // The cell editor starts from the exact value, not from what the cell shows.
+        QCOMPARE(cellOf(list, QStringLiteral("SAZBA_1")).data(Qt::EditRole).toString(),
+                 QString(stored).replace(QLatin1Char('.'), QLatin1Char(',')));
+        list->RefreshExecute();
+        QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("PLATNOST_OD"))).toDate(), QDate(2013, 1, 1));
+    }
+
+    void activitiesPickChoicesAndTickFlags()
+    {
+        auto* list = openList<TdCinnostiForm>();
+        list->InsertExecute();
+        auto* wage = openCellEditor<QComboBox>(list, QStringLiteral("DRUH_MZDY"));
+        QVERIFY(wage);
+        QCOMPARE(wage->accessibleName(), QStringLiteral("Druh mzdy"));
+        QCOMPARE(wage->count(), 2);
+        QCOMPARE(wage->itemText(0), QStringLiteral("Úkolová"));
+        wage->setCurrentIndex(1);
+        closeGridEditor(list->Grid());
+        auto* unit = openCellEditor<QComboBox>(list, QStringLiteral("JEDNOTKA"));
+        QVERIFY(unit);
+        QCOMPARE(unit->count(), 4);
+        unit->setCurrentText(QStringLiteral("počet"));
+        closeGridEditor(list->Grid());
+        auto* surcharge = openCellEditor<QCheckBox>(list, QStringLiteral("PRIPLATEK_ZA_RIZENI"));
+        QVERIFY(surcharge);
+        QVERIFY(!surcharge->isChecked());
+        surcharge->setChecked(true);
+        closeGridEditor(list->Grid());
+        QVERIFY(typeCell(list, QStringLiteral("SAZBA_UKOL"), QStringLiteral("1234,5")));
+        QVERIFY(list->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select DRUH_MZDY || '/' || JEDNOTKA || '/' || PRIPLATEK_ZA_RIZENI || '/' || PRACE_MECHANISMU "
+                                       "from DOP_CINNOSTI"))
+                     .toString(),
+                 QStringLiteral("Časová/počet/T/F"));
+        QCOMPARE(shownCell(list, QStringLiteral("SAZBA_UKOL")), QStringLiteral("1 234,50"));
+
+        // A click on a flag cell clears it again at once.
+        const QModelIndex flag = cellOf(list, QStringLiteral("PRIPLATEK_ZA_RIZENI"));
+        view(list)->scrollTo(flag);
+        QTest::mouseClick(view(list)->viewport(), Qt::LeftButton, {}, view(list)->visualRect(flag).center());
+        QVERIFY(list->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select PRIPLATEK_ZA_RIZENI from DOP_CINNOSTI")).toString(), QStringLiteral("F"));
+    }
+
+    void deliveryTermsAreMarkedNotDeleted()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS, FLAGDEL) values (1, 'EXW', 'Ze závodu', 'F')"));
+        db().executeImmediate(
+            QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS, FLAGDEL) values (2, 'DAF', 'S dodáním na hranici', 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS, FLAGDEL) values (3, 'FCA', 'Vyplaceně dopravci', 'F')"));
+        MessageLog log;
+        auto* list = openList<TsDodaciPodminkyForm>();
+        QCOMPARE(list->IBData()->recordCount(), 2); // the retired term is not listed
+
+        // A new term: its kind is required and focused; it is stored as not deleted.
+        list->InsertExecute();
+        TSabEdit* editor = editorOf(list);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Dodací podmínky - nový záznam"));
+        auto* kind = editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV"));
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Druh dodací podmínky musí být zadán.")));
+        QCOMPARE(editor->focusWidget(), kind);
+        test::typeText(kind, QStringLiteral("DDP"));
+        QVERIFY(editor->zapsat());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select FLAGDEL from SPE_DODACI_PODMINKY where NAZEV = 'DDP'")).toString(), QStringLiteral("F"));
+        QCOMPARE(list->IBData()->recordCount(), 3);
+
+        // Deleting marks the term; it leaves the list, not the database.
+        m_main->setOption(QStringLiteral("ItemDotazyMazani"), true);
+        int exw = -1;
+        for (int row = 0; row < list->IBData()->recordCount(); ++row)
+            exw = list->IBData()->valueAt(row, 0).toInt() == 1 ? row : exw;
+        setGridCurrentRow(list->Grid(), exw);
+        m_dialogs->queueAnswer(BtnYes);
+        list->DeleteExecute();
+        settle();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Opravdu si přejete smazat záznam?")));
+        QCOMPARE(stored(QStringLiteral("select FLAGDEL from SPE_DODACI_PODMINKY where ID = 1")).toString(), QStringLiteral("T"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from SPE_DODACI_PODMINKY")).toInt(), 4);
+        QCOMPARE(list->IBData()->recordCount(), 2);
+        for (int row = 0; row < list->IBData()->recordCount(); ++row)
+            QVERIFY(list->IBData()->valueAt(row, 0).toInt() != 1);
+        QVERIFY(log.messages.contains(std::make_tuple(int(SPE_DODACI_PODMINKY_CHANGE), qint64(1), qint64(0))));
     }
 };
 

@@ -22,8 +22,8 @@ Decimal dec(const char* text)
 
 } // namespace
 
-// The shared conversions, and the business look-ups over stand-ins of the procedures that the
-// rate, VAT and vehicle modules provide.
+// The shared conversions, and the business look-ups: VAT rates over the schema's own relation and
+// procedure, rates and odometers over stand-ins of the procedures their modules provide.
 class TstRoutines : public QObject
 {
     Q_OBJECT
@@ -54,13 +54,6 @@ private slots:
             "  for select first 1 KURZ_ZADAVANY, KURZ, MNOZSTVI_MENY from TST_KURZY k where k.ID_MENY = :ID_MENY "
             "      and k.PLATNOST_OD <= :DATUM order by k.PLATNOST_OD desc into :KURZ_ZADAVANY, :KURZ, :MNOZSTVI_MENY do suspend; "
             "end",
-            "create table TST_SAZBY (PLATNOST_OD date, SAZBA_0 numeric(5,2), SAZBA_1 numeric(5,2), SAZBA_2 numeric(5,2))",
-            "create or alter procedure ALL_GET_SAZBYDPH_OF_DATE (DATUM date) "
-            "returns (SAZBA_0 numeric(5,2), SAZBA_1 numeric(5,2), SAZBA_2 numeric(5,2)) as begin "
-            "  select first 1 SAZBA_0, SAZBA_1, SAZBA_2 from TST_SAZBY where PLATNOST_OD <= :DATUM order by PLATNOST_OD desc "
-            "    into :SAZBA_0, :SAZBA_1, :SAZBA_2; "
-            "  suspend; "
-            "end",
             "create table TST_TACHOMETR (ID_VOZIDLA integer, DATUM_CAS timestamp, STAV_TACHOMETRU numeric(18,3), STAV_PHM numeric(18,3))",
             "create or alter procedure DOP_ZJISTENI_TACHOMETRU (VSTUP_ID_VOZIDLA integer, VSTUP_DATUM_CAS timestamp) "
             "returns (STAV_TACHOMETRU numeric(18,3), STAV_PHM numeric(18,3)) as begin "
@@ -74,8 +67,8 @@ private slots:
             "insert into TST_KURZY values (3, '2024-01-01', 6.5, 0.065, 100)",
             "insert into TST_KURZY values (4, '2024-01-01', 1, 0.00002, 50000)",
             "insert into TST_KURZY values (5, '2024-01-01', 1, 1, -50000)",
-            "insert into TST_SAZBY values ('2013-01-01', 0, 15, 21)",
-            "insert into TST_SAZBY values ('2024-01-01', 0, 12, 21)",
+            "insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_1, SAZBA_2) values ('2013-01-01', 15, 21)",
+            "insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2024-01-01', 0, 12, 21)",
             "insert into TST_TACHOMETR values (7, '2024-03-01 08:00', 1000.5, 40.25)",
             "insert into TST_TACHOMETR values (7, '2024-03-02 12:00', 1350, 12.5)",
             "insert into TST_MESTA values (1, 'Praha')",
@@ -414,8 +407,10 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("lower");
         QTest::newRow("current") << QDate(2024, 6, 30) << true << "12";
-        QTest::newRow("older") << QDate(2023, 12, 31) << true << "15";
-        QTest::newRow("before any rates") << QDate(2000, 1, 1) << false << "";
+        QTest::newRow("first day of the new rates") << QDate(2024, 1, 1) << true << "12";
+        QTest::newRow("last day of the older rates") << QDate(2023, 12, 31) << true << "15";
+        QTest::newRow("first day of the first rates") << QDate(2013, 1, 1) << true << "15";
+        QTest::newRow("day before the first rates") << QDate(2012, 12, 31) << false << "";
     }
 
     void sazbyDPH()
