@@ -11,9 +11,9 @@
 #include "app/environment/Wallpaper.h"
 #include "app/login/LoginSetup.h"
 #include "framework/core/FormRegistry.h"
-#include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/settings/IniFile.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -35,28 +35,6 @@
 using namespace kvoro;
 
 namespace {
-
-// Counts the window messages it receives, as an open list would.
-class MessageCounter : public QObject
-{
-public:
-    MessageCounter() { MessageBus::registerWindow(this); }
-    ~MessageCounter() override { MessageBus::unregisterWindow(this); }
-    int count(int message) const { return int(m_received.count(message)); }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == KvoroMessageEvent::eventType()) {
-            m_received.append(static_cast<KvoroMessageEvent*>(event)->message());
-            return true;
-        }
-        return QObject::event(event);
-    }
-
-private:
-    QList<int> m_received;
-};
 
 QPushButton* button(QWidget* window, const char* name)
 {
@@ -421,7 +399,7 @@ private slots:
     void hotKeysAreWrittenAndEveryFormReReadsThem()
     {
         auto form = mainForm();
-        MessageCounter list;
+        test::MessageRecorder list;
         TaHotKeysForm hotKeys(form->ini());
         hotKeys.show();
         QCOMPARE(hotKeys.field(QStringLiteral("Delete"))->keySequence(), QKeySequence(Qt::CTRL | Qt::Key_Delete));

@@ -1,5 +1,4 @@
 #include "app/AppForms.h"
-#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -14,6 +13,7 @@
 #include "framework/routines/Times.h"
 #include "framework/settings/IniFile.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -60,18 +60,14 @@ class TstFilterDialog : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
+    TaMainForm* m_main = nullptr;
+    test::TestDialogs* m_dialogs = nullptr;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
     IniFile& ini() { return *FormHost::instance()->globalIni(); }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
+    void settle() { test::MainWindowSession::settle(5); }
 
     template <typename T>
     T* child(QWidget* parent, const QString& name)
@@ -82,18 +78,7 @@ private:
         return w;
     }
 
-    TdKodyPoplatkuForm* openFeeCodes()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QList<QWidget*> before = QApplication::topLevelWidgets();
-        m_main->menuAction(QStringLiteral("actDKodyPoplatku"))->trigger();
-        settle();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* list = qobject_cast<TdKodyPoplatkuForm*>(w); list && !before.contains(w))
-                return list;
-        }
-        return nullptr;
-    }
+    TdKodyPoplatkuForm* openFeeCodes() { return m_session->openFromMenu<TdKodyPoplatkuForm>(QStringLiteral("actDKodyPoplatku")); }
 
     TSabFiltr* filterOf(TSabCiselnik* list) { return list ? list->findChild<TSabFiltr*>() : nullptr; }
 
@@ -111,16 +96,10 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_main = &m_session->mainForm();
+        m_dialogs = m_session->dialogs();
         settle();
         db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (CISLO_KODU, NAZEV_KODU) values (1, 'Dálniční známka')"));
         db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (CISLO_KODU, NAZEV_KODU) values (2, 'Mýto')"));
@@ -131,16 +110,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<TSabForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* form = qobject_cast<TSabForm*>(w); form && !form->parentWidget())
-                forms.append(form);
-        }
-        for (const QPointer<TSabForm>& form : forms)
-            delete form.data();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
+        m_session.reset();
         setTodayOverride(QDate());
     }
 

@@ -1,5 +1,4 @@
 #include "app/AppForms.h"
-#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/dialogs/GuiDialogService.h"
@@ -8,6 +7,7 @@
 #include "framework/forms/TSabEdit.h"
 #include "framework/grid/DataGrid.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbSession.h"
 
@@ -34,15 +34,15 @@ public:
 private:
     const test::XvfbSession& m_session;
     std::unique_ptr<test::XKeyboard> m_keys;
-    std::unique_ptr<test::TestProgramFolder> m_folder;
     std::unique_ptr<GuiDialogService> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_client;
+    TaMainForm* m_main = nullptr;
     // A message nobody expected would wait for an answer for ever: it is noted and closed.
     QTimer m_unexpectedDialogs;
     QStringList m_unexpected;
     QPointer<QWidget> m_expectedDialog;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_client->database(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
 
     // A user looks before typing: waits until the window is drawn and, for a moment, until the
@@ -105,17 +105,11 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
         m_dialogs = std::make_unique<GuiDialogService>();
         DialogService::setInstance(m_dialogs.get());
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
+        m_client = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Own);
+        QVERIFY(m_client->isConnected());
+        m_main = &m_client->mainForm();
         m_unexpected.clear();
         m_unexpectedDialogs.start();
     }
@@ -124,17 +118,16 @@ private slots:
     {
         m_unexpectedDialogs.stop();
         QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('|'))));
-        QList<QPointer<QWidget>> windows;
+        QList<QPointer<QWidget>> boxes;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TSabForm*>(w) || qobject_cast<QMessageBox*>(w))
-                windows.append(w);
+            if (qobject_cast<QMessageBox*>(w))
+                boxes.append(w);
         }
-        for (const QPointer<QWidget>& w : windows)
+        for (const QPointer<QWidget>& w : boxes)
             delete w.data();
-        m_main.reset();
+        m_client.reset();
         DialogService::setInstance(nullptr);
         m_dialogs.reset();
-        m_folder.reset();
     }
 
     // F3 in the list opens the new-record editor; what is typed then goes into it, and

@@ -1,6 +1,4 @@
 #include "app/AppForms.h"
-#include "app/TDMMain.h"
-#include "app/TaMainForm.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailEdit.h"
@@ -9,13 +7,14 @@
 #include "framework/grid/GridModel.h"
 #include "masterdata/TaMestaForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
+#include "tests/support/CityDetails.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/SharedDatabase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 
@@ -35,30 +34,21 @@ class TstSharedRecords : public QObject
 
 private:
     test::SharedDatabase m_shared;
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
+    test::TestDialogs* m_dialogs = nullptr;
     std::unique_ptr<FbDatabase> m_other; // the other workstation
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
     QVariant stored(const QString& sql) { return m_other->selectValue(sql); }
     void otherChanges(const QString& sql) { m_other->executeImmediate(sql); }
 
     template <typename List>
     List* openList()
     {
-        auto* list = new List;
-        list->TypFormulare = 1;
-        list->show();
-        settle();
-        return list;
+        return test::showList<List>();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { test::MainWindowSession::settle(); }
 
     bool showedChanged() const { return m_dialogs->showed(QStringLiteral("Záznam nelze")) && shownDetailOrText(kChanged); }
 
@@ -95,17 +85,12 @@ private slots:
         QString error;
         QVERIFY2(m_shared.prepare(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
                  qPrintable(error));
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.password = m_shared.password();
-        values.databasePath = m_shared.connectionString();
-        QVERIFY2(m_main->connectWith(values, &error), qPrintable(error));
-        settle();
+        LoginValues login;
+        login.password = m_shared.password();
+        login.databasePath = m_shared.connectionString();
+        m_session = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Recorded, login);
+        QVERIFY2(m_session->isConnected(), qPrintable(m_session->error()));
+        m_dialogs = m_session->dialogs();
         m_other = std::make_unique<FbDatabase>();
         m_other->connect(m_shared.params());
         otherChanges(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (7, 3, 'Trajekt')"));
@@ -114,17 +99,8 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<TSabForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* form = qobject_cast<TSabForm*>(w))
-                forms.append(form);
-        }
-        for (const QPointer<TSabForm>& form : forms)
-            delete form.data();
+        m_session.reset();
         m_other.reset();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
     }
 
     void editorSave()
@@ -185,24 +161,12 @@ private slots:
     // A detail editor changes a row of its owner's cached rows; the owner's save is refused.
     void detailEditor()
     {
-        struct Detail : TSabDetailEdit
-        {
-            explicit Detail(QWidget* owner) : TSabDetailEdit(owner)
-            {
-                GeneratorID = QStringLiteral("GEN_ALL_MESTA_ID");
-                addText(QStringLiteral("PSC"), QStringLiteral("PSČ:"));
-            }
-        };
-        QWidget owner;
-        owner.show();
-        TMyIBDataSet rows(&db());
-        rows.setSelectSql(QStringLiteral("select * from ALL_MESTA order by ID"));
-        rows.setCachedUpdates(true);
-        rows.open();
+        test::CityDetailRows cities(db(), QStringLiteral("select * from ALL_MESTA order by ID"));
+        TMyIBDataSet& rows = cities.rows;
         QVERIFY(VyplnUpdate_2(rows, QStringLiteral("ALL_MESTA")));
 
         auto editPsc = [&](const QString& psc) {
-            auto* detail = new Detail(&owner);
+            auto* detail = new test::CityDetailEdit(&cities.owner, QStringLiteral("PSC"), QStringLiteral("PSČ:"));
             detail->setDetailDataset(&rows);
             detail->TypEditace = EditMode::Edit;
             detail->show();

@@ -1,5 +1,4 @@
 #include "app/AppForms.h"
-#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
@@ -20,6 +19,9 @@
 #include "masterdata/TdKodyPoplatkuEditForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
 #include "masterdata/TsDodaciPodminkyForm.h"
+#include "tests/support/CityDetails.h"
+#include "tests/support/MainWindowSession.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -32,7 +34,6 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -41,28 +42,6 @@
 
 using namespace kvoro;
 
-namespace {
-
-// Collects the broadcasts that reach an ordinary window.
-class MessageLog : public QObject
-{
-public:
-    MessageLog() { MessageBus::registerWindow(this); }
-    ~MessageLog() override { MessageBus::unregisterWindow(this); }
-    QList<std::tuple<int, qint64, qint64>> messages;
-    bool event(QEvent* e) override
-    {
-        if (e->type() == KvoroMessageEvent::eventType()) {
-            auto* m = static_cast<KvoroMessageEvent*>(e);
-            messages.append({m->message(), m->wParam(), m->lParam()});
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-} // namespace
-
 // The code lists driven like a user would, through the real main window and templates, over a
 // database restored from the shipped backup.
 class TstCodeLists : public QObject
@@ -70,21 +49,17 @@ class TstCodeLists : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
+    TaMainForm* m_main = nullptr;
+    test::TestDialogs* m_dialogs = nullptr;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
 
     template <typename List>
     List* openList()
     {
-        auto* list = new List;
-        list->TypFormulare = 1;
-        list->show();
-        QCoreApplication::processEvents();
-        return list;
+        return test::showList<List>();
     }
 
     QAbstractItemView* view(TSabCiselnik* list) { return dataGrid(list->Grid())->view(); }
@@ -97,11 +72,7 @@ private:
         return list->lastEditor();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    void settle() { test::MainWindowSession::settle(); }
 
     // The cell of the focused row in the field's column, as the view addresses it.
     QModelIndex cellOf(TSabCiselnik* list, const QString& field)
@@ -131,44 +102,19 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
-        settle();
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_main = &m_session->mainForm();
+        m_dialogs = m_session->dialogs();
     }
 
-    void cleanup()
-    {
-        QList<QPointer<TSabForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* form = qobject_cast<TSabForm*>(w))
-                forms.append(form);
-        }
-        for (const QPointer<TSabForm>& form : forms)
-            delete form.data();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void menuOpensTheLists()
     {
         QAction* fees = m_main->menuAction(QStringLiteral("actDKodyPoplatku"));
         QVERIFY(fees->isEnabled());
-        fees->trigger();
-        settle();
-        auto* list = qobject_cast<TdKodyPoplatkuForm*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
-        if (!list) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                list = list ? list : qobject_cast<TdKodyPoplatkuForm*>(w);
-        }
+        auto* list = m_session->openFromMenu<TdKodyPoplatkuForm>(fees->objectName());
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Kódy poplatků"));
         // The open list has its button among the running windows, until it closes.
@@ -199,7 +145,7 @@ private slots:
 
     void newRecordThroughHotKeysReachesDatabaseAndList()
     {
-        MessageLog log;
+        test::MessageRecorder log;
         auto* list = openList<TdKodyPoplatkuForm>();
         QTest::keyClick(view(list), Qt::Key_F3);
         TSabEdit* editor = editorOf(list);
@@ -506,7 +452,7 @@ private slots:
 
     void citiesAreEditedInTheGrid()
     {
-        MessageLog log;
+        test::MessageRecorder log;
         auto* list = openList<TaMestaForm>();
         QVERIFY(list->action(TSabCiselnik::ListAction::Insert)->isEnabled());
         list->InsertExecute();
@@ -642,22 +588,10 @@ private slots:
     // The editor of a detail row works on the owner's cached rows, and holds the owner still.
     void detailRowsThroughTheirEditor()
     {
-        struct Detail : TSabDetailEdit
-        {
-            explicit Detail(QWidget* owner) : TSabDetailEdit(owner)
-            {
-                GeneratorID = QStringLiteral("GEN_ALL_MESTA_ID");
-                addText(QStringLiteral("NAZEV_MESTA"), QStringLiteral("Název:"));
-            }
-        };
-        QWidget owner;
-        owner.show();
-        TMyIBDataSet rows(&db());
-        rows.setSelectSql(QStringLiteral("select * from ALL_MESTA"));
-        rows.setCachedUpdates(true);
-        rows.open();
+        test::CityDetailRows cities(db(), QStringLiteral("select * from ALL_MESTA"));
+        TMyIBDataSet& rows = cities.rows;
 
-        auto* detail = new Detail(&owner);
+        auto* detail = new test::CityDetailEdit(&cities.owner, QStringLiteral("NAZEV_MESTA"), QStringLiteral("Název:"));
         QCOMPARE(detail->windowModality(), Qt::WindowModal);
         QVERIFY(detail->isWindow());
         detail->setDetailDataset(&rows);
@@ -703,14 +637,9 @@ private slots:
         QFETCH(QString, title);
         QAction* entry = m_main->menuAction(action);
         QVERIFY(entry && entry->isEnabled());
-        entry->trigger();
-        settle();
-        TSabCiselnik* list = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* l = qobject_cast<TSabCiselnik*>(w); l && l->isVisible() && l->windowTitle() == title)
-                list = l;
-        }
+        auto* list = m_session->openFromMenu<TSabCiselnik>(action);
         QVERIFY(list);
+        QCOMPARE(list->windowTitle(), title);
         QVERIFY(list->IBData()->isOpen());
         QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
     }
@@ -858,7 +787,7 @@ private slots:
             QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS, FLAGDEL) values (2, 'DAF', 'S dodáním na hranici', 'T')"));
         db().executeImmediate(
             QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS, FLAGDEL) values (3, 'FCA', 'Vyplaceně dopravci', 'F')"));
-        MessageLog log;
+        test::MessageRecorder log;
         auto* list = openList<TsDodaciPodminkyForm>();
         QCOMPARE(list->IBData()->recordCount(), 2); // the retired term is not listed
 

@@ -1,5 +1,4 @@
 #include "app/AppForms.h"
-#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -12,6 +11,7 @@
 #include "framework/report/TSabPrint.h"
 #include "framework/report/TaPrintForm.h"
 #include "framework/settings/IniFile.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -22,7 +22,6 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,9 +64,10 @@ class TstPrintDialog : public QObject {
   Q_OBJECT
 
 private:
-  std::unique_ptr<test::TestProgramFolder> m_folder;
-  std::unique_ptr<test::TestDialogs> m_dialogs;
-  std::unique_ptr<TaMainForm> m_main;
+  std::unique_ptr<test::MainWindowSession> m_session;
+  test::TestProgramFolder *m_folder = nullptr;
+  test::TestDialogs *m_dialogs = nullptr;
+  TaMainForm *m_main = nullptr;
   std::vector<QString> m_previews; // plain text of every preview
   int m_previewPages = 0;
 
@@ -118,18 +118,13 @@ private slots:
   }
 
   void init() {
-    m_folder = std::make_unique<test::TestProgramFolder>();
-    m_dialogs = std::make_unique<test::TestDialogs>();
+    m_session = std::make_unique<test::MainWindowSession>();
+    QVERIFY(m_session->isConnected());
+    m_folder = &m_session->folder();
+    m_dialogs = m_session->dialogs();
+    m_main = &m_session->mainForm();
     QDir(m_folder->path()).mkpath(QStringLiteral("Sestavy"));
-    const QString path = test::freshDatabase(m_folder->path());
-    m_main = std::make_unique<TaMainForm>();
-    m_main->setStartUpLogin(false);
-    m_main->show();
-    LoginValues values;
-    values.user = QStringLiteral("SYSDBA");
-    values.databasePath = path;
-    QVERIFY(m_main->connectWith(values));
-    FbDatabase &db = *m_main->dataModule().database();
+    FbDatabase &db = m_session->database();
     const char *names[] = {"Dálniční známka", "Parkovné", "Mýtné „Brno“",
                            "Trajekt", "Čištění"};
     for (int i = 0; i < 5; ++i)
@@ -142,18 +137,7 @@ private slots:
     m_previews.clear();
   }
 
-  void cleanup() {
-    QList<QPointer<QWidget>> forms;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<TSabForm *>(w))
-        forms.append(w);
-    }
-    for (const QPointer<QWidget> &form : forms)
-      delete form.data();
-    m_main.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-  }
+  void cleanup() { m_session.reset(); }
 
   void maskRuleOffersTheListsReportsAndNamesUserFiles() {
     writeReport(QStringLiteral("Stazky.pts"),
