@@ -20,7 +20,7 @@ void registerApplicationForms()
     registerEnvironmentForms(mainFormHost());
     TSabPrint::installAsDefault();
     registerFilterForms();
-    registerMasterdataForms();
+    registerMasterdataForms(mainFormHost());
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {

@@ -140,4 +140,23 @@ MainFormHost& mainFormHost()
     return host;
 }
 
+int MainFormHost::currentFirmId() const
+{
+    TDMMain* dm = TDMMain::instance();
+    return dm && dm->isAnnounced() ? dm->parameters().firmId : 0;
+}
+
+int MainFormHost::currentCostCentreId() const
+{
+    TDMMain* dm = TDMMain::instance();
+    return dm && dm->isAnnounced() ? dm->parameters().costCentreId : 0;
+}
+
+bool MainFormHost::rereadParameters()
+{
+    // The main window's labels and caption follow the data module's parametersChanged.
+    TDMMain* dm = TDMMain::instance();
+    return dm && dm->isAnnounced() && dm->PrecistParametry();
+}
+
 } // namespace kvoro

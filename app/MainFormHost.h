@@ -2,13 +2,14 @@
 
 #include "app/database/DatabaseHost.h"
 #include "app/environment/EnvironmentHost.h"
+#include "masterdata/MasterdataHost.h"
 
 namespace kvoro {
 
 // The main window as the tool libraries below the shell see it. Each tool library declares what
 // it needs of the main window in a host interface of its own; this is the one implementation,
 // over TaMainForm::instance(), so the libraries link nothing of the shell.
-class MainFormHost final : public EnvironmentHost, public DatabaseHost
+class MainFormHost final : public EnvironmentHost, public DatabaseHost, public MasterdataHost
 {
 public:
     MainFormHost() = default;
@@ -41,6 +42,11 @@ public:
 
     // DatabaseHost
     std::optional<int> readDatabaseVersion(QString* error) override;
+
+    // MasterdataHost
+    int currentFirmId() const override;
+    int currentCostCentreId() const override;
+    bool rereadParameters() override;
 };
 
 // The one host over the main window; its calls need a main window except mainWindow(),

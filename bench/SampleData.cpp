@@ -868,6 +868,199 @@ int fillCurrencies(FbDatabase& database, FbTransaction& transaction)
     return number;
 }
 
+int fillStates(FbDatabase& database, FbTransaction& transaction)
+{
+    struct State
+    {
+        const char* code;
+        const char* name;
+        const char* currency;
+        bool vat;
+    };
+    static const State states[] = {
+        {"CZ", "Česká republika", "CZK", true}, {"SK", "Slovensko", "EUR", true}, {"DE", "Německo", "EUR", true},
+        {"AT", "Rakousko", "EUR", true},        {"PL", "Polsko", "PLN", true},    {"HU", "Maďarsko", "HUF", true},
+        {"NL", "Nizozemsko", "EUR", true},      {"BE", "Belgie", "EUR", true},    {"FR", "Francie", "EUR", true},
+        {"IT", "Itálie", "EUR", true},          {"SI", "Slovinsko", "EUR", true}, {"RO", "Rumunsko", "RON", true},
+        {"DK", "Dánsko", "DKK", true},          {"SE", "Švédsko", "SEK", true},   {"GB", "Spojené království", "GBP", false},
+        {"CH", "Švýcarsko", "CHF", false},
+    };
+    QHash<QString, int> currencies;
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("select ZKRATKA_MENY, ID from ALL_MENY"));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            currencies.insert(cursor->value(0).toString(), cursor->value(1).toInt());
+    }
+    FbStatement insert(&database, &transaction);
+    insert.prepare(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, POCITAT_DPH, DOMACI_STAT) "
+                                  "values (:CISLO, :ZKRATKA, :NAZEV, :MENA, :DPH, :DOMACI)"));
+    int number = 0;
+    for (const State& state : states) {
+        const QString code = QString::fromLatin1(state.currency);
+        if (!currencies.contains(code))
+            continue;
+        insert.setParameter(QStringLiteral("CISLO"), ++number);
+        insert.setParameter(QStringLiteral("ZKRATKA"), QString::fromLatin1(state.code));
+        insert.setParameter(QStringLiteral("NAZEV"), QString::fromUtf8(state.name));
+        insert.setParameter(QStringLiteral("MENA"), currencies.value(code));
+        insert.setParameter(QStringLiteral("DPH"), yesNo(state.vat));
+        insert.setParameter(QStringLiteral("DOMACI"), yesNo(number == 1));
+        insert.execute();
+    }
+    FbStatement counter(&database, &transaction);
+    counter.prepareRaw(QStringLiteral("set generator GEN_ALL_STATY_CISLO_STATU to %1").arg(number));
+    counter.execute();
+    return number;
+}
+
+int fillCompanyAddresses(FbDatabase& database, FbTransaction& transaction)
+{
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral(
+        "update ALL_FIRMY set ADRESA_ID_STATY = (select first 1 ID from ALL_STATY where DOMACI_STAT = 'T'), "
+        "FAK_ADRESA_ID_STATY = (select first 1 ID from ALL_STATY where DOMACI_STAT = 'T'), FAK_NAZEV_FIRMY = NAZEV_FIRMY, "
+        "FAK_ADRESA_ULICE = ADRESA_ULICE, FAK_ADRESA_ULICE2 = ADRESA_ULICE2, FAK_ADRESA_MESTO = ADRESA_MESTO, FAK_ADRESA_PSC = ADRESA_PSC, "
+        "FAK_ADRESA_STAT = ADRESA_STAT"));
+    statement.execute();
+    return int(statement.affectedRows());
+}
+
+int fillCompanyTypes(FbDatabase& database, FbTransaction& transaction)
+{
+    // Each type with the role that earns it.
+    static const QList<QPair<QString, QString>> types = {
+        {QStringLiteral("Autodoprava"), QStringLiteral("DOPRAVCE")},
+        {QStringLiteral("Zasílatel"), QStringLiteral("ZAKAZNIK")},
+        {QStringLiteral("Výrobní podnik"), QStringLiteral("ODESILATEL")},
+        {QStringLiteral("Velkoobchod"), QStringLiteral("PRIJEMCE")},
+        {QStringLiteral("Logistické centrum"), QStringLiteral("MISTO_VYKLADKY")},
+        {QStringLiteral("Servis a náhradní díly"), QStringLiteral("DODAVATEL")},
+    };
+    FbStatement type(&database, &transaction);
+    type.prepare(QStringLiteral("insert into ALL_TYPY_FIREM (NAZEV) values (:NAZEV) returning ID"));
+    int count = 0;
+    for (const auto& [name, role] : types) {
+        type.setParameter(QStringLiteral("NAZEV"), name);
+        const int id = type.execute().value(QStringLiteral("ID")).toInt();
+        FbStatement assign(&database, &transaction);
+        assign.prepare(
+            QStringLiteral("insert into ALL_FIRMY_TYPY (ID_FIRMY, ID_TYP_FIRMY) select ID, %1 from ALL_FIRMY where %2 = 'T' and ID > 1")
+                .arg(id)
+                .arg(role));
+        assign.execute();
+        ++count;
+    }
+    return count;
+}
+
+int fillRepresentatives(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies)
+{
+    static const QList<QString> men = {QStringLiteral("Jan"),   QStringLiteral("Petr"), QStringLiteral("Pavel"), QStringLiteral("Martin"),
+                                       QStringLiteral("Tomáš"), QStringLiteral("Jiří"), QStringLiteral("Josef"), QStringLiteral("Lukáš")};
+    static const QList<QString> women = {QStringLiteral("Jana"),  QStringLiteral("Eva"),   QStringLiteral("Hana"),  QStringLiteral("Lenka"),
+                                         QStringLiteral("Marie"), QStringLiteral("Petra"), QStringLiteral("Lucie"), QStringLiteral("Věra")};
+    QList<QPair<int, QString>> firms; // id, mail domain
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("select first %1 ID, MAIL_1 from ALL_FIRMY where ID > 1 order by ID").arg(companies));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            firms.append({cursor->value(0).toInt(), cursor->value(1).toString().section(QLatin1Char('@'), 1)});
+    }
+    FbStatement insert(&database, &transaction);
+    insert.prepare(QStringLiteral("insert into ALL_FIRMY_ZASTUPCI (ID_FIRMY, JMENO, PRIJMENI, POHLAVI, TELEFON1, EMAIL) "
+                                  "values (:FIRMA, :JMENO, :PRIJMENI, :POHLAVI, :TELEFON, :EMAIL)"));
+    int count = 0;
+    for (const auto& [id, domain] : std::as_const(firms)) {
+        Random random(seed * 104729u + quint64(id));
+        const int people = random.range(1, 2);
+        for (int i = 0; i < people; ++i) {
+            const bool woman = random.chance(45);
+            const QString first = random.pick(woman ? women : men);
+            QString surname = random.pick(surnames());
+            // Czech surnames of women take -ová (or -á for adjectives).
+            if (woman)
+                surname = surname.endsWith(QLatin1Char('ý')) ? surname.chopped(1) + QStringLiteral("á") : surname + QStringLiteral("ová");
+            insert.setParameter(QStringLiteral("FIRMA"), id);
+            insert.setParameter(QStringLiteral("JMENO"), first);
+            insert.setParameter(QStringLiteral("PRIJMENI"), surname.left(20));
+            insert.setParameter(QStringLiteral("POHLAVI"), woman ? QStringLiteral("žena") : QStringLiteral("muž"));
+            insert.setParameter(QStringLiteral("TELEFON"), mobile(random).left(15).trimmed());
+            insert.setParameter(
+                QStringLiteral("EMAIL"),
+                domain.isEmpty()
+                    ? QVariant()
+                    : QVariant(QString(asciiSlug(first) + QLatin1Char('.') + asciiSlug(surname) + QLatin1Char('@') + domain).left(40)));
+            insert.execute();
+            ++count;
+        }
+    }
+    return count;
+}
+
+int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies)
+{
+    static const QList<QPair<QString, QString>> kinds = {
+        {QStringLiteral("Tahač"), QStringLiteral("M")},           {QStringLiteral("Nákladní valník"), QStringLiteral("M")},
+        {QStringLiteral("Dodávka"), QStringLiteral("M")},         {QStringLiteral("Sklápěč"), QStringLiteral("M")},
+        {QStringLiteral("Návěs plachtový"), QStringLiteral("P")}, {QStringLiteral("Návěs chladírenský"), QStringLiteral("P")},
+        {QStringLiteral("Přívěs"), QStringLiteral("P")},
+    };
+    FbStatement insert(&database, &transaction);
+    insert.prepare(QStringLiteral(
+        "insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (:CISLO, :NAZEV, :ZARAZENI) returning ID"));
+    QList<int> ids;
+    for (int i = 0; i < kinds.size(); ++i) {
+        insert.setParameter(QStringLiteral("CISLO"), i + 1);
+        insert.setParameter(QStringLiteral("NAZEV"), kinds[i].first);
+        insert.setParameter(QStringLiteral("ZARAZENI"), kinds[i].second);
+        ids.append(insert.execute().value(QStringLiteral("ID")).toInt());
+    }
+    FbStatement counter(&database, &transaction);
+    counter.prepareRaw(QStringLiteral("set generator GEN_DOP_DRUHY_VOZIDEL_CISLO to %1").arg(kinds.size()));
+    counter.execute();
+
+    QList<int> carriers{1};
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("select first %1 ID from ALL_FIRMY where ID > 1 and DOPRAVCE = 'T' order by ID").arg(companies));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            carriers.append(cursor->value(0).toInt());
+    }
+    FbStatement fleet(&database, &transaction);
+    fleet.prepare(QStringLiteral("execute procedure DOP_FIRMA_DRUHY_VOZIDEL_IU (null, :FIRMA, :DRUH, :POCET)"));
+    for (const int firm : std::as_const(carriers)) {
+        Random random(seed * 7u + quint64(firm));
+        // Tractors with their semi-trailers, sometimes a few smaller vehicles.
+        const int tractors = firm == 1 ? 24 : random.range(1, 12);
+        const QList<QPair<int, int>> rows = {{ids[0], tractors},
+                                             {ids[4], tractors + random.range(0, 3)},
+                                             {ids[5], random.chance(40) ? random.range(1, 4) : 0},
+                                             {ids[2], random.chance(50) ? random.range(1, 3) : 0}};
+        for (const auto& [kind, count] : rows) {
+            if (count == 0)
+                continue;
+            fleet.setParameter(QStringLiteral("FIRMA"), firm);
+            fleet.setParameter(QStringLiteral("DRUH"), kind);
+            fleet.setParameter(QStringLiteral("POCET"), count);
+            fleet.execute();
+        }
+    }
+    return int(kinds.size());
+}
+
+void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
+{
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("update or insert into DOP_PARAMETRY (UZIVATEL, ID_FIRMY_AKTUALNI, ID_STREDISKA_AKTUALNI) "
+                                     "values ('SYSDBA', 1, coalesce((select min(ID) from DOP_STREDISKA where ID_FIRMY = 1 and ID > 1), 1)) "
+                                     "matching (UZIVATEL)"));
+    statement.execute();
+}
+
 QByteArray rateFile(quint64 seed, int year)
 {
     Random random(seed * 7919 + quint64(year));
@@ -957,6 +1150,17 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
         const int year = size.rateYear ? size.rateYear : QDate::currentDate().year() - 1;
         summary.rateLists = fillRates(database, transaction, seed, year);
     });
+    when(QStringLiteral("ALL_STATY"), [&] {
+        summary.states = fillStates(database, transaction);
+        fillCompanyAddresses(database, transaction);
+    });
+    when(QStringLiteral("ALL_TYPY_FIREM"), [&] { summary.companyTypes = fillCompanyTypes(database, transaction); });
+    // Contact persons and fleets for the partners a demo shows; large benchmark sets need none.
+    const int detailed = std::min(size.companies, 1000);
+    when(QStringLiteral("ALL_FIRMY_ZASTUPCI"),
+         [&] { summary.representatives = fillRepresentatives(database, transaction, seed, detailed); });
+    when(QStringLiteral("DOP_DRUHY_VOZIDEL"), [&] { summary.vehicleKinds = fillVehicleKinds(database, transaction, seed, detailed); });
+    when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (rightsItems)

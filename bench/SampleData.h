@@ -123,6 +123,10 @@ struct SampleSummary
     int rateLists = 0;
     int roles = 0;
     int rightsItems = 0;
+    int states = 0;
+    int companyTypes = 0;
+    int representatives = 0;
+    int vehicleKinds = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -162,6 +166,20 @@ QByteArray rateFile(quint64 seed, int year);
 // Writes the rate lists of that file with plain inserts, a list per day and a rate per
 // currency the database has; returns the number of lists.
 int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, int year);
+// States of the partners' addresses, each with its currency (found by code; the euro for the
+// euro area), the Czech Republic as the home state. Needs the currencies.
+int fillStates(FbDatabase& database, FbTransaction& transaction);
+// Every company's trade and invoicing state becomes the home state; the invoicing address
+// copies the trade address, as the company editor proposes it.
+int fillCompanyAddresses(FbDatabase& database, FbTransaction& transaction);
+// Company types, and the types of the companies by their roles.
+int fillCompanyTypes(FbDatabase& database, FbTransaction& transaction);
+// One or two contact persons for each of the first `companies` partners.
+int fillRepresentatives(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies);
+// Vehicle kinds, and the fleet of the own firm and of the carriers among the first partners.
+int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies);
+// The logged-in demo administrator works for the own firm in its international transport.
+void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Rights groups of a transport firm (dispatchers, accountants) with the items of the code lists
 // and the address book, and the demo users in them. Roles are metadata, so this one commits on
 // its own; returns the number of rights items.

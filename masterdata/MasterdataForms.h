@@ -2,7 +2,10 @@
 
 namespace kvoro {
 
-// Makes the windows of this module openable from the menus (FormRegistry).
-void registerMasterdataForms();
+class MasterdataHost;
+
+// Makes the windows of this module openable from the menus (FormRegistry); the address book
+// reaches the main window through `host`.
+void registerMasterdataForms(MasterdataHost& host);
 
 } // namespace kvoro

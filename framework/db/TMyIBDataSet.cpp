@@ -72,7 +72,32 @@ bool isVariable(FbType type)
 TMyIBDataSet::TMyIBDataSet(FbDatabase* database, QObject* parent) : QObject(parent)
 {
     m_transaction = new FbTransaction(nullptr, this);
+    m_ownTransaction = m_transaction;
     setDatabase(database);
+}
+
+void TMyIBDataSet::shareTransaction(TMyIBDataSet* owner)
+{
+    FbTransaction* wanted = owner ? owner->transaction() : m_ownTransaction;
+    if (wanted == m_transaction)
+        return;
+    close();
+    resetStatements();
+    m_selectStatement.reset();
+    if (m_transaction != m_ownTransaction)
+        QObject::disconnect(m_transaction, nullptr, this, nullptr);
+    m_transaction = wanted;
+    if (wanted == m_ownTransaction)
+        return;
+    connect(wanted, &FbTransaction::aboutToEnd, this, [this] { closeCursor(); });
+    // The owner may go first (children are deleted in the order they were made): nothing may
+    // be left pointing into its transaction.
+    connect(wanted, &QObject::destroyed, this, [this] {
+        m_cursor.reset();
+        resetStatements();
+        m_selectStatement.reset();
+        m_transaction = m_ownTransaction;
+    });
 }
 
 TMyIBDataSet::~TMyIBDataSet()
@@ -1113,6 +1138,12 @@ QList<TMyIBDataSet::PendingChange> TMyIBDataSet::pendingChanges() const
 
 void TMyIBDataSet::applyUpdates()
 {
+    sendUpdates();
+    commitUpdates();
+}
+
+void TMyIBDataSet::sendUpdates()
+{
     if (isEditing())
         post();
     const QList<PendingChange> changes = pendingChanges();
@@ -1124,7 +1155,6 @@ void TMyIBDataSet::applyUpdates()
     for (const PendingChange& change : changes)
         executeChange(change.kind, change.values, change.oldValues);
     savepoint.release();
-    commitUpdates();
 }
 
 void TMyIBDataSet::commitUpdates()

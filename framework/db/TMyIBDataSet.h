@@ -32,6 +32,10 @@ public:
     FbDatabase* database() const { return m_database; }
     void setDatabase(FbDatabase* database);
     FbTransaction* transaction() const { return m_transaction; }
+    // Reads and writes in the transaction of `owner` instead of its own, so that the detail rows
+    // of an editor are stored and committed together with its record; null goes back to its own.
+    // The dataset closes.
+    void shareTransaction(TMyIBDataSet* owner);
 
     // --- statements -------------------------------------------------------------------------
     QString selectSql() const { return m_selectSql; }
@@ -154,6 +158,10 @@ public:
     QList<PendingChange> pendingChanges() const;
     // Sends the pending changes through the statements in the dataset's transaction.
     void applyUpdates();
+    // Sends them without marking them stored: an owner that saves several datasets in one
+    // transaction calls commitUpdates() on each once the transaction committed, so a failure on
+    // the way leaves every dataset with its changes pending, to be sent again.
+    void sendUpdates();
     // Marks the pending changes as stored (after a successful apply or an outside save).
     void commitUpdates();
     // Throws the pending changes away and restores the rows as they were read.
@@ -237,6 +245,7 @@ private:
 
     QString m_keptFor; // the database whose changes outlived its connection
     FbTransaction* m_transaction = nullptr;
+    FbTransaction* m_ownTransaction = nullptr;
     QString m_selectSql;
     QString m_insertSql;
     QString m_modifySql;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "framework/core/FormRegistry.h"
+#include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+
+#include <QPointer>
 
 namespace kvoro {
 
@@ -13,14 +16,37 @@ std::function<TSabEdit*()> editorClass()
     return [] { return new Editor; };
 }
 
-// Registers a list under its class name: every opening is a new, independent window in browse
-// mode.
+// What a window asks of a list it opens for picking (FormRequest::argument): where the picked
+// key goes, whether several rows may be picked, and a condition the list adds before it reads.
+// A module opens another module's list this way by its class name, without its header.
+struct ListSelection
+{
+    QPointer<TMyIBDataSet> dataset; // with `field`: the key is written into this field
+    QString field;
+    TransferTarget* target = nullptr; // or: every picked key goes here
+    bool multi = false;
+    QString condition; // SQL the caller built from values it checked or quoted itself
+};
+
+// Opens a registered list in selection mode; null when no list of that name is registered.
+TSabCiselnik* openListForSelection(const QString& className, const ListSelection& selection, qint64 callerHandle = 0);
+
+// Adds a condition to a list that is about to be shown; a filter the user sets later keeps it.
+void addListCondition(TSabCiselnik* list, const QString& condition);
+
+// Applies the selection to a list that is about to be shown.
+void configureListSelection(TSabCiselnik* list, const ListSelection& selection);
+
+// Registers a list under its class name: every opening is a new, independent window, in browse
+// mode unless the request carries a ListSelection.
 template <typename List>
 void registerListForm(const QString& className)
 {
-    FormRegistry::registerOpener(className, [](const FormRequest&) -> QObject* {
+    FormRegistry::registerOpener(className, [](const FormRequest& request) -> QObject* {
         auto* list = new List;
         list->TypFormulare = 1;
+        if (request.argument.canConvert<ListSelection>())
+            configureListSelection(list, request.argument.value<ListSelection>());
         list->show();
         return list;
     });
@@ -41,3 +67,5 @@ void registerEditForm(const QString& className)
 }
 
 } // namespace kvoro
+
+Q_DECLARE_METATYPE(kvoro::ListSelection)

@@ -107,7 +107,9 @@ void closeGridEditor(ListGrid* grid, bool commit)
     // commitData and closeEditor are the view's protected slots; an open cell editor is a
     // direct child of its viewport.
     for (QWidget* editor : view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!editor->isVisible())
+        // Closed editors are hidden until deleted; an open one counts even while its grid is on a
+        // page not shown (an editor settling the lists of all its pages).
+        if (editor->isHidden())
             continue;
         if (commit)
             QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));

@@ -99,6 +99,23 @@ void TSabEdit::addRunningNumber(const QString& field, const QString& label, cons
     });
 }
 
+void TSabEdit::keepRunningNumberOnTyping(const QString& field, QLineEdit* control)
+{
+    for (size_t i = 0; i < m_runningNumbers.size(); ++i) {
+        if (m_runningNumbers[i].field == field)
+            connect(control, &QLineEdit::textEdited, this, [this, i] { m_runningNumbers[i].userGiven = true; });
+    }
+}
+
+bool TSabEdit::runningNumberUserGiven(const QString& field) const
+{
+    for (const RunningNumber& number : m_runningNumbers) {
+        if (number.field == field)
+            return number.userGiven;
+    }
+    return false;
+}
+
 void TSabEdit::updateCaption()
 {
     if (!m_recordName.isEmpty())

@@ -69,9 +69,17 @@ protected:
     // user types is kept, otherwise the next value is drawn at the save; "Nastavit počítadlo"
     // sets the generator to the shown number.
     void addRunningNumber(const QString& field, const QString& label, const QString& generator);
+    // Typing into `control` keeps the shown number as well (a box whose text stands for the
+    // number, such as an external number).
+    void keepRunningNumberOnTyping(const QString& field, QLineEdit* control);
+    // Whether the shown number of a new record will be kept instead of drawn at the save.
+    bool runningNumberUserGiven(const QString& field) const;
 
     // Hook: defaults of a new row after it is appended.
     virtual void fillNewRecord() {}
+    // A new record's running numbers that the user did not give are drawn for real; false after
+    // a failure that was shown. Ulozit does it; an editor that saves by itself calls it.
+    bool drawRunningNumbers();
 
     bool FirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,7 +97,6 @@ private:
     };
 
     void updateCaption();
-    bool drawRunningNumbers();
 
     TMyIBDataSet* m_data;
     QLabel* m_dbTextId;

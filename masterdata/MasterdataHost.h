@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kvoro {
+
+// What the address book needs of the main window: the user's current firm and cost centre, and
+// re-reading the program parameters after they changed (which also refreshes the firm and cost
+// centre shown in the main window). The shell implements it (MainFormHost).
+class MasterdataHost
+{
+public:
+    MasterdataHost() = default;
+    virtual ~MasterdataHost() = default;
+    Q_DISABLE_COPY_MOVE(MasterdataHost)
+
+    // 0 while nobody is logged in.
+    virtual int currentFirmId() const = 0;
+    virtual int currentCostCentreId() const = 0;
+    // False after a failure that was shown.
+    virtual bool rereadParameters() = 0;
+};
+
+// The host registerMasterdataForms() was given; null before that (windows then skip what needs it).
+MasterdataHost* masterdataHost();
+
+} // namespace kvoro

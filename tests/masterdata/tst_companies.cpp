@@ -1,0 +1,425 @@
+#include "app/AppForms.h"
+#include "app/TDMMain.h"
+#include "app/TaMainForm.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
+#include "masterdata/CompanyRules.h"
+#include "masterdata/TaFirmyEditForm.h"
+#include "masterdata/TaFirmyFiltrForm.h"
+#include "masterdata/TaFirmyForm.h"
+#include "masterdata/TaStatyEditForm.h"
+#include "masterdata/TaVyberFirmyStrediskaForm.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+using namespace kvoro;
+
+// The address book driven through the real main window over a database restored from the
+// shipped backup: the company editor with its detail lists, the picker, the current firm and the
+// states.
+class TstCompanies : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestProgramFolder> m_folder;
+    std::unique_ptr<test::TestDialogs> m_dialogs;
+    std::unique_ptr<TaMainForm> m_main;
+
+    FbDatabase& db() { return *m_main->dataModule().database(); }
+    QVariant stored(const QString& sql) { return db().selectValue(sql); }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename Window>
+    Window* topLevel()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    TaFirmyEditForm* newCompany()
+    {
+        auto* editor = new TaFirmyEditForm;
+        editor->ZpravaAktualizace = 1225;
+        editor->TypEditace = EditMode::New;
+        editor->show();
+        settle();
+        return editor;
+    }
+
+    QLineEdit* edit(QWidget* editor, const char* field)
+    {
+        return editor->findChild<QLineEdit*>(QStringLiteral("ed") + QLatin1String(field));
+    }
+
+    // Types into a cell of a detail list as a user does: the cell's editor takes the text.
+    void typeIntoCell(TSabDetailGrid* grid, const QString& field, const QVariant& value)
+    {
+        DataGrid* g = grid->grid();
+        QAbstractItemModel* model = g->view()->model();
+        const int row = g->viewRow(grid->rows()->recNo());
+        QVERIFY(model->setData(model->index(row, g->model()->columnOfField(field)), value));
+    }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        m_folder = std::make_unique<test::TestProgramFolder>();
+        m_dialogs = std::make_unique<test::TestDialogs>();
+        const QString path = test::freshDatabase(m_folder->path());
+        m_main = std::make_unique<TaMainForm>();
+        m_main->setStartUpLogin(false);
+        m_main->show();
+        LoginValues values;
+        values.user = QStringLiteral("SYSDBA");
+        values.databasePath = path;
+        QVERIFY(m_main->connectWith(values));
+        settle();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<TSabForm>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TSabForm*>(w))
+                forms.append(form);
+        }
+        for (const QPointer<TSabForm>& form : forms)
+            delete form.data();
+        m_main.reset();
+        m_dialogs.reset();
+        m_folder.reset();
+    }
+
+    // A company, its representatives and cost centres are stored together or not at all; a
+    // detail the database refuses leaves nothing committed, the editor open on that list and the
+    // changes ready to be saved again.
+    void companyWithDetailsIsSavedWhole()
+    {
+        db().executeImmediate(QStringLiteral("alter table ALL_FIRMY_ZASTUPCI add constraint T_CHK_PRIJMENI check (PRIJMENI <> 'Chyba')"));
+        TaFirmyEditForm* editor = newCompany();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Firmy -nový záznam"));
+        test::typeText(edit(editor, "NAZEV_FIRMY"), QStringLiteral("Kamion Trans s.r.o."));
+
+        for (const QString& surname : {QStringLiteral("Novák"), QStringLiteral("Chyba")}) {
+            editor->GridZastupci()->insertRow();
+            typeIntoCell(editor->GridZastupci(), QStringLiteral("PRIJMENI"), surname);
+            QVERIFY(editor->GridZastupci()->postRow());
+        }
+        editor->GridStrediska()->insertRow();
+        QCOMPARE(editor->IBDataStrediska()->value(QStringLiteral("CISLO_STREDISKA")).toString(), QStringLiteral("1"));
+        typeIntoCell(editor->GridStrediska(), QStringLiteral("NAZEV_STREDISKA"), QStringLiteral("Sklad Kolín"));
+        QVERIFY(editor->Zmeneno);
+
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit zástupce firmy.")));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->PageControl()->currentWidget()->objectName(), QStringLiteral("TabZastupci"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY where NAZEV_FIRMY = 'Kamion Trans s.r.o.'")).toInt(), 0);
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI")).toInt(), 0);
+
+        // The user corrects the row and saves again: everything arrives once.
+        editor->IBDataZastupci()->locate(QStringLiteral("PRIJMENI"), QStringLiteral("Chyba"));
+        editor->GridZastupci()->grid()->setCurrentRow(editor->IBDataZastupci()->recNo());
+        editor->GridZastupci()->editRow();
+        typeIntoCell(editor->GridZastupci(), QStringLiteral("PRIJMENI"), QStringLiteral("Dvořák"));
+        QVERIFY(editor->zapsat());
+        settle();
+        const qint64 id = stored(QStringLiteral("select ID from ALL_FIRMY where NAZEV_FIRMY = 'Kamion Trans s.r.o.'")).toLongLong();
+        QVERIFY(id > 1);
+        QCOMPARE(
+            stored(QStringLiteral(
+                       "select list(PRIJMENI, ',') from (select PRIJMENI from ALL_FIRMY_ZASTUPCI where ID_FIRMY = %1 order by PRIJMENI)")
+                       .arg(id))
+                .toString(),
+            QStringLiteral("Dvořák,Novák"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV_STREDISKA || '/' || CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("Sklad Kolín/1"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 2);
+    }
+
+    void invoicingAddressFollows_data()
+    {
+        QTest::addColumn<QString>("invoicing");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty follows") << ""
+                                       << "Alfa"
+                                       << "Beta"
+                                       << "Beta";
+        QTest::newRow("equal follows") << "Alfa"
+                                       << "Alfa"
+                                       << "Beta"
+                                       << "Beta";
+        QTest::newRow("different stays") << "Alfa Fakturace"
+                                         << "Alfa"
+                                         << "Beta"
+                                         << "Alfa Fakturace";
+        QTest::newRow("cleared follows") << "Alfa"
+                                         << "Alfa"
+                                         << ""
+                                         << "";
+    }
+
+    void invoicingAddressFollows()
+    {
+        QFETCH(QString, invoicing);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, expected);
+        QCOMPARE(mirroredInvoicingValue(invoicing, before, after), expected);
+    }
+
+    // The same rule through the editor: accepted trade-address values reach the invoicing
+    // address until the user makes it different; the state follows only into an empty one.
+    void editorMirrorsTheAddress()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_MENY (ID, CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 1, 'CZK', 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_STATY (ID, CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (1, 1, 'CZ', 'Česko', 1)"));
+        TaFirmyEditForm* editor = newCompany();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        QLineEdit* name = edit(editor, "NAZEV_FIRMY");
+        QLineEdit* city = edit(editor, "ADRESA_MESTO");
+        test::typeText(name, QStringLiteral("Alfa"));
+        QTest::keyClick(name, Qt::Key_Return);
+        test::typeText(city, QStringLiteral("Brno"));
+        QTest::keyClick(city, Qt::Key_Return);
+        QCOMPARE(data->value(QStringLiteral("FAK_NAZEV_FIRMY")).toString(), QStringLiteral("Alfa"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_MESTO")).toString(), QStringLiteral("Brno"));
+        QCOMPARE(edit(editor, "FAK_ADRESA_MESTO")->text(), QStringLiteral("Brno"));
+
+        edit(editor, "FAK_NAZEV_FIRMY")->clear();
+        test::typeText(edit(editor, "FAK_NAZEV_FIRMY"), QStringLiteral("Alfa - účtárna"));
+        test::typeText(name, QStringLiteral(" a.s."));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(data->value(QStringLiteral("FAK_NAZEV_FIRMY")).toString(), QStringLiteral("Alfa - účtárna"));
+
+        auto* state = editor->findChild<QComboBox*>(QStringLiteral("cbADRESA_ID_STATY"));
+        state->setCurrentIndex(state->findData(1));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_ID_STATY")).toInt(), 1);
+        editor->JenProCteni = true;
+        editor->close();
+    }
+
+    // The number shown for a new company is a preview: the generator moves only at the save,
+    // and a number the user typed — or an abbreviation, which stands for a number — is kept.
+    void companyNumberPreviewAndDraw()
+    {
+        db().executeImmediate(QStringLiteral("set generator GEN_ALL_FIRMY_CISLO_FIRMY to 41"));
+        const auto generator = [this] {
+            return stored(QStringLiteral("select gen_id(GEN_ALL_FIRMY_CISLO_FIRMY, 0) from rdb$database")).toInt();
+        };
+        TaFirmyEditForm* first = newCompany();
+        TaFirmyEditForm* second = newCompany();
+        QCOMPARE(edit(first, "CISLO_FIRMY")->text(), QStringLiteral("42"));
+        QCOMPARE(edit(second, "CISLO_FIRMY")->text(), QStringLiteral("42"));
+        QCOMPARE(generator(), 41);
+
+        test::typeText(edit(second, "NAZEV_FIRMY"), QStringLiteral("Druhá"));
+        QVERIFY(second->zapsat());
+        test::typeText(edit(first, "NAZEV_FIRMY"), QStringLiteral("První"));
+        QVERIFY(first->zapsat());
+        QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Druhá'")).toInt(), 42);
+        QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'První'")).toInt(), 43);
+        QCOMPARE(generator(), 43);
+
+        TaFirmyEditForm* external = newCompany();
+        test::typeText(edit(external, "ZKRATKA"), QStringLiteral("EXT-7"));
+        test::typeText(edit(external, "NAZEV_FIRMY"), QStringLiteral("Externí"));
+        QVERIFY(external->zapsat());
+        TaFirmyEditForm* typed = newCompany();
+        edit(typed, "CISLO_FIRMY")->clear();
+        test::typeText(edit(typed, "CISLO_FIRMY"), QStringLiteral("500"));
+        test::typeText(edit(typed, "NAZEV_FIRMY"), QStringLiteral("Vlastní číslo"));
+        QVERIFY(typed->zapsat());
+        QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Externí'")).toInt(), 44);
+        QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Vlastní číslo'")).toInt(), 500);
+        QCOMPARE(generator(), 43);
+
+        // Missing values stop the save before anything is drawn or written.
+        TaFirmyEditForm* empty = newCompany();
+        QVERIFY(!empty->zapsat());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Název firmy musí být zadán."));
+        QCOMPARE(generator(), 43);
+        empty->JenProCteni = true;
+        empty->close();
+    }
+
+    void pickerFiltersByTypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("part of the name, any case") << "dopr" << int(CompanyRole::Any) << QStringList{QStringLiteral("Dopravní družstvo")};
+        QTest::newRow("apostrophe") << "o'bri" << int(CompanyRole::Any) << QStringList{QStringLiteral("O'Brien Logistics")};
+        QTest::newRow("wildcard typed") << "100%" << int(CompanyRole::Any) << QStringList{QStringLiteral("100% Trans")};
+        QTest::newRow("statement typed") << "x' or 1=1 --" << int(CompanyRole::Any) << QStringList{};
+        QTest::newRow("role without a name") << "" << int(CompanyRole::Dopravce) << QStringList{QStringLiteral("100% Trans")};
+        QTest::newRow("name wins over role") << "brien" << int(CompanyRole::Dopravce) << QStringList{QStringLiteral("O'Brien Logistics")};
+    }
+
+    // Whatever was typed is only ever a quoted literal; "Přenést" writes the key into the
+    // caller's field.
+    void pickerFiltersByTypedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, role);
+        QFETCH(QStringList, expected);
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DOPRAVCE) values (11, 11, 'Dopravní družstvo', 'F')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DOPRAVCE) values (12, 12, 'O''Brien Logistics', 'F')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DOPRAVCE) values (13, 13, '100% Trans', 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DOPRAVCE) values (14, 14, '1000 Trans', 'F')"));
+        db().executeImmediate(QStringLiteral("create table T_CIL (ID integer not null primary key, ID_FIRMY integer)"));
+        db().executeImmediate(QStringLiteral("insert into T_CIL values (1, null)"));
+        TMyIBDataSet target(&db());
+        target.setSelectSql(QStringLiteral("select * from T_CIL"));
+        target.open();
+
+        ListSelection selection;
+        selection.dataset = &target;
+        selection.field = QStringLiteral("ID_FIRMY");
+        selection.condition = companyPickCondition(typed, CompanyRole(role));
+        TSabCiselnik* picker = openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection);
+        QVERIFY(picker);
+        settle();
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QStringList names;
+        const int name = picker->IBData()->fieldIndex(QStringLiteral("NAZEV_FIRMY"));
+        for (int row = 0; row < picker->IBData()->recordCount(); ++row)
+            names.append(picker->IBData()->valueAt(row, name).toString());
+        QCOMPARE(names, expected);
+        if (!expected.isEmpty()) {
+            setGridCurrentRow(picker->Grid(), 0);
+            picker->BtnExportClick();
+            QCOMPARE(target.value(QStringLiteral("ID_FIRMY")).toLongLong(),
+                     stored(QStringLiteral("select ID from ALL_FIRMY where NAZEV_FIRMY = '%1'")
+                                .arg(QString(expected.first()).replace(QLatin1Char('\''), QStringLiteral("''"))))
+                         .toLongLong());
+        }
+    }
+
+    // The fleet kind of the company filter enters the statement only as a checked number.
+    void fleetFilterKeepsCarriersOfTheKind()
+    {
+        QVERIFY(!fleetKindCondition(QStringLiteral("1) or (1=1")));
+        QVERIFY(!fleetKindCondition(-3));
+        db().executeImmediate(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (ID, CISLO_DRUHU, NAZEV_DRUHU) values (5, 1, 'Tahač')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (21, 21, 'S tahači')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (22, 22, 'Bez vozidel')"));
+        db().executeImmediate(QStringLiteral("execute procedure DOP_FIRMA_DRUHY_VOZIDEL_IU (null, 21, 5, 12)"));
+        auto* list = new TaFirmyForm;
+        list->TypFormulare = 1;
+        list->show();
+        settle();
+        auto* filter = new TaFirmyFiltrForm(list);
+        filter->ComboVozovyPark()->setCurrentIndex(filter->ComboVozovyPark()->findText(QStringLiteral("Tahač")));
+        QVERIFY(filter->PrefiltrujDataset());
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("S tahači"));
+        delete filter;
+    }
+
+    // Clicking the firm in the main window opens the choice; "OK" stores the pair for the user,
+    // and the labels and the caption show it at once.
+    void switchingTheCurrentFirm()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (30, 30, 'Pobočka Ostrava s.r.o.')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (31, 30, '1', 'Dílna')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (32, 30, '2', 'Sklad')"));
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_main->firmLabel(), &click);
+        settle();
+        auto* choice = topLevel<TaVyberFirmyStrediskaForm>();
+        QVERIFY(choice);
+        QCOMPARE(choice->IBDataFirmy()->recordCount(), 2); // only firms with cost centres
+        QCOMPARE(choice->IBDataFirmy()->valueAt(gridCurrentRow(choice->GridFirmy()), 0).toInt(), 1);
+
+        QVERIFY(choice->IBDataFirmy()->locate(QStringLiteral("ID"), 30));
+        setGridCurrentRow(choice->GridFirmy(), choice->IBDataFirmy()->recNo());
+        settle();
+        QCOMPARE(choice->IBDataStrediska()->recordCount(), 2);
+        setGridCurrentRow(choice->GridStrediska(), 1);
+        QVERIFY(choice->potvrdit());
+        settle();
+        QCOMPARE(
+            stored(QStringLiteral("select ID_FIRMY_AKTUALNI || '/' || ID_STREDISKA_AKTUALNI from DOP_PARAMETRY where UZIVATEL = 'SYSDBA'"))
+                .toString(),
+            QStringLiteral("30/32"));
+        QCOMPARE(m_main->firmLabel()->text().trimmed(), QStringLiteral("Pobočka Ostrava s.r.o."));
+        QCOMPARE(m_main->costCentreLabel()->text().trimmed(), QStringLiteral("Sklad"));
+        QVERIFY(m_main->windowTitle().endsWith(QStringLiteral(" - Pobočka Ostrava s.r.o.")));
+        QVERIFY(!choice->isVisible());
+    }
+
+    // "cz" proposes the home state, which the parameters then name; a state without a currency
+    // is refused.
+    void czechStateBecomesTheHomeState()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_MENY (ID, CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 1, 'CZK', 'T')"));
+        auto* editor = new TaStatyEditForm;
+        editor->ZpravaAktualizace = 1232;
+        editor->TypEditace = EditMode::New;
+        editor->show();
+        settle();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Státy -nový záznam"));
+        QCOMPARE(edit(editor, "CISLO_STATU")->text(), QStringLiteral("1"));
+        auto* home = editor->findChild<QCheckBox*>(QStringLiteral("cbDOMACI_STAT"));
+        QVERIFY(!home->isChecked());
+        QLineEdit* abbreviation = edit(editor, "ZKRATKA_STATU");
+        test::typeText(abbreviation, QStringLiteral("cz"));
+        QTest::keyClick(abbreviation, Qt::Key_Return);
+        QVERIFY(home->isChecked());
+        test::typeText(edit(editor, "NAZEV_STATU"), QStringLiteral("Česká republika"));
+        auto* currency = editor->findChild<QComboBox*>(QStringLiteral("cbID_MENY"));
+        currency->setCurrentIndex(-1);
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Měna musí být zadána."));
+        currency->setCurrentIndex(currency->findText(QStringLiteral("CZK")));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select DOMACI_STAT || ZKRATKA_STATU || ID_MENY || FLAGDEL from ALL_STATY")).toString(),
+                 QStringLiteral("Tcz1F"));
+        QCOMPARE(stored(QStringLiteral("select ID_STATY_TUZEMSKY from DOP_SEL_PARAMETRY where UZIVATEL = 'SYSDBA'")).toLongLong(),
+                 stored(QStringLiteral("select ID from ALL_STATY")).toLongLong());
+        QCOMPARE(stored(QStringLiteral("select STAT from ALL_SEL_STATY")).toString(), QStringLiteral("cz - Česká republika"));
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstCompanies)
+#include "tst_companies.moc"
