@@ -524,6 +524,7 @@ private slots:
         // This test builds a currency list of its own: the schema's goes, with what reads it.
         for (const char* drop : {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end",
                                  "drop procedure ALL_SEL_KURZY", "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY",
+                                 "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
                                  "drop table ALL_MENY"})
             m_db.executeImmediate(QString::fromLatin1(drop));
         TMyIBDataSet meny(&m_db);
