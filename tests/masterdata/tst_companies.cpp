@@ -1,6 +1,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
@@ -13,6 +14,7 @@
 #include "masterdata/TaFirmyForm.h"
 #include "masterdata/TaStatyEditForm.h"
 #include "masterdata/TaVyberFirmyStrediskaForm.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -37,18 +40,13 @@ class TstCompanies : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
+    TaMainForm* m_main = nullptr;
+    test::TestDialogs* m_dialogs = nullptr;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
-
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    void settle() { test::MainWindowSession::settle(); }
 
     template <typename Window>
     Window* topLevel()
@@ -56,6 +54,15 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
                 return window;
+        }
+        return nullptr;
+    }
+
+    QWidget* topLevelNamed(const char* name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == QLatin1String(name))
+                return w;
         }
         return nullptr;
     }
@@ -89,32 +96,13 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
-        settle();
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_main = &m_session->mainForm();
+        m_dialogs = m_session->dialogs();
     }
 
-    void cleanup()
-    {
-        QList<QPointer<TSabForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* form = qobject_cast<TSabForm*>(w))
-                forms.append(form);
-        }
-        for (const QPointer<TSabForm>& form : forms)
-            delete form.data();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     // A company, its representatives and cost centres are stored together or not at all; a
     // detail the database refuses leaves nothing committed, the editor open on that list and the
@@ -418,6 +406,131 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select ID_STATY_TUZEMSKY from DOP_SEL_PARAMETRY where UZIVATEL = 'SYSDBA'")).toLongLong(),
                  stored(QStringLiteral("select ID from ALL_STATY")).toLongLong());
         QCOMPARE(stored(QStringLiteral("select STAT from ALL_SEL_STATY")).toString(), QStringLiteral("cz - Česká republika"));
+    }
+
+    // Links and types are picked from their lists, several at once; only the fleet counts that
+    // were changed are written, through the procedure; all of it with the company.
+    void linksTypesAndFleetArePickedAndSaved()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (40, 40, 'Hlavní dodavatel')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (41, 41, 'Dceřiná firma')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_TYPY_FIREM (ID, NAZEV) values (1, 'Zasílatel')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_TYPY_FIREM (ID, NAZEV) values (2, 'Autodoprava')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (ID, CISLO_DRUHU, NAZEV_DRUHU) values (5, 1, 'Tahač')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (ID, CISLO_DRUHU, NAZEV_DRUHU) values (6, 2, 'Valník')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_FIRMY_DRUHY_VOZIDEL (ID, ID_FIRMY, ID_DRUHY_VOZIDEL, POCET) values (9, 40, 6, 3)"));
+        TaFirmyEditForm* editor = newCompany();
+        test::typeText(edit(editor, "NAZEV_FIRMY"), QStringLiteral("Nová firma"));
+
+        const auto pickAll = [this](const char* className) {
+            auto* list = qobject_cast<TSabCiselnik*>(topLevelNamed(className));
+            QVERIFY(list);
+            QVERIFY(list->VyberVice);
+            dataGrid(list->Grid())->view()->selectAll();
+            list->BtnExportClick();
+            settle();
+        };
+        editor->PageControl()->setCurrentWidget(editor->GridVazby()->parentWidget());
+        QVERIFY(editor->IBDataVazby()->isOpen()); // read when its page is first shown
+        editor->GridVazby()->insertRow();
+        settle();
+        pickAll("TaFirmyForm");
+        // The company itself is no link of its own; the others arrive with their names.
+        QCOMPARE(editor->IBDataVazby()->recordCount(), 3);
+        editor->GridTypy()->insertRow();
+        settle();
+        pickAll("TaTypyFiremForm");
+        QCOMPARE(editor->IBDataTypy()->recordCount(), 2);
+
+        editor->PageControl()->setCurrentWidget(editor->GridVozovyPark()->parentWidget());
+        TMyIBDataSet* fleet = editor->IBDataVozovyPark();
+        QCOMPARE(fleet->recordCount(), 2); // every kind, to type a count for
+        // The page opens on the first count, ready for typing since it is empty.
+        QCOMPARE(fleet->state(), TMyIBDataSet::State::Edit);
+        QCOMPARE(fleet->value(QStringLiteral("DRUH_VOZIDLA")).toString(), QStringLiteral("Tahač"));
+        QCOMPARE(editor->GridVozovyPark()->grid()->focusedField(), QStringLiteral("POCET"));
+        typeIntoCell(editor->GridVozovyPark(), QStringLiteral("POCET"), 7);
+        QVERIFY(editor->zapsat());
+        settle();
+        const qint64 id = stored(QStringLiteral("select ID from ALL_FIRMY where NAZEV_FIRMY = 'Nová firma'")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY_VAZBY where ID_FIRMY = %1").arg(id)).toInt(), 3);
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY_VAZBY where ID_FIRMY_VAZBA = %1").arg(id)).toInt(), 0);
+        QCOMPARE(
+            stored(
+                QStringLiteral("select list(TYP, ',') from (select TYP from ALL_SEL_FIRMY_TYPY where ID_FIRMY = %1 order by TYP)").arg(id))
+                .toString(),
+            QStringLiteral("Autodoprava,Zasílatel"));
+        QCOMPARE(stored(QStringLiteral("select count(*) || '/' || sum(POCET) from DOP_FIRMY_DRUHY_VOZIDEL where ID_FIRMY = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("1/7"));
+    }
+
+    // A state marked deleted is offered only to the company that uses it.
+    void deletedStateStaysWhereUsed()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (ID, CISLO_MENY, ZKRATKA_MENY) values (1, 1, 'EUR')"));
+        db().executeImmediate(QStringLiteral(
+            "insert into ALL_STATY (ID, CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (1, 1, 'SK', 'Slovensko', 1)"));
+        db().executeImmediate(QStringLiteral("insert into ALL_STATY (ID, CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, FLAGDEL) values "
+                                             "(2, 2, 'YU', 'Jugoslávie', 1, 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, ADRESA_ID_STATY) values (50, 50, 'Stará adresa', 2)"));
+        const auto offered = [](TaFirmyEditForm* editor) -> QString {
+            auto* box = editor->findChild<QComboBox*>(QStringLiteral("cbADRESA_ID_STATY"));
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items.append(box->itemText(i));
+            return items.join(QLatin1Char('|')) + QStringLiteral(" @") + box->currentText();
+        };
+        auto* old = new TaFirmyEditForm;
+        old->ZpravaAktualizace = 1225;
+        old->TypEditace = EditMode::Edit;
+        old->idRecord = 50;
+        old->show();
+        settle();
+        QCOMPARE(old->windowTitle(), QStringLiteral("Firmy -oprava záznamu"));
+        QCOMPARE(offered(old), QStringLiteral("SK - Slovensko|YU - Jugoslávie @YU - Jugoslávie"));
+        QVERIFY(!old->Zmeneno);
+        TaFirmyEditForm* fresh = newCompany();
+        QCOMPARE(offered(fresh), QStringLiteral("SK - Slovensko @"));
+    }
+
+    // A new cost centre belongs to the current firm with the next whole number; the firm box
+    // picks another firm, and a name typed without picking is no firm.
+    void costCentreEditorNumbersWithinTheFirm()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (2, 1, '7', 'Dílna')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (3, 1, 'A12', 'Sklad')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (60, 60, 'Partner s.r.o.')"));
+        FormRequest request;
+        request.changeMessage = 1343;
+        auto* editor = qobject_cast<TSabEdit*>(FormRegistry::open(QStringLiteral("TaStrediskaEditForm"), request));
+        QVERIFY(editor);
+        settle();
+        QCOMPARE(edit(editor, "CISLO_STREDISKA")->text(), QStringLiteral("8"));
+        QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(), stored(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString());
+        test::typeText(edit(editor, "NAZEV_STREDISKA"), QStringLiteral("Expedice"));
+        QLineEdit* firm = edit(editor, "NAZEV_FIRMY");
+        firm->clear();
+        test::typeText(firm, QStringLiteral("partner"));
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Firma musí být zadána."));
+        editor->findChild<QPushButton*>(QStringLiteral("BtnFirma"))->click();
+        settle();
+        auto* picker = qobject_cast<TSabCiselnik*>(topLevelNamed("TaFirmyVyberForm"));
+        QVERIFY(picker);
+        QCOMPARE(picker->IBData()->recordCount(), 1);
+        picker->BtnExportClick();
+        settle();
+        QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(), QStringLiteral("Partner s.r.o."));
+        QCOMPARE(edit(editor, "CISLO_STREDISKA")->text(), QStringLiteral("1"));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || CISLO_STREDISKA from DOP_STREDISKA where NAZEV_STREDISKA = 'Expedice'"))
+                     .toString(),
+                 QStringLiteral("60/1"));
     }
 };
 
