@@ -781,11 +781,16 @@ int fillRights(FbDatabase& database, int* roles)
         const char* accountant;
     };
     static const QList<Item> items = {
-        {QStringLiteral("Adresář"), -1, {QStringLiteral("ALL_FIRMY"), QStringLiteral("ALL_BANKY")}, "SIU", "SIUD"},
+        {QStringLiteral("Adresář"),
+         -1,
+         {QStringLiteral("ALL_FIRMY"), QStringLiteral("ALL_BANKY"), QStringLiteral("ALL_FIRMY_ZASTUPCI"), QStringLiteral("ALL_FIRMY_VAZBY"),
+          QStringLiteral("ALL_FIRMY_TYPY"), QStringLiteral("ALL_TYPY_FIREM"), QStringLiteral("DOP_FIRMY_DRUHY_VOZIDEL")},
+         "SIU",
+         "SIUD"},
         {QStringLiteral("Střediska"), 0, {QStringLiteral("DOP_STREDISKA")}, "S", "SIUD"},
         {QStringLiteral("Číselníky"),
          -1,
-         {QStringLiteral("ALL_MESTA"), QStringLiteral("DOP_KODY_POPLATKU"), QStringLiteral("DOP_PLATEBNI_KARTY"),
+         {QStringLiteral("ALL_MESTA"), QStringLiteral("ALL_STATY"), QStringLiteral("DOP_KODY_POPLATKU"), QStringLiteral("DOP_PLATEBNI_KARTY"),
           QStringLiteral("DOP_PLATEBNI_KARTY_CENY"), QStringLiteral("DOP_CINNOSTI"), QStringLiteral("DOP_DRUHY_NAKLADU"),
           QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), QStringLiteral("SPE_DODACI_PODMINKY")},
          "SIUD",

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,8 +30,23 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace kvoro;
+
+namespace {
+
+// Receives what the desktop would be asked to open (QDesktopServices URL handlers).
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
 
 // The address book driven through the real main window over a database restored from the
 // shipped backup: the company editor with its detail lists, the picker, the current firm and the
@@ -531,6 +547,74 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || CISLO_STREDISKA from DOP_STREDISKA where NAZEV_STREDISKA = 'Expedice'"))
                      .toString(),
                  QStringLiteral("60/1"));
+    }
+
+    // A supplier changed through the supplier list is written back and the list shows it; renaming
+    // the current firm renames it in the main window.
+    void editingThroughTheList()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DODAVATEL) values (70, 70, 'Pneuservis Kolář', 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, DODAVATEL) values (71, 71, 'Zákazník a.s.', 'F')"));
+        auto* list = new TaFirmyForm;
+        list->TypFormulare = 1;
+        list->SetDodavatele(true);
+        list->show();
+        settle();
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        setGridCurrentRow(list->Grid(), 0);
+        list->EditExecute();
+        settle();
+        auto* editor = qobject_cast<TaFirmyEditForm*>(list->lastEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Firmy -oprava záznamu"));
+        QLineEdit* name = edit(editor, "NAZEV_FIRMY");
+        name->selectAll();
+        test::typeText(name, QStringLiteral("Pneuservis Kolář s.r.o."));
+        QVERIFY(editor->zapsat());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 70")).toString(),
+                 QStringLiteral("Pneuservis Kolář s.r.o."));
+        QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Pneuservis Kolář s.r.o."));
+
+        auto* own = new TaFirmyEditForm;
+        own->ZpravaAktualizace = 1225;
+        own->TypEditace = EditMode::Edit;
+        own->idRecord = 1;
+        own->show();
+        settle();
+        edit(own, "NAZEV_FIRMY")->selectAll();
+        test::typeText(edit(own, "NAZEV_FIRMY"), QStringLiteral("Autodoprava Horák"));
+        QVERIFY(own->zapsat());
+        settle();
+        QCOMPARE(m_main->firmLabel()->text().trimmed(), QStringLiteral("Autodoprava Horák"));
+    }
+
+    // The e-mail and dial buttons hand one trimmed address or the digits of the number to the
+    // desktop; whatever the box holds cannot add recipients or headers.
+    void contactButtonsHandOverTheAddress()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("tel"), &catcher, "open");
+        TaFirmyEditForm* editor = newCompany();
+        editor->findChild<QPushButton*>(QStringLiteral("BtnEmail1"))->click();
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Není zadán příjemce"));
+        QVERIFY(catcher.urls.isEmpty());
+        test::typeText(edit(editor, "MAIL_1"), QStringLiteral(" dispecink@kamion.cz?cc=cizi@example.com "));
+        editor->findChild<QPushButton*>(QStringLiteral("BtnEmail1"))->click();
+        test::typeText(edit(editor, "TELEFON_2"), QStringLiteral("+420 603 418 552"));
+        editor->findChild<QPushButton*>(QStringLiteral("BtnVolat2"))->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls[0].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(catcher.urls[0].path(), QStringLiteral("dispecink@kamion.cz?cc=cizi@example.com"));
+        QVERIFY(!catcher.urls[0].hasQuery());
+        QCOMPARE(catcher.urls[1].toString(), QStringLiteral("tel:+420603418552"));
+        editor->JenProCteni = true;
+        editor->close();
     }
 };
 
