@@ -4,6 +4,7 @@
 #include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
+#include "fleet/FleetForms.h"
 #include "framework/filter/TSabFiltr.h"
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
@@ -21,6 +22,7 @@ void registerApplicationForms()
     TSabPrint::installAsDefault();
     registerFilterForms();
     registerMasterdataForms(mainFormHost());
+    registerFleetForms();
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {

@@ -86,6 +86,8 @@ QString explainError(const QString& message, const std::exception& error)
     case FbError::Kind::RowChanged:
     case FbError::Kind::RowMissing:
         return message + QStringLiteral("\r\n") + fbError->text();
+    case FbError::Kind::Refused:
+        return fbError->text(); // says itself what is wrong
     default:
         // Lost and unreachable connections and missing values name what the server said.
         return explainError(message, fbError->text());

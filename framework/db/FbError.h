@@ -27,6 +27,8 @@ public:
         InvalidValue,     // a value that is no value of its column, refused by the client
         NoPermission,
         UnknownObject,    // a relation, column or procedure that does not exist
+        Refused,          // the client refused the row before or after the server: the text is the
+                          // sentence for the user
     };
 
     // The kind follows from the status code.

@@ -1004,11 +1004,20 @@ void TMyIBDataSet::post()
         return;
     const bool inserting = m_state == State::Insert;
     const UpdateKind kind = inserting ? UpdateKind::Inserted : UpdateKind::Modified;
+    if (m_postCheck)
+        m_postCheck();
     // Both throw and leave the edit buffer for a retry; the values are checked first, so that the
     // buffer never holds other values than the database got.
     const char* packed = pack(m_editBuffer);
-    if (!m_cachedUpdates)
-        executeChange(kind, m_editBuffer, m_editOriginal);
+    if (!m_cachedUpdates) {
+        try {
+            executeChange(kind, m_editBuffer, m_editOriginal);
+        } catch (const FbError& e) {
+            if (m_postFailure)
+                m_postFailure(e);
+            throw;
+        }
+    }
     const int row = inserting ? m_insertRow : m_current;
     Row& r = m_rows[size_t(row)];
     r.data = packed;

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -138,6 +139,11 @@ public:
     bool isModified() const { return m_editModified; }
     // Writes the edit buffer: through the statements, or into the cache with cached updates.
     void post();
+    // Checks of the row's owner around post(). The check runs first and throws to refuse the row
+    // before it reaches the database; the failure hook sees what the database refused and may
+    // throw an error that says it in the user's words. Either way the row stays in edit.
+    void setPostCheck(std::function<void()> check) { m_postCheck = std::move(check); }
+    void setPostFailure(std::function<void(const FbError&)> failure) { m_postFailure = std::move(failure); }
     void cancel();
     // Deletes the current row.
     void remove();
@@ -273,6 +279,8 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_cachedUpdates = false;
+    std::function<void()> m_postCheck;
+    std::function<void(const FbError&)> m_postFailure;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
 

@@ -127,7 +127,7 @@ bool postGridRow(ListGrid* grid)
         data->post();
         return true;
     } catch (const FbError& e) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), e.text());
+        Chyba(QStringLiteral("Záznam nelze uložit."), e);
         return false;
     }
 }

@@ -705,7 +705,7 @@ void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
         try {
             d->dataset->setRecNo(row); // posts a pending edit of the row being left
         } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
+            Chyba(QStringLiteral("Záznam nelze uložit."), e);
             // Back to the row whose changes could not be saved, once this change is done.
             const int back = d->model->viewRow(d->dataset->recNo());
             QMetaObject::invokeMethod(

@@ -1,0 +1,27 @@
+#include "fleet/FleetForms.h"
+
+#include "fleet/TdMzdoveTarifyForm.h"
+#include "fleet/TdRidiciEditForm.h"
+#include "fleet/TdRidiciForm.h"
+#include "fleet/TdSkoleniBPForm.h"
+#include "fleet/TdSkoleniRidicuDruhyForm.h"
+#include "fleet/TdSkoleniRidicuForm.h"
+#include "fleet/TdTypyZdravProhlidekFrm.h"
+#include "fleet/TdZdravotniProhlidkyForm.h"
+#include "framework/forms/FormOpeners.h"
+
+namespace kvoro {
+
+void registerFleetForms()
+{
+    registerListForm<TdRidiciForm>(QStringLiteral("TdRidiciForm"));
+    registerEditForm<TdRidiciEditForm>(QStringLiteral("TdRidiciEditForm"));
+    registerListForm<TdZdravotniProhlidkyForm>(QStringLiteral("TdZdravotniProhlidkyForm"));
+    registerListForm<TdSkoleniRidicuForm>(QStringLiteral("TdSkoleniRidicuForm"));
+    registerListForm<TdSkoleniBPForm>(QStringLiteral("TdSkoleniBPForm"));
+    registerListForm<TdTypyZdravProhlidekFrm>(QStringLiteral("TdTypyZdravProhlidekFrm"));
+    registerListForm<TdSkoleniRidicuDruhyForm>(QStringLiteral("TdSkoleniRidicuDruhyForm"));
+    registerListForm<TdMzdoveTarifyForm>(QStringLiteral("TdMzdoveTarifyForm"));
+}
+
+} // namespace kvoro

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kvoro {
+
+// Makes the windows of the fleet register (drivers and their records) openable from the menus
+// (FormRegistry).
+void registerFleetForms();
+
+} // namespace kvoro

@@ -1,0 +1,308 @@
+#include "fleet/TdRidiciEditForm.h"
+
+#include "fleet/TdMzdoveTarifyForm.h"
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/routines/Ciselniky.h"
+#include "framework/routines/EditKeys.h"
+#include "masterdata/CompanyRules.h"
+#include "masterdata/MasterdataHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kvoro {
+
+namespace {
+
+// The shared look-up of cost centres in the data module.
+constexpr int kCostCentres = 7;
+
+const QString kFirma = QStringLiteral("ID_FIRMY");
+const QString kStredisko = QStringLiteral("ID_STREDISKA");
+const QString kDatOdchodu = QStringLiteral("DAT_ODCHODU");
+
+} // namespace
+
+TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
+{
+    setObjectName(QStringLiteral("TdRidiciEditForm"));
+    setRecordName(QStringLiteral("Řidiči"));
+    // The company's name comes along for the company box; only the driver's own columns are written.
+    setRelation(QStringLiteral("DOP_RIDICI"),
+                QStringLiteral("Select r.*, f.NAZEV_FIRMY from DOP_RIDICI r left join ALL_FIRMY f on f.ID = r.ID_FIRMY where r.ID=:ID"));
+    GeneratorID = QStringLiteral("GEN_DOP_RIDICI_ID");
+    addRunningNumber(QStringLiteral("OSOBNI_CISLO"), QStringLiteral("Os.číslo:"), QStringLiteral("GEN_DOP_RIDICI_OS_CISLO"));
+    addLimitedText(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení:"), 15);
+    addLimitedText(QStringLiteral("JMENO"), QStringLiteral("Jméno:"), 10);
+
+    m_firma = new QLineEdit(Panel());
+    m_firma->setObjectName(QStringLiteral("edNAZEV_FIRMY"));
+    QWidget* firmaRow = withButton(m_firma, QStringLiteral("BtnFirma"), QStringLiteral("Vybrat firmu"));
+    auto* firmaCaption = new QLabel(QStringLiteral("Firma:"), Panel());
+    firmaCaption->setBuddy(m_firma);
+    m_firma->setAccessibleName(QStringLiteral("Firma:"));
+    formLayout()->addRow(firmaCaption, firmaRow);
+    binder()->bind(m_firma, QStringLiteral("NAZEV_FIRMY"));
+    connect(firmaRow->findChild<QPushButton*>(QStringLiteral("BtnFirma")), &QPushButton::clicked, this, &TdRidiciEditForm::vybratFirmu);
+    // A typed name is a search for the picker, not a company: the company is only what was picked.
+    connect(m_firma, &QLineEdit::textEdited, this, [this] { IBDataEdit()->setValue(kFirma, QVariant()); });
+
+    m_stredisko = new QComboBox(Panel());
+    m_stredisko->setObjectName(QStringLiteral("cbSTREDISKO"));
+    addRow(QStringLiteral("Středisko:"), m_stredisko);
+    installRychleKlavesyEditu(m_stredisko);
+
+    addLimitedText(QStringLiteral("ULICE"), QStringLiteral("Ulice:"), 15);
+    addLimitedText(QStringLiteral("CISLO_POPISNE"), QStringLiteral("č.p.:"), 8);
+    addLimitedText(QStringLiteral("MESTO"), QStringLiteral("Město:"), 15);
+    addLimitedText(QStringLiteral("PSC"), QStringLiteral("PSČ:"), 6);
+    addDate(QStringLiteral("DAT_NAROZENI"), QStringLiteral("Datum narození:"));
+    addLimitedText(QStringLiteral("RODNE_CISLO"), QStringLiteral("Rodné číslo:"), 12);
+    addLimitedText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
+    addDate(QStringLiteral("DAT_NASTUPU"), QStringLiteral("Datum nástupu:"));
+    m_datOdchodu = addDate(kDatOdchodu, QStringLiteral("Datum odchodu:"));
+    connect(m_datOdchodu, &QDateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
+    connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
+        // A driver with a leaving date leaves every look-up at once; clearing it brings him back.
+        if (field == kDatOdchodu)
+            IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
+    });
+    addLimitedText(QStringLiteral("CISLO_RP"), QStringLiteral("Číslo ŘP:"), 12);
+    QLineEdit* categories = addLimitedText(QStringLiteral("RI_OPRAVNENI"), QStringLiteral("Řidičská oprávnění:"), 8);
+    connect(categories, &QLineEdit::textEdited, categories, [categories](const QString& text) {
+        if (text != text.toUpper()) {
+            const int cursor = categories->cursorPosition();
+            categories->setText(text.toUpper());
+            categories->setCursorPosition(cursor);
+        }
+    });
+    addLimitedText(QStringLiteral("CISLO_1PASU"), QStringLiteral("Číslo 1. pasu:"), 12);
+    addDate(QStringLiteral("PLATNOST_1PASU"), QStringLiteral("1. pas platí do:"));
+    addLimitedText(QStringLiteral("CISLO_2PASU"), QStringLiteral("Číslo 2. pasu:"), 12);
+    addDate(QStringLiteral("PLATNOST_2PASU"), QStringLiteral("2. pas platí do:"));
+    auto* adr = new QCheckBox(Panel());
+    adr->setObjectName(QStringLiteral("chOPRAVNENI_ADR"));
+    addRow(QStringLiteral("Oprávnění ADR:"), adr);
+    binder()->bind(adr, QStringLiteral("OPRAVNENI_ADR"));
+
+    m_tarify = new TMyIBDataSet(IBDataEdit()->database(), this);
+    m_tarify->setObjectName(QStringLiteral("IBDataTarify"));
+    m_tarify->setSelectSql(QStringLiteral("Select ID, TARIF from DOP_SEL_MZDOVE_TARIFY"));
+    m_tarif = new QComboBox(Panel());
+    m_tarif->setObjectName(QStringLiteral("cbMZDOVE_TARIFY"));
+    m_tarif->setMaxVisibleItems(20);
+    QWidget* tarifRow = withButton(m_tarif, QStringLiteral("BtnTarif"), QStringLiteral("Mzdové tarify"));
+    auto* tarifCaption = new QLabel(QStringLiteral("Mzdový tarif:"), Panel());
+    tarifCaption->setBuddy(m_tarif);
+    m_tarif->setAccessibleName(QStringLiteral("Mzdový tarif:"));
+    formLayout()->addRow(tarifCaption, tarifRow);
+    installRychleKlavesyEditu(m_tarif);
+    connect(tarifRow->findChild<QPushButton*>(QStringLiteral("BtnTarif")), &QPushButton::clicked, this, &TdRidiciEditForm::vybratTarif);
+    addLimitedText(QStringLiteral("MZDA_ZAKLAD"), QStringLiteral("Měsíční mzda (základ):"), 12);
+
+    addMandatory(QStringLiteral("OSOBNI_CISLO"), QStringLiteral("Osobní číslo musí být zadáno."));
+    addMandatory(QStringLiteral("JMENO"), QStringLiteral("Jméno musí být zadáno."));
+    addMandatory(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení musí být zadáno."));
+    resize(480, 760);
+}
+
+QLineEdit* TdRidiciEditForm::addLimitedText(const QString& field, const QString& label, int maxLength)
+{
+    QLineEdit* edit = addText(field, label);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QDateEdit* TdRidiciEditForm::addDate(const QString& field, const QString& label)
+{
+    auto* edit = new QDateEdit(Panel());
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    addRow(label, edit);
+    binder()->bind(edit, field);
+    // The quick date keys, and the next field after one.
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QWidget* TdRidiciEditForm::withButton(QWidget* control, const QString& name, const QString& hint)
+{
+    auto* row = new QWidget(Panel());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    control->setParent(row);
+    auto* button = new QPushButton(QStringLiteral("..."), row);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoDefault(false);
+    layout->addWidget(control, 1);
+    layout->addWidget(button);
+    control->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(button));
+    return row;
+}
+
+bool TdRidiciEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QDateEdit*>(watched);
+    if (edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            const KeyHandling handling = RychleKlavesyEditu(edit, *key, {IBDataEdit(), binder()->fieldOf(edit)});
+            if (handling.swallowed) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return TSabEdit::eventFilter(watched, event);
+}
+
+bool TdRidiciEditForm::FirstShow()
+{
+    if (OtevritCiselnik(kCostCentres)) {
+        if (TMyIBDataSet* centres = CiselnikRegistry::dataSet(kCostCentres))
+            binder()->bind(m_stredisko, kStredisko, centres, QStringLiteral("ID"), QStringLiteral("NAZEV_STREDISKA"));
+    }
+    openTariffs();
+    binder()->bind(m_tarif, QStringLiteral("ID_MZDOVE_TARIFY"), m_tarify, QStringLiteral("ID"), QStringLiteral("TARIF"));
+    const bool shown = TSabEdit::FirstShow();
+    m_checkedLeaving = IBDataEdit()->isOpen() ? IBDataEdit()->value(kDatOdchodu).toDate() : QDate();
+    return shown;
+}
+
+void TdRidiciEditForm::openTariffs()
+{
+    try {
+        m_tarify->close();
+        if (m_tarify->transaction()->isActive())
+            m_tarify->transaction()->commit();
+        m_tarify->open();
+        m_tarify->fetchAll();
+    } catch (const std::exception& e) {
+        // The editor stays usable without a tariff to choose.
+        Chyba(QStringLiteral("Nelze otevřít mzdové tarify."), e);
+    }
+}
+
+void TdRidiciEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabEdit::handleMessage(message, wParam, lParam);
+    if (message == DOP_MZDOVE_TARIFY_CHANGE && m_tarify->isOpen()) {
+        openTariffs();
+        binder()->load();
+    }
+}
+
+QWidget* TdRidiciEditForm::firstControl() const
+{
+    // The number of a new driver is proposed; his surname is what the user types first.
+    return binder()->controlOf(TypEditace == EditMode::New ? QStringLiteral("PRIJMENI") : QStringLiteral("OSOBNI_CISLO"));
+}
+
+void TdRidiciEditForm::fillNewRecord()
+{
+    IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
+    IBDataEdit()->setValue(QStringLiteral("OPRAVNENI_ADR"), QStringLiteral("F"));
+    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
+        setFirma(host->currentFirmId());
+        if (host->currentCostCentreId() > 0)
+            IBDataEdit()->setValue(kStredisko, host->currentCostCentreId());
+    }
+}
+
+void TdRidiciEditForm::datOdchoduExit()
+{
+    const QDate leaving = IBDataEdit()->isOpen() ? IBDataEdit()->value(kDatOdchodu).toDate() : QDate();
+    if (leaving == m_checkedLeaving)
+        return;
+    m_checkedLeaving = leaving;
+    if (leaving.isValid() && leaving > QDate::currentDate()) {
+        DialogService::instance().warning(QStringLiteral("Datum odchodu by měl být starší než je dnešní datum"));
+        focusField(m_datOdchodu);
+    }
+}
+
+bool TdRidiciEditForm::PovinnePolozky()
+{
+    if (!TSabEdit::PovinnePolozky())
+        return false;
+    // The database needs both; saying so beats the server's message about a column.
+    if (IBDataEdit()->value(kFirma).isNull()) {
+        DialogService::instance().information(QStringLiteral("Firma musí být zadána."));
+        focusField(m_firma);
+        return false;
+    }
+    if (IBDataEdit()->value(kStredisko).isNull()) {
+        DialogService::instance().information(QStringLiteral("Středisko musí být zadáno."));
+        focusField(m_stredisko);
+        return false;
+    }
+    IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
+    return true;
+}
+
+void TdRidiciEditForm::setFirma(const QVariant& idFirmy)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    FbDatabase* database = data->database();
+    if (!database || !data->isOpen())
+        return;
+    try {
+        if (!data->isEditing())
+            data->edit();
+        data->setValue(kFirma, idFirmy);
+        data->setValue(QStringLiteral("NAZEV_FIRMY"),
+                       database->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"), {{QStringLiteral("ID"), idFirmy}}));
+        const QVariant centre = data->value(kStredisko);
+        if (!centre.isNull()) {
+            const QVariant owner =
+                database->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"), {{QStringLiteral("ID"), centre}});
+            if (owner.isNull() || owner.toLongLong() != idFirmy.toLongLong())
+                data->setValue(kStredisko, QVariant());
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."), e);
+    }
+}
+
+void TdRidiciEditForm::vybratFirmu()
+{
+    ListSelection selection;
+    selection.target = this;
+    // The box shows the company picked last; only a name typed since is a search, matched as
+    // typed (quotes and wildcards included) through the picker's own condition.
+    if (IBDataEdit()->value(kFirma).isNull())
+        selection.condition = companyPickCondition(m_firma->text());
+    if (!openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+}
+
+void TdRidiciEditForm::transferValue(const QVariant& value, int)
+{
+    setFirma(value.toLongLong());
+    Zmeneno = true;
+    focusField(m_firma);
+}
+
+void TdRidiciEditForm::vybratTarif()
+{
+    if (!IBDataEdit()->isOpen())
+        return;
+    auto* list = new TdMzdoveTarifyForm;
+    configureListSelection(list, ListSelection{IBDataEdit(), QStringLiteral("ID_MZDOVE_TARIFY")});
+    list->show();
+}
+
+} // namespace kvoro
