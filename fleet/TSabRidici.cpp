@@ -58,8 +58,8 @@ TSabRidici::TSabRidici(QWidget* parent) : TSabEditCiselnik(parent)
         } else if (m_kind && name == m_kind->nameField) {
             // The name picked from the drop-down stands for its kind's key.
             const QVariant text = IBData()->value(name);
-            const QVariant key = m_kind->data->isOpen() ? lookupValue(*m_kind->data, QStringLiteral("NAZEV"), text, QStringLiteral("ID"))
-                                                        : QVariant();
+            const QVariant key =
+                m_kind->data->isOpen() ? lookupValue(*m_kind->data, QStringLiteral("NAZEV"), text, QStringLiteral("ID")) : QVariant();
             IBData()->setValue(m_kind->keyField, key);
         }
     });

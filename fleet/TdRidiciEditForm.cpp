@@ -75,7 +75,8 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A driver with a leaving date leaves every look-up at once; clearing it brings him back.
         if (field == kDatOdchodu)
-            IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
+            IBDataEdit()->setValue(QStringLiteral("FLAGDEL"),
+                                   IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
     });
     addLimitedText(QStringLiteral("CISLO_RP"), QStringLiteral("Číslo ŘP:"), 12);
     QLineEdit* categories = addLimitedText(QStringLiteral("RI_OPRAVNENI"), QStringLiteral("Řidičská oprávnění:"), 8);
@@ -249,7 +250,8 @@ bool TdRidiciEditForm::PovinnePolozky()
         focusField(m_stredisko);
         return false;
     }
-    IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
+    IBDataEdit()->setValue(QStringLiteral("FLAGDEL"),
+                           IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
     return true;
 }
 
@@ -263,12 +265,13 @@ void TdRidiciEditForm::setFirma(const QVariant& idFirmy)
         if (!data->isEditing())
             data->edit();
         data->setValue(kFirma, idFirmy);
-        data->setValue(QStringLiteral("NAZEV_FIRMY"),
-                       database->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"), {{QStringLiteral("ID"), idFirmy}}));
+        data->setValue(
+            QStringLiteral("NAZEV_FIRMY"),
+            database->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"), {{QStringLiteral("ID"), idFirmy}}));
         const QVariant centre = data->value(kStredisko);
         if (!centre.isNull()) {
-            const QVariant owner =
-                database->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"), {{QStringLiteral("ID"), centre}});
+            const QVariant owner = database->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"),
+                                                         {{QStringLiteral("ID"), centre}});
             if (owner.isNull() || owner.toLongLong() != idFirmy.toLongLong())
                 data->setValue(kStredisko, QVariant());
         }

@@ -156,7 +156,9 @@ TSabRidici* TdRidiciForm::openSubList()
     if (id.isNull())
         return nullptr;
     const int row = gridCurrentRow(Grid());
-    auto text = [this, row](const char* field) { return IBData()->valueAt(row, IBData()->fieldIndex(QString::fromLatin1(field))).toString(); };
+    auto text = [this, row](const char* field) {
+        return IBData()->valueAt(row, IBData()->fieldIndex(QString::fromLatin1(field))).toString();
+    };
     auto* list = new List;
     list->TypFormulare = 1;
     list->setDriver(id.toLongLong(), text("PRIJMENI"), text("JMENO"));

@@ -12,12 +12,12 @@ TdZdravotniProhlidkyForm::TdZdravotniProhlidkyForm(QWidget* parent) : TSabRidici
 {
     setObjectName(QStringLiteral("TdZdravotniProhlidkyForm"));
     setWindowTitle(QStringLiteral("Zdravotní prohlídky"));
-    setSelect(QStringLiteral(
-        "select A.ID, A.ID_RIDICI, A.DATUM, A.PLATNOST_DO, A.POZNAMKA, A.ID_TYPY, R.PRIJMENI || ' ' || R.JMENO as RIDIC, "
-        "R.OSOBNI_CISLO as RIDIC_CISLO, R.ID_FIRMY as ID_FIRMY, R.ID_STREDISKA as ID_STREDISKA, F.NAZEV_FIRMY, "
-        "S.NAZEV_STREDISKA, T.NAZEV as TYP_PROHLIDKY from DOP_ZDR_PROHLIDKY A left join DOP_RIDICI R on R.ID = A.ID_RIDICI "
-        "left join ALL_FIRMY F on F.ID = R.ID_FIRMY left join DOP_STREDISKA S on S.ID = R.ID_STREDISKA "
-        "left join DOP_TYPY_ZDRAV_PROHLIDEK T on T.ID = A.ID_TYPY order by A.DATUM, A.ID"));
+    setSelect(
+        QStringLiteral("select A.ID, A.ID_RIDICI, A.DATUM, A.PLATNOST_DO, A.POZNAMKA, A.ID_TYPY, R.PRIJMENI || ' ' || R.JMENO as RIDIC, "
+                       "R.OSOBNI_CISLO as RIDIC_CISLO, R.ID_FIRMY as ID_FIRMY, R.ID_STREDISKA as ID_STREDISKA, F.NAZEV_FIRMY, "
+                       "S.NAZEV_STREDISKA, T.NAZEV as TYP_PROHLIDKY from DOP_ZDR_PROHLIDKY A left join DOP_RIDICI R on R.ID = A.ID_RIDICI "
+                       "left join ALL_FIRMY F on F.ID = R.ID_FIRMY left join DOP_STREDISKA S on S.ID = R.ID_STREDISKA "
+                       "left join DOP_TYPY_ZDRAV_PROHLIDEK T on T.ID = A.ID_TYPY order by A.DATUM, A.ID"));
     addDriverColumns();
     addKindColumn(QStringLiteral("TYP_PROHLIDKY"), QStringLiteral("ID_TYPY"), QStringLiteral("Typ prohlídky"),
                   QStringLiteral("Select ID, NAZEV from DOP_TYPY_ZDRAV_PROHLIDEK order by NAZEV"), DOP_TYPY_ZDRAV_PROHLIDEK_CHANGE,
