@@ -269,6 +269,22 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Vlastní číslo'")).toInt(), 500);
         QCOMPARE(generator(), 43);
 
+        // "Nastavit počítadlo" moves the counter to the shown number once confirmed.
+        TaFirmyEditForm* counter = newCompany();
+        edit(counter, "CISLO_FIRMY")->clear();
+        test::typeText(edit(counter, "CISLO_FIRMY"), QStringLiteral("900"));
+        m_dialogs->queueAnswer(BtnYes);
+        counter->findChild<QPushButton*>(QStringLiteral("BtnNastavitPocitadloCISLO_FIRMY"))->click();
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 900?"));
+        QCOMPARE(generator(), 900);
+        counter->JenProCteni = true;
+        counter->close();
+        TaFirmyEditForm* afterCounter = newCompany();
+        QCOMPARE(edit(afterCounter, "CISLO_FIRMY")->text(), QStringLiteral("901"));
+        afterCounter->JenProCteni = true;
+        afterCounter->close();
+        db().executeImmediate(QStringLiteral("set generator GEN_ALL_FIRMY_CISLO_FIRMY to 43"));
+
         // Missing values stop the save before anything is drawn or written.
         TaFirmyEditForm* empty = newCompany();
         QVERIFY(!empty->zapsat());
@@ -613,6 +629,50 @@ private slots:
         QCOMPARE(catcher.urls[0].path(), QStringLiteral("dispecink@kamion.cz?cc=cizi@example.com"));
         QVERIFY(!catcher.urls[0].hasQuery());
         QCOMPARE(catcher.urls[1].toString(), QStringLiteral("tel:+420603418552"));
+        editor->JenProCteni = true;
+        editor->close();
+    }
+
+    // The states editor picks its currency from the currency list, opened by its class name.
+    void stateCurrencyPickedFromTheList()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_MENY (ID, CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 1, 'CZK', 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_MENY (ID, CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (2, 2, 'EUR', 'F')"));
+        if (!FormRegistry::has(QStringLiteral("TaMenyForm"))) {
+            // The currency windows come with their own module; until then a plain list of them.
+            struct Meny : TSabCiselnik
+            {
+                Meny()
+                {
+                    setObjectName(QStringLiteral("TaMenyForm"));
+                    setWindowTitle(QStringLiteral("Měny"));
+                    setSelect(QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY order by ZKRATKA_MENY"));
+                    addColumn(QStringLiteral("ZKRATKA_MENY"), QStringLiteral("Zkratka"));
+                    Tabulka = QStringLiteral("ALL_MENY");
+                    ZpravaAktualizace = 1228;
+                }
+            };
+            registerListForm<Meny>(QStringLiteral("TaMenyForm"));
+        }
+        auto* editor = new TaStatyEditForm;
+        editor->ZpravaAktualizace = 1232;
+        editor->TypEditace = EditMode::New;
+        editor->show();
+        settle();
+        editor->findChild<QPushButton*>(QStringLiteral("BtnMena"))->click();
+        settle();
+        auto* list = qobject_cast<TSabCiselnik*>(topLevelNamed("TaMenyForm"));
+        QVERIFY(list);
+        QCOMPARE(list->TypFormulare, 2);
+        QVERIFY(list->IBData()->locate(QStringLiteral("ID"), 2));
+        setGridCurrentRow(list->Grid(), list->IBData()->recNo());
+        list->BtnExportClick();
+        settle();
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_MENY")).toInt(), 2);
+        QCOMPARE(editor->findChild<QComboBox*>(QStringLiteral("cbID_MENY"))->currentText(), QStringLiteral("EUR"));
+        QVERIFY(editor->Zmeneno);
         editor->JenProCteni = true;
         editor->close();
     }
