@@ -91,8 +91,8 @@ QString phone(Random& random, const QString& area)
 QString mobile(Random& random)
 {
     static const QList<QString> prefixes = {QStringLiteral("602"), QStringLiteral("603"), QStringLiteral("604"), QStringLiteral("605"),
-                                           QStringLiteral("606"), QStringLiteral("608"), QStringLiteral("721"), QStringLiteral("724"),
-                                           QStringLiteral("731"), QStringLiteral("737"), QStringLiteral("739"), QStringLiteral("777")};
+                                            QStringLiteral("606"), QStringLiteral("608"), QStringLiteral("721"), QStringLiteral("724"),
+                                            QStringLiteral("731"), QStringLiteral("737"), QStringLiteral("739"), QStringLiteral("777")};
     return phone(random, random.pick(prefixes));
 }
 
@@ -109,18 +109,18 @@ QVariant orNull(const QString& text)
 const QList<QString>& surnames()
 {
     static const QList<QString> list = {
-        QStringLiteral("Novák"),    QStringLiteral("Svoboda"),  QStringLiteral("Novotný"),  QStringLiteral("Dvořák"),
-        QStringLiteral("Černý"),    QStringLiteral("Procházka"), QStringLiteral("Kučera"),  QStringLiteral("Veselý"),
-        QStringLiteral("Horák"),    QStringLiteral("Němec"),    QStringLiteral("Marek"),    QStringLiteral("Pospíšil"),
-        QStringLiteral("Pokorný"),  QStringLiteral("Hájek"),    QStringLiteral("Král"),     QStringLiteral("Jelínek"),
-        QStringLiteral("Růžička"),  QStringLiteral("Beneš"),    QStringLiteral("Fiala"),    QStringLiteral("Sedláček"),
-        QStringLiteral("Doležal"),  QStringLiteral("Zeman"),    QStringLiteral("Kolář"),    QStringLiteral("Navrátil"),
-        QStringLiteral("Čermák"),   QStringLiteral("Urban"),    QStringLiteral("Vaněk"),    QStringLiteral("Blažek"),
-        QStringLiteral("Kříž"),     QStringLiteral("Kovář"),    QStringLiteral("Bartoš"),   QStringLiteral("Vlček"),
-        QStringLiteral("Polák"),    QStringLiteral("Musil"),    QStringLiteral("Kopecký"),  QStringLiteral("Šimek"),
-        QStringLiteral("Konečný"),  QStringLiteral("Malý"),     QStringLiteral("Holub"),    QStringLiteral("Štěpánek"),
-        QStringLiteral("Kadlec"),   QStringLiteral("Matoušek"), QStringLiteral("Říha"),     QStringLiteral("Toman"),
-        QStringLiteral("Hrubý"),    QStringLiteral("Staněk"),   QStringLiteral("Mašek"),    QStringLiteral("Kratochvíl"),
+        QStringLiteral("Novák"),   QStringLiteral("Svoboda"),   QStringLiteral("Novotný"), QStringLiteral("Dvořák"),
+        QStringLiteral("Černý"),   QStringLiteral("Procházka"), QStringLiteral("Kučera"),  QStringLiteral("Veselý"),
+        QStringLiteral("Horák"),   QStringLiteral("Němec"),     QStringLiteral("Marek"),   QStringLiteral("Pospíšil"),
+        QStringLiteral("Pokorný"), QStringLiteral("Hájek"),     QStringLiteral("Král"),    QStringLiteral("Jelínek"),
+        QStringLiteral("Růžička"), QStringLiteral("Beneš"),     QStringLiteral("Fiala"),   QStringLiteral("Sedláček"),
+        QStringLiteral("Doležal"), QStringLiteral("Zeman"),     QStringLiteral("Kolář"),   QStringLiteral("Navrátil"),
+        QStringLiteral("Čermák"),  QStringLiteral("Urban"),     QStringLiteral("Vaněk"),   QStringLiteral("Blažek"),
+        QStringLiteral("Kříž"),    QStringLiteral("Kovář"),     QStringLiteral("Bartoš"),  QStringLiteral("Vlček"),
+        QStringLiteral("Polák"),   QStringLiteral("Musil"),     QStringLiteral("Kopecký"), QStringLiteral("Šimek"),
+        QStringLiteral("Konečný"), QStringLiteral("Malý"),      QStringLiteral("Holub"),   QStringLiteral("Štěpánek"),
+        QStringLiteral("Kadlec"),  QStringLiteral("Matoušek"),  QStringLiteral("Říha"),    QStringLiteral("Toman"),
+        QStringLiteral("Hrubý"),   QStringLiteral("Staněk"),    QStringLiteral("Mašek"),   QStringLiteral("Kratochvíl"),
     };
     return list;
 }
@@ -128,16 +128,16 @@ const QList<QString>& surnames()
 const QList<QString>& streets()
 {
     static const QList<QString> list = {
-        QStringLiteral("Nádražní"),    QStringLiteral("Průmyslová"),  QStringLiteral("Husova"),      QStringLiteral("Masarykova"),
-        QStringLiteral("Palackého"),   QStringLiteral("Komenského"),  QStringLiteral("Smetanova"),   QStringLiteral("Tyršova"),
-        QStringLiteral("Jiráskova"),   QStringLiteral("Havlíčkova"),  QStringLiteral("Nerudova"),    QStringLiteral("Žižkova"),
-        QStringLiteral("Riegrova"),    QStringLiteral("Sokolská"),    QStringLiteral("Zahradní"),    QStringLiteral("Polní"),
-        QStringLiteral("Lipová"),      QStringLiteral("Školní"),      QStringLiteral("Okružní"),     QStringLiteral("Průběžná"),
-        QStringLiteral("Logistická"),  QStringLiteral("Skladová"),    QStringLiteral("Dělnická"),    QStringLiteral("Tovární"),
-        QStringLiteral("Brněnská"),    QStringLiteral("Pražská"),     QStringLiteral("Jihlavská"),   QStringLiteral("Olomoucká"),
-        QStringLiteral("Ostravská"),   QStringLiteral("Plzeňská"),    QStringLiteral("U Nádraží"),   QStringLiteral("K Letišti"),
-        QStringLiteral("Za Mostem"),   QStringLiteral("Na Výsluní"),  QStringLiteral("Hlavní"),      QStringLiteral("Dopravní"),
-        QStringLiteral("Revoluční"),   QStringLiteral("Vídeňská"),    QStringLiteral("Strojírenská"), QStringLiteral("Hřbitovní"),
+        QStringLiteral("Nádražní"),   QStringLiteral("Průmyslová"), QStringLiteral("Husova"),       QStringLiteral("Masarykova"),
+        QStringLiteral("Palackého"),  QStringLiteral("Komenského"), QStringLiteral("Smetanova"),    QStringLiteral("Tyršova"),
+        QStringLiteral("Jiráskova"),  QStringLiteral("Havlíčkova"), QStringLiteral("Nerudova"),     QStringLiteral("Žižkova"),
+        QStringLiteral("Riegrova"),   QStringLiteral("Sokolská"),   QStringLiteral("Zahradní"),     QStringLiteral("Polní"),
+        QStringLiteral("Lipová"),     QStringLiteral("Školní"),     QStringLiteral("Okružní"),      QStringLiteral("Průběžná"),
+        QStringLiteral("Logistická"), QStringLiteral("Skladová"),   QStringLiteral("Dělnická"),     QStringLiteral("Tovární"),
+        QStringLiteral("Brněnská"),   QStringLiteral("Pražská"),    QStringLiteral("Jihlavská"),    QStringLiteral("Olomoucká"),
+        QStringLiteral("Ostravská"),  QStringLiteral("Plzeňská"),   QStringLiteral("U Nádraží"),    QStringLiteral("K Letišti"),
+        QStringLiteral("Za Mostem"),  QStringLiteral("Na Výsluní"), QStringLiteral("Hlavní"),       QStringLiteral("Dopravní"),
+        QStringLiteral("Revoluční"),  QStringLiteral("Vídeňská"),   QStringLiteral("Strojírenská"), QStringLiteral("Hřbitovní"),
     };
     return list;
 }
@@ -152,8 +152,13 @@ QString streetAddress(Random& random)
 
 const QList<QString>& legalForms()
 {
-    static const QList<QString> list = {QStringLiteral(" s.r.o."), QStringLiteral(" s.r.o."), QStringLiteral(" s.r.o."),
-                                        QStringLiteral(" spol. s r.o."), QStringLiteral(" a.s."), QStringLiteral(" v.o.s."), QString()};
+    static const QList<QString> list = {QStringLiteral(" s.r.o."),
+                                        QStringLiteral(" s.r.o."),
+                                        QStringLiteral(" s.r.o."),
+                                        QStringLiteral(" spol. s r.o."),
+                                        QStringLiteral(" a.s."),
+                                        QStringLiteral(" v.o.s."),
+                                        QString()};
     return list;
 }
 
@@ -177,8 +182,8 @@ bool isValidAccountNumber(const QString& digits)
 
 QString czechIban(const QString& bankCode, const QString& prefix, const QString& number)
 {
-    const QString bban = bankCode.rightJustified(4, QLatin1Char('0')) + prefix.rightJustified(6, QLatin1Char('0')) +
-                         number.rightJustified(10, QLatin1Char('0'));
+    const QString bban = bankCode.rightJustified(4, QLatin1Char('0')) + prefix.rightJustified(6, QLatin1Char('0'))
+                         + number.rightJustified(10, QLatin1Char('0'));
     // The country code moves behind the account as digits (C = 12, Z = 35), with "00" for the check.
     const QString numeric = bban + QStringLiteral("123500");
     int remainder = 0;
@@ -284,31 +289,53 @@ Company makeCompany(quint64 seed, int number)
     const QString surname = random.pick(surnames());
     const QString form = random.pick(legalForms());
 
-    static const QList<QString> regions = {QStringLiteral("Vysočina"), QStringLiteral("Haná"),      QStringLiteral("Slovácko"),
-                                           QStringLiteral("Polabí"),    QStringLiteral("Pošumaví"),  QStringLiteral("Valašsko"),
-                                           QStringLiteral("Podkrkonoší"), QStringLiteral("Horácko"), QStringLiteral("Chodsko"),
-                                           QStringLiteral("Morava"),    QStringLiteral("Bohemia"),   QStringLiteral("Podbrdsko")};
-    static const QList<QString> trades = {QStringLiteral("Strojírny"),  QStringLiteral("Pekárny"),     QStringLiteral("Mlékárna"),
-                                          QStringLiteral("Pila"),       QStringLiteral("Stavebniny"),  QStringLiteral("Velkoobchod"),
-                                          QStringLiteral("Papírna"),    QStringLiteral("Sklárna"),     QStringLiteral("Pivovar"),
-                                          QStringLiteral("Kovovýroba"), QStringLiteral("Nábytek"),     QStringLiteral("Cihelna"),
-                                          QStringLiteral("Zemědělské družstvo"), QStringLiteral("Ovoce a zelenina"), QStringLiteral("Plastika")};
-    static const QList<QString> stems = {QStringLiteral("TRANS"), QStringLiteral("KAMION"), QStringLiteral("SPED"),  QStringLiteral("LOGI"),
-                                         QStringLiteral("EURO"),  QStringLiteral("AGRO"),   QStringLiteral("STAV"),  QStringLiteral("KOVO"),
-                                         QStringLiteral("DŘEVO"), QStringLiteral("ELEKTRO"), QStringLiteral("TEXTIL"), QStringLiteral("GASTRO")};
-    static const QList<QString> endings = {QStringLiteral("-TRANS"), QStringLiteral("SPED"), QStringLiteral("LOG"),   QStringLiteral("SERVIS"),
-                                           QStringLiteral(" CZ"),    QStringLiteral("TRADE"), QStringLiteral("MONT"), QStringLiteral("TECH")};
+    static const QList<QString> regions = {QStringLiteral("Vysočina"),    QStringLiteral("Haná"),     QStringLiteral("Slovácko"),
+                                           QStringLiteral("Polabí"),      QStringLiteral("Pošumaví"), QStringLiteral("Valašsko"),
+                                           QStringLiteral("Podkrkonoší"), QStringLiteral("Horácko"),  QStringLiteral("Chodsko"),
+                                           QStringLiteral("Morava"),      QStringLiteral("Bohemia"),  QStringLiteral("Podbrdsko")};
+    static const QList<QString> trades = {QStringLiteral("Strojírny"),
+                                          QStringLiteral("Pekárny"),
+                                          QStringLiteral("Mlékárna"),
+                                          QStringLiteral("Pila"),
+                                          QStringLiteral("Stavebniny"),
+                                          QStringLiteral("Velkoobchod"),
+                                          QStringLiteral("Papírna"),
+                                          QStringLiteral("Sklárna"),
+                                          QStringLiteral("Pivovar"),
+                                          QStringLiteral("Kovovýroba"),
+                                          QStringLiteral("Nábytek"),
+                                          QStringLiteral("Cihelna"),
+                                          QStringLiteral("Zemědělské družstvo"),
+                                          QStringLiteral("Ovoce a zelenina"),
+                                          QStringLiteral("Plastika")};
+    static const QList<QString> stems = {QStringLiteral("TRANS"),   QStringLiteral("KAMION"), QStringLiteral("SPED"),
+                                         QStringLiteral("LOGI"),    QStringLiteral("EURO"),   QStringLiteral("AGRO"),
+                                         QStringLiteral("STAV"),    QStringLiteral("KOVO"),   QStringLiteral("DŘEVO"),
+                                         QStringLiteral("ELEKTRO"), QStringLiteral("TEXTIL"), QStringLiteral("GASTRO")};
+    static const QList<QString> endings = {QStringLiteral("-TRANS"), QStringLiteral("SPED"), QStringLiteral("LOG"),
+                                           QStringLiteral("SERVIS"), QStringLiteral(" CZ"),  QStringLiteral("TRADE"),
+                                           QStringLiteral("MONT"),   QStringLiteral("TECH")};
 
     const int kind = random.below(100);
     if (kind < 35) {
         c.carrier = true;
         c.customer = random.chance(30);
         switch (random.below(5)) {
-        case 0: c.name = QStringLiteral("Autodoprava ") + surname + form; break;
-        case 1: c.name = surname + QStringLiteral(" a syn") + (form.isEmpty() ? QString() : QLatin1Char(',') + form); break;
-        case 2: c.name = QStringLiteral("Kamionová doprava ") + surname; break;
-        case 3: c.name = random.pick(regions) + QStringLiteral(" Trans") + form; break;
-        default: c.name = random.pick(stems) + QStringLiteral("-TRANS ") + city.name.section(QLatin1Char(' '), 0, 0) + form; break;
+        case 0:
+            c.name = QStringLiteral("Autodoprava ") + surname + form;
+            break;
+        case 1:
+            c.name = surname + QStringLiteral(" a syn") + (form.isEmpty() ? QString() : QLatin1Char(',') + form);
+            break;
+        case 2:
+            c.name = QStringLiteral("Kamionová doprava ") + surname;
+            break;
+        case 3:
+            c.name = random.pick(regions) + QStringLiteral(" Trans") + form;
+            break;
+        default:
+            c.name = random.pick(stems) + QStringLiteral("-TRANS ") + city.name.section(QLatin1Char(' '), 0, 0) + form;
+            break;
         }
     } else if (kind < 80) {
         c.customer = true;
@@ -317,18 +344,34 @@ Company makeCompany(quint64 seed, int number)
         c.loadingPlace = c.sender;
         c.unloadingPlace = c.recipient;
         switch (random.below(3)) {
-        case 0: c.name = random.pick(trades) + QLatin1Char(' ') + random.pick(regions) + form; break;
-        case 1: c.name = random.pick(trades) + QLatin1Char(' ') + city.name + form; break;
-        default: c.name = random.pick(stems) + random.pick(endings) + form; break;
+        case 0:
+            c.name = random.pick(trades) + QLatin1Char(' ') + random.pick(regions) + form;
+            break;
+        case 1:
+            c.name = random.pick(trades) + QLatin1Char(' ') + city.name + form;
+            break;
+        default:
+            c.name = random.pick(stems) + random.pick(endings) + form;
+            break;
         }
     } else {
         c.supplier = true;
         switch (random.below(5)) {
-        case 0: c.name = QStringLiteral("Pneuservis ") + surname; break;
-        case 1: c.name = QStringLiteral("Autoservis ") + surname + form; break;
-        case 2: c.name = QStringLiteral("Čerpací stanice ") + city.name; break;
-        case 3: c.name = QStringLiteral("Autodíly ") + city.name + form; break;
-        default: c.name = QStringLiteral("Nákladní pneu ") + random.pick(regions) + form; break;
+        case 0:
+            c.name = QStringLiteral("Pneuservis ") + surname;
+            break;
+        case 1:
+            c.name = QStringLiteral("Autoservis ") + surname + form;
+            break;
+        case 2:
+            c.name = QStringLiteral("Čerpací stanice ") + city.name;
+            break;
+        case 3:
+            c.name = QStringLiteral("Autodíly ") + city.name + form;
+            break;
+        default:
+            c.name = QStringLiteral("Nákladní pneu ") + random.pick(regions) + form;
+            break;
         }
     }
     c.name = c.name.trimmed().left(80);
@@ -489,7 +532,8 @@ int fillCompanies(FbDatabase& database, FbTransaction& transaction, quint64 seed
     for (const QString& column : kCompanyColumns.split(QStringLiteral(", ")))
         parameters += (parameters.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + column;
     FbStatement statement(&database, &transaction);
-    statement.prepare(QStringLiteral("insert into ALL_FIRMY (") + kCompanyColumns + QStringLiteral(") values (") + parameters + QLatin1Char(')'));
+    statement.prepare(QStringLiteral("insert into ALL_FIRMY (") + kCompanyColumns + QStringLiteral(") values (") + parameters
+                      + QLatin1Char(')'));
     for (int number = 1; number <= count; ++number) {
         bindCompany(statement, makeCompany(seed, number), bankIds);
         statement.execute();
@@ -499,10 +543,14 @@ int fillCompanies(FbDatabase& database, FbTransaction& transaction, quint64 seed
 
 int fillCostCentres(FbDatabase& database, FbTransaction& transaction, int count)
 {
-    static const QList<QString> names = {QStringLiteral("Mezinárodní kamionová doprava"), QStringLiteral("Vnitrostátní doprava"),
-                                         QStringLiteral("Spedice"),        QStringLiteral("Autoservis"),
-                                         QStringLiteral("Sklad a překládka"), QStringLiteral("Sklápěčová doprava"),
-                                         QStringLiteral("Pobočka Brno"),   QStringLiteral("Pobočka Ostrava")};
+    static const QList<QString> names = {QStringLiteral("Mezinárodní kamionová doprava"),
+                                         QStringLiteral("Vnitrostátní doprava"),
+                                         QStringLiteral("Spedice"),
+                                         QStringLiteral("Autoservis"),
+                                         QStringLiteral("Sklad a překládka"),
+                                         QStringLiteral("Sklápěčová doprava"),
+                                         QStringLiteral("Pobočka Brno"),
+                                         QStringLiteral("Pobočka Ostrava")};
     FbStatement statement(&database, &transaction);
     statement.prepare(QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (1, :CISLO, :NAZEV)"));
     for (int i = 0; i < count; ++i) {
@@ -562,10 +610,18 @@ int fillCities(FbDatabase& database, FbTransaction& transaction)
 int fillFeeCodes(FbDatabase& database, FbTransaction& transaction)
 {
     static const QList<QString> names = {
-        QStringLiteral("Dálniční známka ČR"), QStringLiteral("Elektronické mýtné ČR"), QStringLiteral("Mýtné Německo"),
-        QStringLiteral("Mýtné Rakousko"),     QStringLiteral("Mýtné Slovensko"),       QStringLiteral("Mýtné Polsko"),
-        QStringLiteral("Parkovné"),           QStringLiteral("Trajekt"),               QStringLiteral("Tunel"),
-        QStringLiteral("Mytí vozidla"),       QStringLiteral("Vážné"),                 QStringLiteral("Celní odbavení"),
+        QStringLiteral("Dálniční známka ČR"),
+        QStringLiteral("Elektronické mýtné ČR"),
+        QStringLiteral("Mýtné Německo"),
+        QStringLiteral("Mýtné Rakousko"),
+        QStringLiteral("Mýtné Slovensko"),
+        QStringLiteral("Mýtné Polsko"),
+        QStringLiteral("Parkovné"),
+        QStringLiteral("Trajekt"),
+        QStringLiteral("Tunel"),
+        QStringLiteral("Mytí vozidla"),
+        QStringLiteral("Vážné"),
+        QStringLiteral("Celní odbavení"),
     };
     FbStatement statement(&database, &transaction);
     statement.prepare(QStringLiteral("insert into DOP_KODY_POPLATKU (NAZEV_KODU) values (:NAZEV)"));
@@ -790,12 +846,19 @@ int fillRights(FbDatabase& database, int* roles)
         {QStringLiteral("Střediska"), 0, {QStringLiteral("DOP_STREDISKA")}, "S", "SIUD"},
         {QStringLiteral("Číselníky"),
          -1,
-         {QStringLiteral("ALL_MESTA"), QStringLiteral("ALL_STATY"), QStringLiteral("DOP_KODY_POPLATKU"), QStringLiteral("DOP_PLATEBNI_KARTY"),
-          QStringLiteral("DOP_PLATEBNI_KARTY_CENY"), QStringLiteral("DOP_CINNOSTI"), QStringLiteral("DOP_DRUHY_NAKLADU"),
-          QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), QStringLiteral("SPE_DODACI_PODMINKY")},
+         {QStringLiteral("ALL_MESTA"), QStringLiteral("ALL_STATY"), QStringLiteral("DOP_KODY_POPLATKU"),
+          QStringLiteral("DOP_PLATEBNI_KARTY"), QStringLiteral("DOP_PLATEBNI_KARTY_CENY"), QStringLiteral("DOP_CINNOSTI"),
+          QStringLiteral("DOP_DRUHY_NAKLADU"), QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), QStringLiteral("SPE_DODACI_PODMINKY")},
          "SIUD",
          "S"},
         {QStringLiteral("Sazby DPH"), -1, {QStringLiteral("ALL_SAZBY_DPH")}, "S", "SIUD"},
+        {QStringLiteral("Řidiči"),
+         -1,
+         {QStringLiteral("DOP_RIDICI"), QStringLiteral("DOP_ZDR_PROHLIDKY"), QStringLiteral("DOP_SKOLENI_RIDICU"),
+          QStringLiteral("DOP_SKOLENI_BP"), QStringLiteral("DOP_TYPY_ZDRAV_PROHLIDEK"), QStringLiteral("DOP_SKOLENI_RIDICU_DRUHY")},
+         "SIUD",
+         "S"},
+        {QStringLiteral("Mzdové tarify"), -1, {QStringLiteral("DOP_MZDOVE_TARIFY")}, "S", "SIUD"},
         {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
     };
     FbTransaction transaction(&database);
@@ -804,7 +867,8 @@ int fillRights(FbDatabase& database, int* roles)
     FbStatement insertItem(&database, &transaction);
     insertItem.prepare(QStringLiteral("insert into PRAVA_SKUPINY (NAZEV, ID_PARENT) values (:NAZEV, :ID_PARENT) returning ID"));
     FbStatement assign(&database, &transaction);
-    assign.prepare(QStringLiteral("insert into PRAVA_SKUPINY_TAB (ID_PRAVA_SKUPINY, RELATION_NAME, RELATION_TYPE) values (:ID, :RELACE, 'T')"));
+    assign.prepare(
+        QStringLiteral("insert into PRAVA_SKUPINY_TAB (ID_PRAVA_SKUPINY, RELATION_NAME, RELATION_TYPE) values (:ID, :RELACE, 'T')"));
     FbStatement rights(&database, &transaction);
     rights.prepare(QStringLiteral("execute procedure PRAVA_NASTAVENI(:ROLE, :ID, :PRAVO, :S, :I, :U, :D)"));
     for (const Item& item : items) {
@@ -834,16 +898,21 @@ int fillRights(FbDatabase& database, int* roles)
 const QList<Currency>& foreignCurrencies()
 {
     static const QList<Currency> list = {
-        {"AUD", "australský dolar", 1, 14.8},  {"BGN", "bulharský lev", 1, 12.4},    {"BRL", "brazilský real", 1, 4.5},
-        {"CAD", "kanadský dolar", 1, 16.4},    {"CHF", "švýcarský frank", 1, 25.0},  {"CNY", "čínský žen-min-pi", 1, 3.1},
-        {"DKK", "dánská koruna", 1, 3.25},     {"EUR", "euro", 1, 24.3},              {"GBP", "britská libra", 1, 27.9},
-        {"HKD", "hongkongský dolar", 1, 2.85}, {"HUF", "maďarský forint", 100, 6.3}, {"IDR", "indonéská rupie", 1000, 1.45},
-        {"ILS", "izraelský šekel", 1, 6.0},    {"INR", "indická rupie", 100, 27.0},  {"ISK", "islandská koruna", 100, 16.3},
-        {"JPY", "japonský jen", 100, 15.8},    {"KRW", "korejský won", 100, 1.70},   {"MXN", "mexické peso", 1, 1.28},
-        {"MYR", "malajsijský ringgit", 1, 4.8}, {"NOK", "norská koruna", 1, 2.10},   {"NZD", "novozélandský dolar", 1, 13.6},
-        {"PHP", "filipínské peso", 100, 40.0}, {"PLN", "polský zlotý", 1, 5.3},      {"RON", "rumunský lei", 1, 4.9},
-        {"SEK", "švédská koruna", 1, 2.08},    {"SGD", "singapurský dolar", 1, 16.6}, {"THB", "thajský baht", 100, 63.5},
-        {"TRY", "turecká lira", 1, 0.85},      {"USD", "americký dolar", 1, 22.2},   {"XDR", "MMF", 1, 29.6},
+        {"AUD", "australský dolar", 1, 14.8},    {"BGN", "bulharský lev", 1, 12.4},
+        {"BRL", "brazilský real", 1, 4.5},       {"CAD", "kanadský dolar", 1, 16.4},
+        {"CHF", "švýcarský frank", 1, 25.0},     {"CNY", "čínský žen-min-pi", 1, 3.1},
+        {"DKK", "dánská koruna", 1, 3.25},       {"EUR", "euro", 1, 24.3},
+        {"GBP", "britská libra", 1, 27.9},       {"HKD", "hongkongský dolar", 1, 2.85},
+        {"HUF", "maďarský forint", 100, 6.3},    {"IDR", "indonéská rupie", 1000, 1.45},
+        {"ILS", "izraelský šekel", 1, 6.0},      {"INR", "indická rupie", 100, 27.0},
+        {"ISK", "islandská koruna", 100, 16.3},  {"JPY", "japonský jen", 100, 15.8},
+        {"KRW", "korejský won", 100, 1.70},      {"MXN", "mexické peso", 1, 1.28},
+        {"MYR", "malajsijský ringgit", 1, 4.8},  {"NOK", "norská koruna", 1, 2.10},
+        {"NZD", "novozélandský dolar", 1, 13.6}, {"PHP", "filipínské peso", 100, 40.0},
+        {"PLN", "polský zlotý", 1, 5.3},         {"RON", "rumunský lei", 1, 4.9},
+        {"SEK", "švédská koruna", 1, 2.08},      {"SGD", "singapurský dolar", 1, 16.6},
+        {"THB", "thajský baht", 100, 63.5},      {"TRY", "turecká lira", 1, 0.85},
+        {"USD", "americký dolar", 1, 22.2},      {"XDR", "MMF", 1, 29.6},
         {"ZAR", "jihoafrický rand", 1, 1.20},
     };
     return list;
@@ -1057,6 +1126,137 @@ int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 s
     return int(kinds.size());
 }
 
+int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count, int* records)
+{
+    static const QList<QString> firstNames = {QStringLiteral("Jan"),    QStringLiteral("Petr"),   QStringLiteral("Pavel"),
+                                              QStringLiteral("Martin"), QStringLiteral("Tomáš"),  QStringLiteral("Jiří"),
+                                              QStringLiteral("Josef"),  QStringLiteral("Lukáš"),  QStringLiteral("Miroslav"),
+                                              QStringLiteral("Zdeněk"), QStringLiteral("Václav"), QStringLiteral("Karel")};
+    static const QList<QString> licences = {QStringLiteral("B,C,CE"), QStringLiteral("B,C"), QStringLiteral("B,C,CE,D")};
+    auto insertNames = [&](const QString& relation, const QStringList& names) {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("insert into %1 (NAZEV) values (:NAZEV) returning ID").arg(relation));
+        QList<int> ids;
+        for (const QString& name : names) {
+            statement.setParameter(QStringLiteral("NAZEV"), name);
+            ids.append(statement.execute().value(QStringLiteral("ID")).toInt());
+        }
+        return ids;
+    };
+    const QList<int> checkKinds =
+        insertNames(QStringLiteral("DOP_TYPY_ZDRAV_PROHLIDEK"),
+                    {QStringLiteral("Vstupní"), QStringLiteral("Periodická"), QStringLiteral("Mimořádná"), QStringLiteral("Výstupní")});
+    const QList<int> trainingKinds =
+        insertNames(QStringLiteral("DOP_SKOLENI_RIDICU_DRUHY"), {QStringLiteral("Profesní způsobilost"), QStringLiteral("ADR"),
+                                                                 QStringLiteral("Digitální tachograf"), QStringLiteral("Bezpečná jízda")});
+    QList<int> tariffs;
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("insert into DOP_MZDOVE_TARIFY (TARIFNI_TRIDA, SAZBA) values (:TRIDA, :SAZBA) returning ID"));
+        for (int grade = 1; grade <= 6; ++grade) {
+            statement.setParameter(QStringLiteral("TRIDA"), grade);
+            statement.setParameter(QStringLiteral("SAZBA"), QVariant::fromValue(Decimal(11850 + 1900 * grade, 2)));
+            tariffs.append(statement.execute().value(QStringLiteral("ID")).toInt());
+        }
+    }
+    QList<int> centres;
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("select ID from DOP_STREDISKA where ID_FIRMY = 1 order by ID"));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            centres.append(cursor->value(0).toInt());
+    }
+
+    FbStatement driver(&database, &transaction);
+    driver.prepare(QStringLiteral(
+        "insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, JMENO, PRIJMENI, ULICE, MESTO, PSC, DAT_NAROZENI, TELEFON, DAT_NASTUPU, "
+        "DAT_ODCHODU, CISLO_RP, RI_OPRAVNENI, OPRAVNENI_ADR, ID_MZDOVE_TARIFY, MZDA_ZAKLAD, FLAGDEL) values (1, :STREDISKO, :JMENO, "
+        ":PRIJMENI, :ULICE, :MESTO, :PSC, :NAROZEN, :TELEFON, :NASTUP, :ODCHOD, :RP, :OPRAVNENI, :ADR, :TARIF, :MZDA, :FLAGDEL) "
+        "returning ID"));
+    FbStatement check(&database, &transaction);
+    check.prepare(
+        QStringLiteral("insert into DOP_ZDR_PROHLIDKY (ID_RIDICI, DATUM, PLATNOST_DO, ID_TYPY) values (:RIDIC, :DATUM, :PLATNOST, :TYP)"));
+    FbStatement training(&database, &transaction);
+    training.prepare(QStringLiteral("insert into DOP_SKOLENI_RIDICU (ID_RIDICI, DATUM, PLATNOST_DO, SKOLENI_PROVEDL, ID_DRUHY_SKOLENI) "
+                                    "values (:RIDIC, :DATUM, :PLATNOST, :PROVEDL, :DRUH)"));
+    FbStatement safety(&database, &transaction);
+    safety.prepare(QStringLiteral(
+        "insert into DOP_SKOLENI_BP (ID_RIDICI, DATUM, PLATNOST_DO, SKOLENI_PROVEDL) values (:RIDIC, :DATUM, :PLATNOST, :PROVEDL)"));
+
+    const QDate today = QDate::currentDate();
+    int added = 0;
+    for (int i = 0; i < count; ++i) {
+        Random random(seed * 7919u + quint64(i));
+        const City& city = random.pick(cities());
+        const QString street = streetAddress(random);
+        const QDate joined = today.addDays(-random.range(60, 15 * 365));
+        // A few have left, one leaves next month: the list shows them only on request.
+        QVariant leaving;
+        if (i % 13 == 12)
+            leaving = today.addDays(-random.range(30, 400));
+        else if (i == count / 2)
+            leaving = today.addDays(random.range(20, 40));
+        driver.setParameter(QStringLiteral("STREDISKO"), centres.isEmpty() ? 1 : random.pick(centres));
+        driver.setParameter(QStringLiteral("JMENO"), random.pick(firstNames));
+        driver.setParameter(QStringLiteral("PRIJMENI"), random.pick(surnames()).left(15));
+        driver.setParameter(QStringLiteral("ULICE"), street.section(QLatin1Char(' '), 0, -2).left(15));
+        driver.setParameter(QStringLiteral("MESTO"), city.name.left(15));
+        driver.setParameter(QStringLiteral("PSC"), city.psc.left(6));
+        driver.setParameter(QStringLiteral("NAROZEN"), QDate(random.range(1962, 2001), random.range(1, 12), random.range(1, 28)));
+        driver.setParameter(QStringLiteral("TELEFON"), mobile(random).left(15).trimmed());
+        driver.setParameter(QStringLiteral("NASTUP"), joined);
+        driver.setParameter(QStringLiteral("ODCHOD"), leaving);
+        driver.setParameter(QStringLiteral("RP"), QStringLiteral("EK%1").arg(random.range(100000, 999999)));
+        driver.setParameter(QStringLiteral("OPRAVNENI"), random.pick(licences));
+        const bool adr = random.chance(30);
+        driver.setParameter(QStringLiteral("ADR"), yesNo(adr));
+        driver.setParameter(QStringLiteral("TARIF"), tariffs.isEmpty() ? QVariant() : QVariant(random.pick(tariffs)));
+        driver.setParameter(QStringLiteral("MZDA"), random.range(26, 42) * 1000);
+        driver.setParameter(QStringLiteral("FLAGDEL"), yesNo(!leaving.isNull()));
+        const int id = driver.execute().value(QStringLiteral("ID")).toInt();
+        ++added;
+
+        // Medical checks every two years since joining; the last one may be running out.
+        for (QDate date = joined.addDays(-random.range(5, 20)); date <= today; date = date.addYears(2).addDays(random.range(-20, 0))) {
+            check.setParameter(QStringLiteral("RIDIC"), id);
+            check.setParameter(QStringLiteral("DATUM"), date);
+            check.setParameter(QStringLiteral("PLATNOST"), date.addYears(2));
+            check.setParameter(QStringLiteral("TYP"), checkKinds.value(date < joined ? 0 : 1));
+            check.execute();
+            if (records)
+                ++*records;
+        }
+        // The yearly work-safety training and the five-yearly professional training.
+        for (QDate date = joined.addDays(random.range(0, 30)); date <= today; date = date.addYears(1)) {
+            safety.setParameter(QStringLiteral("RIDIC"), id);
+            safety.setParameter(QStringLiteral("DATUM"), date);
+            safety.setParameter(QStringLiteral("PLATNOST"), date.addYears(1));
+            safety.setParameter(QStringLiteral("PROVEDL"), QStringLiteral("Ing. %1, technik BOZP").arg(surnames().value(i % 7)));
+            safety.execute();
+            if (records)
+                ++*records;
+        }
+        for (int kind = 0; kind < trainingKinds.size(); ++kind) {
+            if (kind == 1 && !adr)
+                continue;
+            if (kind > 1 && !random.chance(50))
+                continue;
+            const QDate date = today.addDays(-random.range(10, 4 * 365));
+            training.setParameter(QStringLiteral("RIDIC"), id);
+            training.setParameter(QStringLiteral("DATUM"), date);
+            training.setParameter(QStringLiteral("PLATNOST"), date.addYears(kind == 0 ? 5 : kind == 1 ? 5 : 3));
+            training.setParameter(QStringLiteral("PROVEDL"),
+                                  kind == 1 ? QStringLiteral("Autoškola Dálnice s.r.o.") : QStringLiteral("Školicí středisko dopravy"));
+            training.setParameter(QStringLiteral("DRUH"), trainingKinds[kind]);
+            training.execute();
+            if (records)
+                ++*records;
+        }
+    }
+    return added;
+}
+
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 {
     FbStatement statement(&database, &transaction);
@@ -1165,6 +1365,8 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("ALL_FIRMY_ZASTUPCI"),
          [&] { summary.representatives = fillRepresentatives(database, transaction, seed, detailed); });
     when(QStringLiteral("DOP_DRUHY_VOZIDEL"), [&] { summary.vehicleKinds = fillVehicleKinds(database, transaction, seed, detailed); });
+    when(QStringLiteral("DOP_RIDICI"),
+         [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();

@@ -49,7 +49,7 @@ QString czechIban(const QString& bankCode, const QString& prefix, const QString&
 struct City
 {
     QString name;
-    QString psc;       // "586 01"
+    QString psc; // "586 01"
     QString phoneArea; // first three digits of a fixed line there
 };
 const QList<City>& cities();
@@ -79,7 +79,7 @@ struct Company
     QString dic;
     bool vatPayer = true;
     int bankIndex = -1; // into banks(), -1 without an account
-    QString account;     // "19-2000145399"
+    QString account; // "19-2000145399"
     QString iban;
     int dueDays = 14;
     bool customer = false;
@@ -98,10 +98,11 @@ Company makeCompany(quint64 seed, int number);
 
 struct SampleSize
 {
-    int companies = 250;  // business partners besides the own company
-    int costCentres = 6;  // of the own company besides the main one
-    int users = 8;        // user profiles
-    int rateYear = 0;     // the year of the sample rates; 0 for the year before the current one
+    int companies = 250; // business partners besides the own company
+    int costCentres = 6; // of the own company besides the main one
+    int users = 8; // user profiles
+    int drivers = 30; // drivers of the own firm
+    int rateYear = 0; // the year of the sample rates; 0 for the year before the current one
 };
 
 struct SampleSummary
@@ -127,6 +128,8 @@ struct SampleSummary
     int companyTypes = 0;
     int representatives = 0;
     int vehicleKinds = 0;
+    int drivers = 0;
+    int driverRecords = 0; // medical checks and trainings
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -178,6 +181,10 @@ int fillCompanyTypes(FbDatabase& database, FbTransaction& transaction);
 int fillRepresentatives(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies);
 // Vehicle kinds, and the fleet of the own firm and of the carriers among the first partners.
 int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 seed, int companies);
+// Drivers of the own firm with their medical checks and trainings since they joined, the kinds
+// of checks and trainings and the wage tariffs. A few have left, one leaves soon. The checks and
+// trainings count into `records`.
+int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count, int* records = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Rights groups of a transport firm (dispatchers, accountants) with the items of the code lists

@@ -212,6 +212,11 @@ private slots:
         QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
                  QStringLiteral("S"));
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from GET_PRIVILEGE('EVA', 'UCETNI', 'ALL_FIRMY')")).toInt(), 0);
+        // Drivers of the own firm; those with a leaving date are out of the look-ups, the others
+        // have a medical check to watch.
+        QCOMPARE(summary.drivers, size.drivers);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_RIDICI where (DAT_ODCHODU is null) <> (FLAGDEL = 'F')")).toInt(), 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_SEL_RIDICI where FLAGDEL = 'F' and PLATNOST_ZDR_PROHL is null")).toInt(), 0);
     }
 };
 
