@@ -1323,6 +1323,51 @@ int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, in
     return lists;
 }
 
+int fillSeries(FbDatabase& database, FbTransaction& transaction, int year)
+{
+    const QString yy = QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
+    int rows = 0;
+    auto insert = [&](const QString& sql, const QVariantList& values) {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(sql);
+        const QStringList names = statement.parameterNames();
+        for (int i = 0; i < names.size(); ++i)
+            statement.setParameter(names[i], values.value(i));
+        statement.execute();
+        ++rows;
+    };
+    const QString issued = QStringLiteral("insert into FAKT_VYDANE_RADY (POPIS, MASKA, DELKA_CISLIC, AKTIVNI) values (:POPIS, :MASKA, :DELKA, :AKTIVNI)");
+    insert(issued, {QStringLiteral("Faktury vydané %1").arg(year), QStringLiteral("FV%1").arg(year), 5, QStringLiteral("T")});
+    insert(issued, {QStringLiteral("Zálohové faktury %1").arg(year), QStringLiteral("ZF%1").arg(yy), 4, QStringLiteral("T")});
+    // Last year's series: no new invoices, its invoices stay.
+    insert(issued, {QStringLiteral("Faktury vydané %1").arg(year - 1), QStringLiteral("FV%1").arg(year - 1), 5, QStringLiteral("F")});
+    const QString received = QStringLiteral("insert into FAKT_PRIJATE_RADY (POPIS, MASKA, DELKA_CISLIC) values (:POPIS, :MASKA, :DELKA)");
+    insert(received, {QStringLiteral("Faktury přijaté %1").arg(year), QStringLiteral("FP%1").arg(yy), 5});
+    insert(received, {QStringLiteral("Dobropisy přijaté"), QStringLiteral("DP%1").arg(yy), 4});
+    // Forwarding series belong to the cost centre that runs them; the main one when there is no other.
+    auto costCentre = [&](const QString& name) {
+        FbStatement select(&database, &transaction);
+        select.prepare(QStringLiteral("select coalesce(min(ID), 1) from DOP_STREDISKA where ID_FIRMY = 1 and NAZEV_STREDISKA = :NAZEV"));
+        select.setParameter(QStringLiteral("NAZEV"), name);
+        auto cursor = select.openCursor();
+        return cursor->fetchNext() ? cursor->value(0) : QVariant(1);
+    };
+    const QVariant forwarding = costCentre(QStringLiteral("Spedice"));
+    const QVariant trucking = costCentre(QStringLiteral("Mezinárodní kamionová doprava"));
+    for (const QString& relation : {QStringLiteral("SPE_RADY_ZASILEK"), QStringLiteral("SPE_RADY_PREPRAV")}) {
+        const bool consignments = relation == QLatin1String("SPE_RADY_ZASILEK");
+        const QString sql = QStringLiteral("insert into ") + relation +
+                            QStringLiteral(" (NAZEV_RADY, POPIS, ID_STREDISKA, FLAGDEL) values (:NAZEV, :POPIS, :STREDISKO, :FLAGDEL)");
+        insert(sql, {QString((consignments ? QStringLiteral("Z") : QStringLiteral("P")) + yy),
+                     consignments ? QStringLiteral("Zásilky vnitrostátní") : QStringLiteral("Přepravy vnitrostátní"), forwarding, QStringLiteral("F")});
+        insert(sql, {QString((consignments ? QStringLiteral("ZE") : QStringLiteral("PM")) + yy),
+                     consignments ? QStringLiteral("Zásilky export") : QStringLiteral("Mezinárodní přepravy"), trucking, QStringLiteral("F")});
+        insert(sql, {consignments ? QStringLiteral("ZS") : QStringLiteral("PS"),
+                     consignments ? QStringLiteral("Zásilky (původní řada)") : QStringLiteral("Přepravy (původní řada)"), forwarding, QStringLiteral("T")});
+    }
+    return rows;
+}
+
 SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
 {
     SampleSummary summary;
@@ -1368,6 +1413,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_RIDICI"),
          [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
+    when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (rightsItems)

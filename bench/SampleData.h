@@ -122,6 +122,7 @@ struct SampleSummary
     int deliveryTerms = 0;
     int currencies = 0;
     int rateLists = 0;
+    int series = 0;
     int roles = 0;
     int rightsItems = 0;
     int states = 0;
@@ -187,6 +188,9 @@ int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 s
 int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count, int* records = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
+// Number series of issued and received invoices, consignments and transports for the year, with
+// one retired series of each forwarding kind; their counters are created when first read.
+int fillSeries(FbDatabase& database, FbTransaction& transaction, int year);
 // Rights groups of a transport firm (dispatchers, accountants) with the items of the code lists
 // and the address book, and the demo users in them. Roles are metadata, so this one commits on
 // its own; returns the number of rights items.

@@ -7,6 +7,16 @@
 #include "masterdata/TaFirmyEditForm.h"
 #include "masterdata/TaFirmyForm.h"
 #include "masterdata/TaFirmyVyberForm.h"
+#include "masterdata/TaFPRadyEditForm.h"
+#include "masterdata/TaFPRadyForm.h"
+#include "masterdata/TaFVRadyEditForm.h"
+#include "masterdata/TaFVRadyForm.h"
+#include "masterdata/TaKurzListkyEditForm.h"
+#include "masterdata/TaKurzListkyForm.h"
+#include "masterdata/TaKurzListkyImportForm.h"
+#include "masterdata/TaKurzyKDatumuForm.h"
+#include "masterdata/TaMenyEditForm.h"
+#include "masterdata/TaMenyForm.h"
 #include "masterdata/TaMestaForm.h"
 #include "masterdata/TaPlatebniKartyForm.h"
 #include "masterdata/TaSazbyDPHFrm.h"
@@ -23,6 +33,10 @@
 #include "masterdata/TsDodaciPodminkyEditForm.h"
 #include "masterdata/TsDodaciPodminkyForm.h"
 #include "masterdata/TsDruhyNastavebForm.h"
+#include "masterdata/TsRadyPrepravForm.h"
+#include "masterdata/TsRadyZasilekForm.h"
+
+#include <QPointer>
 
 namespace kvoro {
 
@@ -59,6 +73,35 @@ void registerMasterdataForms(MasterdataHost& host)
     registerListForm<TaStatyForm>(QStringLiteral("TaStatyForm"));
     registerEditForm<TaStatyEditForm>(QStringLiteral("TaStatyEditForm"));
     TaVyberFirmyStrediskaForm::registerOpener();
+    registerListForm<TaMenyForm>(QStringLiteral("TaMenyForm"));
+    registerEditForm<TaMenyEditForm>(QStringLiteral("TaMenyEditForm"));
+    registerListForm<TaKurzListkyForm>(QStringLiteral("TaKurzListkyForm"));
+    registerEditForm<TaKurzListkyEditForm>(QStringLiteral("TaKurzListkyEditForm"));
+    registerListForm<TaFVRadyForm>(QStringLiteral("TaFVRadyForm"));
+    registerEditForm<TaFVRadyEditForm>(QStringLiteral("TaFVRadyEditForm"));
+    registerListForm<TaFPRadyForm>(QStringLiteral("TaFPRadyForm"));
+    registerEditForm<TaFPRadyEditForm>(QStringLiteral("TaFPRadyEditForm"));
+    registerListForm<TsRadyZasilekForm>(QStringLiteral("TsRadyZasilekForm"));
+    registerListForm<TsRadyPrepravForm>(QStringLiteral("TsRadyPrepravForm"));
+    // One import at a time: a second opening shows the running one.
+    FormRegistry::registerOpener(QStringLiteral("TaKurzListkyImportForm"), [](const FormRequest&) -> QObject* {
+        static QPointer<TaKurzListkyImportForm> running;
+        if (!running)
+            running = new TaKurzListkyImportForm;
+        running->showNormal();
+        running->raise();
+        running->activateWindow();
+        return running.data();
+    });
+    // The rates valid on the date in `argument`, shown modally; the returned picker's "tag" is the
+    // chosen currency's ID or -1. The caller reads it at once: the picker is deleted later.
+    FormRegistry::registerOpener(QStringLiteral("TaKurzyKDatumuForm"), [](const FormRequest& request) -> QObject* {
+        auto* picker = new TaKurzyKDatumuForm;
+        picker->Datum = request.argument.toDate();
+        picker->exec();
+        picker->deleteLater();
+        return picker;
+    });
 }
 
 } // namespace kvoro

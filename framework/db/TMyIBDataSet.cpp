@@ -1003,6 +1003,9 @@ void TMyIBDataSet::post()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     const bool inserting = m_state == State::Insert;
+    emit aboutToPost(inserting);
+    if (m_state != State::Edit && m_state != State::Insert)
+        return; // the handler dealt with the row
     const UpdateKind kind = inserting ? UpdateKind::Inserted : UpdateKind::Modified;
     if (m_postCheck)
         m_postCheck();

@@ -214,6 +214,8 @@ signals:
     void stateChanged(TMyIBDataSet::State state);
     // A row was written by post() (to the database, or to the cache with cached updates).
     void posted(int row);
+    // A row being edited is about to be stored (before the database sees it).
+    void aboutToPost(bool inserting);
 
 private:
     struct Row

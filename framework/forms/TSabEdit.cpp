@@ -118,7 +118,9 @@ bool TSabEdit::runningNumberUserGiven(const QString& field) const
 
 void TSabEdit::updateCaption()
 {
-    if (!m_recordName.isEmpty())
+    if (!m_newCaption.isEmpty())
+        setWindowTitle(TypEditace == EditMode::Edit ? m_editCaption : m_newCaption);
+    else if (!m_recordName.isEmpty())
         setWindowTitle(m_recordName + m_captionSeparator
                        + (TypEditace == EditMode::Edit ? QStringLiteral("oprava záznamu") : QStringLiteral("nový záznam")));
     setAccessibleName(windowTitle());

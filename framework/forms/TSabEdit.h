@@ -61,6 +61,12 @@ protected:
         m_recordName = name;
         m_captionSeparator = separator;
     }
+    // Editors whose captions are whole phrases ("Nový kurzovní lístek" / "Oprava kurzovního lístku").
+    void setRecordCaptions(const QString& newRecord, const QString& editRecord)
+    {
+        m_newCaption = newRecord;
+        m_editCaption = editRecord;
+    }
     // The relation edited; the select defaults to "Select * from <relation> where ID=:ID".
     void setRelation(const QString& relation, const QString& select = {});
     QString relation() const { return m_relation; }
@@ -105,6 +111,8 @@ private:
     QAction* m_actionDelete;
     QString m_recordName;
     QString m_captionSeparator;
+    QString m_newCaption;
+    QString m_editCaption;
     QString m_relation;
     bool m_updateSqlBuilt = false;
     std::vector<RunningNumber> m_runningNumbers;

@@ -34,6 +34,10 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
     connect(m_save, &QAction::triggered, this, &TSabEditCiselnik::ulozitZaznam);
     connect(m_cancel, &QAction::triggered, this, &TSabEditCiselnik::zrusitZmeny);
     connect(IBData(), &TMyIBDataSet::stateChanged, this, &TSabEditCiselnik::updateEditButtons);
+    connect(IBData(), &TMyIBDataSet::aboutToPost, this, [this](bool inserting) {
+        if (inserting)
+            beforeNewRowPosted();
+    });
     // A cell edit is posted by the grid; here it is committed and announced, or refused.
     connectGridPosts(Grid(), this, [this](int) { afterPost(); },
                      [](const QString& error) { Chyba(QStringLiteral("Záznam nelze uložit."), error); });
@@ -75,6 +79,9 @@ void TSabEditCiselnik::afterOpen()
 {
     if (!Tabulka.isEmpty() && IBData()->isOpen()) {
         VyplnUpdate_2(*IBData(), Tabulka);
+        // Only a user who may delete may retire; the statement stays empty otherwise.
+        if (MazatOznacenim && IBData()->hasField(QStringLiteral("FLAGDEL")) && !IBData()->deleteSql().isEmpty())
+            IBData()->setDeleteSql(QStringLiteral("Update ") + Tabulka + QStringLiteral(" set FLAGDEL = 'T' where ID = :OLD_ID"));
         // A user who may neither add nor change rows gets no cell to type into.
         setGridEditable(Grid(), !IBData()->insertSql().isEmpty() || !IBData()->modifySql().isEmpty());
     }

@@ -13,6 +13,9 @@ public:
     explicit TSabEditCiselnik(QWidget* parent = nullptr);
 
     QString GeneratorID; // key generator of the relation
+    // Deleting a row marks it retired (FLAGDEL = 'T') instead of removing it: rows that documents
+    // may still name. The list then selects only rows not retired.
+    bool MazatOznacenim = false;
 
     void InsertExecute() override;
     void EditExecute() override;
@@ -28,6 +31,8 @@ protected:
     bool canEdit() const override { return true; }
     // Defaults of a new row, after its key is set.
     virtual void fillNewRow() {}
+    // A new row is about to be stored.
+    virtual void beforeNewRowPosted() {}
     bool FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
     void escapePressed() override;

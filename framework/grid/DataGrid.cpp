@@ -302,6 +302,17 @@ const DataGrid::Column* DataGrid::declaredColumn(int column) const
     return column >= 0 && column < d->columns.size() ? &d->columns[column] : nullptr;
 }
 
+QString DataGrid::Column::lookupText(const QVariant& key) const
+{
+    if (key.isNull())
+        return {};
+    for (const auto& [choice, text] : lookup) {
+        if (choice == key || choice.toString() == key.toString())
+            return text;
+    }
+    return key.toString(); // a key no longer offered still shows
+}
+
 QString DataGrid::captionOf(int column) const
 {
     return d->model->headerData(column, Qt::Horizontal).toString();

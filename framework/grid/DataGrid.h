@@ -3,6 +3,7 @@
 #include "framework/grid/GridRows.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -72,6 +73,10 @@ public:
         QStringList choices; // the texts the cell may hold, picked from a drop-down
         CellPainter painter;
         std::function<void(int row)> onButton; // the look-up of a button column
+        // A look-up column: the cell stores a key and shows its text; editing offers the texts
+        // in a drop-down, with an empty entry for no value.
+        QList<QPair<QVariant, QString>> lookup;
+        QString lookupText(const QVariant& key) const;
     };
 
     struct SortKey

@@ -67,7 +67,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     const DataGrid::Column* column = m_grid->declaredColumn(index.column());
     QWidget* editor = nullptr;
-    if (column && column->checkBox) {
+    if (column && !column->lookup.isEmpty()) {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("cb") + column->field);
+        box->setProperty("kvoroLookup", true);
+        box->addItem(QString(), QVariant());
+        for (const auto& [key, text] : column->lookup)
+            box->addItem(text, key);
+        editor = box;
+    } else if (column && column->checkBox) {
         auto* box = new QCheckBox(parent);
         box->setAutoFillBackground(true);
         editor = box;
@@ -92,6 +100,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* lookup = qobject_cast<QComboBox*>(editor); lookup && lookup->property("kvoroLookup").toBool()) {
+        const QVariant key = index.data(GridModel::ValueRole);
+        int at = key.isNull() ? 0 : lookup->findData(key);
+        for (int i = 1; at < 0 && i < lookup->count(); ++i)
+            at = lookup->itemData(i).toString() == key.toString() ? i : -1;
+        lookup->setCurrentIndex(std::max(0, at));
+        return;
+    }
     const QVariant value = index.data(GridModel::ValueRole);
     if (auto* box = qobject_cast<QCheckBox*>(editor)) {
         box->setChecked(isTicked(value));
@@ -111,6 +127,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (auto* lookup = qobject_cast<QComboBox*>(editor); lookup && lookup->property("kvoroLookup").toBool()) {
+        model->setData(index, lookup->currentData(), Qt::EditRole);
+        return;
+    }
     if (auto* box = qobject_cast<QCheckBox*>(editor)) {
         model->setData(index, flagText(box->isChecked()));
         return;

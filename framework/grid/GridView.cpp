@@ -115,7 +115,9 @@ void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option
             painter->restore();
             continue;
         }
-        const QString text = gridModel->cellText(source, logical);
+        const QString text = column && !column->lookup.isEmpty()
+                                 ? column->lookupText(index.siblingAtColumn(logical).data(GridModel::ValueRole))
+                                 : gridModel->cellText(source, logical);
         if (text.isEmpty())
             continue;
         const QRect room = cell.adjusted(margin, 0, -margin, 0);

@@ -1,6 +1,7 @@
 #include "framework/routines/Lookups.h"
 #include "masterdata/RateFileDownload.h"
 #include "masterdata/RateFileImport.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -29,35 +30,10 @@ const char kRates[] = "Datum|1 EUR|100 JPY|1 USD|1000 IDR|1 XDR\n"
                       "04.01.2024|24,600|0,157|22,500|1,440|28,611|6,512\n"
                       "05.01.2024|24,580|0,156|22,480|1,439|28,600|6,500\n";
 
-// A tiny HTTP server on loopback: the rate file under one path, 404 for anything else. It also
-// answers requests in the absolute form a proxy receives.
-class RateServer : public QTcpServer
+// The bank's file under the path of 2024; 404 for anything else.
+struct RateServer : test::HttpTestServer
 {
-public:
-    QByteArray body = kRates;
-    QStringList requests;
-
-    RateServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    const QByteArray line = request.left(request.indexOf("\r\n"));
-                    requests << QString::fromLatin1(line);
-                    const bool found = line.split(' ').value(1).endsWith("/kurzy/kurzy_2024.txt");
-                    const QByteArray content = found ? body : QByteArray("nenalezeno");
-                    socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
-                                  + QByteArray::number(content.size()) + "\r\nConnection: close\r\n\r\n" + content);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
+    RateServer() { files.insert("/kurzy/kurzy_2024.txt", kRates); }
 };
 
 } // namespace
