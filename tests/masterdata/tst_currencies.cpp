@@ -16,12 +16,12 @@
 #include "masterdata/TaMenyEditForm.h"
 #include "masterdata/TaMenyForm.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,11 +47,11 @@ class TstCurrencies : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
+    test::TestDialogs& dialogs() { return *m_session->dialogs(); }
+    TaMainForm& mainForm() { return m_session->mainForm(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
     void exec(const QString& sql) { db().executeImmediate(sql); }
     qint64 currencyId(const char* code)
@@ -69,11 +69,7 @@ private:
             .toString();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { test::MainWindowSession::settle(); }
 
     template <typename T>
     T* child(QWidget* parent, const char* name)
@@ -115,38 +111,16 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
-        settle();
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
     }
 
-    void cleanup()
-    {
-        // Deleting a window deletes the windows it owns: only those still there are deleted.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != m_main.get() && (qobject_cast<TSabForm*>(w) || qobject_cast<QDialog*>(w)))
-                windows.append(w);
-        }
-        for (const QPointer<QWidget>& w : std::as_const(windows))
-            delete w.data();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void menuOpensTheCurrencyWindows()
     {
         for (const char* name : {"actMeny", "actKurzListky", "actNovyKurzListek", "actKurzImport"})
-            QVERIFY2(m_main->menuAction(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY2(mainForm().menuAction(QString::fromLatin1(name))->isEnabled(), name);
     }
 
     // Each mandatory value stops the save with its own message and keeps the keyboard there; a
@@ -211,7 +185,7 @@ private slots:
         child<QCheckBox>(editor, "cbFLAGDEL")->click();
         if (!message.isEmpty()) {
             QVERIFY(!editor->zapsat());
-            QCOMPARE(m_dialogs->shown().last().message, message);
+            QCOMPARE(dialogs().shown().last().message, message);
             QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), 0);
             editor->JenProCteni = true;
             editor->close();
@@ -259,7 +233,7 @@ private slots:
         // Text that is no rate is refused, and nothing is stored.
         test::typeText(jpy, QStringLiteral("x"));
         QVERIFY(!editor->zapsat());
-        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Kurz měny JPY není číslo."));
+        QCOMPARE(dialogs().shown().last().message, QStringLiteral("Kurz měny JPY není číslo."));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY")).toInt(), 1);
         jpy->setText(QStringLiteral("15,65"));
         const qint64 id = editor->idRecord.toLongLong();
@@ -283,7 +257,7 @@ private slots:
     void rateListWithoutCurrencies()
     {
         auto* editor = openRateList(EditMode::New);
-        QVERIFY(m_dialogs->showed(QStringLiteral("Nemáte zadané žádné měny. Zadejte měny v číselníku měn.")));
+        QVERIFY(dialogs().showed(QStringLiteral("Nemáte zadané žádné měny. Zadejte měny v číselníku měn.")));
         QVERIFY(!editor->BtnZapsat()->isEnabled());
         QVERIFY(!editor->BtnZapsatDalsi()->isEnabled());
         QVERIFY(!editor->BtnKopirovat()->isEnabled());
@@ -293,7 +267,7 @@ private slots:
     void ratesOnDatePicker()
     {
         addCurrencies();
-        QFile file(m_folder->filePath(QStringLiteral("kurzy.txt")));
+        QFile file(m_session->folder().filePath(QStringLiteral("kurzy.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kRates) > 0);
         file.close();
         RateFileImport::import(db(), file.fileName(), QDate(2026, 1, 1), QDate(2026, 12, 31), false);
@@ -312,7 +286,7 @@ private slots:
         empty.Datum = QDate(2025, 12, 31);
         empty.show();
         settle();
-        QVERIFY(m_dialogs->showed(QStringLiteral("Pro datum 31.12.2025 nejsou zadané žádné kurzy valut")));
+        QVERIFY(dialogs().showed(QStringLiteral("Pro datum 31.12.2025 nejsou zadané žádné kurzy valut")));
         empty.BtnPrenest()->click();
         QCOMPARE(empty.property("tag").toInt(), -1);
     }
@@ -322,7 +296,7 @@ private slots:
     void importFromFile()
     {
         addCurrencies();
-        const QString path = m_folder->filePath(QStringLiteral("kurzy.txt"));
+        const QString path = m_session->folder().filePath(QStringLiteral("kurzy.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kRates) > 0);
         file.close();
@@ -338,20 +312,20 @@ private slots:
         child<QLineEdit>(form, "edDo")->setText(QStringLiteral("31.12.2026"));
         form->BtnImportovat()->click();
         QTRY_VERIFY(!form);
-        QVERIFY(m_dialogs->showed(QStringLiteral("Import kurzovních lístků byl dokončen")));
+        QVERIFY(dialogs().showed(QStringLiteral("Import kurzovních lístků byl dokončen")));
         QCOMPARE(stored(QStringLiteral("select list(PLATNOST_OD) from ALL_KURZOVNI_LISTKY")).toString(), QStringLiteral("2026-01-05"));
-        QCOMPARE(m_main->globalIni()->readString(QStringLiteral("aKurzListkyImport"), QStringLiteral("SouborImportu")), path);
-        QVERIFY(m_main->globalIni()->readBool(QStringLiteral("aKurzListkyImport"), QStringLiteral("ImportSoubor"), false));
+        QCOMPARE(mainForm().globalIni()->readString(QStringLiteral("aKurzListkyImport"), QStringLiteral("SouborImportu")), path);
+        QVERIFY(mainForm().globalIni()->readBool(QStringLiteral("aKurzListkyImport"), QStringLiteral("ImportSoubor"), false));
 
         // A file that is not there and a date that is none stop before anything is read.
         form = openImport();
         QVERIFY(child<QRadioButton>(form, "rbSoubor")->isChecked());
-        child<QLineEdit>(form, "edSoubor")->setText(m_folder->filePath(QStringLiteral("chybi.txt")));
+        child<QLineEdit>(form, "edSoubor")->setText(m_session->folder().filePath(QStringLiteral("chybi.txt")));
         form->BtnImportovat()->click();
-        QVERIFY(m_dialogs->shown().last().message.endsWith(QStringLiteral("chybi.txt\rSoubor neexistuje!")));
+        QVERIFY(dialogs().shown().last().message.endsWith(QStringLiteral("chybi.txt\rSoubor neexistuje!")));
         child<QLineEdit>(form, "edOd")->setText(QStringLiteral("31.2.2026"));
         form->BtnImportovat()->click();
-        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Není zadán datum platnosti."));
+        QCOMPARE(dialogs().shown().last().message, QStringLiteral("Není zadán datum platnosti."));
         QVERIFY(form->BtnImportovat()->isEnabled());
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY")).toInt(), 1);
     }
@@ -387,9 +361,9 @@ private slots:
         child<QLineEdit>(form, "edDo")->setText(QStringLiteral("31.12.2026"));
         form->BtnImportovat()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isVisible() || (form->BtnImportovat()->isEnabled() && !form->isDownloading()), 20000);
-        QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QVERIFY2(dialogs().showed(message), qPrintable(dialogs().messages().join(QLatin1Char('|'))));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY")).toInt(), lists);
-        const QString saved = RateFileDownload::targetPath(m_folder->path(), 2026);
+        const QString saved = RateFileDownload::targetPath(m_session->folder().path(), 2026);
         QCOMPARE(QFile::exists(saved), !body.isEmpty() && path.startsWith(QLatin1String("/kurzy")));
         QCOMPARE(form && form->isVisible(), lists == 0); // a finished import closes
     }
@@ -408,9 +382,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(silent.connections, 1, 10000);
         child<QPushButton>(form, "BtnStorno")->click();
         QTRY_VERIFY(!form);
-        QVERIFY(!QFile::exists(RateFileDownload::targetPath(m_folder->path(), 2026)));
+        QVERIFY(!QFile::exists(RateFileDownload::targetPath(m_session->folder().path(), 2026)));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY")).toInt(), 0);
-        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().messages().join(QLatin1Char('|'))));
     }
 };
 

@@ -12,13 +12,13 @@
 #include "masterdata/TaFVRadyForm.h"
 #include "masterdata/TsRadyPrepravForm.h"
 #include "masterdata/TsRadyZasilekForm.h"
+#include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -33,11 +33,11 @@ class TstSeries : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestProgramFolder> m_folder;
-    std::unique_ptr<test::TestDialogs> m_dialogs;
-    std::unique_ptr<TaMainForm> m_main;
+    std::unique_ptr<test::MainWindowSession> m_session;
 
-    FbDatabase& db() { return *m_main->dataModule().database(); }
+    FbDatabase& db() { return m_session->database(); }
+    test::TestDialogs& dialogs() { return *m_session->dialogs(); }
+    TaMainForm& mainForm() { return m_session->mainForm(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
     bool generatorExists(const QString& name)
     {
@@ -48,26 +48,12 @@ private:
         return stored(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(name)).toLongLong();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    template <typename List>
-    List* openList()
-    {
-        auto* list = new List;
-        list->TypFormulare = 1;
-        list->show();
-        settle();
-        return list;
-    }
+    static void settle() { test::MainWindowSession::settle(); }
 
     // A new issued-invoice series saved through its list and editor; returns its ID.
     qint64 newIssuedSeries(const QString& description, const QString& mask, const QString& digits)
     {
-        auto* list = openList<TaFVRadyForm>();
+        auto* list = test::showList<TaFVRadyForm>();
         list->InsertExecute();
         settle();
         TSabEdit* editor = list->lastEditor();
@@ -89,38 +75,16 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<test::TestProgramFolder>();
-        m_dialogs = std::make_unique<test::TestDialogs>();
-        const QString path = test::freshDatabase(m_folder->path());
-        m_main = std::make_unique<TaMainForm>();
-        m_main->setStartUpLogin(false);
-        m_main->show();
-        LoginValues values;
-        values.user = QStringLiteral("SYSDBA");
-        values.databasePath = path;
-        QVERIFY(m_main->connectWith(values));
-        settle();
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
     }
 
-    void cleanup()
-    {
-        // Deleting a window deletes the windows it owns: only those still there are deleted.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != m_main.get() && (qobject_cast<TSabForm*>(w) || qobject_cast<QDialog*>(w)))
-                windows.append(w);
-        }
-        for (const QPointer<QWidget>& w : std::as_const(windows))
-            delete w.data();
-        m_main.reset();
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void menuOpensTheSeriesLists()
     {
         for (const char* name : {"actRadyFV", "actRadyFP", "actRadyZasilek", "actRadyPreprav"})
-            QVERIFY2(m_main->menuAction(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY2(mainForm().menuAction(QString::fromLatin1(name))->isEnabled(), name);
     }
 
     // Generator names come from the prefix and the key only; anything else is no name.
@@ -223,9 +187,9 @@ private slots:
         QVERIFY(number.setGenerator(seriesGenerator(SeriesKind::Consignments, 5)));
         QCOMPARE(number.preview(), qint64(1)); // missing: created on the fly
         QVERIFY(generatorExists(QStringLiteral("GEN_SPE_RADA_ZASILEK_CISLO_5")));
-        m_dialogs->queueAnswer(answer);
+        dialogs().queueAnswer(answer);
         QCOMPARE(number.setCounter(40), answer == BtnYes);
-        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 40?"));
+        QCOMPARE(dialogs().shown().last().message, QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 40?"));
         QCOMPARE(number.preview(), next);
     }
 
@@ -236,7 +200,7 @@ private slots:
         const qint64 id = newIssuedSeries(QStringLiteral("Faktury"), QStringLiteral("FV"), QStringLiteral("5"));
         const QString counter = seriesGenerator(SeriesKind::IssuedInvoices, id);
         db().executeImmediate(QStringLiteral("set generator %1 to 17").arg(counter));
-        auto* list = openList<TaFVRadyForm>();
+        auto* list = test::showList<TaFVRadyForm>();
         setGridCurrentRow(list->Grid(), 0);
         list->EditExecute();
         settle();
@@ -293,7 +257,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, digits);
         QFETCH(QString, message);
-        TSabCiselnik* list = received ? static_cast<TSabCiselnik*>(openList<TaFPRadyForm>()) : openList<TaFVRadyForm>();
+        TSabCiselnik* list = received ? static_cast<TSabCiselnik*>(test::showList<TaFPRadyForm>()) : test::showList<TaFVRadyForm>();
         list->InsertExecute();
         settle();
         TSabEdit* editor = list->lastEditor();
@@ -311,7 +275,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from ") + relation).toInt(), saved ? 1 : 0);
         QCOMPARE(generatorExists(counter), saved);
         if (!saved) {
-            QCOMPARE(m_dialogs->shown().last().message, message);
+            QCOMPARE(dialogs().shown().last().message, message);
             editor->JenProCteni = true;
             editor->close();
         }
@@ -347,7 +311,8 @@ private slots:
         if (counterExists)
             db().executeImmediate(QStringLiteral("create generator ") + counter);
 
-        TSabEditCiselnik* list = transports ? static_cast<TSabEditCiselnik*>(openList<TsRadyPrepravForm>()) : openList<TsRadyZasilekForm>();
+        TSabEditCiselnik* list =
+            transports ? static_cast<TSabEditCiselnik*>(test::showList<TsRadyPrepravForm>()) : test::showList<TsRadyZasilekForm>();
         auto* series = static_cast<ForwardingSeriesForm*>(list);
         QCOMPARE(series->costCentres(),
                  (QList<QPair<QVariant, QString>>{{1, QStringLiteral("1 - Hlavní středisko")}, {2, QStringLiteral("20 - Spedice")}}));
@@ -370,11 +335,11 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select ID || NAZEV_RADY || '/' || ID_STREDISKA || FLAGDEL from ") + relation).toString(),
                  QStringLiteral("%1PR/2F").arg(nextId));
         QVERIFY(generatorExists(counter));
-        QCOMPARE(m_dialogs->showed(QStringLiteral("Nelze vytvořit generátor pro řadu.")), warned);
+        QCOMPARE(dialogs().showed(QStringLiteral("Nelze vytvořit generátor pro řadu.")), warned);
 
         db().executeImmediate(QStringLiteral("set generator %1 to 9").arg(counter));
         setGridCurrentRow(list->Grid(), 0);
-        m_dialogs->queueAnswer(BtnYes);
+        dialogs().queueAnswer(BtnYes);
         list->DeleteExecute();
         QCOMPARE(list->IBData()->recordCount(), 0);
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from ") + relation).toString(), QStringLiteral("T"));
