@@ -137,6 +137,8 @@ FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldVal
 {
     FilterSqlResult result;
     QString sql = select;
+    QStringList userConditions; // joined by the user's AND or OR
+    QStringList alwaysAnd;      // companies and cost centres narrow whatever the choice
     for (int i = 0; i < fields.size(); ++i) {
         const FilterFieldValue& f = fields.at(i);
         if (f.column.trimmed().isEmpty())
@@ -184,7 +186,7 @@ FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldVal
             break;
         }
         if (!condition.isEmpty())
-            sql = PridatPodminku_2(sql, condition, options.allAtOnce);
+            userConditions.append(condition);
     }
 
     const auto has = [&listFields](const char* name) { return listFields.contains(QLatin1String(name), Qt::CaseInsensitive); };
@@ -210,10 +212,30 @@ FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldVal
             break;
         }
         for (const auto& [column, useAnd] : targets) {
-            if (has(column))
-                sql = PridatPodminku_2(sql, prefix + QLatin1String(column) + QStringLiteral(" in ") + ids, useAnd);
+            if (!has(column))
+                continue;
+            const QString condition = prefix + QLatin1String(column) + QStringLiteral(" in ") + ids;
+            if (useAnd && !options.allAtOnce)
+                alwaysAnd.append(condition);
+            else
+                userConditions.append(condition);
         }
     }
+
+    // "Any of the conditions" widens only what the user asked for: the group is joined to the
+    // list's own condition (a supplier list, a picker's firm, retired rows left out) with AND,
+    // so no OR lets rows outside the list in.
+    if (options.allAtOnce) {
+        for (const QString& condition : std::as_const(userConditions))
+            sql = PridatPodminku_2(sql, condition, true);
+    } else if (!userConditions.isEmpty()) {
+        QStringList parts;
+        for (const QString& condition : std::as_const(userConditions))
+            parts.append(QLatin1Char('(') + condition + QLatin1Char(')'));
+        sql = PridatPodminku_2(sql, userConditions.size() == 1 ? userConditions.first() : parts.join(QStringLiteral(" OR ")), true);
+    }
+    for (const QString& condition : std::as_const(alwaysAnd))
+        sql = PridatPodminku_2(sql, condition, true);
     result.sql = sql;
     return result;
 }

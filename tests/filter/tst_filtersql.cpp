@@ -185,19 +185,23 @@ private slots:
             << base << QList<FilterFieldValue>{date(QStringLiteral("DATUM"), QDate(2024, 3, 31), QDate())} << opts(true, false, false)
             << none << QStringLiteral("Select ID from T WHERE (DATUM >= '31.3.2024')  order by ID") << QStringLiteral("2,3");
 
-        // Several fields: AND narrows, OR widens, also against a condition of the designed select.
+        // Several fields: AND narrows, OR widens among them but never past the list's own condition.
         const QList<FilterFieldValue> two = {text(QStringLiteral("NAZEV"), QStringLiteral("sleva")), check(QStringLiteral("FLAG"), 1)};
         QTest::newRow("conditions at once (AND)")
             << base << two << opts(true, false, false) << none
             << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%')  AND (FLAG='T')  order by ID") << QString();
         QTest::newRow("any condition (OR)")
             << base << two << opts(false, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%')  OR (FLAG='T')  order by ID")
+            << QStringLiteral("Select ID from T WHERE ((UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%') OR (FLAG='T'))  order by ID")
             << QStringLiteral("1,4,5,6");
-        QTest::newRow("OR joins the designed condition too")
+        QTest::newRow("OR stays inside the list's own condition")
+            << QStringLiteral("Select ID from T where ID_FIRMY = 2 order by ID") << two << opts(false, false, false) << none
+            << QStringLiteral("Select ID from T where ID_FIRMY = 2 AND ((UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%') OR (FLAG='T'))  order by ID")
+            << QStringLiteral("4");
+        QTest::newRow("one condition with OR")
             << QStringLiteral("Select ID from T where ID = 9 order by ID") << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 1)}
-            << opts(false, false, false) << none << QStringLiteral("Select ID from T where ID = 9 OR (FLAG='T')  order by ID")
-            << QStringLiteral("1,4,9");
+            << opts(false, false, false) << none << QStringLiteral("Select ID from T where ID = 9 AND (FLAG='T')  order by ID")
+            << QString();
 
         // Pick grids: plain columns, or the main relation's when the select aliases it as A.
         const QList<PickSelection> picks = {{PickGrid::Firmy, {1, 2}}, {PickGrid::Strediska, {}}, {PickGrid::Vozidla, {100}}};
@@ -211,8 +215,8 @@ private slots:
         QTest::newRow("vehicles and drivers follow OR, companies stay AND")
             << base << QList<FilterFieldValue>{}
             << opts(false, false, false) << QList<PickSelection>{{PickGrid::Vozidla, {300}}, {PickGrid::Ridici, {1000}}, {PickGrid::Firmy, {1}}}
-            << QStringLiteral("Select ID from T WHERE (ID_VOZIDLA in (300))  OR (ID_RIDICI in (1000))  AND (ID_FIRMY in (1))  order by ID")
-            << QStringLiteral("1,3,5,6");
+            << QStringLiteral("Select ID from T WHERE ((ID_VOZIDLA in (300)) OR (ID_RIDICI in (1000)))  AND (ID_FIRMY in (1))  order by ID")
+            << QStringLiteral("1,3");
     }
 
     void buildsTheStatement()
