@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/SqlMonitor.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentNumbering.h"
 #include "framework/db/SqlText.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -94,8 +95,11 @@ void TSabEdit::addRunningNumber(const QString& field, const QString& label, cons
         const RunningNumber& number = m_runningNumbers[index];
         bool ok = false;
         const qint64 value = number.edit->text().trimmed().toLongLong(&ok);
-        if (ok && m_data->database())
-            NastavGenerator(*m_data->database(), number.generator, value);
+        if (!ok || !m_data->database())
+            return;
+        DocumentNumber counter(*m_data->database());
+        if (counter.setGenerator(number.generator))
+            counter.setCounter(value);
     });
 }
 
@@ -208,9 +212,11 @@ bool TSabEdit::openRecordSteps()
             m_data->setValue(QStringLiteral("ID"), idRecord);
         for (RunningNumber& number : m_runningNumbers) {
             number.userGiven = false;
-            const qint64 preview = ZjistiGEN_ID(*database, number.generator, 0);
+            DocumentNumber next(*database);
+            next.setGenerator(number.generator);
+            const qint64 preview = next.preview();
             if (preview >= 0 && m_data->hasField(number.field))
-                m_data->setValue(number.field, preview + 1);
+                m_data->setValue(number.field, preview);
         }
         fillNewRecord();
     } else {
@@ -271,7 +277,9 @@ bool TSabEdit::drawRunningNumbers()
     for (const RunningNumber& number : m_runningNumbers) {
         if (number.userGiven)
             continue;
-        const qint64 drawn = ZjistiGEN_ID(*m_data->database(), number.generator, 1);
+        DocumentNumber next(*m_data->database());
+        next.setGenerator(number.generator);
+        const qint64 drawn = next.draw(0);
         if (drawn < 0)
             return false; // reported; the number shown was only a preview
         m_data->setValue(number.field, drawn);
