@@ -1257,6 +1257,37 @@ int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, 
     return added;
 }
 
+int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups)
+{
+    static const QStringList fuels = {QStringLiteral("Motorová nafta"), QStringLiteral("Benzin Natural 95"), QStringLiteral("LPG"),
+                                      QStringLiteral("CNG"), QStringLiteral("LNG")};
+    FbStatement fuel(&database, &transaction);
+    fuel.prepare(QStringLiteral("insert into DOP_PALIVA (NAZEV_PALIVA) values (:NAZEV)"));
+    for (const QString& name : fuels) {
+        fuel.setParameter(QStringLiteral("NAZEV"), name);
+        fuel.execute();
+    }
+    struct Group
+    {
+        const char* code;
+        int shareTenths; // the drivers' share of the invoiced amount, in tenths of a per cent
+        int surchargeCents;
+    };
+    static const Group list[] = {{"TAHACE", 125, 2500}, {"SOLO", 100, 2000}, {"DODAVKY", 80, 1500}, {"SKLAPECE", 110, 3000}};
+    FbStatement group(&database, &transaction);
+    group.prepare(
+        QStringLiteral("insert into DOP_SKUPINY_VOZIDEL (KOD, PODIL_NA_FAKTURACI, SAZBA_PRIPLATEK_HOD) values (:KOD, :PODIL, :PRIPLATEK)"));
+    for (const Group& g : list) {
+        group.setParameter(QStringLiteral("KOD"), QString::fromLatin1(g.code));
+        group.setParameter(QStringLiteral("PODIL"), QVariant::fromValue(Decimal(g.shareTenths, 1)));
+        group.setParameter(QStringLiteral("PRIPLATEK"), QVariant::fromValue(Decimal(g.surchargeCents, 2)));
+        group.execute();
+    }
+    if (groups)
+        *groups = int(std::size(list));
+    return int(fuels.size());
+}
+
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 {
     FbStatement statement(&database, &transaction);
@@ -1412,6 +1443,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_DRUHY_VOZIDEL"), [&] { summary.vehicleKinds = fillVehicleKinds(database, transaction, seed, detailed); });
     when(QStringLiteral("DOP_RIDICI"),
          [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
+    when(QStringLiteral("DOP_PALIVA"), [&] { summary.fuels = fillFuelsAndGroups(database, transaction, &summary.vehicleGroups); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));

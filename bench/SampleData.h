@@ -131,6 +131,8 @@ struct SampleSummary
     int vehicleKinds = 0;
     int drivers = 0;
     int driverRecords = 0; // medical checks and trainings
+    int fuels = 0;
+    int vehicleGroups = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -186,6 +188,9 @@ int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 s
 // of checks and trainings and the wage tariffs. A few have left, one leaves soon. The checks and
 // trainings count into `records`.
 int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count, int* records = nullptr);
+// The fuels of motor vehicles and the vehicle groups of the wage bases; returns the fuels, the
+// groups count into `groups`.
+int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

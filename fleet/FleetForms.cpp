@@ -1,11 +1,16 @@
 #include "fleet/FleetForms.h"
 
+#include "fleet/TdDruhyVozidelEditForm.h"
+#include "fleet/TdDruhyVozidelForm.h"
 #include "fleet/TdMzdoveTarifyForm.h"
+#include "fleet/TdPalivaEditForm.h"
+#include "fleet/TdPalivaForm.h"
 #include "fleet/TdRidiciEditForm.h"
 #include "fleet/TdRidiciForm.h"
 #include "fleet/TdSkoleniBPForm.h"
 #include "fleet/TdSkoleniRidicuDruhyForm.h"
 #include "fleet/TdSkoleniRidicuForm.h"
+#include "fleet/TdSkupinyVozidelFrm.h"
 #include "fleet/TdTypyZdravProhlidekFrm.h"
 #include "fleet/TdZdravotniProhlidkyForm.h"
 #include "framework/forms/FormOpeners.h"
@@ -22,6 +27,11 @@ void registerFleetForms()
     registerListForm<TdTypyZdravProhlidekFrm>(QStringLiteral("TdTypyZdravProhlidekFrm"));
     registerListForm<TdSkoleniRidicuDruhyForm>(QStringLiteral("TdSkoleniRidicuDruhyForm"));
     registerListForm<TdMzdoveTarifyForm>(QStringLiteral("TdMzdoveTarifyForm"));
+    registerListForm<TdDruhyVozidelForm>(QStringLiteral("TdDruhyVozidelForm"));
+    registerEditForm<TdDruhyVozidelEditForm>(QStringLiteral("TdDruhyVozidelEditForm"));
+    registerListForm<TdPalivaForm>(QStringLiteral("TdPalivaForm"));
+    registerEditForm<TdPalivaEditForm>(QStringLiteral("TdPalivaEditForm"));
+    registerListForm<TdSkupinyVozidelFrm>(QStringLiteral("TdSkupinyVozidelFrm"));
 }
 
 } // namespace kvoro

@@ -2,8 +2,8 @@
 
 namespace kvoro {
 
-// Makes the windows of the fleet register (drivers and their records) openable from the menus
-// (FormRegistry).
+// Makes the windows of the fleet register (drivers and their records, the vehicle code lists)
+// openable from the menus (FormRegistry).
 void registerFleetForms();
 
 } // namespace kvoro
