@@ -262,6 +262,38 @@ private slots:
                  QDate(2027, 3, 2));
     }
 
+    // Opened from the menu with no driver list open, a new row has no driver and is refused with
+    // that sentence; the driver column's button picks one from the driver list.
+    void driverIsPickedFromTheDriverList()
+    {
+        const qint64 driver = addDriver(QStringLiteral("Kovář"), QStringLiteral("Aleš"));
+        auto* trainings = m_session->openFromMenu<TdSkoleniBPForm>(QStringLiteral("actSkoleniBP"));
+        QVERIFY(trainings);
+        QCOMPARE(trainings->windowTitle(), QStringLiteral("Školení bezpečnosti práce"));
+        trainings->InsertExecute();
+        QVERIFY(trainings->IBData()->value(QStringLiteral("ID_RIDICI")).isNull());
+        QVERIFY(typeCell(trainings, QStringLiteral("DATUM"), QStringLiteral("10.01.2025")));
+        QVERIFY(typeCell(trainings, QStringLiteral("PLATNOST_DO"), QStringLiteral("10.01.2026")));
+        QVERIFY(!trainings->ulozitZaznam());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Řidič musí být zadán")));
+
+        trainings->pickDriver();
+        settle();
+        TdRidiciForm* picker = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* list = qobject_cast<TdRidiciForm*>(w); list && list->isVisible() && list->TypFormulare == 2)
+                picker = list;
+        }
+        QVERIFY(picker);
+        focusDriver(picker, driver);
+        picker->BtnExportClick();
+        settle();
+        QCOMPARE(trainings->IBData()->value(QStringLiteral("ID_RIDICI")).toLongLong(), driver);
+        QCOMPARE(trainings->IBData()->value(QStringLiteral("RIDIC")).toString(), QStringLiteral("Kovář Aleš"));
+        QVERIFY(trainings->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SKOLENI_BP where ID_RIDICI = %1").arg(driver)).toInt(), 1);
+    }
+
     void subListNamesWhatIsMissing_data()
     {
         QTest::addColumn<QString>("list");
