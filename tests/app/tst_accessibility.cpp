@@ -1,0 +1,152 @@
+#include "app/AppForms.h"
+#include "app/MainMenu.h"
+#include "app/TaMainForm.h"
+#include "framework/core/FormRegistry.h"
+#include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/TSabEditCiselnik.h"
+#include "tests/support/MainWindowSession.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace kvoro;
+
+namespace {
+
+// The controls a user types into or clicks, as a screen reader or a test driver finds them.
+bool isControl(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+        || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+
+// Parts of a compound control carry no name of their own: the line edit of a combo box or spin
+// box, the clear button of a line edit, a cell editor or header of a grid, the scroll buttons of a
+// tab bar.
+bool isPartOfAnother(QWidget* w, QWidget* window)
+{
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QLineEdit*>(p)
+            || qobject_cast<QTabBar*>(p))
+            return true;
+    }
+    return false;
+}
+
+// The name assistive technology reads: the accessible name, a button's text or a label's buddy.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Qt's own helpers ("qt_toolbar_ext_button") are named by the toolkit, not by us.
+        if (!w->isVisibleTo(window) || !isControl(w) || isPartOfAnother(w, window) || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (spokenName(w).isEmpty())
+            unnamed.append(QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className())));
+    }
+    return unnamed;
+}
+
+} // namespace
+
+// Every window the main menu opens, and the editor of every list, is walked control by control:
+// each one a user can type into or click has a name that a screen reader speaks and that a driver
+// from outside can find it by. New modules are checked as soon as their menu entries work.
+class TstAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void everyControlHasAName()
+    {
+        test::MainWindowSession session;
+        QVERIFY(session.isConnected());
+        QStringList faults;
+        QSet<QString> seen;
+        const auto check = [&](const QWidgetList& windows) {
+            for (QWidget* window : windows) {
+                const QString name = formClassName(window);
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+                const QStringList unnamed = unnamedControls(window);
+                for (const QString& control : unnamed)
+                    qWarning("%s: %s", qPrintable(name), qPrintable(control));
+                if (!unnamed.isEmpty())
+                    faults.append(name + QStringLiteral(": ") + unnamed.join(QStringLiteral(", ")));
+            }
+        };
+
+        // A window that runs modal (the database tools, the wizards) is checked and closed while
+        // its own event loop runs.
+        QTimer modalWatch;
+        modalWatch.setInterval(100);
+        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                check({modal});
+                modal->close();
+            }
+        });
+        modalWatch.start();
+
+        for (const MainMenuEntry& entry : mainMenuEntries()) {
+            if (entry.target.startsWith(QLatin1Char('#')) || !FormRegistry::has(entry.target)
+                || (entry.flags & (MainMenuEntry::Hidden | MainMenuEntry::NeedsCorrectSql)) || seen.contains(entry.target))
+                continue;
+            QAction* action = session.mainForm().menuAction(entry.objectName);
+            if (!action || !action->isEnabled())
+                continue;
+            const QWidgetList windows = session.openFromMenu(entry.objectName);
+            check(windows);
+            for (QWidget* window : windows) {
+                // A list with an editor of its own opens it for a new record, as F3 would.
+                auto* list = qobject_cast<TSabCiselnik*>(window);
+                if (!list || qobject_cast<TSabEditCiselnik*>(window))
+                    continue;
+                if (auto* insert = list->findChild<QAction*>(QStringLiteral("ActionInsert")); insert && insert->isEnabled()) {
+                    const QWidgetList before = QApplication::topLevelWidgets();
+                    insert->trigger();
+                    test::MainWindowSession::settle();
+                    QWidgetList opened;
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (!before.contains(w) && w->isVisible())
+                            opened.append(w);
+                    }
+                    check(opened);
+                    for (QWidget* w : opened)
+                        w->close();
+                }
+            }
+            for (QWidget* window : windows)
+                window->close();
+            test::MainWindowSession::settle();
+        }
+        qInfo("windows checked: %s", qPrintable(QStringList(seen.values()).join(QLatin1Char(' '))));
+        // The walk reached lists, their editors and the windows of several modules.
+        for (const char* name : {"TaFirmyForm", "TaFirmyEditForm", "TdKodyPoplatkuEditForm", "TaKurzListkyEditForm", "TdRidiciEditForm"})
+            QVERIFY2(seen.contains(QLatin1String(name)), name);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("controls without a name:\n") + faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
