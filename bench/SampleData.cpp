@@ -1288,6 +1288,98 @@ int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* gr
     return int(fuels.size());
 }
 
+int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
+{
+    auto ids = [&](const QString& select) {
+        QList<QVariant> found;
+        FbStatement statement(&database, &transaction);
+        statement.prepare(select);
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            found.append(cursor->value(0));
+        return found;
+    };
+    auto kind = [&](const QString& name) {
+        const QList<QVariant> found = ids(QStringLiteral("select ID from DOP_DRUHY_VOZIDEL where NAZEV_DRUHU = '%1'").arg(name));
+        return found.isEmpty() ? QVariant() : found.first();
+    };
+    const QList<QVariant> drivers = ids(QStringLiteral("select ID from DOP_RIDICI where ID_FIRMY = 1 and FLAGDEL = 'F' order by OSOBNI_CISLO"));
+    const QList<QVariant> centres = ids(QStringLiteral("select ID from DOP_STREDISKA where ID_FIRMY = 1 order by ID"));
+    const QList<QVariant> fuels = ids(QStringLiteral("select ID from DOP_PALIVA order by CISLO_PALIVA"));
+    const QVariant diesel = fuels.value(0);
+    const QVariant petrol = fuels.value(1, diesel);
+
+    FbStatement insert(&database, &transaction);
+    insert.prepare(QStringLiteral(
+        "insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, ZNACKA, ZNACKA_TYP, TONAZ, CENA, TYP_NAPRAV, POCET_NAPRAV, "
+        "POCET_PNEU, ROK_VYROBY, ZARAZENO, STAV_TACHOMETRU, MAX_RYCHLOST, ID_TYP_PALIVA, ID_RIDIC, ID_VOZIDLA_PRIP, ID_DRUH_VOZIDLA, "
+        "NORMA_SPOTREBY_LETNI, NORMA_SPOTREBY_ZIMNI, NORMA_SPOTREBY_TUNA, SAZBA_KM, SAZBA_HOD, SKUPINA_VOZIDEL, OPRAVNENI_ADR, FLAGDEL) "
+        "values (1, :STREDISKO, :CISLO, :SPZ, :ZNACKA, :TYP, :TONAZ, :CENA, :NAPRAVY, :POCET_NAPRAV, :POCET_PNEU, :ROK, :ZARAZENO, "
+        ":TACHOMETR, :RYCHLOST, :PALIVO, :RIDIC, :PRIPOJNE, :DRUH, :LETNI, :ZIMNI, :TUNA, :SAZBA_KM, :SAZBA_HOD, :SKUPINA, :ADR, 'F') "
+        "returning ID"));
+    Random random(seed * 13u + 5u);
+    const QDate today = QDate::currentDate();
+    int number = 0;
+    auto add = [&](const QVariant& kindId, const char* make, const char* model, const char* layout, int axles, int tyres,
+                   const QVariant& fuel, const QVariant& driver, const QVariant& trailer, const char* group) {
+        ++number;
+        const bool motor = !fuel.isNull();
+        const int year = today.year() - random.range(0, 12);
+        // Plates of the Olomouc region: a digit, the region letter, a letter or digit, four digits.
+        const QString plate = QStringLiteral("%1M%2 %3").arg(random.range(1, 9)).arg(QChar(u'A' + random.below(26))).arg(random.range(1000, 9999));
+        insert.setParameter(QStringLiteral("STREDISKO"), centres.isEmpty() ? QVariant(1) : centres[number % centres.size()]);
+        insert.setParameter(QStringLiteral("CISLO"), number);
+        insert.setParameter(QStringLiteral("SPZ"), plate);
+        insert.setParameter(QStringLiteral("ZNACKA"), QString::fromUtf8(make));
+        insert.setParameter(QStringLiteral("TYP"), QString::fromUtf8(model));
+        insert.setParameter(QStringLiteral("TONAZ"), QVariant::fromValue(Decimal(qint64(motor ? random.range(10, 40) : random.range(20, 28)) * 1000, 3)));
+        insert.setParameter(QStringLiteral("CENA"), QVariant::fromValue(Decimal(qint64(random.range(400, 3200)) * 1000, 0)));
+        insert.setParameter(QStringLiteral("NAPRAVY"), layout ? QVariant(QString::fromLatin1(layout)) : QVariant());
+        insert.setParameter(QStringLiteral("POCET_NAPRAV"), layout ? QVariant(axles) : QVariant());
+        insert.setParameter(QStringLiteral("POCET_PNEU"), layout ? QVariant(tyres) : QVariant());
+        insert.setParameter(QStringLiteral("ROK"), year);
+        insert.setParameter(QStringLiteral("ZARAZENO"), QDate(year, random.range(1, 12), 1));
+        insert.setParameter(QStringLiteral("TACHOMETR"), motor ? QVariant(random.range(20, 1200) * 1000) : QVariant());
+        insert.setParameter(QStringLiteral("RYCHLOST"), motor ? 90 : 80);
+        insert.setParameter(QStringLiteral("PALIVO"), fuel);
+        insert.setParameter(QStringLiteral("RIDIC"), driver);
+        insert.setParameter(QStringLiteral("PRIPOJNE"), trailer);
+        insert.setParameter(QStringLiteral("DRUH"), kindId);
+        const int summer = motor ? random.range(220, 340) : 0;
+        insert.setParameter(QStringLiteral("LETNI"), motor ? QVariant::fromValue(Decimal(summer, 1)) : QVariant());
+        insert.setParameter(QStringLiteral("ZIMNI"), motor ? QVariant::fromValue(Decimal(summer + 20, 1)) : QVariant());
+        insert.setParameter(QStringLiteral("TUNA"), motor ? QVariant::fromValue(Decimal(random.range(5, 20), 1)) : QVariant());
+        insert.setParameter(QStringLiteral("SAZBA_KM"), motor ? QVariant::fromValue(Decimal(random.range(22, 34), 0)) : QVariant());
+        insert.setParameter(QStringLiteral("SAZBA_HOD"), motor ? QVariant::fromValue(Decimal(random.range(450, 900), 0)) : QVariant());
+        insert.setParameter(QStringLiteral("SKUPINA"), group ? QVariant(QString::fromLatin1(group)) : QVariant());
+        insert.setParameter(QStringLiteral("ADR"), random.chance(20) ? QStringLiteral("T") : QStringLiteral("F"));
+        return insert.execute().value(QStringLiteral("ID"));
+    };
+
+    static const char* const tractorMakes[][2] = {{"Scania", "R 450"}, {"Volvo", "FH 500"}, {"DAF", "XF 480"}, {"MAN", "TGX 18.470"}};
+    static const char* const trailerMakes[][2] = {{"Schmitz", "S.KO Cool"}, {"Krone", "Profi Liner"}, {"Kögel", "Cargo"}};
+    const QVariant tractorKind = kind(QStringLiteral("Tahač"));
+    const QVariant curtain = kind(QStringLiteral("Návěs plachtový"));
+    const QVariant reefer = kind(QStringLiteral("Návěs chladírenský"));
+    for (int i = 0; i < 16; ++i) {
+        const auto* t = trailerMakes[i % 3];
+        const QVariant semi = add(i % 4 == 3 ? reefer : curtain, t[0], t[1], i % 2 ? "P3" : "P4", 3, i % 2 ? 6 : 12, {}, {}, {}, nullptr);
+        const auto* m = tractorMakes[i % 4];
+        add(tractorKind, m[0], m[1], i % 3 ? "M1" : "M2", 2, i % 3 ? 4 : 6, diesel, drivers.value(i), semi, "TAHACE");
+    }
+    for (int i = 0; i < 4; ++i)
+        add(kind(QStringLiteral("Dodávka")), "Iveco", "Daily 35S", "M1", 2, 4, i % 2 ? petrol : diesel, drivers.value(16 + i), {}, "DODAVKY");
+    for (int i = 0; i < 3; ++i)
+        add(kind(QStringLiteral("Přívěs")), "Panav", "PV 18", "P1", 2, 4, {}, {}, {}, nullptr);
+    // An old record whose kind was never filled in: every picker offers it.
+    add({}, "Tatra", "T 815", nullptr, 0, 0, {}, {}, {}, nullptr);
+
+    FbStatement counter(&database, &transaction);
+    counter.prepareRaw(QStringLiteral("set generator GEN_DOP_VOZIDLA_CISLO to %1").arg(number));
+    counter.execute();
+    return number;
+}
+
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 {
     FbStatement statement(&database, &transaction);
@@ -1444,6 +1536,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_RIDICI"),
          [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
     when(QStringLiteral("DOP_PALIVA"), [&] { summary.fuels = fillFuelsAndGroups(database, transaction, &summary.vehicleGroups); });
+    when(QStringLiteral("DOP_VOZIDLA"), [&] { summary.vehicles = fillVehicles(database, transaction, seed); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));

@@ -133,6 +133,7 @@ struct SampleSummary
     int driverRecords = 0; // medical checks and trainings
     int fuels = 0;
     int vehicleGroups = 0;
+    int vehicles = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -188,6 +189,9 @@ int fillVehicleKinds(FbDatabase& database, FbTransaction& transaction, quint64 s
 // of checks and trainings and the wage tariffs. A few have left, one leaves soon. The checks and
 // trainings count into `records`.
 int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, int count, int* records = nullptr);
+// The own firm's fleet: tractors with their regular semi-trailer and driver, vans, trailers and
+// one vehicle whose kind was never filled in. Needs the kinds, fuels, groups and drivers.
+int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 // The fuels of motor vehicles and the vehicle groups of the wage bases; returns the fuels, the
 // groups count into `groups`.
 int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups = nullptr);

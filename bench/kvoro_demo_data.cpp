@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
         db.disconnect();
         out << "kvoro-demo-data: " << summary.companies << " companies, " << summary.costCentres << " cost centres, " << summary.users
             << " users, " << summary.banks << " banks, " << summary.cities << " cities, " << summary.feeCodes << " fee codes, " << summary.currencies << " currencies, " << summary.rateLists << " rate lists, " << summary.vatRates << " VAT rates, " << summary.paymentCards << " payment cards with " << summary.fuelPrices << " fuel prices, " << summary.activities << " activities, " << summary.loadKinds << " kinds of load, " << summary.bodyKinds << " body kinds, " << summary.deliveryTerms << " delivery terms, " << summary.roles << " rights groups, "
-            << summary.rightsItems << " rights items, " << summary.states << " states, " << summary.representatives << " representatives, " << summary.drivers << " drivers with " << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups << " vehicle groups";
+            << summary.rightsItems << " rights items, " << summary.states << " states, " << summary.representatives << " representatives, " << summary.drivers << " drivers with " << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups << " vehicle groups, " << summary.vehicles << " vehicles";
         out << ", " << summary.series << " number series";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";

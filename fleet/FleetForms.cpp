@@ -12,6 +12,8 @@
 #include "fleet/TdSkoleniRidicuForm.h"
 #include "fleet/TdSkupinyVozidelFrm.h"
 #include "fleet/TdTypyZdravProhlidekFrm.h"
+#include "fleet/TdVozidlaEditForm.h"
+#include "fleet/TdVozidlaForm.h"
 #include "fleet/TdZdravotniProhlidkyForm.h"
 #include "framework/forms/FormOpeners.h"
 
@@ -32,6 +34,8 @@ void registerFleetForms()
     registerListForm<TdPalivaForm>(QStringLiteral("TdPalivaForm"));
     registerEditForm<TdPalivaEditForm>(QStringLiteral("TdPalivaEditForm"));
     registerListForm<TdSkupinyVozidelFrm>(QStringLiteral("TdSkupinyVozidelFrm"));
+    registerListForm<TdVozidlaForm>(QStringLiteral("TdVozidlaForm"));
+    registerEditForm<TdVozidlaEditForm>(QStringLiteral("TdVozidlaEditForm"));
 }
 
 } // namespace kvoro

@@ -196,6 +196,11 @@ private slots:
         oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (1, '1AB 2345', 1, 5)"));
         oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (2, '2J8 0001', 7, null)"));
         auto newDb = newDatabase();
+        // The plates are carried from whatever the old vehicles were; the new vehicle register,
+        // whose required columns these stand-ins lack, is left out of this case.
+        for (const char* drop : {"drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU",
+                                 "drop table DOP_VOZIDLA"})
+            newDb->executeImmediate(QString::fromLatin1(drop));
         if (newHasPlateList)
             newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "
                                                    "ID_DRUHY_NASTAVEB_VOZU integer, ID_DRUHY_VOZIDEL integer)"));
@@ -206,7 +211,7 @@ private slots:
         QCOMPARE(transfer.warnings().size(), warned ? 1 : 0);
         if (newHasPlateList)
             QCOMPARE(rowsOf(*newDb, QStringLiteral("select * from SPE_SPZ order by SPZ")), plates);
-        // The old vehicles have no relation of their own in the new version; the rest goes on.
+        // Without a vehicle relation in the new database the old vehicles live on as plates only.
         QVERIFY(!transfer.copiedRelations().contains(QStringLiteral("DOP_VOZIDLA")));
         QCOMPARE(test::generatorValue(*newDb, QStringLiteral("GEN_STARY_CITAC")), 77);
     }
