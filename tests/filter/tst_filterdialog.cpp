@@ -240,6 +240,8 @@ private slots:
     // grid whose relation is missing says so and picks nothing.
     void pickGrids()
     {
+        // The vehicles' procedure is taken away so that one pick grid has nothing to read.
+        db().executeImmediate(QStringLiteral("drop procedure DOP_SEL_VOZIDLA"));
         db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (2, 2, 'Beta')"));
         db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (3, 3, 'Alfa')"));
         db().executeImmediate(QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (20, 2, 'B1', 'Beta sklad')"));

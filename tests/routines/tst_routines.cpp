@@ -525,7 +525,7 @@ private slots:
         for (const char* drop : {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end",
                                  "drop procedure ALL_SEL_KURZY", "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY",
                                  "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
-                                 "drop table ALL_MENY"})
+                                 "drop table ALL_MENY", "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
         TMyIBDataSet meny(&m_db);
         QVERIFY(!OtevritMeny(meny, 2)); // the currency list is not in this database yet
