@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
 
 #include <QCheckBox>
@@ -60,6 +61,44 @@ bool TaMenyEditForm::PovinnePolozky()
     if (IBDataEdit()->value(QStringLiteral("MNOZSTVI_MENY")).toLongLong() <= 0) {
         DialogService::instance().information(QStringLiteral("Množství měny musí být větší než nula."));
         focusField(binder()->controlOf(QStringLiteral("MNOZSTVI_MENY")));
+        return false;
+    }
+    return isUnique();
+}
+
+// The rate import and the rate lists find a currency by its code, and every amount in the home
+// currency by its flag: two currencies in use with one code, or two home currencies, would make
+// both ambiguous.
+bool TaMenyEditForm::isUnique()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    FbDatabase* database = data->database();
+    if (!database || data->value(QStringLiteral("FLAGDEL")).toString() == QLatin1String("T"))
+        return true;
+    const QVariant id = data->value(QStringLiteral("ID"));
+    const QString code = data->value(QStringLiteral("ZKRATKA_MENY")).toString().trimmed();
+    try {
+        const QVariant sameCode = database->selectValue(
+            QStringLiteral("select first 1 ZKRATKA_MENY from ALL_MENY where UPPER(ZKRATKA_MENY) = UPPER(:ZKRATKA) "
+                           "and FLAGDEL <> 'T' and ID is distinct from :ID"),
+            {{QStringLiteral("ZKRATKA"), code}, {QStringLiteral("ID"), id}});
+        if (!sameCode.isNull()) {
+            DialogService::instance().information(QStringLiteral("Měna se zkratkou %1 už v číselníku je.").arg(sameCode.toString().trimmed()));
+            focusField(binder()->controlOf(QStringLiteral("ZKRATKA_MENY")));
+            return false;
+        }
+        if (data->value(QStringLiteral("TUZEMSKA_MENA")).toString() != QLatin1String("T"))
+            return true;
+        const QVariant otherHome = database->selectValue(
+            QStringLiteral("select first 1 ZKRATKA_MENY from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' and ID is distinct from :ID"),
+            {{QStringLiteral("ID"), id}});
+        if (!otherHome.isNull()) {
+            DialogService::instance().information(QStringLiteral("Tuzemská měna už je zadána (%1).").arg(otherHome.toString().trimmed()));
+            focusField(binder()->controlOf(QStringLiteral("TUZEMSKA_MENA")));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Měnu nelze ověřit."), e);
         return false;
     }
     return true;

@@ -16,6 +16,9 @@ public:
 protected:
     QWidget* firstControl() const override;
     void fillNewRecord() override;
+
+private:
+    bool isUnique();
 };
 
 } // namespace kvoro

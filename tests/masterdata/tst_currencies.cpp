@@ -200,6 +200,59 @@ private slots:
         QCOMPARE(list->IBData()->recordCount(), 1);
     }
 
+    // A currency in use is found by its code and the home currency by its flag, so neither may
+    // be there twice; a retired currency does not count, and a currency keeps its own code.
+    void currencyCodeAndHomeAreUnique_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("home");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code in use, other case") << "eur" << false << "Měna se zkratkou EUR už v číselníku je.";
+        QTest::newRow("second home currency") << "CHF" << true << "Tuzemská měna už je zadána (CZK).";
+        QTest::newRow("code of a retired currency") << "DEM" << false << "";
+        QTest::newRow("new foreign currency") << "CHF" << false << "";
+    }
+    void currencyCodeAndHomeAreUnique()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, home);
+        QFETCH(QString, message);
+        addCurrencies();
+        auto* list = new TaMenyForm;
+        list->TypFormulare = 1;
+        list->show();
+        settle();
+        list->InsertExecute();
+        settle();
+        TSabEdit* editor = list->lastEditor();
+        QVERIFY(editor);
+        test::typeText(child<QLineEdit>(editor, "edZKRATKA_MENY"), code);
+        if (home)
+            child<QCheckBox>(editor, "cbTUZEMSKA_MENA")->click();
+        const int before = stored(QStringLiteral("select count(*) from ALL_MENY")).toInt();
+        if (!message.isEmpty()) {
+            QVERIFY(!editor->zapsat());
+            QCOMPARE(dialogs().shown().last().message, message);
+            QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), before);
+            editor->JenProCteni = true;
+            editor->close();
+            return;
+        }
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), before + 1);
+
+        // Saved again, the currency does not collide with itself.
+        auto* euro = new TaMenyEditForm;
+        euro->ZpravaAktualizace = ALL_MENY_CHANGE;
+        euro->TypEditace = EditMode::Edit;
+        euro->idRecord = currencyId("EUR");
+        euro->show();
+        settle();
+        test::typeText(child<QLineEdit>(euro, "edNAZEV"), QStringLiteral(" EU"));
+        QVERIFY(euro->zapsat());
+        QCOMPARE(stored(QStringLiteral("select NAZEV from ALL_MENY where ZKRATKA_MENY = 'EUR'")).toString(), QStringLiteral("Euro EU"));
+    }
+
     // A new list: the boxes of the foreign currencies not retired, "Kopírovat" filling only the
     // empty ones; saved, the home currency has 1. Edited again: a cleared box deletes the rate,
     // and a rate kept keeps the amount it was entered for, though the currency changed its own.
