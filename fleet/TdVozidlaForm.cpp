@@ -168,9 +168,12 @@ TSabCiselnik* TdVozidlaForm::openDependentList(const QString& className)
     auto* list = qobject_cast<TSabCiselnik*>(FormRegistry::open(className));
     if (!list)
         return nullptr;
+    // The list opened its rows when it was shown; a changed select closes them, so they are read
+    // again with the vehicle's condition (a list still waiting for its filter reads them then).
+    const bool opened = list->IBData()->isOpen();
     addListCondition(list, vehicleCondition(id));
     list->setWindowTitle(dependentTitle(list->windowTitle(), vehicle));
-    if (list->IBData()->isOpen())
+    if (opened)
         list->OpenData();
     return list;
 }

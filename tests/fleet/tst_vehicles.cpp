@@ -5,6 +5,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/routines/Ciselniky.h"
 #include "tests/support/MainWindowSession.h"
@@ -19,6 +20,27 @@
 #include <QTest>
 
 using namespace kvoro;
+
+namespace {
+
+// The tyre changes as their own list will show them, over the real relation.
+class TyreChangesList : public TSabCiselnik
+{
+public:
+    TyreChangesList()
+    {
+        setObjectName(QStringLiteral("TdVymenyPneuForm"));
+        setWindowTitle(QStringLiteral("Výměny pneumatik"));
+        setSelect(QStringLiteral("Select * from DOP_VYMENY_PNEU"));
+        addColumn(QStringLiteral("DATUM"), QStringLiteral("Datum"), 90);
+        addColumn(QStringLiteral("ID_VOZIDLA"), QStringLiteral("Vozidlo"), 90);
+        Tabulka = QStringLiteral("DOP_VYMENY_PNEU");
+        ZpravaAktualizace = DOP_VYMENY_PNEU_CHANGE;
+        MaFiltr = false;
+    }
+};
+
+} // namespace
 
 // The vehicle register driven through the real main window and templates over a database
 // restored from the shipped backup.
@@ -180,6 +202,86 @@ private slots:
         QVERIFY(second->zapsat());
         QVERIFY(first->zapsat());
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_VOZIDLA) from DOP_VOZIDLA")).toInt(), 2);
+    }
+
+    // "Nastavit počítadlo" sets the vehicle numbers' counter to the shown number: the next new
+    // vehicle proposes the one after it.
+    void counterSetFromTheEditor()
+    {
+        TdVozidlaEditForm* editor = openEditor(EditMode::New);
+        QLineEdit* number = control(editor, QStringLiteral("edCISLO_VOZIDLA"));
+        number->selectAll();
+        test::typeText(number, QStringLiteral("700"));
+        editor->findChild<QPushButton*>(QStringLiteral("BtnNastavitPocitadloCISLO_VOZIDLA"))->click();
+        QCOMPARE(stored(QStringLiteral("select gen_id(GEN_DOP_VOZIDLA_CISLO, 0) from RDB$DATABASE")).toLongLong(), 700);
+        editor->close();
+        settle();
+        QCOMPARE(control(openEditor(EditMode::New), QStringLiteral("edCISLO_VOZIDLA"))->text(), QStringLiteral("701"));
+    }
+
+    // The company picker lists the carriers only; the picked one becomes the vehicle's company
+    // and its cost centres are offered.
+    void companyPickedAmongCarriers()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, DOPRAVCE) values ('Dopravce ''U Lípy''', 'T')"));
+        const qint64 carrier = lastId(QStringLiteral("ALL_FIRMY"));
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, DOPRAVCE) values ('Odběratel', 'F')"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (%1, '1', 'Olomouc')")
+                .arg(carrier));
+        TdVozidlaEditForm* editor = openEditor(EditMode::New);
+        auto* company = control<QComboBox>(editor, QStringLiteral("cbFIRMA"));
+        QVERIFY(company->findText(QStringLiteral("Dopravce 'U Lípy'")) >= 0);
+        QCOMPARE(company->findText(QStringLiteral("Odběratel")), -1);
+
+        editor->vybratFirmu();
+        settle();
+        TSabCiselnik* picker = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("TaFirmyVyberForm") && w->isVisible())
+                picker = qobject_cast<TSabCiselnik*>(w);
+        }
+        QVERIFY(picker);
+        picker->IBData()->fetchAll();
+        QCOMPARE(picker->IBData()->recordCount(), 1);
+        setGridCurrentRow(picker->Grid(), 0, true);
+        QTest::keyClick(picker, Qt::Key_Return);
+        settle();
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_FIRMY")).toLongLong(), carrier);
+        QCOMPARE(company->currentText(), QStringLiteral("Dopravce 'U Lípy'"));
+        // The own firm's cost centre went with the own firm.
+        QVERIFY(editor->IBDataEdit()->value(QStringLiteral("ID_STREDISKA")).isNull());
+        QCOMPARE(control<QComboBox>(editor, QStringLiteral("cbSTREDISKO"))->itemText(0), QStringLiteral("Olomouc"));
+    }
+
+    // A list of a vehicle's records, once part of the program, opens from the vehicle list with
+    // the focused vehicle's rows only and the vehicle in its title.
+    void dependentListOfTheFocusedVehicle()
+    {
+        registerListForm<TyreChangesList>(QStringLiteral("TdVymenyPneuForm"));
+        const qint64 first = addVehicle(QStringLiteral("8D00001"));
+        const qint64 second = addVehicle(QStringLiteral("8D00002"));
+        for (qint64 id : {first, first, second})
+            db().executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM) values (%1, current_date)").arg(id));
+        auto* list = test::showList<TdVozidlaForm>();
+        QVERIFY(list->dependentListAction(QStringLiteral("TdVymenyPneuForm"))->isEnabled());
+        QVERIFY(!list->dependentListAction(QStringLiteral("TdSTKForm"))->isEnabled());
+        const int key = list->IBData()->fieldIndex(QStringLiteral("ID"));
+        for (int row = 0; row < list->IBData()->recordCount(); ++row) {
+            if (list->IBData()->valueAt(row, key).toLongLong() == first)
+                setGridCurrentRow(list->Grid(), row, true);
+        }
+        QCOMPARE(list->currentVehicleId().toLongLong(), first);
+        TSabCiselnik* changes = list->openDependentList(QStringLiteral("TdVymenyPneuForm"));
+        QVERIFY(changes);
+        settle();
+        changes->IBData()->fetchAll();
+        QCOMPARE(changes->IBData()->recordCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(changes->IBData()->valueAt(row, changes->IBData()->fieldIndex(QStringLiteral("ID_VOZIDLA"))).toLongLong(), first);
+        QCOMPARE(changes->windowTitle(),
+                 QStringLiteral("Výměny pneumatik - ")
+                     + stored(QStringLiteral("select VOZIDLO from DOP_SEL_VOZIDLA where ID = %1").arg(first)).toString());
     }
 
     void missingValueStopsTheSave_data()
