@@ -6,10 +6,10 @@
 #include "app/environment/EnvironmentForms.h"
 #include "fleet/FleetForms.h"
 #include "framework/filter/TSabFiltr.h"
+#include "framework/report/TSabPrint.h"
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
-#include "framework/report/TSabPrint.h"
 
 namespace kvoro {
 

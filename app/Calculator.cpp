@@ -95,7 +95,8 @@ private:
         }
         skipBlanks();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char(',') || m_text.at(m_pos) == QLatin1Char('.')))
+        while (m_pos < m_text.size()
+               && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char(',') || m_text.at(m_pos) == QLatin1Char('.')))
             ++m_pos;
         QString number = m_text.mid(start, m_pos - start);
         number.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -5,7 +5,9 @@
 
 namespace kvoro {
 
-KvoroApplication::KvoroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KvoroApplication::KvoroApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool describeUnhandled(const std::exception& exception, const QObject* receiver, QString& message, QString& detail)
 {

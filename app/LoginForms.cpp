@@ -417,10 +417,9 @@ int TaPrihlaseniForm::run()
 void applyLoginSetup(TaMainForm& mainForm)
 {
     LoginValues& values = mainForm.loginValues();
-    PredvyplnitParametryPrihlaseni(values, mainForm.arguments(), mainForm.ini(),
-                                   [&mainForm](QString& description, QString& path) {
-                                       return ShowDatabaseList(mainForm.ini(), description, path, &mainForm);
-                                   });
+    PredvyplnitParametryPrihlaseni(values, mainForm.arguments(), mainForm.ini(), [&mainForm](QString& description, QString& path) {
+        return ShowDatabaseList(mainForm.ini(), description, path, &mainForm);
+    });
     if (values.autoLogon) {
         QString error;
         if (!mainForm.connectWith(values, &error) && !error.isEmpty())
@@ -440,9 +439,9 @@ bool loginFromForm(TaMainForm& mainForm, const LoginValues& values, QString& err
 
 bool runLoginForm(TaMainForm& mainForm)
 {
-    TaPrihlaseniForm form(mainForm.loginValues(), mainForm.ini(),
-                          [&mainForm](const LoginValues& values, QString& error) { return loginFromForm(mainForm, values, error); },
-                          &mainForm);
+    TaPrihlaseniForm form(
+        mainForm.loginValues(), mainForm.ini(),
+        [&mainForm](const LoginValues& values, QString& error) { return loginFromForm(mainForm, values, error); }, &mainForm);
     form.run();
     return mainForm.dataModule().isAnnounced();
 }

@@ -115,7 +115,8 @@ QString MainFormHost::locateShippedBackup()
 
 bool MainFormHost::prepareNewDatabase(const QString& database, bool& replace)
 {
-    const RestoreTarget target = restoreTargetFor(database, QStringLiteral("Soubor databáze %1 již existuje.\rPřejete si ho přepsat?"), false);
+    const RestoreTarget target =
+        restoreTargetFor(database, QStringLiteral("Soubor databáze %1 již existuje.\rPřejete si ho přepsat?"), false);
     replace = target == RestoreTarget::Replace;
     return target != RestoreTarget::Cancelled && prepareRestoreTarget(database);
 }
@@ -123,10 +124,13 @@ bool MainFormHost::prepareNewDatabase(const QString& database, bool& replace)
 bool MainFormHost::restoreDatabase(const QString& backup, const QString& database, const QString& user, const QString& password,
                                    bool replace, const std::function<void()>& progress)
 {
-    return Restore_DB(backup, database, user, password, [&progress](const QString&) {
-        if (progress)
-            progress();
-    }, replace);
+    return Restore_DB(
+        backup, database, user, password,
+        [&progress](const QString&) {
+            if (progress)
+                progress();
+        },
+        replace);
 }
 
 std::optional<int> MainFormHost::readDatabaseVersion(QString* error)

@@ -5,6 +5,8 @@ namespace kvoro {
 const QList<MainMenuEntry>& mainMenuEntries()
 {
     using E = MainMenuEntry;
+    // One entry a line, as the menu reads.
+    // clang-format off
     static const QList<MainMenuEntry> entries = {
         {QStringLiteral("M:Soubor"), QStringLiteral("Přihlásit se k databázi"), QStringLiteral("actPrihlasit"), QStringLiteral("#login"), 0, E::None, QString()},
         {QStringLiteral("M:Soubor"), QStringLiteral("Odhlásit se od databáze"), QStringLiteral("actOdhlasit"), QStringLiteral("#logout"), 0, E::Data, QString()},
@@ -140,6 +142,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury ze zásilky"), QStringLiteral("actPopisZasilky"), QStringLiteral("TaPopisFaktZasilkyFrm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury z přepravy"), QStringLiteral("actPopisPrepravy"), QStringLiteral("TaPopisFaktPrepravyFrm"), 0, E::Data, QString()},
     };
+    // clang-format on
     return entries;
 }
 

@@ -12,9 +12,9 @@ struct MainMenuEntry
 {
     enum Flag : unsigned {
         None = 0,
-        Data = 1,      // needs a connected database
-        Admin = 2,     // only SYSDBA and ADMINISTRATOR
-        Hidden = 4,    // kept but never shown
+        Data = 1, // needs a connected database
+        Admin = 2, // only SYSDBA and ADMINISTRATOR
+        Hidden = 4, // kept but never shown
         NewRecord = 8, // opens an editor for a new record with `message`
         Singleton = 16,
         NeedsCorrectSql = 32, // only when correct.sql lies in the program folder

@@ -6,8 +6,8 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Ciselniky.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
 #include "rights/RightsAdmin.h"
 
@@ -35,9 +35,9 @@ bool portAnswers(quint16 port, int timeoutMs)
 
 bool startFirebirdService()
 {
-    return QProcess::execute(QStringLiteral("systemctl"),
-                             {QStringLiteral("start"), QStringLiteral("--no-block"), QStringLiteral("--no-ask-password"),
-                              QStringLiteral("firebird3.0.service")}) == 0;
+    return QProcess::execute(QStringLiteral("systemctl"), {QStringLiteral("start"), QStringLiteral("--no-block"),
+                                                           QStringLiteral("--no-ask-password"), QStringLiteral("firebird3.0.service")})
+           == 0;
 }
 
 void TestFirebirdRun(const QString& databaseName, const std::function<bool()>& startServer, int waitMs)
@@ -116,7 +116,11 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
         {"IBDataZpusobyNaklVykl", "Select * from DOP_ZPUSOBY_NAKL_VYKL", -1, 0, "DOP_ZPUSOBY_NAKL_VYKL"},
     };
     for (const Definition& d : definitions) {
-        Lookup lookup{QString::fromLatin1(d.name), QString::fromLatin1(d.select), d.number, d.message, QString::fromLatin1(d.relation),
+        Lookup lookup{QString::fromLatin1(d.name),
+                      QString::fromLatin1(d.select),
+                      d.number,
+                      d.message,
+                      QString::fromLatin1(d.relation),
                       std::make_unique<TMyIBDataSet>(&m_database, this)};
         lookup.dataset->setObjectName(lookup.name);
         lookup.dataset->setSelectSql(lookup.select);
@@ -273,8 +277,9 @@ bool TDMMain::checkRole(ConnectResult& refusal)
     }
     if (!roles.contains(role, Qt::CaseInsensitive)) {
         disconnectDatabase();
-        DialogService::instance().information(QStringLiteral("Skupina práv ") + role + QStringLiteral(" v databázi není definována.") +
-                                              QStringLiteral("\r\nZadejte jednu z následujících skupin:\r\n") + roles.join(QStringLiteral("\r\n")));
+        DialogService::instance().information(QStringLiteral("Skupina práv ") + role + QStringLiteral(" v databázi není definována.")
+                                              + QStringLiteral("\r\nZadejte jednu z následujících skupin:\r\n")
+                                              + roles.join(QStringLiteral("\r\n")));
         refusal = ConnectResult::Refused;
         return false;
     }
@@ -313,9 +318,9 @@ bool TDMMain::PripojitSecurityService(FbServiceParams& params, QList<FbServices:
 std::optional<int> TDMMain::readDatabaseVersion(QString* error)
 {
     try {
-        const QVariant version = m_database.selectValue(
-            QStringLiteral("Select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
-            {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}});
+        const QVariant version =
+            m_database.selectValue(QStringLiteral("Select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
+                                   {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}});
         bool ok = false;
         const int number = version.toString().trimmed().toInt(&ok);
         return ok ? number : 0;
@@ -336,8 +341,10 @@ bool TDMMain::defaultVersionCheck()
     }
     if (*version >= kCurrentVersion)
         return true;
-    if (DialogService::instance().dialog(QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
-                                         DialogKind::Warning, {BtnYes, BtnNo}) == BtnYes) {
+    if (DialogService::instance().dialog(
+            QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
+            DialogKind::Warning, {BtnYes, BtnNo})
+        == BtnYes) {
         // The upgrade wizard runs modally with the version read (0 when not a number).
         FormRequest request;
         request.kind = FormRequest::Kind::Singleton;
@@ -353,7 +360,8 @@ void TDMMain::insertAccessHistory()
         FbTransaction tx(&m_database);
         tx.start();
         FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Insert into SK_ACCESS_HISTORY (NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL) values (:POCITAC, 'Kvoro', USER)"));
+        statement.prepare(
+            QStringLiteral("Insert into SK_ACCESS_HISTORY (NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL) values (:POCITAC, 'Kvoro', USER)"));
         statement.setParameter(QStringLiteral("POCITAC"), workstationIdentifier());
         statement.execute();
         tx.commit();
@@ -412,11 +420,13 @@ bool TDMMain::PrecistParametry()
         if (m_parametry->isEmpty()) {
             // The first login of this user: a record with the defaults, firm 1 and centre 1.
             const QVariantList defaults = {500, 30, 500, 30, 30, 30, 30, 30, 30};
-            static const char* const days[] = {"HLASENI_VYMENY_PNEU_KM",        "HLASENI_VYMENY_NAPL_PREDEM_DAT", "HLASENI_VYMENY_NAPL_PREDEM_KM",
-                                               "HLASENI_STK_PREDEM",            "HLASENI_EMISE_PREDEM",           "HLASENI_GO_PREDEM",
-                                               "HLASENI_ZDR_PROHLIDKY_PREDEM",  "HLASENI_SKOLENI_RIDICU_PREDEM",  "HLASENI_SKOLENI_BP_PREDEM"};
-            static const char* const flags[] = {"HLASIT_VYMENY_PNEU", "HLASIT_VYMENY_NAPLNI", "HLASIT_STK",            "HLASIT_EMISE",
-                                                "HLASIT_GO",          "HLASIT_ZDR_PROHLIDKY", "HLASIT_SKOLENI_RIDICU", "HLASIT_SKOLENI_BP"};
+            static const char* const days[] = {
+                "HLASENI_VYMENY_PNEU_KM",       "HLASENI_VYMENY_NAPL_PREDEM_DAT", "HLASENI_VYMENY_NAPL_PREDEM_KM",
+                "HLASENI_STK_PREDEM",           "HLASENI_EMISE_PREDEM",           "HLASENI_GO_PREDEM",
+                "HLASENI_ZDR_PROHLIDKY_PREDEM", "HLASENI_SKOLENI_RIDICU_PREDEM",  "HLASENI_SKOLENI_BP_PREDEM"};
+            static const char* const flags[] = {
+                "HLASIT_VYMENY_PNEU",   "HLASIT_VYMENY_NAPLNI",  "HLASIT_STK",       "HLASIT_EMISE", "HLASIT_GO",
+                "HLASIT_ZDR_PROHLIDKY", "HLASIT_SKOLENI_RIDICU", "HLASIT_SKOLENI_BP"};
             m_parametry->append();
             m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
             m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
@@ -444,11 +454,13 @@ bool TDMMain::PrecistParametry()
             m_parameters.homeCurrencyCode = m_parametry->value(QStringLiteral("ZKRATKA_MENY_TUZEMSKA")).toString();
             m_parameters.homeStateId = m_parametry->value(QStringLiteral("ID_STATY_TUZEMSKY"));
         }
-        m_parameters.firmName = m_database.selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_SEL_FIRMA(:ID_FIRMY)"),
-                                                       {{QStringLiteral("ID_FIRMY"), m_parameters.firmId}})
+        m_parameters.firmName = m_database
+                                    .selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_SEL_FIRMA(:ID_FIRMY)"),
+                                                 {{QStringLiteral("ID_FIRMY"), m_parameters.firmId}})
                                     .toString();
-        m_parameters.costCentreName = m_database.selectValue(QStringLiteral("Select NAZEV_STREDISKA from DOP_SEL_STREDISKO(:ID_STREDISKA)"),
-                                                             {{QStringLiteral("ID_STREDISKA"), m_parameters.costCentreId}})
+        m_parameters.costCentreName = m_database
+                                          .selectValue(QStringLiteral("Select NAZEV_STREDISKA from DOP_SEL_STREDISKO(:ID_STREDISKA)"),
+                                                       {{QStringLiteral("ID_STREDISKA"), m_parameters.costCentreId}})
                                           .toString();
     } catch (const std::exception& e) {
         // Reported; the user's own name is a read of its own and still follows.

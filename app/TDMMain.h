@@ -78,9 +78,9 @@ public:
 
     // How a login ended.
     enum class ConnectResult {
-        Announced,  // connected, checked and announced (DATABASE_CONNECT)
-        Failed,     // no connection: the server's text is in lastError(), nothing was shown
-        Refused,    // a check refused the login and showed why; the connection is closed
+        Announced, // connected, checked and announced (DATABASE_CONNECT)
+        Failed, // no connection: the server's text is in lastError(), nothing was shown
+        Refused, // a check refused the login and showed why; the connection is closed
         NotCurrent, // the database version was refused (and said so); connected, not announced
     };
     // Connects and runs the after-connect steps.

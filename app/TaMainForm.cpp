@@ -17,10 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,8 +29,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 namespace kvoro {
@@ -72,7 +72,8 @@ TaMainForm::TaMainForm(const QStringList& arguments, QWidget* parent) : QMainWin
     m_ini = std::make_unique<IniFile>(QDir(programFolder()).filePath(QStringLiteral("kvoro.ini")));
     // Said once: the writes the file then refuses are not reported one by one.
     if (!m_ini->errorString().isEmpty())
-        Chyba(QStringLiteral("Chyba při čtení uživatelské konfigurace. Program použije výchozí nastavení a do souboru kvoro.ini nic nezapíše."),
+        Chyba(QStringLiteral(
+                  "Chyba při čtení uživatelské konfigurace. Program použije výchozí nastavení a do souboru kvoro.ini nic nezapíše."),
               m_ini->errorString());
     m_firstStart = m_ini->readBool(kGlobal, QStringLiteral("PrvniSpusteni"), true);
     m_restoreToolbarLayouts = m_ini->readInt(kGlobal, QStringLiteral("OldVersion"), -1) >= 170;
@@ -215,7 +216,8 @@ void TaMainForm::buildMenus()
     };
     m_lblDatabase = addLabelPair(QStringLiteral("  Připojená databáze: "), QStringLiteral("lblDatabaze"), false, {});
     m_lblUser = addLabelPair(QStringLiteral("  Přihlášený uživatel: "), QStringLiteral("lblUzivatel"), true, {});
-    m_lblFirm = addLabelPair(QStringLiteral("  Firma: "), QStringLiteral("lblFirma"), true, QStringLiteral("Klepnutím se můžete přepnout na jinou firmu"));
+    m_lblFirm = addLabelPair(QStringLiteral("  Firma: "), QStringLiteral("lblFirma"), true,
+                             QStringLiteral("Klepnutím se můžete přepnout na jinou firmu"));
     m_lblCostCentre = addLabelPair(QStringLiteral("  Středisko: "), QStringLiteral("lblStredisko"), true,
                                    QStringLiteral("Klepnutím se můžete přepnout na jiné středisko"));
     m_lblDatabase->installEventFilter(this);
@@ -249,8 +251,8 @@ void TaMainForm::buildMenus()
         else
             menuFor(entry.place)->addAction(action);
     }
-    for (const QString& name : {QStringLiteral("M:Adresář"), QStringLiteral("M:Faktury"), QStringLiteral("M:Kurz. lístky"),
-                                QStringLiteral("M:Číselníky")})
+    for (const QString& name :
+         {QStringLiteral("M:Adresář"), QStringLiteral("M:Faktury"), QStringLiteral("M:Kurz. lístky"), QStringLiteral("M:Číselníky")})
         m_dataMenus.append(m_menus.value(name));
 
     // The toolbar toggles follow the toolbars' own visibility.
@@ -269,8 +271,9 @@ void TaMainForm::buildMenus()
             a->setChecked(!m_sqlMonitor.isNull());
     });
     connect(m_menus.value(QStringLiteral("M:Faktury/Zaokrouhlování")), &QMenu::aboutToShow, this, [this] {
-        const bool hundredths = m_ini->readString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"), QStringLiteral("jednotky")) ==
-                                QLatin1String("setiny");
+        const bool hundredths =
+            m_ini->readString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"), QStringLiteral("jednotky"))
+            == QLatin1String("setiny");
         m_actions.value(QStringLiteral("actZaokrouhlovaniJednotky"))->setChecked(!hundredths);
         m_actions.value(QStringLiteral("actZaokrouhlovaniSetiny"))->setChecked(hundredths);
     });
@@ -614,8 +617,8 @@ void TaMainForm::startUp()
 {
     if (!m_dm->isConnected()) {
         RozeslatZpravu(DATABASE_NOT_CONNECT);
-        const bool wizardDue = !m_ini->readBool(kGlobal, QStringLiteral("PruvodceDokoncen"), false) &&
-                               !m_ini->readBool(kGlobal, QStringLiteral("PruvodceStorno"), false);
+        const bool wizardDue = !m_ini->readBool(kGlobal, QStringLiteral("PruvodceDokoncen"), false)
+                               && !m_ini->readBool(kGlobal, QStringLiteral("PruvodceStorno"), false);
         if (wizardDue && FormRegistry::has(QStringLiteral("TaPruvodceForm")))
             FormRegistry::open(QStringLiteral("TaPruvodceForm"));
     }

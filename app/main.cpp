@@ -1,11 +1,11 @@
 // Program entry: the splash window, the main window strip with its data module, the message loop.
 
-#include "app/KvoroApplication.h"
 #include "app/AppForms.h"
 #include "app/CommandLine.h"
+#include "app/KvoroApplication.h"
 #include "app/SignalStop.h"
-#include "app/TestScript.h"
 #include "app/TaMainForm.h"
+#include "app/TestScript.h"
 #include "framework/db/FbServices.h"
 #include "framework/dialogs/GuiDialogService.h"
 

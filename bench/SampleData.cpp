@@ -1303,7 +1303,8 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
         const QList<QVariant> found = ids(QStringLiteral("select ID from DOP_DRUHY_VOZIDEL where NAZEV_DRUHU = '%1'").arg(name));
         return found.isEmpty() ? QVariant() : found.first();
     };
-    const QList<QVariant> drivers = ids(QStringLiteral("select ID from DOP_RIDICI where ID_FIRMY = 1 and FLAGDEL = 'F' order by OSOBNI_CISLO"));
+    const QList<QVariant> drivers =
+        ids(QStringLiteral("select ID from DOP_RIDICI where ID_FIRMY = 1 and FLAGDEL = 'F' order by OSOBNI_CISLO"));
     const QList<QVariant> centres = ids(QStringLiteral("select ID from DOP_STREDISKA where ID_FIRMY = 1 order by ID"));
     const QList<QVariant> fuels = ids(QStringLiteral("select ID from DOP_PALIVA order by CISLO_PALIVA"));
     const QVariant diesel = fuels.value(0);
@@ -1326,13 +1327,15 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
         const bool motor = !fuel.isNull();
         const int year = today.year() - random.range(0, 12);
         // Plates of the Olomouc region: a digit, the region letter, a letter or digit, four digits.
-        const QString plate = QStringLiteral("%1M%2 %3").arg(random.range(1, 9)).arg(QChar(u'A' + random.below(26))).arg(random.range(1000, 9999));
+        const QString plate =
+            QStringLiteral("%1M%2 %3").arg(random.range(1, 9)).arg(QChar(u'A' + random.below(26))).arg(random.range(1000, 9999));
         insert.setParameter(QStringLiteral("STREDISKO"), centres.isEmpty() ? QVariant(1) : centres[number % centres.size()]);
         insert.setParameter(QStringLiteral("CISLO"), number);
         insert.setParameter(QStringLiteral("SPZ"), plate);
         insert.setParameter(QStringLiteral("ZNACKA"), QString::fromUtf8(make));
         insert.setParameter(QStringLiteral("TYP"), QString::fromUtf8(model));
-        insert.setParameter(QStringLiteral("TONAZ"), QVariant::fromValue(Decimal(qint64(motor ? random.range(10, 40) : random.range(20, 28)) * 1000, 3)));
+        insert.setParameter(QStringLiteral("TONAZ"),
+                            QVariant::fromValue(Decimal(qint64(motor ? random.range(10, 40) : random.range(20, 28)) * 1000, 3)));
         insert.setParameter(QStringLiteral("CENA"), QVariant::fromValue(Decimal(qint64(random.range(400, 3200)) * 1000, 0)));
         insert.setParameter(QStringLiteral("NAPRAVY"), layout ? QVariant(QString::fromLatin1(layout)) : QVariant());
         insert.setParameter(QStringLiteral("POCET_NAPRAV"), layout ? QVariant(axles) : QVariant());
@@ -1368,7 +1371,8 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
         add(tractorKind, m[0], m[1], i % 3 ? "M1" : "M2", 2, i % 3 ? 4 : 6, diesel, drivers.value(i), semi, "TAHACE");
     }
     for (int i = 0; i < 4; ++i)
-        add(kind(QStringLiteral("Dodávka")), "Iveco", "Daily 35S", "M1", 2, 4, i % 2 ? petrol : diesel, drivers.value(16 + i), {}, "DODAVKY");
+        add(kind(QStringLiteral("Dodávka")), "Iveco", "Daily 35S", "M1", 2, 4, i % 2 ? petrol : diesel, drivers.value(16 + i), {},
+            "DODAVKY");
     for (int i = 0; i < 3; ++i)
         add(kind(QStringLiteral("Přívěs")), "Panav", "PV 18", "P1", 2, 4, {}, {}, {}, nullptr);
     // An old record whose kind was never filled in: every picker offers it.
@@ -1459,7 +1463,8 @@ int fillSeries(FbDatabase& database, FbTransaction& transaction, int year)
         statement.execute();
         ++rows;
     };
-    const QString issued = QStringLiteral("insert into FAKT_VYDANE_RADY (POPIS, MASKA, DELKA_CISLIC, AKTIVNI) values (:POPIS, :MASKA, :DELKA, :AKTIVNI)");
+    const QString issued =
+        QStringLiteral("insert into FAKT_VYDANE_RADY (POPIS, MASKA, DELKA_CISLIC, AKTIVNI) values (:POPIS, :MASKA, :DELKA, :AKTIVNI)");
     insert(issued, {QStringLiteral("Faktury vydané %1").arg(year), QStringLiteral("FV%1").arg(year), 5, QStringLiteral("T")});
     insert(issued, {QStringLiteral("Zálohové faktury %1").arg(year), QStringLiteral("ZF%1").arg(yy), 4, QStringLiteral("T")});
     // Last year's series: no new invoices, its invoices stay.
@@ -1479,14 +1484,17 @@ int fillSeries(FbDatabase& database, FbTransaction& transaction, int year)
     const QVariant trucking = costCentre(QStringLiteral("Mezinárodní kamionová doprava"));
     for (const QString& relation : {QStringLiteral("SPE_RADY_ZASILEK"), QStringLiteral("SPE_RADY_PREPRAV")}) {
         const bool consignments = relation == QLatin1String("SPE_RADY_ZASILEK");
-        const QString sql = QStringLiteral("insert into ") + relation +
-                            QStringLiteral(" (NAZEV_RADY, POPIS, ID_STREDISKA, FLAGDEL) values (:NAZEV, :POPIS, :STREDISKO, :FLAGDEL)");
+        const QString sql = QStringLiteral("insert into ") + relation
+                            + QStringLiteral(" (NAZEV_RADY, POPIS, ID_STREDISKA, FLAGDEL) values (:NAZEV, :POPIS, :STREDISKO, :FLAGDEL)");
         insert(sql, {QString((consignments ? QStringLiteral("Z") : QStringLiteral("P")) + yy),
-                     consignments ? QStringLiteral("Zásilky vnitrostátní") : QStringLiteral("Přepravy vnitrostátní"), forwarding, QStringLiteral("F")});
-        insert(sql, {QString((consignments ? QStringLiteral("ZE") : QStringLiteral("PM")) + yy),
-                     consignments ? QStringLiteral("Zásilky export") : QStringLiteral("Mezinárodní přepravy"), trucking, QStringLiteral("F")});
+                     consignments ? QStringLiteral("Zásilky vnitrostátní") : QStringLiteral("Přepravy vnitrostátní"), forwarding,
+                     QStringLiteral("F")});
+        insert(sql,
+               {QString((consignments ? QStringLiteral("ZE") : QStringLiteral("PM")) + yy),
+                consignments ? QStringLiteral("Zásilky export") : QStringLiteral("Mezinárodní přepravy"), trucking, QStringLiteral("F")});
         insert(sql, {consignments ? QStringLiteral("ZS") : QStringLiteral("PS"),
-                     consignments ? QStringLiteral("Zásilky (původní řada)") : QStringLiteral("Přepravy (původní řada)"), forwarding, QStringLiteral("T")});
+                     consignments ? QStringLiteral("Zásilky (původní řada)") : QStringLiteral("Přepravy (původní řada)"), forwarding,
+                     QStringLiteral("T")});
     }
     return rows;
 }

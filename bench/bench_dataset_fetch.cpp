@@ -14,19 +14,21 @@ namespace {
 constexpr int kRows = 100000;
 constexpr double kAllowedRatio = 1.5;
 
-const QString kSelect = QStringLiteral(
-    "select ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, MAIL_1, ICO, DIC, "
-    "PLATCE_DPH, SPLATNOST_FAKTUR, FLAGDEL from ALL_FIRMY order by ID");
+const QString kSelect =
+    QStringLiteral("select ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, MAIL_1, ICO, DIC, "
+                   "PLATCE_DPH, SPLATNOST_FAKTUR, FLAGDEL from ALL_FIRMY order by ID");
 
 void fillCompanies(FbDatabase& db)
 {
-    db.executeImmediate(QStringLiteral(
-        "execute block as declare i integer = 2; begin while (i <= %1) do begin "
-        "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, MAIL_1, ICO, DIC, "
-        "PLATCE_DPH, SPLATNOST_FAKTUR) values (:i, :i, 'F' || :i, 'Autodoprava Novák a syn s.r.o. ' || :i, 'Průmyslová ' || mod(:i, 300), "
-        "'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), 'dispecink' || :i || '@doprava.cz', "
-        "lpad(:i, 8, '0'), 'CZ' || lpad(:i, 8, '0'), 'T', 14); i = i + 1; end end")
-                            .arg(kRows + 1));
+    db.executeImmediate(
+        QStringLiteral("execute block as declare i integer = 2; begin while (i <= %1) do begin "
+                       "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, "
+                       "MAIL_1, ICO, DIC, "
+                       "PLATCE_DPH, SPLATNOST_FAKTUR) values (:i, :i, 'F' || :i, 'Autodoprava Novák a syn s.r.o. ' || :i, 'Průmyslová ' || "
+                       "mod(:i, 300), "
+                       "'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), 'dispecink' || :i || '@doprava.cz', "
+                       "lpad(:i, 8, '0'), 'CZ' || lpad(:i, 8, '0'), 'T', 14); i = i + 1; end end")
+            .arg(kRows + 1));
 }
 
 } // namespace

@@ -47,8 +47,7 @@ int main(int argc, char* argv[])
         statement.prepare(QStringLiteral("select * from DOP_KODY_POPLATKU where ID = :ID"));
         statement.setParameter(QStringLiteral("ID"), 1);
         auto cursor = statement.openCursor();
-        while (cursor->fetchNext()) {
-        }
+        while (cursor->fetchNext()) {}
         cursor->close();
         tx.commit();
     };
@@ -71,7 +70,8 @@ int main(int argc, char* argv[])
     const double perEditor = ms[1] / kEditors;
     auto& out = bench::out();
     out << "editors opened: " << opened << " of " << 3 * kEditors << Qt::endl;
-    out << "raw select: " << QString::number(ms[0], 'f', 3) << " ms, new editor: " << QString::number(perEditor, 'f', 3) << " ms" << Qt::endl;
+    out << "raw select: " << QString::number(ms[0], 'f', 3) << " ms, new editor: " << QString::number(perEditor, 'f', 3) << " ms"
+        << Qt::endl;
     out << "ratio editor/raw select: " << QString::number(perEditor / ms[0], 'f', 1) << Qt::endl;
     const bool ok = opened == 3 * kEditors;
     out << (ok ? "OK" : "WRONG") << Qt::endl;

@@ -24,9 +24,9 @@ constexpr int kPages = 200;
 
 // What must hold; the other ratios guard against a grid that gets slower by a multiple.
 constexpr double kFirstScreenAllowed = 2.0; // partial load: first screen against its raw rows
-constexpr double kLoadedAllowed = 2.0;      // everything loaded and shown, against the raw fetch
-constexpr double kSortAllowed = 1.0;        // a sort by a text column, against the raw fetch
-constexpr double kPagingAllowed = 3.0;      // 200 pages, each painted, against the raw fetch
+constexpr double kLoadedAllowed = 2.0; // everything loaded and shown, against the raw fetch
+constexpr double kSortAllowed = 1.0; // a sort by a text column, against the raw fetch
+constexpr double kPagingAllowed = 3.0; // 200 pages, each painted, against the raw fetch
 
 const QString kSelect = QStringLiteral(
     "select ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, ICO, DIC, SPLATNOST_FAKTUR, "
@@ -35,14 +35,16 @@ const QString kSelect = QStringLiteral(
 void fillCompanies(FbDatabase& db)
 {
     // Names that Czech order and plain byte order sort differently; one firm in ten retired.
-    db.executeImmediate(QStringLiteral(
-        "execute block as declare i integer = 2; declare n varchar(20); begin while (i <= %1) do begin "
-        "n = decode(mod(:i, 8), 0, 'Čedok', 1, 'Cargo', 2, 'Chládek', 3, 'Hrubý', 4, 'Šťastný', 5, 'Adámek', 6, 'Zelenka', 'Řezníček'); "
-        "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, ICO, DIC, "
-        "PLATCE_DPH, SPLATNOST_FAKTUR, FLAGDEL) values (:i, :i, 'F' || :i, :n || ' doprava s.r.o. ' || mod(:i * 7919, 100000), "
-        "'Průmyslová ' || mod(:i, 300), 'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), lpad(:i, 8, '0'), "
-        "'CZ' || lpad(:i, 8, '0'), 'T', 14, iif(mod(:i, 10) = 0, 'T', 'F')); i = i + 1; end end")
-                            .arg(kRows + 1));
+    db.executeImmediate(
+        QStringLiteral(
+            "execute block as declare i integer = 2; declare n varchar(20); begin while (i <= %1) do begin "
+            "n = decode(mod(:i, 8), 0, 'Čedok', 1, 'Cargo', 2, 'Chládek', 3, 'Hrubý', 4, 'Šťastný', 5, 'Adámek', 6, 'Zelenka', "
+            "'Řezníček'); "
+            "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, ICO, DIC, "
+            "PLATCE_DPH, SPLATNOST_FAKTUR, FLAGDEL) values (:i, :i, 'F' || :i, :n || ' doprava s.r.o. ' || mod(:i * 7919, 100000), "
+            "'Průmyslová ' || mod(:i, 300), 'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), lpad(:i, 8, '0'), "
+            "'CZ' || lpad(:i, 8, '0'), 'T', 14, iif(mod(:i, 10) = 0, 'T', 'F')); i = i + 1; end end")
+            .arg(kRows + 1));
 }
 
 QList<DataGrid::Column> listColumns()
@@ -272,13 +274,14 @@ int main(int argc, char* argv[])
         {QStringLiteral("first screen, fetch on demand (%1 rows) / raw fetch of those rows").arg(firstRows), median(firstScreen),
          median(rawFirst), kFirstScreenAllowed, median(firstRatios)},
         {QStringLiteral("first screen = fully loaded, every row at open / raw fetch of all"), median(loadedAll), all, kLoadedAllowed},
-        {QStringLiteral("fully loaded, first screen on demand then the rest / raw fetch of all"), median(loadedOnDemand), all, kLoadedAllowed},
+        {QStringLiteral("fully loaded, first screen on demand then the rest / raw fetch of all"), median(loadedOnDemand), all,
+         kLoadedAllowed},
         {QStringLiteral("sort by name (Czech order) / raw fetch of all"), median(sorting), all, kSortAllowed},
         {QStringLiteral("%1 pages down, all rows loaded / raw fetch of all").arg(kPages), median(pagingAll), all, kPagingAllowed},
         {QStringLiteral("%1 pages down, fetching on demand / raw fetch of all").arg(kPages), median(pagingOnDemand), all, kPagingAllowed},
     };
-    out << "rows: " << loadedRows << ", raw fetch of all: " << QString::number(all, 'f', 1) << " ms, of the first " << firstRows
-        << ": " << QString::number(median(rawFirst), 'f', 2) << " ms" << Qt::endl;
+    out << "rows: " << loadedRows << ", raw fetch of all: " << QString::number(all, 'f', 1) << " ms, of the first " << firstRows << ": "
+        << QString::number(median(rawFirst), 'f', 2) << " ms" << Qt::endl;
     bool ok = loadedRows == kRows + 1 && pagedTo > kPages * 10;
     for (const Ratio& r : ratios) {
         out << r.what << ": " << QString::number(r.ms, 'f', 1) << " ms, ratio " << QString::number(r.value(), 'f', 2);
@@ -289,13 +292,14 @@ int main(int argc, char* argv[])
     }
     std::sort(firstRatios.begin(), firstRatios.end());
     out << "first screen ratios, quartiles: " << QString::number(firstRatios[firstRatios.size() / 4], 'f', 2) << " / "
-        << QString::number(firstRatios[firstRatios.size() / 2], 'f', 2) << " / " << QString::number(firstRatios[firstRatios.size() * 3 / 4], 'f', 2)
-        << " (open " << QString::number(median(firstOpen), 'f', 2) << " ms + paint " << QString::number(median(firstScreen) - median(firstOpen), 'f', 2)
-        << " ms)" << Qt::endl;
+        << QString::number(firstRatios[firstRatios.size() / 2], 'f', 2) << " / "
+        << QString::number(firstRatios[firstRatios.size() * 3 / 4], 'f', 2) << " (open " << QString::number(median(firstOpen), 'f', 2)
+        << " ms + paint " << QString::number(median(firstScreen) - median(firstOpen), 'f', 2) << " ms)" << Qt::endl;
     out << "one page painted: " << QString::number(median(pagingAll) / kPages, 'f', 2) << " ms (all loaded), "
         << QString::number(median(pagingOnDemand) / kPages, 'f', 2) << " ms (on demand)" << Qt::endl;
-    out << "memory: dataset " << ds->memoryUsed() / 1024 << " KiB (" << QString::number(double(ds->memoryUsed()) / ds->recordCount(), 'f', 1)
-        << " bytes per row); grid, sorted: " << gridBytes / 1024 << " KiB (" << QString::number(double(gridBytes) / ds->recordCount(), 'f', 1)
+    out << "memory: dataset " << ds->memoryUsed() / 1024 << " KiB ("
+        << QString::number(double(ds->memoryUsed()) / ds->recordCount(), 'f', 1) << " bytes per row); grid, sorted: " << gridBytes / 1024
+        << " KiB (" << QString::number(double(gridBytes) / ds->recordCount(), 'f', 1)
         << " bytes per row); process resident: " << residentKiB() / 1024 << " MiB" << Qt::endl;
     out << (ok ? "OK" : "FAIL") << Qt::endl;
     return ok ? 0 : 1;

@@ -146,8 +146,8 @@ int main(int argc, char* argv[])
         out << c.name << ":" << Qt::endl;
         const Result r = measure(shared, c.writers, failures);
         const double ratio = r.dataset / r.raw;
-        out << "  raw insert " << QString::number(r.raw, 'f', 0) << " rows/s, dataset with drawn keys " << QString::number(r.dataset, 'f', 0)
-            << " rows/s, ratio " << QString::number(ratio, 'f', 2);
+        out << "  raw insert " << QString::number(r.raw, 'f', 0) << " rows/s, dataset with drawn keys "
+            << QString::number(r.dataset, 'f', 0) << " rows/s, ratio " << QString::number(ratio, 'f', 2);
         if (c.required > 0)
             out << " (required " << QString::number(c.required, 'f', 2) << ")";
         out << Qt::endl;

@@ -72,7 +72,8 @@ int main(int argc, char* argv[])
     out << "lists: raw " << rawLists << ", import " << importLists << "; rates: raw " << rawRates << ", import " << importRates << Qt::endl;
     out << "raw insert: " << rawMs << " ms, import of the file: " << importMs << " ms" << Qt::endl;
     out << "ratio import/raw: " << QString::number(ratio, 'f', 2) << " (allowed " << kAllowedRatio << ")" << Qt::endl;
-    const bool ok = rawLists >= 250 && importLists == rawLists && importRates == rawRates && rawRates == rawLists * 31 && ratio <= kAllowedRatio;
+    const bool ok =
+        rawLists >= 250 && importLists == rawLists && importRates == rawRates && rawRates == rawLists * 31 && ratio <= kAllowedRatio;
     out << (ok ? "OK" : "TOO SLOW OR WRONG") << Qt::endl;
     return ok ? 0 : 1;
 }

@@ -27,14 +27,16 @@ constexpr double kAllowedSlowdown = 2.0;
 
 void fillCompanies(FbDatabase& db)
 {
-    db.executeImmediate(QStringLiteral(
-        "execute block as declare i integer = 2; begin while (i <= %1) do begin "
-        "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, MAIL_1, ICO, DIC, "
-        "PLATCE_DPH, SPLATNOST_FAKTUR, POZNAMKA) values (:i, :i, 'F' || :i, 'Autodoprava Novák a syn s.r.o. ' || :i, 'Průmyslová ' || mod(:i, 300), "
-        "'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), 'dispecink' || :i || '@doprava.cz', "
-        "lpad(:i, 8, '0'), 'CZ' || lpad(:i, 8, '0'), 'T', 14, iif(mod(:i, 10) = 0, 'Stálý zákazník, platí včas', null)); "
-        "i = i + 1; end end")
-                            .arg(kRows + 1));
+    db.executeImmediate(
+        QStringLiteral("execute block as declare i integer = 2; begin while (i <= %1) do begin "
+                       "insert into ALL_FIRMY (ID, CISLO_FIRMY, ZKRATKA, NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, TELEFON_1, "
+                       "MAIL_1, ICO, DIC, "
+                       "PLATCE_DPH, SPLATNOST_FAKTUR, POZNAMKA) values (:i, :i, 'F' || :i, 'Autodoprava Novák a syn s.r.o. ' || :i, "
+                       "'Průmyslová ' || mod(:i, 300), "
+                       "'Havlíčkův Brod', '580 01', '+420 569 ' || lpad(mod(:i, 1000000), 6, '0'), 'dispecink' || :i || '@doprava.cz', "
+                       "lpad(:i, 8, '0'), 'CZ' || lpad(:i, 8, '0'), 'T', 14, iif(mod(:i, 10) = 0, 'Stálý zákazník, platí včas', null)); "
+                       "i = i + 1; end end")
+            .arg(kRows + 1));
     db.executeImmediate(QStringLiteral("update ALL_VERSION_INFO set DATABASE_VERSION = 288"));
 }
 

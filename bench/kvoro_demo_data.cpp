@@ -31,8 +31,7 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--register") && i + 2 < args.size()) {
             iniPath = args[++i];
             description = args[++i];
-        }
-        else if (database.isEmpty() && !args[i].startsWith(QLatin1String("--")))
+        } else if (database.isEmpty() && !args[i].startsWith(QLatin1String("--")))
             database = args[i];
         else
             ok = false;
@@ -55,8 +54,14 @@ int main(int argc, char* argv[])
         const sample::SampleSummary summary = sample::fillSampleData(db, size, seed);
         db.disconnect();
         out << "kvoro-demo-data: " << summary.companies << " companies, " << summary.costCentres << " cost centres, " << summary.users
-            << " users, " << summary.banks << " banks, " << summary.cities << " cities, " << summary.feeCodes << " fee codes, " << summary.currencies << " currencies, " << summary.rateLists << " rate lists, " << summary.vatRates << " VAT rates, " << summary.paymentCards << " payment cards with " << summary.fuelPrices << " fuel prices, " << summary.activities << " activities, " << summary.loadKinds << " kinds of load, " << summary.bodyKinds << " body kinds, " << summary.deliveryTerms << " delivery terms, " << summary.roles << " rights groups, "
-            << summary.rightsItems << " rights items, " << summary.states << " states, " << summary.representatives << " representatives, " << summary.drivers << " drivers with " << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups << " vehicle groups, " << summary.vehicles << " vehicles";
+            << " users, " << summary.banks << " banks, " << summary.cities << " cities, " << summary.feeCodes << " fee codes, "
+            << summary.currencies << " currencies, " << summary.rateLists << " rate lists, " << summary.vatRates << " VAT rates, "
+            << summary.paymentCards << " payment cards with " << summary.fuelPrices << " fuel prices, " << summary.activities
+            << " activities, " << summary.loadKinds << " kinds of load, " << summary.bodyKinds << " body kinds, " << summary.deliveryTerms
+            << " delivery terms, " << summary.roles << " rights groups, " << summary.rightsItems << " rights items, " << summary.states
+            << " states, " << summary.representatives << " representatives, " << summary.drivers << " drivers with "
+            << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups
+            << " vehicle groups, " << summary.vehicles << " vehicles";
         out << ", " << summary.series << " number series";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";

@@ -9,7 +9,9 @@
 
 namespace kvoro {
 
-RateFileDownload::RateFileDownload(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+RateFileDownload::RateFileDownload(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+}
 
 RateFileDownload::~RateFileDownload()
 {
@@ -49,7 +51,8 @@ void RateFileDownload::start(const QUrl& url, const Proxy& proxy, const QString&
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (code)
-            emit status(QStringLiteral("HTTP %1 %2").arg(code).arg(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+            emit status(
+                QStringLiteral("HTTP %1 %2").arg(code).arg(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         emit status(total > 0 ? QStringLiteral("%1 z %2 bajtů staženo").arg(received).arg(total)
@@ -88,7 +91,9 @@ void RateFileDownload::onFinished()
         emit status(QStringLiteral("Soubor nenalezen"));
         error = QStringLiteral("Soubor %1 na serveru neexistuje (HTTP 404).").arg(reply->url().toString());
     } else if (reply->error() != QNetworkReply::NoError || code != 200) {
-        error = code ? QStringLiteral("Server odpověděl HTTP %1 %2.").arg(code).arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+        error = code ? QStringLiteral("Server odpověděl HTTP %1 %2.")
+                           .arg(code)
+                           .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                      : QStringLiteral("Spojení selhalo: %1").arg(reply->errorString());
     }
     if (error.isEmpty()) {

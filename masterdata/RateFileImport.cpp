@@ -90,8 +90,7 @@ QList<RateFileImport::Day> RateFileImport::parseFile(const QString& path)
     return parse(file.readAll());
 }
 
-RateFileImport::Result RateFileImport::import(FbDatabase& database, const QString& path, const QDate& from, const QDate& to,
-                                              bool overwrite)
+RateFileImport::Result RateFileImport::import(FbDatabase& database, const QString& path, const QDate& from, const QDate& to, bool overwrite)
 {
     return import(database, parseFile(path), from, to, overwrite);
 }

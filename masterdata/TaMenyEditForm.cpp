@@ -1,8 +1,8 @@
 #include "masterdata/TaMenyEditForm.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/TMyIBDataSet.h"
 #include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
 
 #include <QCheckBox>
@@ -78,19 +78,21 @@ bool TaMenyEditForm::isUnique()
     const QVariant id = data->value(QStringLiteral("ID"));
     const QString code = data->value(QStringLiteral("ZKRATKA_MENY")).toString().trimmed();
     try {
-        const QVariant sameCode = database->selectValue(
-            QStringLiteral("select first 1 ZKRATKA_MENY from ALL_MENY where UPPER(ZKRATKA_MENY) = UPPER(:ZKRATKA) "
-                           "and FLAGDEL <> 'T' and ID is distinct from :ID"),
-            {{QStringLiteral("ZKRATKA"), code}, {QStringLiteral("ID"), id}});
+        const QVariant sameCode =
+            database->selectValue(QStringLiteral("select first 1 ZKRATKA_MENY from ALL_MENY where UPPER(ZKRATKA_MENY) = UPPER(:ZKRATKA) "
+                                                 "and FLAGDEL <> 'T' and ID is distinct from :ID"),
+                                  {{QStringLiteral("ZKRATKA"), code}, {QStringLiteral("ID"), id}});
         if (!sameCode.isNull()) {
-            DialogService::instance().information(QStringLiteral("Měna se zkratkou %1 už v číselníku je.").arg(sameCode.toString().trimmed()));
+            DialogService::instance().information(
+                QStringLiteral("Měna se zkratkou %1 už v číselníku je.").arg(sameCode.toString().trimmed()));
             focusField(binder()->controlOf(QStringLiteral("ZKRATKA_MENY")));
             return false;
         }
         if (data->value(QStringLiteral("TUZEMSKA_MENA")).toString() != QLatin1String("T"))
             return true;
         const QVariant otherHome = database->selectValue(
-            QStringLiteral("select first 1 ZKRATKA_MENY from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' and ID is distinct from :ID"),
+            QStringLiteral(
+                "select first 1 ZKRATKA_MENY from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' and ID is distinct from :ID"),
             {{QStringLiteral("ID"), id}});
         if (!otherHome.isNull()) {
             DialogService::instance().information(QStringLiteral("Tuzemská měna už je zadána (%1).").arg(otherHome.toString().trimmed()));

@@ -107,8 +107,9 @@ QStringList roles(FbDatabase& database)
 {
     QStringList result;
     // The server's own administrators' role is no rights group.
-    for (const QVariantList& row : selectRows(database, QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES where RDB$ROLE_NAME <> 'RDB$ADMIN' "
-                                                                       "order by RDB$ROLE_NAME")))
+    for (const QVariantList& row :
+         selectRows(database, QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES where RDB$ROLE_NAME <> 'RDB$ADMIN' "
+                                             "order by RDB$ROLE_NAME")))
         result.append(row.value(0).toString().trimmed());
     return result;
 }
@@ -152,7 +153,8 @@ QList<Item> items(FbDatabase& database, const QString& role)
     const auto rows = selectRows(database, QStringLiteral("Select ID, NAZEV, ID_PARENT, PRAVO, INDEX_PRAVO from PRAVA_SEL_SKUPINY(:ROLE)"),
                                  {{QStringLiteral("ROLE"), role.trimmed()}});
     for (const QVariantList& row : rows)
-        result.append({row.value(0).toInt(), row.value(1).toString(), row.value(2).toInt(), row.value(3).toString().trimmed(), row.value(4).toInt()});
+        result.append(
+            {row.value(0).toInt(), row.value(1).toString(), row.value(2).toInt(), row.value(3).toString().trimmed(), row.value(4).toInt()});
     return result;
 }
 

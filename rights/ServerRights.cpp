@@ -6,7 +6,9 @@
 
 namespace kvoro {
 
-ServerRights::ServerRights(std::function<FbDatabase*()> database) : m_database(std::move(database)) {}
+ServerRights::ServerRights(std::function<FbDatabase*()> database) : m_database(std::move(database))
+{
+}
 
 int ServerRights::rights(const QString& user, const QString& relation)
 {

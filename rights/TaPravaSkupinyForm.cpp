@@ -136,7 +136,8 @@ TaPravaSkupinyForm::TaPravaSkupinyForm(QWidget* parent) : TSabForm(parent)
     add(itemMenu, m_tree, QStringLiteral("Žádné právo"), QStringLiteral("actZadnePravo"), [this] { setRights({}); });
     add(itemMenu, m_tree, QStringLiteral("Všechna práva všem položkám"), QStringLiteral("actVsechnaPravaVsem"),
         [this] { setRightsOfAllItems(ItemRights::all()); });
-    add(itemMenu, m_tree, QStringLiteral("Žádné právo všem položkám"), QStringLiteral("actZadnePravoVsem"), [this] { setRightsOfAllItems({}); });
+    add(itemMenu, m_tree, QStringLiteral("Žádné právo všem položkám"), QStringLiteral("actZadnePravoVsem"),
+        [this] { setRightsOfAllItems({}); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);

@@ -64,8 +64,9 @@ QStringList firstColumn(FbDatabase& database, const QString& sql, const QVariant
 // temporary and external tables hold nothing to carry.
 QStringList tables(FbDatabase& database)
 {
-    return firstColumn(database, QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                                                "and RDB$VIEW_BLR is null and coalesce(RDB$RELATION_TYPE, 0) = 0 order by RDB$RELATION_ID"));
+    return firstColumn(database,
+                       QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                      "and RDB$VIEW_BLR is null and coalesce(RDB$RELATION_TYPE, 0) = 0 order by RDB$RELATION_ID"));
 }
 
 // The columns a statement can write, in their order; computed columns cannot be written.
@@ -199,16 +200,16 @@ void SchemaTransfer::loadStructure()
     // emptying and copying follows the structure the rows must fit into.
     m_referencing.clear();
     m_referenced.clear();
-    const QList<QStringList> rows = readRows(
-        m_new, QStringLiteral("select REF.RDB$CONSTRAINT_NAME, CHILD.RDB$RELATION_NAME, PARENT.RDB$RELATION_NAME, "
-                              "CS.RDB$FIELD_NAME, PS.RDB$FIELD_NAME "
-                              "from RDB$REF_CONSTRAINTS REF "
-                              "join RDB$RELATION_CONSTRAINTS CHILD on CHILD.RDB$CONSTRAINT_NAME = REF.RDB$CONSTRAINT_NAME "
-                              "join RDB$RELATION_CONSTRAINTS PARENT on PARENT.RDB$CONSTRAINT_NAME = REF.RDB$CONST_NAME_UQ "
-                              "join RDB$INDEX_SEGMENTS CS on CS.RDB$INDEX_NAME = CHILD.RDB$INDEX_NAME "
-                              "join RDB$INDEX_SEGMENTS PS on PS.RDB$INDEX_NAME = PARENT.RDB$INDEX_NAME "
-                              "and PS.RDB$FIELD_POSITION = CS.RDB$FIELD_POSITION "
-                              "order by REF.RDB$CONSTRAINT_NAME, CS.RDB$FIELD_POSITION"));
+    const QList<QStringList> rows =
+        readRows(m_new, QStringLiteral("select REF.RDB$CONSTRAINT_NAME, CHILD.RDB$RELATION_NAME, PARENT.RDB$RELATION_NAME, "
+                                       "CS.RDB$FIELD_NAME, PS.RDB$FIELD_NAME "
+                                       "from RDB$REF_CONSTRAINTS REF "
+                                       "join RDB$RELATION_CONSTRAINTS CHILD on CHILD.RDB$CONSTRAINT_NAME = REF.RDB$CONSTRAINT_NAME "
+                                       "join RDB$RELATION_CONSTRAINTS PARENT on PARENT.RDB$CONSTRAINT_NAME = REF.RDB$CONST_NAME_UQ "
+                                       "join RDB$INDEX_SEGMENTS CS on CS.RDB$INDEX_NAME = CHILD.RDB$INDEX_NAME "
+                                       "join RDB$INDEX_SEGMENTS PS on PS.RDB$INDEX_NAME = PARENT.RDB$INDEX_NAME "
+                                       "and PS.RDB$FIELD_POSITION = CS.RDB$FIELD_POSITION "
+                                       "order by REF.RDB$CONSTRAINT_NAME, CS.RDB$FIELD_POSITION"));
     QString constraint;
     ForeignKey key;
     auto flush = [&] {
@@ -250,7 +251,8 @@ void SchemaTransfer::setTriggersActive(bool active)
     transaction.start();
     for (const QString& trigger : triggers) {
         FbStatement statement(&m_new, &transaction);
-        statement.prepareRaw(QStringLiteral("alter trigger %1 %2").arg(quoted(trigger), active ? QStringLiteral("active") : QStringLiteral("inactive")));
+        statement.prepareRaw(
+            QStringLiteral("alter trigger %1 %2").arg(quoted(trigger), active ? QStringLiteral("active") : QStringLiteral("inactive")));
         statement.execute();
     }
     transaction.commit();
@@ -259,7 +261,8 @@ void SchemaTransfer::setTriggersActive(bool active)
 void SchemaTransfer::setIndexesActive(const QStringList& indexes, bool active)
 {
     for (const QString& index : indexes)
-        executeCommitted(m_new, QStringLiteral("alter index %1 %2").arg(quoted(index), active ? QStringLiteral("active") : QStringLiteral("inactive")));
+        executeCommitted(
+            m_new, QStringLiteral("alter index %1 %2").arg(quoted(index), active ? QStringLiteral("active") : QStringLiteral("inactive")));
 }
 
 void SchemaTransfer::emptyRelation(const QString& relation)
@@ -372,11 +375,14 @@ qint64 SchemaTransfer::copyRows(const QString& relation, const QStringList& colu
     // The rows go from message to message: the server converts each column, and the client
     // builds no value of its own.
     FbRowCopy copy(reading, QStringLiteral("select %1 from %2").arg(selected.join(QLatin1Char(',')), target));
-    const int insert = copy.addTarget(writing, QStringLiteral("insert into %1 (%2) values (%3)")
-                                                   .arg(target, quotedList(columns).join(QLatin1Char(',')), markers.join(QLatin1Char(','))));
+    const int insert =
+        copy.addTarget(writing, QStringLiteral("insert into %1 (%2) values (%3)")
+                                    .arg(target, quotedList(columns).join(QLatin1Char(',')), markers.join(QLatin1Char(','))));
     const int idColumn = keepsBaseRow(relation) ? int(columns.indexOf(QStringLiteral("ID"))) : -1;
-    const int update = idColumn >= 0 ? copy.addTarget(writing, QStringLiteral("update %1 set %2 where ID=1").arg(target, assignments.join(QLatin1Char(','))))
-                                     : -1;
+    const int update =
+        idColumn >= 0
+            ? copy.addTarget(writing, QStringLiteral("update %1 set %2 where ID=1").arg(target, assignments.join(QLatin1Char(','))))
+            : -1;
 
     qint64 rows = 0;
     while (copy.fetchNext()) {
@@ -455,9 +461,11 @@ void SchemaTransfer::createNumberIndexes()
         executeCommitted(m_new, QStringLiteral("UPDATE SPE_ZASILKY SET ID_UNIKATNI_INDEX=NULL "));
         executeCommitted(m_new, QStringLiteral("EXECUTE PROCEDURE SPE_ZASILKA_PREPRAVA_INDEX "));
         step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_PREPRAVY_CISLO_INDEX..."));
-        executeCommitted(m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY (CISLO_PREPRAVY,ID_UNIKATNI_INDEX) "));
+        executeCommitted(
+            m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY (CISLO_PREPRAVY,ID_UNIKATNI_INDEX) "));
         step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_ZASILKY_CISLO_INDEX..."));
-        executeCommitted(m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_ZASILKY_CISLO_INDEX ON SPE_ZASILKY (CISLO_ZASILKY,ID_UNIKATNI_INDEX) "));
+        executeCommitted(
+            m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_ZASILKY_CISLO_INDEX ON SPE_ZASILKY (CISLO_ZASILKY,ID_UNIKATNI_INDEX) "));
     } catch (const std::exception& e) {
         warn(QStringLiteral("Nepovedlo se zakládání jedinečného indexu."), errorText(e));
     }

@@ -86,7 +86,7 @@ private:
     QSet<QString> m_oldSet;
     QSet<QString> m_newSet;
     QHash<QString, QList<ForeignKey>> m_referencing; // parent → keys that point at it
-    QHash<QString, QList<ForeignKey>> m_referenced;  // child → keys it holds
+    QHash<QString, QList<ForeignKey>> m_referenced; // child → keys it holds
 
     QSet<QString> m_emptied;
     QSet<QString> m_emptying;

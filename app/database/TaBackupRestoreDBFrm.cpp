@@ -66,8 +66,8 @@ TaBackupRestoreDBFrm::TaBackupRestoreDBFrm(Kind kind, IniFile& ini, const LoginV
     QToolButton* chooseDatabase = browseButton(QStringLiteral("btnDatabaze"), QStringLiteral("Vybrat databázi"), m_inputPage);
     databaseRow->addWidget(chooseDatabase);
     form->addRow(QStringLiteral("Databáze:"), databaseRow);
-    m_backupFile = edit(QStringLiteral("edZaloha"), QStringLiteral("Soubor zálohy"), ini.readString(kSection, kKey, defaultBackupFile()),
-                        m_inputPage);
+    m_backupFile =
+        edit(QStringLiteral("edZaloha"), QStringLiteral("Soubor zálohy"), ini.readString(kSection, kKey, defaultBackupFile()), m_inputPage);
     auto* backupRow = new QHBoxLayout;
     backupRow->addWidget(m_backupFile);
     QToolButton* chooseBackup = browseButton(QStringLiteral("btnZaloha"), QStringLiteral("Vybrat soubor zálohy"), m_inputPage);
@@ -79,7 +79,8 @@ TaBackupRestoreDBFrm::TaBackupRestoreDBFrm(Kind kind, IniFile& ini, const LoginV
     m_password->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Heslo:"), m_password);
 
-    const InputPageButtons pageButtons = layOutInputPage(m_inputPage, form, backup ? QStringLiteral("Provést zálohu") : QStringLiteral("Provést obnovení"), QStringLiteral("btnProvest"));
+    const InputPageButtons pageButtons = layOutInputPage(
+        m_inputPage, form, backup ? QStringLiteral("Provést zálohu") : QStringLiteral("Provést obnovení"), QStringLiteral("btnProvest"));
     QPushButton* runButton = pageButtons.run;
     QPushButton* closeButton = pageButtons.cancel;
     m_pages->addWidget(m_inputPage);
@@ -98,8 +99,9 @@ TaBackupRestoreDBFrm::TaBackupRestoreDBFrm(Kind kind, IniFile& ini, const LoginV
 void TaBackupRestoreDBFrm::browseBackup()
 {
     DialogService& dialogs = DialogService::instance();
-    const QString chosen = m_kind == Kind::Backup ? dialogs.saveFileName(windowTitle(), m_backupFile->text(), kBackupFilter)
-                                                  : dialogs.openFileName(windowTitle(), databaseFolder(m_backupFile->text()), kBackupFilter);
+    const QString chosen = m_kind == Kind::Backup
+                               ? dialogs.saveFileName(windowTitle(), m_backupFile->text(), kBackupFilter)
+                               : dialogs.openFileName(windowTitle(), databaseFolder(m_backupFile->text()), kBackupFilter);
     if (!chosen.isEmpty())
         m_backupFile->setText(QDir::toNativeSeparators(chosen));
 }

@@ -89,7 +89,8 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     start->setObjectName(QStringLiteral("pgPostup"));
     auto* startLayout = new QVBoxLayout(start);
     startLayout->addWidget(pageTitle(QStringLiteral("Postup"), start));
-    startLayout->addWidget(note(QStringLiteral("Databáze bude převedena na novou verzi ve dvou krocích. Původní databáze zůstane beze změny."), start));
+    startLayout->addWidget(
+        note(QStringLiteral("Databáze bude převedena na novou verzi ve dvou krocích. Původní databáze zůstane beze změny."), start));
     startLayout->addWidget(note(QStringLiteral("1. Vytvoření nové verze databáze, která nebude obsahovat žádná data"), start));
     startLayout->addWidget(note(QStringLiteral("2. Převod dat z původní databáze do nové"), start));
     startLayout->addStretch();
@@ -101,10 +102,12 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     auto* createLayout = new QVBoxLayout(create);
     createLayout->addWidget(pageTitle(QStringLiteral("Vytvoření databáze"), create));
     auto* form = new QFormLayout;
-    m_description = edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(kDatabaseVersion), create);
+    m_description =
+        edit(QStringLiteral("edPopis"), QStringLiteral("Popis databáze"), QStringLiteral("Kvoro%1").arg(kDatabaseVersion), create);
     form->addRow(QStringLiteral("Popis databáze"), m_description);
     const QString folder = databaseFolder(m_context.login.databasePath);
-    const QString separator = folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
+    const QString separator =
+        folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
     m_file = edit(QStringLiteral("edSoubor"), QStringLiteral("Soubor databáze"),
                   folder.isEmpty() ? QDir(m_context.programFolder).filePath(newFileName())
                                    : (folder.endsWith(separator) ? folder : folder + separator) + newFileName(),
@@ -232,7 +235,8 @@ void TaUpdateDBForm::browse()
 {
     const QString folder = databaseFolder(m_file->text());
     const QString suggested = folder.isEmpty() ? newFileName() : folder + QLatin1Char('/') + newFileName();
-    const QString chosen = DialogService::instance().saveFileName(windowTitle(), suggested, QStringLiteral("Databáze FireBird/Interbase (*.fdb)"));
+    const QString chosen =
+        DialogService::instance().saveFileName(windowTitle(), suggested, QStringLiteral("Databáze FireBird/Interbase (*.fdb)"));
     if (!chosen.isEmpty())
         m_file->setText(QDir::toNativeSeparators(chosen));
 }
@@ -305,8 +309,10 @@ void TaUpdateDBForm::transfer()
         return;
     }
     // A database this run did not create may hold data of its own; the transfer empties it.
-    if (!m_created && DialogService::instance().question(
-                          QStringLiteral("Databáze %1 bude před převodem dat vyprázdněna.\rPřejete si pokračovat?").arg(file)) != BtnYes)
+    if (!m_created
+        && DialogService::instance().question(
+               QStringLiteral("Databáze %1 bude před převodem dat vyprázdněna.\rPřejete si pokračovat?").arg(file))
+               != BtnYes)
         return;
     setBusy(true);
     m_transferResult->clear();

@@ -22,9 +22,9 @@ class WaitPage;
 struct UpdateContext
 {
     FbDatabase* oldDatabase = nullptr; // the connected database of the old version
-    LoginValues login;                 // how the old one was opened; the new one opens the same way
-    IniFile* ini = nullptr;            // where the new database is registered
-    QString programFolder;             // where the shipped backup lies
+    LoginValues login; // how the old one was opened; the new one opens the same way
+    IniFile* ini = nullptr; // where the new database is registered
+    QString programFolder; // where the shipped backup lies
     // Switches the program's connection to the new database; false with the server's text.
     std::function<bool(const LoginValues& values, QString* error)> connect;
 };

@@ -31,7 +31,8 @@ BackgroundSettings BackgroundSettings::read(const IniFile& ini, const QString& p
     BackgroundSettings s;
     s.beginColor = colorFromCode(ini.readInt(kSection, QStringLiteral("BeginColor"), 8421504));
     s.endColor = colorFromCode(ini.readInt(kSection, QStringLiteral("EndColor"), 8421504));
-    s.picture = ini.readString(kSection, QStringLiteral("Obrazek"), QDir(programFolder).filePath(QStringLiteral("Tapety")) + QLatin1Char('/'));
+    s.picture =
+        ini.readString(kSection, QStringLiteral("Obrazek"), QDir(programFolder).filePath(QStringLiteral("Tapety")) + QLatin1Char('/'));
     s.naStred = ini.readBool(kSection, QStringLiteral("NaStred"), false);
     s.vedleSebe = ini.readBool(kSection, QStringLiteral("VedleSebe"), false);
     s.roztahnout = ini.readBool(kSection, QStringLiteral("Roztahnout"), true);

@@ -21,8 +21,8 @@ struct BackgroundSettings
     enum class Layout { Centre, Tile, Stretch };
 
     QColor beginColor = colorFromCode(8421504); // top of the gradient
-    QColor endColor = colorFromCode(8421504);   // bottom
-    QString picture;                             // empty, or a folder, means none
+    QColor endColor = colorFromCode(8421504); // bottom
+    QString picture; // empty, or a folder, means none
     bool naStred = false;
     bool vedleSebe = false;
     bool roztahnout = true;

@@ -68,8 +68,8 @@ public:
     virtual bool prepareNewDatabase(const QString& database, bool& replace) = 0;
     // Restores the backup into `database`; `progress` runs after every line of the service's
     // output. False after the failure was shown.
-    virtual bool restoreDatabase(const QString& backup, const QString& database, const QString& user, const QString& password,
-                                 bool replace, const std::function<void()>& progress) = 0;
+    virtual bool restoreDatabase(const QString& backup, const QString& database, const QString& user, const QString& password, bool replace,
+                                 const std::function<void()>& progress) = 0;
 };
 
 } // namespace kvoro

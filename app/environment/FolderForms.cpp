@@ -30,7 +30,8 @@ TaSlozkaForm::TaSlozkaForm(EnvironmentHost& host, Kind kind, QWidget* parent) : 
     setAccessibleName(windowTitle());
 
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(settings ? QStringLiteral("Složka pro ukládání uživatelského nastavení:") : QStringLiteral("Složka tiskových sestav:"), this);
+    auto* label = new QLabel(
+        settings ? QStringLiteral("Složka pro ukládání uživatelského nastavení:") : QStringLiteral("Složka tiskových sestav:"), this);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
     m_folder = new QLineEdit(settings ? host.settingDirectory() : reportFolder(host.ini(), host.programFolder()), this);
@@ -76,14 +77,16 @@ bool TaSlozkaForm::confirm()
         return m_host.setSettingDirectory(folder);
     // An empty field goes back to the program's own report folder.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        DialogService::instance().information(QStringLiteral("Složka ") + QDir::toNativeSeparators(folder) + QStringLiteral(" neexistuje."));
+        DialogService::instance().information(QStringLiteral("Složka ") + QDir::toNativeSeparators(folder)
+                                              + QStringLiteral(" neexistuje."));
         m_folder->setFocus();
         return false;
     }
     IniFile& ini = m_host.ini();
     const QString global = QStringLiteral("Global");
     const QString key = QStringLiteral("AdresarTiskSestav");
-    const bool written = folder.isEmpty() ? !ini.valueExists(global, key) || ini.deleteKey(global, key) : ini.writeString(global, key, folder);
+    const bool written =
+        folder.isEmpty() ? !ini.valueExists(global, key) || ini.deleteKey(global, key) : ini.writeString(global, key, folder);
     if (!written) {
         Chyba(QStringLiteral("Složku tiskových sestav nelze uložit."), ini.errorString());
         return false;

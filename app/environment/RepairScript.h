@@ -26,8 +26,8 @@ bool readRepairScript(const QString& path, QString& text, QString* error = nullp
 
 struct RepairScriptResult
 {
-    int executed = 0;     // statements that succeeded
-    QStringList failed;   // statements the server refused
+    int executed = 0; // statements that succeeded
+    QStringList failed; // statements the server refused
     bool completed = false; // false when the file could not be read or the connection broke
 };
 

@@ -57,7 +57,8 @@ bool copyFolderContents(const QString& source, const QString& target, QString* e
             return fail(QStringLiteral("Soubor %1 nelze přepsat.").arg(QDir::toNativeSeparators(destination)));
         QFile file(entry.filePath());
         if (!file.copy(destination))
-            return fail(QStringLiteral("Soubor %1 nelze zkopírovat: %2").arg(QDir::toNativeSeparators(entry.filePath()), file.errorString()));
+            return fail(
+                QStringLiteral("Soubor %1 nelze zkopírovat: %2").arg(QDir::toNativeSeparators(entry.filePath()), file.errorString()));
     }
     return true;
 }
@@ -85,7 +86,8 @@ bool showHelp(const QString& programFolder, const std::function<bool(const QUrl&
 
 bool restoreDefaultSettings(const UserSettingsFolder& folder)
 {
-    if (DialogService::instance().question(QStringLiteral("Všechna stávající nastavení budou zrušena.\r\nOpravdu chcete pokračovat?")) != BtnYes)
+    if (DialogService::instance().question(QStringLiteral("Všechna stávající nastavení budou zrušena.\r\nOpravdu chcete pokračovat?"))
+        != BtnYes)
         return false;
     // Window positions and grid layouts of older installations in the desktop registry are not
     // read on this platform, so there is nothing of them to remove.
@@ -98,8 +100,7 @@ bool restoreDefaultSettings(const UserSettingsFolder& folder)
         return false;
     }
     // A link goes itself; what it points to is not the user's settings.
-    const bool removed = info.isSymLink() ? QFile::remove(info.filePath())
-                                          : !info.exists() || QDir(info.filePath()).removeRecursively();
+    const bool removed = info.isSymLink() ? QFile::remove(info.filePath()) : !info.exists() || QDir(info.filePath()).removeRecursively();
     if (!removed) {
         Chyba(cannotDelete);
         return false;
@@ -135,8 +136,10 @@ bool restoreUserSettings(const QString& settingDirectory)
         dialogs.warning(failed);
         return false;
     }
-    if (dialogs.question(QStringLiteral("Všechna stávající nastavení budou přepsána.\r\nOpravdu chcete přepsat nastavení ze zadaného umístění?\r\n\r\n") +
-                         QDir::toNativeSeparators(source)) != BtnYes)
+    if (dialogs.question(
+            QStringLiteral("Všechna stávající nastavení budou přepsána.\r\nOpravdu chcete přepsat nastavení ze zadaného umístění?\r\n\r\n")
+            + QDir::toNativeSeparators(source))
+        != BtnYes)
         return false;
     if (!QFileInfo(settingDirectory).isDir() && !QDir().mkpath(settingDirectory)) {
         Chyba(QDir::toNativeSeparators(settingDirectory) + QStringLiteral("\r\n\r\nZadanou složku nelze vytvořit."));

@@ -22,18 +22,30 @@ const QString kSection = QStringLiteral("HotKeys");
 QString captionOf(HotKey key)
 {
     switch (key) {
-    case HotKey::New: return QStringLiteral("Nový záznam");
-    case HotKey::Edit: return QStringLiteral("Oprava záznamu");
-    case HotKey::Delete: return QStringLiteral("Smazání záznamu");
-    case HotKey::Refresh: return QStringLiteral("Znovunačtení dat");
-    case HotKey::Print: return QStringLiteral("Tisk");
-    case HotKey::Nahled: return QStringLiteral("Náhled tisku");
-    case HotKey::ZrusitFiltr: return QStringLiteral("Zrušit filtr");
-    case HotKey::NastavitFiltr: return QStringLiteral("Přefiltrovat data");
-    case HotKey::Vyber: return QStringLiteral("Přenést vybraný záznam");
-    case HotKey::Zapsat: return QStringLiteral("Zapsat");
-    case HotKey::ZapsatDalsi: return QStringLiteral("Zapsat a další");
-    case HotKey::Ciselnik: return QStringLiteral("Otevřít číselník");
+    case HotKey::New:
+        return QStringLiteral("Nový záznam");
+    case HotKey::Edit:
+        return QStringLiteral("Oprava záznamu");
+    case HotKey::Delete:
+        return QStringLiteral("Smazání záznamu");
+    case HotKey::Refresh:
+        return QStringLiteral("Znovunačtení dat");
+    case HotKey::Print:
+        return QStringLiteral("Tisk");
+    case HotKey::Nahled:
+        return QStringLiteral("Náhled tisku");
+    case HotKey::ZrusitFiltr:
+        return QStringLiteral("Zrušit filtr");
+    case HotKey::NastavitFiltr:
+        return QStringLiteral("Přefiltrovat data");
+    case HotKey::Vyber:
+        return QStringLiteral("Přenést vybraný záznam");
+    case HotKey::Zapsat:
+        return QStringLiteral("Zapsat");
+    case HotKey::ZapsatDalsi:
+        return QStringLiteral("Zapsat a další");
+    case HotKey::Ciselnik:
+        return QStringLiteral("Otevřít číselník");
     }
     return {};
 }

@@ -223,8 +223,8 @@ void TaPozadiSettingsForm::browse()
     QString folder = QFileInfo(m_picture->text()).absolutePath();
     if (m_picture->text().trimmed().isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir(m_host.programFolder()).filePath(QStringLiteral("Tapety"));
-    const QString file = DialogService::instance().openFileName(QStringLiteral("Obrázek pozadí"), folder,
-                                                                QStringLiteral("Obrázky (*.bmp *.png *.jpg *.jpeg *.gif);;Všechny soubory (*)"));
+    const QString file = DialogService::instance().openFileName(
+        QStringLiteral("Obrázek pozadí"), folder, QStringLiteral("Obrázky (*.bmp *.png *.jpg *.jpeg *.gif);;Všechny soubory (*)"));
     if (!file.isEmpty())
         m_picture->setText(file);
 }

@@ -244,7 +244,8 @@ QHBoxLayout* TaPruvodceForm::buildButtonBar()
 {
     auto* bar = new QHBoxLayout;
     m_withoutWizard = makeButton(QStringLiteral("Bez průvodce"), QStringLiteral("btnBezPruvodce"), this);
-    m_withoutWizard->setToolTip(QStringLiteral("Pokud vůbec nechcete průvodce na zadání prvotních \ndůležitých informací, stiskněte toto tlačítko"));
+    m_withoutWizard->setToolTip(
+        QStringLiteral("Pokud vůbec nechcete průvodce na zadání prvotních \ndůležitých informací, stiskněte toto tlačítko"));
     m_later = makeButton(QStringLiteral("Nechat na příště"), QStringLiteral("btnNechatNaPriste"), this);
     m_later->setToolTip(QStringLiteral("Průvodce se spustí při dalším použití programu"));
     m_back = makeButton(QStringLiteral("< Zpět"), QStringLiteral("btnZpet"), this);
@@ -404,7 +405,8 @@ void TaPruvodceForm::buildDriversPage()
                                                 "stazkách, při výpočtu diet a mezd a v hlídání termínů školení a zdravotních prohlídek.\n\n"
                                                 "Řidiče můžete zadávat i později v seznamu řidičů."),
                                  QStringLiteral("Zadat řidiče"), QStringLiteral("btnZadatRidice"));
-    connect(m_addDrivers, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TdRidiciEditForm"), DOP_RIDICI_CHANGE, false); });
+    connect(m_addDrivers, &QPushButton::clicked, this,
+            [this] { openEditor(QStringLiteral("TdRidiciEditForm"), DOP_RIDICI_CHANGE, false); });
 }
 
 void TaPruvodceForm::buildVehiclesPage()
@@ -414,7 +416,8 @@ void TaPruvodceForm::buildVehiclesPage()
                                                  "technické prohlídky, měření emisí a další termíny.\n\n"
                                                  "Vozidla můžete zadávat i později v seznamu vozidel."),
                                   QStringLiteral("Zadat vozidla"), QStringLiteral("btnZadatVozidla"));
-    connect(m_addVehicles, &QPushButton::clicked, this, [this] { openEditor(QStringLiteral("TdVozidlaEditForm"), DOP_VOZIDLA_CHANGE, false); });
+    connect(m_addVehicles, &QPushButton::clicked, this,
+            [this] { openEditor(QStringLiteral("TdVozidlaEditForm"), DOP_VOZIDLA_CHANGE, false); });
 }
 
 void TaPruvodceForm::buildModulesPage()
@@ -596,7 +599,8 @@ void TaPruvodceForm::enterDatabasePage()
     m_databaseAction->setAccessibleName(m_databaseAction->text());
     const bool canCreate = m_host.canCreateDatabase();
     m_databaseAction->setEnabled(!create || canCreate);
-    m_databaseAction->setToolTip(create && !canCreate ? QStringLiteral("Vytváření databáze není v této verzi programu k dispozici.") : QString());
+    m_databaseAction->setToolTip(create && !canCreate ? QStringLiteral("Vytváření databáze není v této verzi programu k dispozici.")
+                                                      : QString());
 
     QString description;
     QString path;
@@ -694,8 +698,8 @@ bool TaPruvodceForm::connectDatabase()
     login.databasePath = file;
     login.databaseDescription = m_databaseDescription->text().trimmed();
     const FbDatabase* database = m_host.database();
-    if (m_host.isAnnounced() && database && database->isConnected() && database->databaseName() == file &&
-        database->userName().compare(login.user, Qt::CaseInsensitive) == 0)
+    if (m_host.isAnnounced() && database && database->isConnected() && database->databaseName() == file
+        && database->userName().compare(login.user, Qt::CaseInsensitive) == 0)
         return true;
     LoginValues values = login;
     values.role.clear();
@@ -717,8 +721,9 @@ void TaPruvodceForm::browseDatabase()
     const QString title = QStringLiteral("Soubor databáze");
     DialogService& dialogs = DialogService::instance();
     // Registering picks a file that exists; creating names one that may not.
-    const QString chosen = m_newDatabase->isChecked() ? dialogs.saveFileName(title, QDir(folder).filePath(QStringLiteral("Kvoro.fdb")), kFilter)
-                                                      : dialogs.openFileName(title, folder, kFilter);
+    const QString chosen = m_newDatabase->isChecked()
+                               ? dialogs.saveFileName(title, QDir(folder).filePath(QStringLiteral("Kvoro.fdb")), kFilter)
+                               : dialogs.openFileName(title, folder, kFilter);
     if (!chosen.isEmpty())
         m_databaseFile->setText(chosen);
 }

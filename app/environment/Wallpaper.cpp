@@ -62,7 +62,8 @@ bool NastavTapetu(QMainWindow& mainWindow, IniFile& ini)
     QImageReader reader(file);
     const QImage image = reader.read();
     if (image.isNull()) {
-        Chyba(QStringLiteral("Nelze nastavit tapetu hlavního okna"), QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + reader.errorString());
+        Chyba(QStringLiteral("Nelze nastavit tapetu hlavního okna"),
+              QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + reader.errorString());
         ini.writeString(kSection, kKey, QString());
         setWallpaper(mainWindow, {});
         return false;
@@ -117,8 +118,8 @@ void TaTapetaForm::browse()
     QString folder = QFileInfo(m_file->text().trimmed()).absolutePath();
     if (m_file->text().trimmed().isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir(m_host.programFolder()).filePath(QStringLiteral("Tapety"));
-    const QString file = DialogService::instance().openFileName(QStringLiteral("Tapeta hlavního okna"), folder,
-                                                                QStringLiteral("Obrázky (*.bmp *.png *.jpg *.jpeg *.gif);;Všechny soubory (*)"));
+    const QString file = DialogService::instance().openFileName(
+        QStringLiteral("Tapeta hlavního okna"), folder, QStringLiteral("Obrázky (*.bmp *.png *.jpg *.jpeg *.gif);;Všechny soubory (*)"));
     if (file.isEmpty())
         return;
     m_file->setText(file);

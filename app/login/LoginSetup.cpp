@@ -142,8 +142,8 @@ bool RegistrovatDatabazi(IniFile& ini, const QString& description, const QString
         return false;
     }
     if (ini.valueExists(kServerCesta, name)) {
-        const int answer = DialogService::instance().question(QStringLiteral("Databázi s popisem \"") + name
-                                                              + QStringLiteral("\" máte již registrovanou. Chcete tuto registraci přepsat?"));
+        const int answer = DialogService::instance().question(
+            QStringLiteral("Databázi s popisem \"") + name + QStringLiteral("\" máte již registrovanou. Chcete tuto registraci přepsat?"));
         if (answer != BtnYes)
             return false;
     }

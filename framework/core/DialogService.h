@@ -45,7 +45,10 @@ public:
     // Shortcuts over dialog().
     void information(const QString& message) { dialog(message, DialogKind::Information, {BtnOk}); }
     void warning(const QString& message) { dialog(message, DialogKind::Warning, {BtnOk}); }
-    int question(const QString& message, const QList<int>& buttons = {BtnYes, BtnNo}) { return dialog(message, DialogKind::Question, buttons); }
+    int question(const QString& message, const QList<int>& buttons = {BtnYes, BtnNo})
+    {
+        return dialog(message, DialogKind::Question, buttons);
+    }
 
     static DialogService& instance();
     // Installs a service (not owned); nullptr restores the silent default.

@@ -13,9 +13,9 @@ struct FormRequest
 {
     enum class Kind { List, NewRecord, Singleton };
     Kind kind = Kind::List;
-    int changeMessage = 0;    // ZpravaAktualizace of a new-record editor
-    qint64 callerHandle = 0;  // OknoVolajici: the window that asked
-    QVariant argument;        // e.g. foreign/domestic flag of the per-diem decrees
+    int changeMessage = 0; // ZpravaAktualizace of a new-record editor
+    qint64 callerHandle = 0; // OknoVolajici: the window that asked
+    QVariant argument; // e.g. foreign/domestic flag of the per-diem decrees
 };
 
 // Openers of windows by class name. Modules register theirs; the main window opens by name and

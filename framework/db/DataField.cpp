@@ -12,10 +12,25 @@ namespace kvoro {
 
 namespace {
 
-constexpr qint64 kPow10[] = {1LL,           10LL,           100LL,           1000LL,           10000LL,
-                             100000LL,      1000000LL,      10000000LL,      100000000LL,      1000000000LL,
-                             10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL, 100000000000000LL,
-                             1000000000000000LL, 10000000000000000LL, 100000000000000000LL, 1000000000000000000LL};
+constexpr qint64 kPow10[] = {1LL,
+                             10LL,
+                             100LL,
+                             1000LL,
+                             10000LL,
+                             100000LL,
+                             1000000LL,
+                             10000000LL,
+                             100000000LL,
+                             1000000000LL,
+                             10000000000LL,
+                             100000000000LL,
+                             1000000000000LL,
+                             10000000000000LL,
+                             100000000000000LL,
+                             1000000000000000LL,
+                             10000000000000000LL,
+                             100000000000000000LL,
+                             1000000000000000000LL};
 
 QString quoted(const QString& text)
 {
@@ -166,7 +181,8 @@ QVariant checkedNumber(const DataField& field, const QVariant& value)
             break;
         }
         if (!text)
-            throw refused(scale == 0 ? QStringLiteral("Hodnota %1 položky %2 není celé číslo.") : QStringLiteral("Hodnota %1 položky %2 není číslo."),
+            throw refused(scale == 0 ? QStringLiteral("Hodnota %1 položky %2 není celé číslo.")
+                                     : QStringLiteral("Hodnota %1 položky %2 není číslo."),
                           value, field);
         if (text->fraction.size() > scale)
             throw tooManyDecimals(value, field, scale);
@@ -318,8 +334,9 @@ QVariant DataField::checkedValue(const QVariant& value) const
         // the text short for every program that reads it later).
         for (const QChar c : text) {
             if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-                throw FbError(FbError::Kind::InvalidValue,
-                              QStringLiteral("Text položky %1 obsahuje řídicí znak (kód %2), který nelze uložit.").arg(name).arg(int(c.unicode())));
+                throw FbError(
+                    FbError::Kind::InvalidValue,
+                    QStringLiteral("Text položky %1 obsahuje řídicí znak (kód %2), který nelze uložit.").arg(name).arg(int(c.unicode())));
         }
         return text;
     }

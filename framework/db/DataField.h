@@ -12,7 +12,7 @@ struct DataField
 {
     QString name;
     FbType type = FbType::Unknown;
-    int size = 0;  // characters of a string column
+    int size = 0; // characters of a string column
     int scale = 0; // decimals of a numeric column
     int bytes = 0; // storage of a whole or numeric column (2, 4 or 8), which bounds its range
     // The SQL column expression used by filters and sorting on a joined select ("A.ICO").

@@ -374,8 +374,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const DataField& fieldDef = m_dataset->field(f);
     QVariant stored = value;
     QString conversionError;
-    if (value.typeId() == QMetaType::QString && !fieldDef.isString() &&
-        !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
+    if (value.typeId() == QMetaType::QString && !fieldDef.isString()
+        && !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
         reportFailure(QString::fromUtf8(kCannotStore), conversionError);
         return false;
     }

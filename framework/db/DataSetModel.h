@@ -13,7 +13,7 @@ namespace kvoro {
 struct DataColumn
 {
     QString field;
-    QString caption;              // empty: the field name
+    QString caption; // empty: the field name
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     bool readOnly = false;
     QString format; // a number's display format ("# ##0.0 %"); empty: the program's own
@@ -35,7 +35,7 @@ class DataSetModel : public QAbstractTableModel
 public:
     enum Role {
         SourceRowRole = Qt::UserRole + 1, // int, -1 for a line that is no row of the dataset
-        ValueRole,                        // the cell's value as the dataset holds it
+        ValueRole, // the cell's value as the dataset holds it
         FirstArrangementRole,
     };
 
@@ -124,8 +124,8 @@ protected:
     // What the cell shows: the column's display format for a number, else the program's text.
     QString shownText(int column, const DataField& field, const QVariant& value) const;
 
-    int m_rowCount = 0;         // lines the views know of
-    bool m_resetting = false;   // inside a reset: appended rows are part of it
+    int m_rowCount = 0; // lines the views know of
+    bool m_resetting = false; // inside a reset: appended rows are part of it
     int m_structuralChange = 0; // inside a row's insertion or removal
 
 private:
@@ -134,7 +134,7 @@ private:
     bool sameColumns() const;
 
     QPointer<TMyIBDataSet> m_dataset;
-    std::vector<DataColumn> m_columns;   // as declared
+    std::vector<DataColumn> m_columns; // as declared
     std::vector<DataColumn> m_effective; // declared, or one per field
     std::vector<int> m_fieldOfColumn;
     int m_notifying = 0;

@@ -104,7 +104,9 @@ void rethrow(const FbException& exception, FbDatabase* database)
 // ---------------------------------------------------------------------------------------------
 // FbDatabase
 
-FbDatabase::FbDatabase(QObject* parent) : QObject(parent) {}
+FbDatabase::FbDatabase(QObject* parent) : QObject(parent)
+{
+}
 
 FbDatabase::~FbDatabase()
 {
@@ -134,7 +136,8 @@ void FbDatabase::createDatabase(const FbConnectParams& params, int pageSize, con
         executeImmediate(QStringLiteral("ALTER CHARACTER SET %1 SET DEFAULT COLLATION %2").arg(defaultCharset, collation));
 }
 
-void FbDatabase::attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset, const QString& /*collation*/)
+void FbDatabase::attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset,
+                            const QString& /*collation*/)
 {
     if (m_attachment)
         disconnect();
@@ -295,8 +298,8 @@ qint64 FbDatabase::generatorValue(const QString& generator, qint64 step)
         statement = new FbStatement(this, m_keyTransaction, this);
     if (!statement->isPrepared()) {
         try {
-            statement->prepare(QStringLiteral("select gen_id(") + generator + QStringLiteral(", ") + QString::number(step) +
-                               QStringLiteral(") from rdb$database"));
+            statement->prepare(QStringLiteral("select gen_id(") + generator + QStringLiteral(", ") + QString::number(step)
+                               + QStringLiteral(") from rdb$database"));
         } catch (const FbError&) {
             delete statement;
             m_keyStatements.remove(key);
@@ -546,7 +549,6 @@ std::vector<FbColumn> describe(IMessageMetadata* meta, ThrowStatusWrapper& statu
 }
 
 } // namespace
-
 
 // ---------------------------------------------------------------------------------------------
 // FbStatement

@@ -44,9 +44,9 @@ struct FbConnectParams
     QString database;
     QString user;
     QString password;
-    QString role;           // sent only when not empty
+    QString role; // sent only when not empty
     QString charset = QStringLiteral("UTF8");
-    QString extraConfig;    // per-attachment configuration, e.g. "SecurityDatabase = /x/security3.fdb"
+    QString extraConfig; // per-attachment configuration, e.g. "SecurityDatabase = /x/security3.fdb"
 };
 
 // One attachment to a database. Transactions and statements of the attachment are released
@@ -191,15 +191,15 @@ enum class FbType { Unknown, SmallInt, Integer, BigInt, Numeric, Double, Date, T
 
 struct FbColumn
 {
-    QString name;      // alias as the select names it
-    QString field;     // the underlying column, empty for expressions
-    QString relation;  // the underlying relation
+    QString name; // alias as the select names it
+    QString field; // the underlying column, empty for expressions
+    QString relation; // the underlying relation
     FbType type = FbType::Unknown;
     unsigned sqlType = 0; // SQL_* without the null flag
     int subType = 0;
-    unsigned length = 0;  // bytes in the message
-    int charLength = 0;   // characters for strings
-    int scale = 0;        // decimals for Numeric
+    unsigned length = 0; // bytes in the message
+    int charLength = 0; // characters for strings
+    int scale = 0; // decimals for Numeric
     bool nullable = true;
     unsigned offset = 0;
     unsigned nullOffset = 0;
@@ -258,7 +258,7 @@ private:
     QString m_sql;
     NamedSql m_named;
     QVariantList m_values;
-    std::vector<FbColumn> m_inputColumns;  // per marker
+    std::vector<FbColumn> m_inputColumns; // per marker
     std::vector<FbColumn> m_outputColumns;
     unsigned m_statementType = 0;
     qint64 m_affected = 0;
@@ -296,6 +296,5 @@ private:
     QPointer<FbTransaction> m_transaction;
     QPointer<FbDatabase> m_database;
 };
-
 
 } // namespace kvoro

@@ -4,7 +4,9 @@
 
 namespace kvoro {
 
-FbError::FbError(const QString& text, int sqlCode, long gdsCode) : FbError(kindOfCode(gdsCode), text, sqlCode, gdsCode) {}
+FbError::FbError(const QString& text, int sqlCode, long gdsCode) : FbError(kindOfCode(gdsCode), text, sqlCode, gdsCode)
+{
+}
 
 FbError::FbError(Kind kind, const QString& text, int sqlCode, long gdsCode)
     : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_kind(kind)

@@ -13,22 +13,22 @@ class FbError : public std::runtime_error
 public:
     enum class Kind {
         Other,
-        ConnectionLost,   // the connection to the server or the database is gone: log in again
-        LoginFailed,      // user name or password refused
-        UpdateConflict,   // another transaction holds the row (lock conflict, deadlock)
-        RowChanged,       // the row is no longer as it was read
-        RowMissing,       // the row was read but is gone now
-        UniqueKey,        // a duplicate primary or unique key
-        ForeignKey,       // a reference to a missing row, or a row others refer to
-        MissingValue,     // a required column is empty
-        Transliteration,  // a character the database's character set cannot hold
+        ConnectionLost, // the connection to the server or the database is gone: log in again
+        LoginFailed, // user name or password refused
+        UpdateConflict, // another transaction holds the row (lock conflict, deadlock)
+        RowChanged, // the row is no longer as it was read
+        RowMissing, // the row was read but is gone now
+        UniqueKey, // a duplicate primary or unique key
+        ForeignKey, // a reference to a missing row, or a row others refer to
+        MissingValue, // a required column is empty
+        Transliteration, // a character the database's character set cannot hold
         StringTruncation, // text longer than its column
-        NumericOverflow,  // a number outside its column's range
-        InvalidValue,     // a value that is no value of its column, refused by the client
+        NumericOverflow, // a number outside its column's range
+        InvalidValue, // a value that is no value of its column, refused by the client
         NoPermission,
-        UnknownObject,    // a relation, column or procedure that does not exist
-        Refused,          // the client refused the row before or after the server: the text is the
-                          // sentence for the user
+        UnknownObject, // a relation, column or procedure that does not exist
+        Refused, // the client refused the row before or after the server: the text is the
+        // sentence for the user
     };
 
     // The kind follows from the status code.

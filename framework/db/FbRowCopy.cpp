@@ -52,7 +52,8 @@ void copyBlob(FbTransaction& from, FbTransaction& to, const unsigned char* sourc
         for (;;) {
             unsigned length = 0;
             int rc = IStatus::RESULT_NO_DATA;
-            fbcall::call(from.database(), [&](ThrowStatusWrapper& status) { rc = reading->getSegment(&status, sizeof buffer, buffer, &length); });
+            fbcall::call(from.database(),
+                         [&](ThrowStatusWrapper& status) { rc = reading->getSegment(&status, sizeof buffer, buffer, &length); });
             if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT)
                 break;
             fbcall::call(to.database(), [&](ThrowStatusWrapper& status) { writing->putSegment(&status, length, buffer); });
@@ -186,7 +187,8 @@ void FbRowCopy::close()
     freeHandle(source, m_handles->statement, [&](ThrowStatusWrapper& status) { m_handles->statement->free(&status); });
     releaseQuietly(m_handles->meta);
     for (auto& target : m_targets)
-        freeHandle(target->transaction.database(), target->statement, [&](ThrowStatusWrapper& status) { target->statement->free(&status); });
+        freeHandle(target->transaction.database(), target->statement,
+                   [&](ThrowStatusWrapper& status) { target->statement->free(&status); });
     m_targets.clear();
 }
 

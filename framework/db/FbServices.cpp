@@ -5,9 +5,9 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -232,8 +232,8 @@ private:
     void query(const std::vector<unsigned char>& send, const unsigned char* items, unsigned length)
     {
         m_buffer.assign(32 * 1024, isc_info_end);
-        m_service->query(&m_status, unsigned(send.size()), send.empty() ? nullptr : send.data(), length, items,
-                         unsigned(m_buffer.size()), m_buffer.data());
+        m_service->query(&m_status, unsigned(send.size()), send.empty() ? nullptr : send.data(), length, items, unsigned(m_buffer.size()),
+                         m_buffer.data());
     }
 
     ThrowStatusWrapper& m_status;
@@ -339,7 +339,8 @@ QString workingCopyName(const QString& path, bool local, const QString& kind)
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
     for (;;) {
-        const QString candidate = QStringLiteral("%1.%2.%3-%4").arg(folder, name, kind, QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QString candidate =
+            QStringLiteral("%1.%2.%3-%4").arg(folder, name, kind, QString::number(QRandomGenerator::global()->generate64(), 36));
         if (!local || !QFileInfo::exists(candidate))
             return candidate;
     }
@@ -370,8 +371,8 @@ bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath
                     IProvider* p;
                     ~Release() { p->release(); }
                 } releaseProvider{provider};
-                IAttachment* attachment =
-                    provider->attachDatabase(&status, connect.database.toUtf8().constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+                IAttachment* attachment = provider->attachDatabase(&status, connect.database.toUtf8().constData(),
+                                                                   dpb->getBufferLength(&status), dpb->getBuffer(&status));
                 try {
                     attachment->dropDatabase(&status);
                 } catch (...) {
@@ -404,7 +405,9 @@ bool dropDatabaseFile(const FbServiceParams& params, const QString& databasePath
 
 } // namespace
 
-FbServices::FbServices(FbServiceParams params) : m_params(std::move(params)) {}
+FbServices::FbServices(FbServiceParams params) : m_params(std::move(params))
+{
+}
 
 QString FbServices::serviceName(const QString& server)
 {
@@ -452,7 +455,8 @@ void FbServices::backup(const QString& databasePath, const QString& backupFile, 
     try {
         run(workingCopy);
         if (::rename(QFile::encodeName(workingCopy).constData(), QFile::encodeName(backupFile).constData()) != 0)
-            throw FbError(QStringLiteral("Soubor zálohy %1 nelze zapsat: %2").arg(backupFile, QString::fromLocal8Bit(std::strerror(errno))));
+            throw FbError(
+                QStringLiteral("Soubor zálohy %1 nelze zapsat: %2").arg(backupFile, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {
         QFile::remove(workingCopy);
         throw;
@@ -502,10 +506,13 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
         checkRestoredDatabase(m_params, workingCopy, databasePath);
     } catch (const FbError& error) {
         if (!dropDatabaseFile(m_params, workingCopy, local))
-            throw FbError(error.kind(),
-                          error.text() + QStringLiteral("\nZkušební soubor obnovy %1 zůstal na serveru; databáze %2 zůstala beze změny, soubor je třeba odstranit ručně.")
-                                             .arg(workingCopy, databasePath),
-                          error.sqlCode(), error.gdsCode());
+            throw FbError(
+                error.kind(),
+                error.text()
+                    + QStringLiteral(
+                          "\nZkušební soubor obnovy %1 zůstal na serveru; databáze %2 zůstala beze změny, soubor je třeba odstranit ručně.")
+                          .arg(workingCopy, databasePath),
+                error.sqlCode(), error.gdsCode());
         throw;
     } catch (...) {
         dropDatabaseFile(m_params, workingCopy, local);
@@ -523,7 +530,8 @@ void FbServices::restore(const QString& backupFile, const QString& databasePath,
     // The client cannot move a server's files. The trial has proved the backup whole, so the
     // restore over the target now fails only for want of room or rights on the server.
     if (!dropDatabaseFile(m_params, workingCopy, local))
-        throw FbError(QStringLiteral("Zkušební obnovu %1 na serveru nelze odstranit; databáze %2 zůstala beze změny.").arg(workingCopy, databasePath));
+        throw FbError(QStringLiteral("Zkušební obnovu %1 na serveru nelze odstranit; databáze %2 zůstala beze změny.")
+                          .arg(workingCopy, databasePath));
     restoreInto(backupFile, databasePath, replace, progress, pageSize, pageBuffers);
     checkRestoredDatabase(m_params, databasePath, databasePath);
 }
@@ -548,10 +556,13 @@ void FbServices::moveIntoPlace(const QString& workingCopy, const QString& databa
         // A file that is no database at all may go; anything else (in use elsewhere, no rights)
         // keeps it.
         if (error.gdsCode() != isc_bad_db_format)
-            throw FbError(QStringLiteral("Databázi %1 nelze nahradit.\n%2").arg(databasePath, error.text()), error.sqlCode(), error.gdsCode());
+            throw FbError(QStringLiteral("Databázi %1 nelze nahradit.\n%2").arg(databasePath, error.text()), error.sqlCode(),
+                          error.gdsCode());
     }
     if (old.isConnected()
-        && old.selectValue(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection and mon$system_flag = 0"))
+        && old
+                   .selectValue(QStringLiteral(
+                       "select count(*) from mon$attachments where mon$attachment_id <> current_connection and mon$system_flag = 0"))
                    .toInt()
                > 0)
         throw FbError(QStringLiteral("Databáze %1 je právě používána, obnovou ze zálohy ji nelze nahradit.").arg(databasePath));
@@ -609,8 +620,8 @@ QString FbServices::normalizedUserName(const QString& name)
     if (upper.isEmpty() || upper.size() > 31 || upper.at(0) < QLatin1Char('A') || upper.at(0) > QLatin1Char('Z'))
         return {};
     for (const QChar c : upper) {
-        const bool plain = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                           c == QLatin1Char('_') || c == QLatin1Char('$');
+        const bool plain = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                           || c == QLatin1Char('_') || c == QLatin1Char('$');
         if (!plain)
             return {};
     }

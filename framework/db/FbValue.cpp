@@ -272,9 +272,9 @@ void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 units = column.scale > 0 ? scaledValue(column, value).units()
-                                               : wholeNumber(value, column.name, std::numeric_limits<qint64>::min(),
-                                                             std::numeric_limits<qint64>::max());
+        const qint64 units = column.scale > 0
+                                 ? scaledValue(column, value).units()
+                                 : wholeNumber(value, column.name, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         if (column.sqlType == SQL_SHORT)
             storeInteger<short>(column, units, data);
         else if (column.sqlType == SQL_LONG)
@@ -292,7 +292,7 @@ void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer
         } else {
             bool ok = false;
             d = value.typeId() == QMetaType::QString ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
-                                                      : value.toDouble(&ok);
+                                                     : value.toDouble(&ok);
             if (!ok)
                 throw FbError(QStringLiteral("Hodnota \"%1\" položky %2 není číslo.").arg(value.toString(), column.name));
         }

@@ -51,8 +51,8 @@ bool NeedsCzechCollation(const QString& fieldName);
 struct NamedSql
 {
     QString positionalSql;
-    QStringList parameterNames;          // distinct, in first-appearance order, case-sensitive
-    std::vector<int> markerToParameter;  // for every "?" the index into parameterNames
+    QStringList parameterNames; // distinct, in first-appearance order, case-sensitive
+    std::vector<int> markerToParameter; // for every "?" the index into parameterNames
 };
 
 // Throws std::invalid_argument when the text already holds a positional marker "?": the

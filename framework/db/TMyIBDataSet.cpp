@@ -524,10 +524,12 @@ const char* TMyIBDataSet::pack(const QVariantList& values)
             p = writeRaw<qint32>(p, qint32(fbvalue::wholeNumber(v, f.name, -32768, 32767)));
             break;
         case FbType::Integer:
-            p = writeRaw<qint32>(p, qint32(fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+            p = writeRaw<qint32>(
+                p, qint32(fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
             break;
         case FbType::BigInt:
-            p = writeRaw<qint64>(p, fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+            p = writeRaw<qint64>(p,
+                                 fbvalue::wholeNumber(v, f.name, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
             break;
         case FbType::Numeric: {
             Decimal d;
@@ -900,8 +902,8 @@ bool TMyIBDataSet::targetHasRow(const QVariant& key)
 {
     if (key.isNull())
         return false;
-    FbStatement* statement =
-        targetStatement(QStringLiteral("select 1 from ") + m_target.relation + QStringLiteral(" where ") + m_target.keyColumn + QStringLiteral(" = :KEY"));
+    FbStatement* statement = targetStatement(QStringLiteral("select 1 from ") + m_target.relation + QStringLiteral(" where ")
+                                             + m_target.keyColumn + QStringLiteral(" = :KEY"));
     statement->setParameter(QStringLiteral("KEY"), key);
     auto cursor = statement->openCursor();
     return cursor->fetchNext();
@@ -914,8 +916,8 @@ void TMyIBDataSet::executeOnTarget(UpdateKind kind, const QVariantList& values, 
     // or a procedure's output of the same name need not hold what the row holds.
     auto condition = [this](int i) -> QString {
         const DataField& f = m_fields[size_t(i)];
-        if (f.column.isEmpty() || f.relation.compare(m_target.relation, Qt::CaseInsensitive) != 0 || f.type == FbType::Unknown ||
-            f.column.compare(m_target.keyColumn, Qt::CaseInsensitive) == 0)
+        if (f.column.isEmpty() || f.relation.compare(m_target.relation, Qt::CaseInsensitive) != 0 || f.type == FbType::Unknown
+            || f.column.compare(m_target.keyColumn, Qt::CaseInsensitive) == 0)
             return {};
         const QString column = f.column;
         const QString old = QStringLiteral(":OLD_") + f.name;
@@ -962,7 +964,8 @@ void TMyIBDataSet::executeOnTarget(UpdateKind kind, const QVariantList& values, 
         throw FbError(FbError::Kind::RowChanged, QStringLiteral("Záznam byl mezitím změněn jiným uživatelem. Načtěte jej znovu."));
     if (kind == UpdateKind::Modified)
         throw FbError(FbError::Kind::RowMissing,
-                      QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. Načtěte data znovu."));
+                      QStringLiteral(
+                          "Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. Načtěte data znovu."));
 }
 
 void TMyIBDataSet::executeChange(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues)
@@ -987,7 +990,8 @@ void TMyIBDataSet::executeChange(UpdateKind kind, const QVariantList& values, co
     // An update that found no row stored nothing: another workstation deleted the row, or its
     // key changed meanwhile. Reporting that keeps the user's change instead of losing it.
     if (kind == UpdateKind::Modified && statement->isUpdate() && statement->affectedRows() == 0)
-        throw FbError(FbError::Kind::RowMissing, QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. "
+        throw FbError(FbError::Kind::RowMissing,
+                      QStringLiteral("Záznam se v databázi nenašel, mezitím jej pravděpodobně smazal nebo změnil jiný uživatel. "
                                      "Načtěte data znovu."));
 }
 

@@ -220,7 +220,7 @@ signals:
 private:
     struct Row
     {
-        const char* data = nullptr;     // current values, packed
+        const char* data = nullptr; // current values, packed
         const char* original = nullptr; // values as read, for OLD_ parameters
         UpdateKind kind = UpdateKind::Unmodified;
         Bookmark id = 0;

@@ -192,7 +192,8 @@ bool valueFromText(const DataField& field, const QString& text, QVariant& value,
         }
     case FbType::Double: {
         bool ok = false;
-        const double d = number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const double d =
+            number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!number && !ok)
             return refuse("není platné číslo.");
         value = d;

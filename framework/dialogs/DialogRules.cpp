@@ -53,13 +53,20 @@ QList<int> buttonsOf(StandardButtonSet set)
 QString buttonCaption(int button)
 {
     switch (button) {
-    case BtnYes: return QStringLiteral("Ano");
-    case BtnNo: return QStringLiteral("Ne");
-    case BtnOk: return QStringLiteral("OK");
-    case BtnCancel: return QStringLiteral("Storno");
-    case BtnAbort: return QStringLiteral("Přerušit");
-    case BtnRetry: return QStringLiteral("Opakovat");
-    case BtnIgnore: return QStringLiteral("Ignorovat");
+    case BtnYes:
+        return QStringLiteral("Ano");
+    case BtnNo:
+        return QStringLiteral("Ne");
+    case BtnOk:
+        return QStringLiteral("OK");
+    case BtnCancel:
+        return QStringLiteral("Storno");
+    case BtnAbort:
+        return QStringLiteral("Přerušit");
+    case BtnRetry:
+        return QStringLiteral("Opakovat");
+    case BtnIgnore:
+        return QStringLiteral("Ignorovat");
     }
     return {};
 }
@@ -67,13 +74,20 @@ QString buttonCaption(int button)
 QString buttonObjectName(int button)
 {
     switch (button) {
-    case BtnYes: return QStringLiteral("ANO");
-    case BtnNo: return QStringLiteral("NE");
-    case BtnOk: return QStringLiteral("OK");
-    case BtnCancel: return QStringLiteral("STORNO");
-    case BtnAbort: return QStringLiteral("PRERUSIT");
-    case BtnRetry: return QStringLiteral("OPAKOVAT");
-    case BtnIgnore: return QStringLiteral("IGNOROVAT");
+    case BtnYes:
+        return QStringLiteral("ANO");
+    case BtnNo:
+        return QStringLiteral("NE");
+    case BtnOk:
+        return QStringLiteral("OK");
+    case BtnCancel:
+        return QStringLiteral("STORNO");
+    case BtnAbort:
+        return QStringLiteral("PRERUSIT");
+    case BtnRetry:
+        return QStringLiteral("OPAKOVAT");
+    case BtnIgnore:
+        return QStringLiteral("IGNOROVAT");
     }
     return {};
 }
@@ -86,7 +100,8 @@ QString qtFileFilter(const QString& filter)
     QStringList result;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         const QString description = parts.at(i).trimmed();
-        const QString patterns = i + 1 < parts.size() ? parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed() : QString();
+        const QString patterns =
+            i + 1 < parts.size() ? parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed() : QString();
         if (description.isEmpty() && patterns.isEmpty())
             continue; // a trailing "|"
         if (patterns.isEmpty())

@@ -14,11 +14,11 @@
 namespace kvoro {
 
 namespace {
-constexpr int kSide = 15;           // the window is the message + 30 px wide
-constexpr int kMessageMargin = 10;  // the same above and below the message
+constexpr int kSide = 15; // the window is the message + 30 px wide
+constexpr int kMessageMargin = 10; // the same above and below the message
 constexpr int kMaxMessageArea = 200;
 constexpr int kMaxMessageWidth = 600; // longer messages wrap instead of widening the window
-constexpr int kMinWidth = 300;      // room for "OK" centred and "Více" beside it
+constexpr int kMinWidth = 300; // room for "OK" centred and "Více" beside it
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 10;
@@ -26,8 +26,7 @@ constexpr int kDetailLine = 15;
 constexpr int kMaxExpanded = 300;
 } // namespace
 
-ErrorWindow::ErrorWindow(const QString& message, const QString& detail, QWidget* parent)
-    : QDialog(parent)
+ErrorWindow::ErrorWindow(const QString& message, const QString& detail, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Chyba"));
     setCaption(this, QStringLiteral("Kvoro"));

@@ -42,7 +42,7 @@ QWidget* dialogParent()
 // Runs a window modally and reads the answer from it. The window lives on the heap under its
 // parent: if the parent goes away while the window is open, the guard tells us instead of a
 // double delete, and the answer is `closed`.
-template<class Window, class Read, class Result>
+template <class Window, class Read, class Result>
 Result runModal(Window* window, Read read, Result closed)
 {
     // A question asked during a long operation must not wear the hourglass.
@@ -65,13 +65,20 @@ Result runModal(Window* window, Read read, Result closed)
 QMessageBox::StandardButton qtButton(int code)
 {
     switch (code) {
-    case BtnYes: return QMessageBox::Yes;
-    case BtnNo: return QMessageBox::No;
-    case BtnOk: return QMessageBox::Ok;
-    case BtnCancel: return QMessageBox::Cancel;
-    case BtnAbort: return QMessageBox::Abort;
-    case BtnRetry: return QMessageBox::Retry;
-    case BtnIgnore: return QMessageBox::Ignore;
+    case BtnYes:
+        return QMessageBox::Yes;
+    case BtnNo:
+        return QMessageBox::No;
+    case BtnOk:
+        return QMessageBox::Ok;
+    case BtnCancel:
+        return QMessageBox::Cancel;
+    case BtnAbort:
+        return QMessageBox::Abort;
+    case BtnRetry:
+        return QMessageBox::Retry;
+    case BtnIgnore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::NoButton;
 }
@@ -79,10 +86,14 @@ QMessageBox::StandardButton qtButton(int code)
 QMessageBox::Icon qtIcon(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Warning: return QMessageBox::Warning;
-    case DialogKind::Question: return QMessageBox::Question;
-    case DialogKind::Error: return QMessageBox::Critical;
-    default: return QMessageBox::Information;
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Question:
+        return QMessageBox::Question;
+    case DialogKind::Error:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
     }
 }
 
@@ -144,7 +155,8 @@ int GuiDialogService::dialog(const QString& message, DialogKind kind, const QLis
     if (set != StandardButtonSet::None)
         return platformBox(message, kind, set);
     return runModal(
-        new QuestionWindow(message, kind, buttons, dialogParent()), [](QuestionWindow* shown, int) { return shown->answer(); }, int(BtnCancel));
+        new QuestionWindow(message, kind, buttons, dialogParent()), [](QuestionWindow* shown, int) { return shown->answer(); },
+        int(BtnCancel));
 }
 
 void GuiDialogService::report(const QString& line)
@@ -175,7 +187,8 @@ bool GuiDialogService::inputText(const QString& title, const QString& prompt, QS
     input->setOkButtonText(buttonCaption(BtnOk));
     input->setCancelButtonText(buttonCaption(BtnCancel));
     const auto answer = runModal(
-        input, [](QInputDialog* shown, int result) { return result == QDialog::Accepted ? std::optional(shown->textValue()) : std::nullopt; },
+        input,
+        [](QInputDialog* shown, int result) { return result == QDialog::Accepted ? std::optional(shown->textValue()) : std::nullopt; },
         std::optional<QString>());
     if (answer)
         text = *answer;
@@ -200,7 +213,8 @@ QString GuiDialogService::saveFileName(const QString& title, const QString& sugg
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(defaultSuffix(dialog->nameFilters().value(0)));
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& nameFilter) { dialog->setDefaultSuffix(defaultSuffix(nameFilter)); });
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString& nameFilter) { dialog->setDefaultSuffix(defaultSuffix(nameFilter)); });
     if (!suggested.isEmpty())
         dialog->selectFile(suggested);
     // Native dialogs need not honour the default suffix, so it is added here as well.

@@ -7,8 +7,7 @@
 
 namespace kvoro {
 
-MessageListWindow::MessageListWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+MessageListWindow::MessageListWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("VypisZprav"));
     setCaption(this, QStringLiteral("Výpis zpráv"));

@@ -27,10 +27,14 @@ constexpr int kBottom = 12;
 QStyle::StandardPixmap iconOf(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Warning: return QStyle::SP_MessageBoxWarning;
-    case DialogKind::Question: return QStyle::SP_MessageBoxQuestion;
-    case DialogKind::Error: return QStyle::SP_MessageBoxCritical;
-    default: return QStyle::SP_MessageBoxInformation;
+    case DialogKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case DialogKind::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case DialogKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    default:
+        return QStyle::SP_MessageBoxInformation;
     }
 }
 } // namespace
@@ -38,15 +42,18 @@ QStyle::StandardPixmap iconOf(DialogKind kind)
 QString kindCaption(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Warning: return QStringLiteral("Upozornění");
-    case DialogKind::Question: return QStringLiteral("Dotaz");
-    case DialogKind::Error: return QStringLiteral("Chyba");
-    default: return QStringLiteral("Informace");
+    case DialogKind::Warning:
+        return QStringLiteral("Upozornění");
+    case DialogKind::Question:
+        return QStringLiteral("Dotaz");
+    case DialogKind::Error:
+        return QStringLiteral("Chyba");
+    default:
+        return QStringLiteral("Informace");
     }
 }
 
-QuestionWindow::QuestionWindow(const QString& message, DialogKind kind, const QList<int>& buttons, QWidget* parent)
-    : QDialog(parent)
+QuestionWindow::QuestionWindow(const QString& message, DialogKind kind, const QList<int>& buttons, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Dotaz"));
     setCaption(this, kindCaption(kind));

@@ -4,9 +4,9 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 
-#include <QTreeView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvoro {
@@ -35,7 +35,8 @@ FilterPickGrid::FilterPickGrid(const QString& name, const QString& title, FbData
     m_messageLabel->setWordWrap(true);
     m_messageLabel->hide();
     layout->addWidget(m_messageLabel);
-    connectGridSignals(m_grid, this, [this](int row) { emit currentRowChanged(row); }, [](int) {});
+    connectGridSignals(
+        m_grid, this, [this](int row) { emit currentRowChanged(row); }, [](int) {});
 }
 
 bool FilterPickGrid::open(const QVariantMap& params)

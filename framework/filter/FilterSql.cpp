@@ -138,7 +138,7 @@ FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldVal
     FilterSqlResult result;
     QString sql = select;
     QStringList userConditions; // joined by the user's AND or OR
-    QStringList alwaysAnd;      // companies and cost centres narrow whatever the choice
+    QStringList alwaysAnd; // companies and cost centres narrow whatever the choice
     for (int i = 0; i < fields.size(); ++i) {
         const FilterFieldValue& f = fields.at(i);
         if (f.column.trimmed().isEmpty())

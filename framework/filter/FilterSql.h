@@ -31,8 +31,8 @@ struct FilterFieldValue
 {
     FilterKind kind = FilterKind::Nedefinovan;
     QString column; // SQL column expression of the list field
-    QString label;  // POPIS, named in messages
-    QString text;   // Text
+    QString label; // POPIS, named in messages
+    QString text; // Text
     // Check: 1 checked, 0 unchecked, -1 grayed (any)
     int check = -1;
     QString numberFrom; // Cislo, as typed
@@ -43,9 +43,9 @@ struct FilterFieldValue
 
 struct FilterOptions
 {
-    bool allAtOnce = true;       // "Podmínky platí současně": AND, else OR
-    bool caseSensitive = false;  // "Rozlišovat malá a VELKÁ písmena"
-    bool words = false;          // "Hledat i výskyt slov": anywhere in the text, not only at its start
+    bool allAtOnce = true; // "Podmínky platí současně": AND, else OR
+    bool caseSensitive = false; // "Rozlišovat malá a VELKÁ písmena"
+    bool words = false; // "Hledat i výskyt slov": anywhere in the text, not only at its start
 };
 
 // The rows picked in one of the pick grids (companies, cost centres, vehicles, drivers).
@@ -71,7 +71,7 @@ QString pickPrefix(const QString& select);
 struct FilterSqlResult
 {
     QString sql;
-    QString error;       // Czech sentence for the user; sql is empty then
+    QString error; // Czech sentence for the user; sql is empty then
     int errorField = -1; // index into the fields of the value refused
     bool ok() const { return error.isEmpty(); }
 };

@@ -3,7 +3,6 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/db/ValueFormat.h"
@@ -12,6 +11,7 @@
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
 
 #include <QCheckBox>
@@ -295,12 +295,13 @@ void TSabFiltr::buildFields()
         transaction.start();
         {
             FbStatement statement(database, &transaction);
-            statement.prepare(QStringLiteral("SELECT * FROM ALL_DEFINICE_FILTRU WHERE FORMULAR=:FORMULAR AND ZOBRAZIT = 'T' ORDER BY CISLO_RADKU"));
+            statement.prepare(
+                QStringLiteral("SELECT * FROM ALL_DEFINICE_FILTRU WHERE FORMULAR=:FORMULAR AND ZOBRAZIT = 'T' ORDER BY CISLO_RADKU"));
             statement.setParameter(QStringLiteral("FORMULAR"), formClassName(m_list));
             auto cursor = statement.openCursor();
             while (cursor->fetchNext())
-                definitions.append({cursor->value(QStringLiteral("POLOZKA")).toString().trimmed(), cursor->value(QStringLiteral("TYP")).toString(),
-                                    cursor->value(QStringLiteral("POPIS")).toString()});
+                definitions.append({cursor->value(QStringLiteral("POLOZKA")).toString().trimmed(),
+                                    cursor->value(QStringLiteral("TYP")).toString(), cursor->value(QStringLiteral("POPIS")).toString()});
         }
         transaction.rollback();
     } catch (const std::exception& e) {
@@ -404,7 +405,8 @@ void TSabFiltr::buildPickGrids()
 {
     TMyIBDataSet* data = listData();
     FbDatabase* database = data ? data->database() : nullptr;
-    const auto make = [&](QWidget* panel, const char* name, const QString& title, const QString& select, const QList<FilterPickGrid::Column>& columns) {
+    const auto make = [&](QWidget* panel, const char* name, const QString& title, const QString& select,
+                          const QList<FilterPickGrid::Column>& columns) {
         auto* grid = new FilterPickGrid(QString::fromLatin1(name), title, database, select, columns, panel);
         panel->layout()->addWidget(grid);
         panel->show();
@@ -412,22 +414,27 @@ void TSabFiltr::buildPickGrids()
     };
     const bool firmy = listHas("ID_FIRMY");
     if (firmy)
-        m_gridFirma = make(m_panelFirmyStrediska, "GridFirma", QStringLiteral("Firmy"),
-                           QStringLiteral("select ID, NAZEV_FIRMY from ALL_FIRMY where ID in (select ID_FIRMY from DOP_STREDISKA) order by NAZEV_FIRMY"),
-                           {{QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Firma"), 250}});
+        m_gridFirma = make(
+            m_panelFirmyStrediska, "GridFirma", QStringLiteral("Firmy"),
+            QStringLiteral("select ID, NAZEV_FIRMY from ALL_FIRMY where ID in (select ID_FIRMY from DOP_STREDISKA) order by NAZEV_FIRMY"),
+            {{QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Firma"), 250}});
     if (listHas("ID_STREDISKA"))
-        m_gridStredisko = make(m_panelFirmyStrediska, "GridStredisko", QStringLiteral("Střediska"),
-                               firmy ? QStringLiteral("select ID, CISLO_STREDISKA, NAZEV_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID_FIRMY "
-                                                      "order by CISLO_STREDISKA")
-                                     : QStringLiteral("select ID, CISLO_STREDISKA, NAZEV_STREDISKA from DOP_STREDISKA order by CISLO_STREDISKA"),
-                               {{QStringLiteral("NAZEV_STREDISKA"), QStringLiteral("Středisko"), 200}, {QStringLiteral("CISLO_STREDISKA"), QStringLiteral("Číslo"), 60}});
+        m_gridStredisko =
+            make(m_panelFirmyStrediska, "GridStredisko", QStringLiteral("Střediska"),
+                 firmy ? QStringLiteral("select ID, CISLO_STREDISKA, NAZEV_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID_FIRMY "
+                                        "order by CISLO_STREDISKA")
+                       : QStringLiteral("select ID, CISLO_STREDISKA, NAZEV_STREDISKA from DOP_STREDISKA order by CISLO_STREDISKA"),
+                 {{QStringLiteral("NAZEV_STREDISKA"), QStringLiteral("Středisko"), 200},
+                  {QStringLiteral("CISLO_STREDISKA"), QStringLiteral("Číslo"), 60}});
     if (listHas("ID_VOZIDLA") || listHas("ID_VOZIDLA_MOTOR"))
         m_gridVozidla = make(m_panelVozidlaRidici, "GridVozidla", QStringLiteral("Vozidla"),
                              QStringLiteral("select ID, VOZIDLO, CISLO_VOZIDLA from DOP_SEL_VOZIDLA where FLAGDEL <> 'T'"),
-                             {{QStringLiteral("VOZIDLO"), QStringLiteral("Vozidlo"), 200}, {QStringLiteral("CISLO_VOZIDLA"), QStringLiteral("Ev. číslo"), 80}});
+                             {{QStringLiteral("VOZIDLO"), QStringLiteral("Vozidlo"), 200},
+                              {QStringLiteral("CISLO_VOZIDLA"), QStringLiteral("Ev. číslo"), 80}});
     if (listHas("ID_RIDICI") || listHas("ID_RIDICI1"))
         m_gridRidici = make(m_panelVozidlaRidici, "GridRidici", QStringLiteral("Řidiči"),
-                            QStringLiteral("select ID, RIDIC from DOP_SEL_RIDICI where FLAGDEL <> 'T'"), {{QStringLiteral("RIDIC"), QStringLiteral("Řidič"), 250}});
+                            QStringLiteral("select ID, RIDIC from DOP_SEL_RIDICI where FLAGDEL <> 'T'"),
+                            {{QStringLiteral("RIDIC"), QStringLiteral("Řidič"), 250}});
 
     for (FilterPickGrid* grid : {m_gridFirma, m_gridVozidla, m_gridRidici}) {
         if (grid)
@@ -481,10 +488,15 @@ void TSabFiltr::StoreRestoreValues(const QString& name, bool store)
         case FilterKind::Check:
             if (store) {
                 const Qt::CheckState state = f.check->checkState();
-                ini->writeString(section, key, state == Qt::Checked ? QStringLiteral("T") : state == Qt::Unchecked ? QStringLiteral("F") : QStringLiteral("*"));
+                ini->writeString(section, key,
+                                 state == Qt::Checked     ? QStringLiteral("T")
+                                 : state == Qt::Unchecked ? QStringLiteral("F")
+                                                          : QStringLiteral("*"));
             } else {
                 const QString value = ini->readString(section, key);
-                f.check->setCheckState(value == QLatin1String("T") ? Qt::Checked : value == QLatin1String("F") ? Qt::Unchecked : Qt::PartiallyChecked);
+                f.check->setCheckState(value == QLatin1String("T")   ? Qt::Checked
+                                       : value == QLatin1String("F") ? Qt::Unchecked
+                                                                     : Qt::PartiallyChecked);
             }
             break;
         case FilterKind::Cislo:
@@ -529,7 +541,8 @@ bool TSabFiltr::collectValues(QList<FilterFieldValue>& values)
                 bool ok = true;
                 const std::optional<QDate> date = typedDate(edit->text(), ok);
                 if (!ok) {
-                    DialogService::instance().warning(QStringLiteral("Datum „%1“ u položky „%2“ není platné.").arg(edit->text().trimmed(), f.popis));
+                    DialogService::instance().warning(
+                        QStringLiteral("Datum „%1“ u položky „%2“ není platné.").arg(edit->text().trimmed(), f.popis));
                     edit->setFocus();
                     return false;
                 }
@@ -553,8 +566,10 @@ bool TSabFiltr::VytvorSQL()
     if (!collectValues(values))
         return false;
     QList<PickSelection> picks;
-    const QPair<PickGrid, FilterPickGrid*> grids[] = {
-        {PickGrid::Firmy, m_gridFirma}, {PickGrid::Strediska, m_gridStredisko}, {PickGrid::Vozidla, m_gridVozidla}, {PickGrid::Ridici, m_gridRidici}};
+    const QPair<PickGrid, FilterPickGrid*> grids[] = {{PickGrid::Firmy, m_gridFirma},
+                                                      {PickGrid::Strediska, m_gridStredisko},
+                                                      {PickGrid::Vozidla, m_gridVozidla},
+                                                      {PickGrid::Ridici, m_gridRidici}};
     for (const auto& [kind, grid] : grids) {
         if (grid)
             picks.append({kind, grid->selectedIds()});
@@ -747,8 +762,8 @@ void TSabFiltr::handleMessage(int message, qint64 wParam, qint64 lParam)
 void TSabFiltr::keyPressEvent(QKeyEvent* event)
 {
     // Enter in a text or number field confirms the filter, as the default button would.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() &&
-        focusWidget()->property(kConfirmsOnEnter).toBool()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget()
+        && focusWidget()->property(kConfirmsOnEnter).toBool()) {
         confirm();
         return;
     }

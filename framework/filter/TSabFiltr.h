@@ -37,11 +37,11 @@ public:
     {
         FilterKind kind = FilterKind::Nedefinovan;
         QString polozka; // the list field
-        QString column;  // its SQL column expression
+        QString column; // its SQL column expression
         QString popis;
         QWidget* panel = nullptr;
         QLineEdit* text = nullptr; // Text; Cislo and Datum "od"
-        QLineEdit* to = nullptr;   // Cislo and Datum "do"
+        QLineEdit* to = nullptr; // Cislo and Datum "do"
         QCheckBox* check = nullptr;
     };
 

@@ -15,7 +15,7 @@
 namespace kvoro {
 
 namespace {
-const char* const kMonths[] = {"01  Leden",  "02  Únor",     "03  Březen", "04  Duben", "05  Květen",    "06  Červen",
+const char* const kMonths[] = {"01  Leden",    "02  Únor",  "03  Březen", "04  Duben", "05  Květen",   "06  Červen",
                                "07  Červenec", "08  Srpen", "09  Září",   "10  Říjen", "11  Listopad", "12  Prosinec"};
 }
 

@@ -27,7 +27,8 @@ double monthKey(int year, int month)
 QString czechDate(const QDate& date)
 {
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-    return QString::number(date.day()) + QLatin1Char('.') + czech.standaloneMonthName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+    return QString::number(date.day()) + QLatin1Char('.') + czech.standaloneMonthName(date.month()) + QLatin1Char(' ')
+           + QString::number(date.year());
 }
 
 } // namespace
@@ -60,7 +61,8 @@ TSabObdobiMesiceFiltr::TSabObdobiMesiceFiltr(QWidget* parent) : TSabForm(parent)
             auto* b = new QToolButton(box);
             b->setObjectName(QString::fromLatin1(name) + (up ? QStringLiteral("Up") : QStringLiteral("Down")));
             b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-            b->setAccessibleName((od ? QStringLiteral("Od ") : QStringLiteral("Do ")) + (up ? QStringLiteral("další měsíc") : QStringLiteral("předchozí měsíc")));
+            b->setAccessibleName((od ? QStringLiteral("Od ") : QStringLiteral("Do "))
+                                 + (up ? QStringLiteral("další měsíc") : QStringLiteral("předchozí měsíc")));
             b->setAutoRepeat(true);
             connect(b, &QToolButton::clicked, this, [this, od, up] { od ? stepOd(up) : stepDo(up); });
             v->addWidget(b);
@@ -146,14 +148,38 @@ void TSabObdobiMesiceFiltr::closeEvent(QCloseEvent* event)
     TSabForm::closeEvent(event);
 }
 
-qint16 TSabObdobiMesiceFiltr::MesicOd() const { return qint16(m_mesicOd->value()); }
-qint16 TSabObdobiMesiceFiltr::RokOd() const { return qint16(m_rokOd->value()); }
-qint16 TSabObdobiMesiceFiltr::MesicDo() const { return qint16(m_mesicDo->value()); }
-qint16 TSabObdobiMesiceFiltr::RokDo() const { return qint16(m_rokDo->value()); }
-void TSabObdobiMesiceFiltr::setMesicOd(int month) { m_mesicOd->setValue(std::clamp(month, 1, 12)); }
-void TSabObdobiMesiceFiltr::setMesicDo(int month) { m_mesicDo->setValue(std::clamp(month, 1, 12)); }
-void TSabObdobiMesiceFiltr::setRokOd(int year) { m_rokOd->setValue(year); }
-void TSabObdobiMesiceFiltr::setRokDo(int year) { m_rokDo->setValue(year); }
+qint16 TSabObdobiMesiceFiltr::MesicOd() const
+{
+    return qint16(m_mesicOd->value());
+}
+qint16 TSabObdobiMesiceFiltr::RokOd() const
+{
+    return qint16(m_rokOd->value());
+}
+qint16 TSabObdobiMesiceFiltr::MesicDo() const
+{
+    return qint16(m_mesicDo->value());
+}
+qint16 TSabObdobiMesiceFiltr::RokDo() const
+{
+    return qint16(m_rokDo->value());
+}
+void TSabObdobiMesiceFiltr::setMesicOd(int month)
+{
+    m_mesicOd->setValue(std::clamp(month, 1, 12));
+}
+void TSabObdobiMesiceFiltr::setMesicDo(int month)
+{
+    m_mesicDo->setValue(std::clamp(month, 1, 12));
+}
+void TSabObdobiMesiceFiltr::setRokOd(int year)
+{
+    m_rokOd->setValue(year);
+}
+void TSabObdobiMesiceFiltr::setRokDo(int year)
+{
+    m_rokDo->setValue(year);
+}
 
 QDate TSabObdobiMesiceFiltr::DatumOd() const
 {

@@ -45,7 +45,8 @@ EditorForm::EditorForm(QWidget* parent) : TSabForm(parent)
     buttons->setObjectName(QStringLiteral("PanelTlacitka"));
     m_buttonRow = new QHBoxLayout(buttons);
     m_btnZapsat = makeButton(QStringLiteral("Zapsat"), QStringLiteral("BtnZapsat"), QStringLiteral("Zapsat a zavřít okno"), buttons);
-    m_btnZapsatDalsi = makeButton(QStringLiteral("a další..."), QStringLiteral("BtnZapsatDalsi"), QStringLiteral("Zapsat a další"), buttons);
+    m_btnZapsatDalsi =
+        makeButton(QStringLiteral("a další..."), QStringLiteral("BtnZapsatDalsi"), QStringLiteral("Zapsat a další"), buttons);
     m_btnStorno = makeButton(QStringLiteral("Storno"), QStringLiteral("BtnStorno"), QStringLiteral("Zavřít bez uložení"), buttons);
     m_buttonRow->addStretch();
     m_buttonRow->addWidget(m_btnZapsat);

@@ -1,7 +1,7 @@
 #include "framework/forms/FieldBinder.h"
 
-#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
+#include "framework/db/ValueFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -365,7 +365,8 @@ QWidget* FieldBinder::validate(QString* message) const
                 *message = b.reason;
             } else if (message) {
                 const DataField* f = m_dataset ? m_dataset->findField(b.field) : nullptr;
-                *message = QStringLiteral("Hodnota \"%1\" není platná").arg(qobject_cast<QLineEdit*>(b.control) ? qobject_cast<QLineEdit*>(b.control)->text() : QString());
+                *message = QStringLiteral("Hodnota \"%1\" není platná")
+                               .arg(qobject_cast<QLineEdit*>(b.control) ? qobject_cast<QLineEdit*>(b.control)->text() : QString());
                 if (f && f->isString() && f->size > 0)
                     *message += QStringLiteral(" (nejvýše %1 znaků)").arg(f->size);
                 *message += QLatin1Char('.');

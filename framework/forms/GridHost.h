@@ -3,8 +3,8 @@
 #include "framework/grid/DataGrid.h"
 
 #include <QList>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 

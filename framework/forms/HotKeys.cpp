@@ -17,9 +17,9 @@ constexpr int kAlt = 0x8000;
 const QHash<int, int>& virtualKeys()
 {
     static const QHash<int, int> map = [] {
-        QHash<int, int> m{{8, Qt::Key_Backspace}, {9, Qt::Key_Tab},     {13, Qt::Key_Return}, {27, Qt::Key_Escape}, {32, Qt::Key_Space},
-                          {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End}, {36, Qt::Key_Home},   {37, Qt::Key_Left},
-                          {38, Qt::Key_Up},       {39, Qt::Key_Right},  {40, Qt::Key_Down},   {45, Qt::Key_Insert}, {46, Qt::Key_Delete}};
+        QHash<int, int> m{{8, Qt::Key_Backspace}, {9, Qt::Key_Tab},       {13, Qt::Key_Return}, {27, Qt::Key_Escape}, {32, Qt::Key_Space},
+                          {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},    {36, Qt::Key_Home},   {37, Qt::Key_Left},
+                          {38, Qt::Key_Up},       {39, Qt::Key_Right},    {40, Qt::Key_Down},   {45, Qt::Key_Insert}, {46, Qt::Key_Delete}};
         for (int f = 0; f < 12; ++f)
             m.insert(112 + f, Qt::Key_F1 + f);
         for (int c = '0'; c <= '9'; ++c)
@@ -36,10 +36,18 @@ const QHash<int, int>& virtualKeys()
 const QList<HotKeyInfo>& hotKeyTable()
 {
     static const QList<HotKeyInfo> table = {
-        {HotKey::New, "New", 114},           {HotKey::Edit, "Edit", 115},          {HotKey::Delete, "Delete", 16430},
-        {HotKey::Refresh, "Refresh", 116},   {HotKey::Print, "Print", 16464},      {HotKey::Nahled, "Nahled", 16462},
-        {HotKey::ZrusitFiltr, "ZrusitFiltr", 49222}, {HotKey::NastavitFiltr, "NastavitFiltr", 16454}, {HotKey::Vyber, "Vyber", 13},
-        {HotKey::Zapsat, "Zapsat", 16397},   {HotKey::ZapsatDalsi, "ZapsatDalsi", 24589}, {HotKey::Ciselnik, "Ciselnik", 16416},
+        {HotKey::New, "New", 114},
+        {HotKey::Edit, "Edit", 115},
+        {HotKey::Delete, "Delete", 16430},
+        {HotKey::Refresh, "Refresh", 116},
+        {HotKey::Print, "Print", 16464},
+        {HotKey::Nahled, "Nahled", 16462},
+        {HotKey::ZrusitFiltr, "ZrusitFiltr", 49222},
+        {HotKey::NastavitFiltr, "NastavitFiltr", 16454},
+        {HotKey::Vyber, "Vyber", 13},
+        {HotKey::Zapsat, "Zapsat", 16397},
+        {HotKey::ZapsatDalsi, "ZapsatDalsi", 24589},
+        {HotKey::Ciselnik, "Ciselnik", 16416},
     };
     return table;
 }

@@ -12,7 +12,7 @@ inline const QChar kPatternItemEnd = QChar(0x00B0);
 
 struct PatternKind
 {
-    QString name;   // as offered, e.g. "číslo v řadě"
+    QString name; // as offered, e.g. "číslo v řadě"
     QString format; // default format, e.g. "CCCCC"
     bool formatShown = true;
     bool formatEditable = false;

@@ -5,7 +5,6 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
@@ -13,6 +12,7 @@
 #include "framework/forms/ListPrinting.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TWindowsSettingsManager.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 
@@ -91,7 +91,8 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
         {TSabCiselnik::ListAction::Tisk, "ActionTisk", "BtnTisk", "Tisk..", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {TSabCiselnik::ListAction::Nahled, "ActionNahled", "BtnNahledTisku", "Náhled tisku", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {TSabCiselnik::ListAction::VsechnyZaznamy, "ActionVsechnyZaznamy", "BtnVsechnyZaznamy", "Zrušit filtr", QKeySequence()},
-        {TSabCiselnik::ListAction::NastavitFiltr, "ActionNastavitFiltr", "BtnNastavitFiltr", "Přefiltrovat data", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {TSabCiselnik::ListAction::NastavitFiltr, "ActionNastavitFiltr", "BtnNastavitFiltr", "Přefiltrovat data",
+         QKeySequence(Qt::CTRL | Qt::Key_F)},
         {TSabCiselnik::ListAction::Export, "ActionExport", nullptr, "Přenést", QKeySequence()},
     };
     for (const ActionDefinition& d : definitions) {
@@ -155,13 +156,14 @@ TSabCiselnik::TSabCiselnik(QWidget* parent) : TSabForm(parent)
     connect(m_btnExport, &QPushButton::clicked, this, &TSabCiselnik::BtnExportClick);
     connect(m_btnZavrit, &QPushButton::clicked, this, &QWidget::close);
 
-    connectGridSignals(m_grid, this, [this](int) { updateActions(); },
-                       [this](int) {
-                           if (TypFormulare == 2)
-                               BtnExportClick();
-                           else
-                               EditExecute();
-                       });
+    connectGridSignals(
+        m_grid, this, [this](int) { updateActions(); },
+        [this](int) {
+            if (TypFormulare == 2)
+                BtnExportClick();
+            else
+                EditExecute();
+        });
     m_layouts = new TWindowsSettingsManager(this, m_toolBar);
     resize(640, 480);
 }
@@ -242,10 +244,15 @@ bool TSabCiselnik::FirstShow()
     m_caption = windowTitle();
     FormHost* host = FormHost::instance();
     if (host) {
-        configureGridMenu(m_grid, host->globalIni(), [host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
-                          [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
+        configureGridMenu(
+            m_grid, host->globalIni(), [host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
+            [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
         loadGridLayout(m_grid, host->userSettings(), formClassName(this), getSettingFileName());
-        setGridFilterRow(m_grid, !parentWidget() || isWindow() ? (host->globalIni() ? host->globalIni()->readBool(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER"), true) : true) : false);
+        setGridFilterRow(
+            m_grid,
+            !parentWidget() || isWindow()
+                ? (host->globalIni() ? host->globalIni()->readBool(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER"), true) : true)
+                : false);
     }
     DialogService& dialogs = DialogService::instance();
     if (ZpravaAktualizace == -1)
@@ -272,7 +279,8 @@ bool TSabCiselnik::FirstShow()
     }
     setAccessibleName(windowTitle());
     HotKeysActivate();
-    const bool filterFirst = (MaFiltr && ZobrazitFiltrPriOtevreni && host && host->option(QStringLiteral("ItemPouzivatFiltr"))) || VzdyZobrazitFiltr;
+    const bool filterFirst =
+        (MaFiltr && ZobrazitFiltrPriOtevreni && host && host->option(QStringLiteral("ItemPouzivatFiltr"))) || VzdyZobrazitFiltr;
     ListFilter* filter = filterFirst ? ensureFilter() : nullptr;
     if (!filter) {
         continueFirstShow();
@@ -582,8 +590,9 @@ void TSabCiselnik::transferValues(const QList<QVariant>& values)
             return;
         TMyIBDataSet& target = *m_targetDataset;
         const int index = target.fieldIndex(m_targetField);
-        const bool integerTarget = index >= 0 && (target.field(index).type == FbType::Integer || target.field(index).type == FbType::SmallInt ||
-                                                  target.field(index).type == FbType::BigInt);
+        const bool integerTarget = index >= 0
+                                   && (target.field(index).type == FbType::Integer || target.field(index).type == FbType::SmallInt
+                                       || target.field(index).type == FbType::BigInt);
         for (const QVariant& value : values) {
             if (VyberVice)
                 target.append();

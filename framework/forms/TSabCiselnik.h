@@ -63,9 +63,9 @@ public:
     int TypFormulare = 0; // 1 browse, 2 select; set by the opener
     int ZpravaAktualizace = -1;
     QString Tabulka;
-    std::function<TSabEdit*()> TridaEditace;     // empty: no editor
-    std::function<QWidget*()> TridaTisku;        // empty: the general print dialog
-    ListFilterClass TridaFiltru;                 // empty: the program's generic filter
+    std::function<TSabEdit*()> TridaEditace; // empty: no editor
+    std::function<QWidget*()> TridaTisku; // empty: the general print dialog
+    ListFilterClass TridaFiltru; // empty: the program's generic filter
     bool MaFiltr = true;
     bool ZobrazitFiltrPriOtevreni = true;
     bool VzdyZobrazitFiltr = false;
@@ -145,7 +145,6 @@ protected:
     // The new or edited row's editor, ready to show.
     TSabEdit* createEditor(EditMode mode);
     virtual void afterOpen() {}
-
 
 private:
     ListFilter* ensureFilter();

@@ -2,8 +2,8 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/routines/DataRoutines.h"
 
 namespace kvoro {
 

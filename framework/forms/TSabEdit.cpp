@@ -4,13 +4,13 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/db/SqlMonitor.h"
-#include "framework/routines/DataRoutines.h"
-#include "framework/routines/DocumentNumbering.h"
 #include "framework/db/SqlText.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentNumbering.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -180,13 +180,15 @@ bool TSabEdit::openRecordSteps()
             m_data->setParam(QStringLiteral("ID"), idRecord);
         } catch (const FbError& e) {
             AddLog(m_data->selectSql());
-            DialogService::instance().warning(QStringLiteral("IBDataEdit.SelectSQL: Nelze předat parametr ID. Kontaktujte výrobce programu\r") + e.text());
+            DialogService::instance().warning(
+                QStringLiteral("IBDataEdit.SelectSQL: Nelze předat parametr ID. Kontaktujte výrobce programu\r") + e.text());
             return false;
         }
         try {
             m_data->open();
         } catch (const FbError& e) {
-            Chyba(QStringLiteral("Záznam nelze otevřít."), QStringLiteral("IBDataEdit: ") + e.text() + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
+            Chyba(QStringLiteral("Záznam nelze otevřít."),
+                  QStringLiteral("IBDataEdit: ") + e.text() + QStringLiteral("\r\nSQL: ") + m_data->selectSql());
             m_data->close();
             return false;
         }
@@ -296,8 +298,8 @@ bool TSabEdit::Ulozit()
     if (!m_data->isOpen()) {
         FbDatabase* database = m_data->database();
         Chyba(QStringLiteral("Záznam nelze uložit."), database && database->isConnected()
-                                                            ? QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu.")
-                                                            : QStringLiteral("Databáze není připojena."));
+                                                          ? QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu.")
+                                                          : QStringLiteral("Databáze není připojena."));
         return false;
     }
     if (!PovinnePolozky() || !drawRunningNumbers())

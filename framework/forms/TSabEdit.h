@@ -26,7 +26,7 @@ public:
     ~TSabEdit() override;
 
     // --- set by the opener ----------------------------------------------------------------------
-    QVariant idRecord = -1;    // key of the edited row
+    QVariant idRecord = -1; // key of the edited row
     int ZpravaAktualizace = -1;
     qint64 OknoVolajici = 0;
     // --- set by the subclass --------------------------------------------------------------------

@@ -3,9 +3,9 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/GridRoutines.h"
+#include "framework/routines/DataRoutines.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,8 +39,8 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
             beforeNewRowPosted();
     });
     // A cell edit is posted by the grid; here it is committed and announced, or refused.
-    connectGridPosts(Grid(), this, [this](int) { afterPost(); },
-                     [](const QString& error) { Chyba(QStringLiteral("Záznam nelze uložit."), error); });
+    connectGridPosts(
+        Grid(), this, [this](int) { afterPost(); }, [](const QString& error) { Chyba(QStringLiteral("Záznam nelze uložit."), error); });
     updateEditButtons();
 }
 
@@ -194,7 +194,8 @@ void TSabEditCiselnik::rereadIfKept()
     // Rows kept through a broken connection are what was read before it: once the row being
     // typed is saved or dropped they are read again (after the post has finished).
     if (IBData()->keptThroughLostConnection())
-        QMetaObject::invokeMethod(this, [this] { RefreshExecute(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { RefreshExecute(); }, Qt::QueuedConnection);
 }
 
 void TSabEditCiselnik::DeleteExecute()

@@ -139,9 +139,9 @@ void TSabForm::keyPressEvent(QKeyEvent* event)
     // Enter moves on like Tab in plain edit boxes; buttons, grids and text areas keep it.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         QWidget* focus = focusWidget();
-        const bool keepsEnter = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractItemView*>(focus) ||
-                                qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-                                qobject_cast<QKeySequenceEdit*>(focus);
+        const bool keepsEnter = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractItemView*>(focus)
+                                || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
+                                || qobject_cast<QKeySequenceEdit*>(focus);
         if (focus && !keepsEnter) {
             focusNextChild();
             return;

@@ -19,7 +19,8 @@ TSabStatistika::TSabStatistika(QWidget* parent) : TSabCiselnik(parent)
     setIconIndex(89);
     MaFiltr = false;
     ZpravaAktualizace = STATISTIKA_CHANGE;
-    for (ListAction which : {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
+    for (ListAction which :
+         {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
         action(which)->setVisible(false);
     m_panelFiltr = new QWidget(ToolBar1());
     m_panelFiltr->setObjectName(QStringLiteral("PanelFiltr"));

@@ -9,8 +9,8 @@
 #include "framework/settings/WindowPlacement.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QDateTime>
+#include <QEvent>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
@@ -149,8 +149,9 @@ void TWindowsSettingsManager::saveUnder(const QString& id, IniFile& ini)
         grid->writeLayout(ini, id + QLatin1Char('_') + grid->objectName());
     if (m_custom) {
         const QString section = id + QStringLiteral("_custom");
-        m_custom(true, [&ini, &section](const QString& key, const QString& value) { ini.writeString(section, key, value); },
-                 [&ini, &section](const QString& key) { return ini.readString(section, key); });
+        m_custom(
+            true, [&ini, &section](const QString& key, const QString& value) { ini.writeString(section, key, value); },
+            [&ini, &section](const QString& key) { return ini.readString(section, key); });
     }
 }
 
@@ -195,8 +196,8 @@ bool TWindowsSettingsManager::renameSelected()
     if (id.isEmpty())
         return false;
     QString name = m_combo->currentText();
-    if (!DialogService::instance().inputText(m_combo->currentText(), QStringLiteral("Zadejte nový název pro nastavení"), name) ||
-        name.trimmed().isEmpty())
+    if (!DialogService::instance().inputText(m_combo->currentText(), QStringLiteral("Zadejte nový název pro nastavení"), name)
+        || name.trimmed().isEmpty())
         return false;
     IniFile ini(filePath());
     if (!writeTogether(ini, [&] { ini.writeString(kAvailable, id, name.trimmed()); }))
@@ -243,18 +244,21 @@ bool TWindowsSettingsManager::load(const QString& id)
     }
     for (QSplitter* splitter : m_form->findChildren<QSplitter*>()) {
         QList<int> sizes;
-        for (const QString& size : ini.readString(id + QLatin1Char('_') + splitter->objectName(), QStringLiteral("Sizes")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& size : ini.readString(id + QLatin1Char('_') + splitter->objectName(), QStringLiteral("Sizes"))
+                                       .split(QLatin1Char(','), Qt::SkipEmptyParts))
             sizes.append(size.toInt());
         if (!sizes.isEmpty())
             splitter->setSizes(sizes);
     }
     for (QTabWidget* pages : m_form->findChildren<QTabWidget*>())
-        pages->setCurrentIndex(ini.readInt(id + QLatin1Char('_') + pages->objectName(), QStringLiteral("PageIndex"), pages->currentIndex()));
+        pages->setCurrentIndex(
+            ini.readInt(id + QLatin1Char('_') + pages->objectName(), QStringLiteral("PageIndex"), pages->currentIndex()));
     for (DataGrid* grid : m_form->findChildren<DataGrid*>())
         grid->readLayout(ini, id + QLatin1Char('_') + grid->objectName());
     if (m_custom) {
         const QString section = id + QStringLiteral("_custom");
-        m_custom(false, [](const QString&, const QString&) {}, [&ini, &section](const QString& key) { return ini.readString(section, key); });
+        m_custom(
+            false, [](const QString&, const QString&) {}, [&ini, &section](const QString& key) { return ini.readString(section, key); });
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "framework/grid/CellText.h"
 
-
 #include <QGlyphRun>
 #include <QPainter>
 #include <QtMath>

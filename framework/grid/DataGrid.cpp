@@ -196,7 +196,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     buildMenu();
     connect(d->view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { d->menu->popup(d->view->viewport()->mapToGlobal(pos)); });
-    connect(d->header, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { d->menu->popup(d->header->mapToGlobal(pos)); });
+    connect(d->header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { d->menu->popup(d->header->mapToGlobal(pos)); });
 }
 
 DataGrid::~DataGrid() = default;
@@ -535,7 +536,8 @@ void DataGrid::groupByColumn(const QString& field, bool group)
 {
     if (columnIndex(field) < 0)
         return;
-    const auto it = std::find_if(d->groups.begin(), d->groups.end(), [&](const SortKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; });
+    const auto it = std::find_if(d->groups.begin(), d->groups.end(),
+                                 [&](const SortKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; });
     if (group == (it != d->groups.end()))
         return;
     if (group)
@@ -1019,7 +1021,8 @@ void DataGrid::buildMenu()
             &DataGrid::showColumnChooser);
     connect(add(d->menu, "ItemAutoWidth", QStringLiteral("Šířky sloupců přizpůsobit šířce okna"), true), &QAction::triggered, this,
             &DataGrid::setAutoWidth);
-    connect(add(d->menu, "ItemBestFit", QStringLiteral("Zvolit optimální šířky sloupců"), false), &QAction::triggered, this, &DataGrid::bestFit);
+    connect(add(d->menu, "ItemBestFit", QStringLiteral("Zvolit optimální šířky sloupců"), false), &QAction::triggered, this,
+            &DataGrid::bestFit);
     connect(add(d->menu, "ItemGroupPanel", QStringLiteral("Zobrazit seskupovací panel"), true), &QAction::triggered, this,
             &DataGrid::setGroupPanelVisible);
     connect(add(d->menu, "ItemGridFilter", QStringLiteral("Používat filtrování přímo v tabulkách"), true), &QAction::triggered, this,
@@ -1100,7 +1103,8 @@ bool DataGrid::exportTo(ExportFormat format, const QString& path)
     const ExportTable table(source, rows ? columns : std::vector<ExportColumn>{}, rows ? d->model->orderedRows() : std::vector<int>{});
     QString error;
     BusyCursor busy;
-    const bool ok = format == ExportFormat::Excel ? writeXlsx(table, path, &error) : writeHtml(table, path, window()->windowTitle(), &error);
+    const bool ok =
+        format == ExportFormat::Excel ? writeXlsx(table, path, &error) : writeHtml(table, path, window()->windowTitle(), &error);
     if (!ok)
         Chyba(QStringLiteral("Export dat se nezdařil."), error);
     return ok;
@@ -1114,9 +1118,9 @@ void DataGrid::exportData(ExportFormat format)
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     if (name.isEmpty())
         name = QStringLiteral("Export");
-    QString path = DialogService::instance().saveFileName(
-        QStringLiteral("Export dat"), name + QLatin1Char('.') + suffix,
-        excel ? QStringLiteral("Microsoft Excel (*.xlsx)") : QStringLiteral("Webová stránka (*.htm *.html)"));
+    QString path = DialogService::instance().saveFileName(QStringLiteral("Export dat"), name + QLatin1Char('.') + suffix,
+                                                          excel ? QStringLiteral("Microsoft Excel (*.xlsx)")
+                                                                : QStringLiteral("Webová stránka (*.htm *.html)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -1141,7 +1145,8 @@ bool DataGrid::writeLayout(IniFile& ini, const QString& section) const
     for (int v = 0; v < d->header->count(); ++v) {
         const int logical = d->header->logicalIndex(v);
         const bool hidden = d->header->isSectionHidden(logical);
-        state.columns.push_back({d->model->columnField(logical), hidden ? d->widths.value(logical) : d->header->sectionSize(logical), !hidden});
+        state.columns.push_back(
+            {d->model->columnField(logical), hidden ? d->widths.value(logical) : d->header->sectionSize(logical), !hidden});
     }
     for (const SortKey& k : std::as_const(d->sort))
         state.sort.push_back({k.field, k.descending});
@@ -1212,16 +1217,17 @@ QString DataGrid::layoutSection() const
 
 bool DataGrid::saveLayout(const UserSettingsFolder& folder, const QString& className, const QString& fileName, bool enabled) const
 {
-    return SaveGrid(folder, className, fileName, layoutSection(), d->autoWidth,
-                    [this](IniFile& ini, const QString& section) { return writeLayout(ini, section); }, enabled);
+    return SaveGrid(
+        folder, className, fileName, layoutSection(), d->autoWidth,
+        [this](IniFile& ini, const QString& section) { return writeLayout(ini, section); }, enabled);
 }
 
 bool DataGrid::loadLayout(const UserSettingsFolder& folder, const QString& className, const QString& fileName)
 {
     bool autoWidth = d->autoWidth;
     const bool loaded = LoadGrid(
-        folder, className, fileName, layoutSection(), [this](const IniFile& ini, const QString& section) { return readLayout(ini, section); },
-        autoWidth);
+        folder, className, fileName, layoutSection(),
+        [this](const IniFile& ini, const QString& section) { return readLayout(ini, section); }, autoWidth);
     if (loaded)
         setAutoWidth(autoWidth);
     return loaded;

@@ -61,12 +61,12 @@ public:
     struct Column
     {
         QString field;
-        QString caption;               // empty: the field name
-        int width = 0;                 // 0: from the field's kind and size
+        QString caption; // empty: the field name
+        int width = 0; // 0: from the field's kind and size
         bool visible = true;
-        Qt::Alignment alignment = {};  // empty: numbers right, the rest left
+        Qt::Alignment alignment = {}; // empty: numbers right, the rest left
         SummaryKind summary = SummaryKind::None;
-        bool button = false;           // the cell has a look-up button (Ctrl+Space, best fit)
+        bool button = false; // the cell has a look-up button (Ctrl+Space, best fit)
         bool readOnly = false;
         QString format; // a number's display format ("# ##0.0 %"); empty: the program's own
         bool checkBox = false; // a 'T'/'F' flag shown and edited as a check box
@@ -89,7 +89,7 @@ public:
     // Where the user was, by key, to come back to after the rows were re-read.
     struct Position
     {
-        QVariant key;    // the focused row's key (or its neighbour's)
+        QVariant key; // the focused row's key (or its neighbour's)
         QVariant topKey; // the key of the row at the top of the view
         int topRow = -1; // view row at the top, when the key is gone
         int currentRow = -1;

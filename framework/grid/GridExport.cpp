@@ -1,7 +1,7 @@
 #include "framework/grid/GridExport.h"
 
-#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
+#include "framework/db/ValueFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,8 +193,8 @@ bool writeXlsx(const ExportTable& table, const QString& path, QString* error)
                     result = worksheet_write_string(sheet, row, col, table.text(r, c).toUtf8().constData(), nullptr);
                 } else {
                     lxw_datetime dt = toExcel(cell.date, cell.time);
-                    result = worksheet_write_datetime(sheet, row, col, &dt,
-                                                      cell.kind == ExportCell::Kind::Date ? dateFormat : dateTimeFormat);
+                    result =
+                        worksheet_write_datetime(sheet, row, col, &dt, cell.kind == ExportCell::Kind::Date ? dateFormat : dateTimeFormat);
                 }
                 break;
             case ExportCell::Kind::Time: {

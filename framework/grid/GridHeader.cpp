@@ -155,7 +155,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     const QRect text = caption.adjusted(4, 0, -4 - markRoom, 0);
     const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
     painter->setPen(color);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
     if (mark == m_marks.cend())
         return;
     const QRect arrow(caption.right() - 13, caption.center().y() - 4, 9, 8);
@@ -216,8 +217,8 @@ void GridHeader::startGroupDrag()
     {
         // End the header's own press where it began, so that it neither moves nor sorts.
         const QSignalBlocker quiet(this);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), QPointF(mapToGlobal(m_pressPos)), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), QPointF(mapToGlobal(m_pressPos)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
     }
     const auto* gridModel = qobject_cast<const GridModel*>(model());

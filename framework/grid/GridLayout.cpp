@@ -38,8 +38,8 @@ bool GridLayoutState::writeTo(IniFile& ini, const QString& section) const
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         ok = ini.writeString(section, QStringLiteral("Column%1").arg(i + 1),
-                             QStringLiteral("%1,%2,%3").arg(c.field).arg(c.width).arg(c.visible ? 1 : 0)) &&
-             ok;
+                             QStringLiteral("%1,%2,%3").arg(c.field).arg(c.width).arg(c.visible ? 1 : 0))
+             && ok;
     }
     ok = ini.writeString(section, QStringLiteral("Sort"), keysText(sort)) && ok;
     ok = ini.writeString(section, QStringLiteral("Group"), keysText(groups)) && ok;

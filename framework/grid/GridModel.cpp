@@ -1,8 +1,8 @@
 #include "framework/grid/GridModel.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
+#include "framework/db/ValueFormat.h"
 
 #include <QColor>
 #include <QDataStream>
@@ -305,7 +305,8 @@ void GridModel::fetchAllRows()
 
 qint64 GridModel::memoryUsed() const
 {
-    qint64 bytes = qint64(m_view.order.capacity() * sizeof(int) + m_items.capacity() * sizeof(ViewItem) + m_inverse.capacity() * sizeof(int));
+    qint64 bytes =
+        qint64(m_view.order.capacity() * sizeof(int) + m_items.capacity() * sizeof(ViewItem) + m_inverse.capacity() * sizeof(int));
     for (const RowGroup& g : m_view.groups)
         bytes += qint64(sizeof(RowGroup)) + (g.text.capacity() + g.path.capacity()) * 2 + g.sums.size() * qint64(sizeof(QVariant));
     return bytes;

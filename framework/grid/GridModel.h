@@ -15,7 +15,7 @@ namespace kvoro {
 struct GridModelColumn
 {
     QString field;
-    QString caption;             // empty: the field name
+    QString caption; // empty: the field name
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     SummaryKind summary = SummaryKind::None;
     bool readOnly = false;

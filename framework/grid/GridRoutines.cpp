@@ -2,10 +2,10 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/grid/GridModel.h"
+#include "framework/routines/DataRoutines.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>

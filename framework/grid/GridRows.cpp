@@ -1,7 +1,7 @@
 #include "framework/grid/GridRows.h"
 
-#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
+#include "framework/db/ValueFormat.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -350,8 +350,8 @@ bool FilterMatcher::matches(const QVariant& value, const QString& shownText) con
         return false;
     case Kind::Contains:
         // Numbers are shown with group spaces; "15000" finds "15 000,00" too.
-        return shownText.contains(m_text, Qt::CaseInsensitive) ||
-               (m_field.isNumeric() && withoutGroupSpaces(shownText).contains(withoutGroupSpaces(m_text)));
+        return shownText.contains(m_text, Qt::CaseInsensitive)
+               || (m_field.isNumeric() && withoutGroupSpaces(shownText).contains(withoutGroupSpaces(m_text)));
     case Kind::Compare:
         break;
     }
@@ -532,7 +532,8 @@ ViewResult computeView(const RowSource& source, const ViewSpec& spec)
     std::vector<SortColumn> keys = validKeys(source, spec.groups);
     const size_t groupLevels = keys.size();
     for (const SortColumn& s : validKeys(source, spec.sort)) {
-        const bool grouped = std::any_of(keys.begin(), keys.begin() + long(groupLevels), [&](const SortColumn& g) { return g.field == s.field; });
+        const bool grouped =
+            std::any_of(keys.begin(), keys.begin() + long(groupLevels), [&](const SortColumn& g) { return g.field == s.field; });
         if (!grouped)
             keys.push_back(s);
     }

@@ -126,8 +126,8 @@ struct RowGroup
     int first = 0;
     int count = 0;
     QVariant value;
-    QString text;     // the value as shown
-    QString path;     // identifies the group across re-computations (collapsed state)
+    QString text; // the value as shown
+    QString path; // identifies the group across re-computations (collapsed state)
     QVariantList sums; // one per summary of the view
 };
 
@@ -135,16 +135,16 @@ struct ViewSpec
 {
     std::vector<ColumnFilter> filters;
     std::vector<SortColumn> groups; // outer level first; each sorts its level
-    std::vector<SortColumn> sort;   // within the innermost groups
+    std::vector<SortColumn> sort; // within the innermost groups
     std::vector<GridSummary> summaries;
     int keepRow = -1; // shown whatever the filters say: the row the user is filling in
 };
 
 struct ViewResult
 {
-    std::vector<int> order;       // source rows that pass the filters, in view order
+    std::vector<int> order; // source rows that pass the filters, in view order
     std::vector<RowGroup> groups; // pre-order: each group right before its sub-groups
-    QVariantList totals;          // one per summary, over every row of `order`
+    QVariantList totals; // one per summary, over every row of `order`
 };
 
 ViewResult computeView(const RowSource& source, const ViewSpec& spec);
@@ -152,7 +152,7 @@ ViewResult computeView(const RowSource& source, const ViewSpec& spec);
 // One line of the view: a data row or the header of a group.
 struct ViewItem
 {
-    int row = -1;   // source row; -1 for a group header
+    int row = -1; // source row; -1 for a group header
     int group = -1; // index into ViewResult::groups for a header, the innermost group of a data row
     bool isGroup() const { return row < 0; }
 };

@@ -11,7 +11,7 @@ class QPainter;
 namespace kvoro::gridui {
 
 QString columnMimeType(); // a header dragged towards the grouping panel
-QString groupMimeType();  // a grouped column dragged out of the panel
+QString groupMimeType(); // a grouped column dragged out of the panel
 
 // A filled triangle in the box: sort marks, group expanders, chip arrows.
 void drawTriangle(QPainter* painter, const QRect& box, Qt::ArrowType direction, const QColor& color);

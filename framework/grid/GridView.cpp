@@ -74,7 +74,7 @@ void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option
     const GridModel* gridModel = m_grid->model();
     const QHeaderView* h = header();
     const int row = index.row();
-    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+    const QPalette::ColorGroup group = !isEnabled()                            ? QPalette::Disabled
                                        : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                : QPalette::Inactive;
     const bool selected = selectionModel() && selectionModel()->isRowSelected(row, index.parent());
@@ -136,8 +136,9 @@ void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option
         if (!m_cellText.draw(painter, QPoint(x, baseline), text))
             painter->drawText(QPoint(x, baseline), text); // the struck-out font strikes it
         else if (deleted)
-            painter->fillRect(QRect(x, baseline - metrics.strikeOutPos(), std::min(width, room.right() + 1 - x), std::max(1, metrics.lineWidth())),
-                              painter->pen().color());
+            painter->fillRect(
+                QRect(x, baseline - metrics.strikeOutPos(), std::min(width, room.right() + 1 - x), std::max(1, metrics.lineWidth())),
+                painter->pen().color());
         if (!fits)
             painter->setClipping(false);
     }
@@ -158,7 +159,7 @@ void GridView::drawDataRow(QPainter* painter, const QStyleOptionViewItem& option
 void GridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QHeaderView* h = header();
-    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+    const QPalette::ColorGroup group = !isEnabled()                            ? QPalette::Disabled
                                        : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                : QPalette::Inactive;
     const bool selected = selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
@@ -177,7 +178,8 @@ void GridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& optio
     const QString label = index.data(GridModel::GroupLabelRole).toString();
     const int labelStart = expander.right() + 6;
     const int labelEnd = labelStart + metrics.horizontalAdvance(label) + 8;
-    painter->drawText(QRect(labelStart, rowRect.y(), rowRect.right() - labelStart, rowRect.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter->drawText(QRect(labelStart, rowRect.y(), rowRect.right() - labelStart, rowRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      label);
     const GridModel* gridModel = m_grid->model();
     for (int v = 0; v < h->count(); ++v) {
         const int logical = h->logicalIndex(v);
@@ -214,9 +216,10 @@ void GridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString text = event->text();
-    const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool startsEditing = (editTriggers() & QAbstractItemView::AnyKeyPressed) && current.isValid() &&
-                               (gridModel->flags(current) & Qt::ItemIsEditable);
+    const bool typing =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool startsEditing =
+        (editTriggers() & QAbstractItemView::AnyKeyPressed) && current.isValid() && (gridModel->flags(current) & Qt::ItemIsEditable);
     if (typing && state() != EditingState && !startsEditing) {
         m_grid->startIncrementalSearch(text);
         event->accept();

@@ -87,8 +87,8 @@ void GroupPanel::paintEvent(QPaintEvent*)
         painter.drawRect(chip.rect.adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(chip.rect.adjusted(6, 0, -18, 0), Qt::AlignLeft | Qt::AlignVCenter, chip.caption);
-        drawTriangle(&painter, QRect(chip.rect.right() - 14, chip.rect.center().y() - 4, 9, 8), chip.descending ? Qt::DownArrow : Qt::UpArrow,
-                     palette().color(QPalette::ButtonText));
+        drawTriangle(&painter, QRect(chip.rect.right() - 14, chip.rect.center().y() - 4, 9, 8),
+                     chip.descending ? Qt::DownArrow : Qt::UpArrow, palette().color(QPalette::ButtonText));
     }
 }
 
@@ -128,8 +128,8 @@ void GroupPanel::mousePressEvent(QMouseEvent* event)
 
 void GroupPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed < 0 || !(event->buttons() & Qt::LeftButton) ||
-        (event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+    if (m_pressed < 0 || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     const Chip chip = chips().value(m_pressed);
     m_pressed = -1;

@@ -19,79 +19,78 @@ namespace kvoro {
 
 // The rows a report prints, copied out of a dataset so that printing never
 // moves a list.
-struct ReportTable {
-  QList<DataField> fields;
-  std::vector<QVariantList> rows;
+struct ReportTable
+{
+    QList<DataField> fields;
+    std::vector<QVariantList> rows;
 
-  int fieldIndex(const QString &name) const;
-  QVariant value(int row, const QString &name) const;
-  // Every row of the dataset (the rest is fetched first); the dataset's cursor
-  // stays.
-  static ReportTable fromDataSet(TMyIBDataSet &dataset);
+    int fieldIndex(const QString& name) const;
+    QVariant value(int row, const QString& name) const;
+    // Every row of the dataset (the rest is fetched first); the dataset's cursor
+    // stays.
+    static ReportTable fromDataSet(TMyIBDataSet& dataset);
 };
 
-struct ReportData {
-  ReportTable master;
-  // The rows of detail n (1–6) for one master row; empty when not linked.
-  std::function<ReportTable(int detail, int masterRow)> detail;
-  QStringList parameters;
-  // Fields whose display format is fixed by the caller (column name → format).
-  QHash<QString, QString> formats;
+struct ReportData
+{
+    ReportTable master;
+    // The rows of detail n (1–6) for one master row; empty when not linked.
+    std::function<ReportTable(int detail, int masterRow)> detail;
+    QStringList parameters;
+    // Fields whose display format is fixed by the caller (column name → format).
+    QHash<QString, QString> formats;
 };
 
 // One text or line placed on a page, in millimetres from the page's top left.
-struct PlacedItem {
-  QRectF rect;
-  QString text;
-  QFont font;
-  Qt::Alignment align = Qt::AlignLeft;
-  bool line = false;
+struct PlacedItem
+{
+    QRectF rect;
+    QString text;
+    QFont font;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool line = false;
 };
 
-struct ReportPage {
-  std::vector<PlacedItem> items;
+struct ReportPage
+{
+    std::vector<PlacedItem> items;
 };
 
 // A laid-out report: its pages, ready for the printer, a PDF, an HTML page or
 // plain text.
-class ReportDocument {
+class ReportDocument
+{
 public:
-  // Lays the rows out; a layout without bands prints as the generic list of
-  // `fallbackColumns`.
-  static ReportDocument build(const ReportLayout &layout,
-                              const ReportData &data,
-                              const QList<ListColumn> &fallbackColumns = {});
+    // Lays the rows out; a layout without bands prints as the generic list of
+    // `fallbackColumns`.
+    static ReportDocument build(const ReportLayout& layout, const ReportData& data, const QList<ListColumn>& fallbackColumns = {});
 
-  const std::vector<ReportPage> &pages() const { return m_pages; }
-  int pageCount() const { return int(m_pages.size()); }
-  QSizeF pageSizeMm() const { return m_pageSize; }
-  bool landscape() const { return m_landscape; }
-  QString title() const { return m_title; }
+    const std::vector<ReportPage>& pages() const { return m_pages; }
+    int pageCount() const { return int(m_pages.size()); }
+    QSizeF pageSizeMm() const { return m_pageSize; }
+    bool landscape() const { return m_landscape; }
+    QString title() const { return m_title; }
 
-  // Paints one page scaled to the painter's device (dots per millimetre).
-  void paintPage(QPainter &painter, int page, double dotsPerMm) const;
-  // Prints pages `from`–`to` (1-based, 0 = all) `copies` times; false with the
-  // reason.
-  bool print(QPrinter &printer, int from = 0, int to = 0, int copies = 1,
-             QString *error = nullptr) const;
-  bool writePdf(const QString &path, QString *error = nullptr) const;
-  // One page as a complete HTML document; the charset is declared unless empty.
-  QString htmlPage(int page,
-                   const QString &charset = QStringLiteral("utf-8")) const;
-  bool writeHtmlPage(const QString &path, int page,
-                     QString *error = nullptr) const;
-  // The report as fixed-pitch text in plain ASCII (10 characters an inch, 6
-  // lines an inch), pages separated by form feeds: for printers driven as text.
-  QString plainText() const;
-  // The plain text printed in a fixed-pitch font.
-  bool printPlainText(QPrinter &printer, int from = 0, int to = 0,
-                      int copies = 1, QString *error = nullptr) const;
+    // Paints one page scaled to the painter's device (dots per millimetre).
+    void paintPage(QPainter& painter, int page, double dotsPerMm) const;
+    // Prints pages `from`–`to` (1-based, 0 = all) `copies` times; false with the
+    // reason.
+    bool print(QPrinter& printer, int from = 0, int to = 0, int copies = 1, QString* error = nullptr) const;
+    bool writePdf(const QString& path, QString* error = nullptr) const;
+    // One page as a complete HTML document; the charset is declared unless empty.
+    QString htmlPage(int page, const QString& charset = QStringLiteral("utf-8")) const;
+    bool writeHtmlPage(const QString& path, int page, QString* error = nullptr) const;
+    // The report as fixed-pitch text in plain ASCII (10 characters an inch, 6
+    // lines an inch), pages separated by form feeds: for printers driven as text.
+    QString plainText() const;
+    // The plain text printed in a fixed-pitch font.
+    bool printPlainText(QPrinter& printer, int from = 0, int to = 0, int copies = 1, QString* error = nullptr) const;
 
 private:
-  std::vector<ReportPage> m_pages;
-  QSizeF m_pageSize{210, 297};
-  bool m_landscape = false;
-  QString m_title;
+    std::vector<ReportPage> m_pages;
+    QSizeF m_pageSize{210, 297};
+    bool m_landscape = false;
+    QString m_title;
 };
 
 } // namespace kvoro

@@ -18,8 +18,8 @@ void NastavEnable(const QList<QWidget*>& controls, bool enabled)
         control->setEnabled(enabled);
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && !combo->isEditable()) {
             QPalette palette = combo->palette();
-            const QColor colour = combo->parentWidget() ? combo->parentWidget()->palette().color(QPalette::Window)
-                                                        : palette.color(QPalette::Window);
+            const QColor colour =
+                combo->parentWidget() ? combo->parentWidget()->palette().color(QPalette::Window) : palette.color(QPalette::Window);
             palette.setColor(QPalette::Disabled, QPalette::Base, colour);
             palette.setColor(QPalette::Disabled, QPalette::Button, colour);
             combo->setPalette(palette);

@@ -93,8 +93,8 @@ qint64 GetRecordsCount(FbDatabase& database, const QString& select, bool onlyWit
 QVariant LookUpHodnota_2(FbDatabase& database, const QVariant& key, const QString& relation, const QString& keyColumn,
                          const QString& expression)
 {
-    const QString sql = QStringLiteral("Select (") + expression + QStringLiteral(") as RESULT from ") + relation + QStringLiteral(" where ") +
-                        keyColumn + QStringLiteral("=:KEY_VALUE");
+    const QString sql = QStringLiteral("Select (") + expression + QStringLiteral(") as RESULT from ") + relation + QStringLiteral(" where ")
+                        + keyColumn + QStringLiteral("=:KEY_VALUE");
     try {
         return database.selectValue(sql, {{QStringLiteral("KEY_VALUE"), key}});
     } catch (const std::exception& e) {
@@ -146,10 +146,10 @@ UpdateStatements BuildUpdateStatements(FbDatabase& database, const QString& rela
     result.keyColumn = key;
     result.columns = columns;
     if (!columns.isEmpty()) {
-        result.insertSql = QStringLiteral("Insert into ") + relation + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                           QStringLiteral(") values (") + markers.join(QStringLiteral(", ")) + QStringLiteral(")");
-        result.modifySql = QStringLiteral("Update ") + relation + QStringLiteral(" set ") + assignments.join(QStringLiteral(", ")) +
-                           QStringLiteral(" where ") + key + QStringLiteral(" = :OLD_") + key;
+        result.insertSql = QStringLiteral("Insert into ") + relation + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                           + QStringLiteral(") values (") + markers.join(QStringLiteral(", ")) + QStringLiteral(")");
+        result.modifySql = QStringLiteral("Update ") + relation + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
+                           + QStringLiteral(" where ") + key + QStringLiteral(" = :OLD_") + key;
     }
     result.deleteSql = QStringLiteral("Delete from ") + relation + QStringLiteral(" where ") + key + QStringLiteral(" = :OLD_") + key;
 
@@ -243,7 +243,8 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
         QStringList markers;
         for (const QString& name : std::as_const(names))
             markers.append(QLatin1Char(':') + name);
-        statement.prepare(QStringLiteral("EXECUTE PROCEDURE ") + procedure + (names.isEmpty() ? QString() : QLatin1Char(' ') + markers.join(QStringLiteral(", "))));
+        statement.prepare(QStringLiteral("EXECUTE PROCEDURE ") + procedure
+                          + (names.isEmpty() ? QString() : QLatin1Char(' ') + markers.join(QStringLiteral(", "))));
         const int skipField = dataset.fieldIndex(QStringLiteral("NEUKLADAT"));
         // All or nothing, so that saving again after a failure does not send rows twice.
         FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_SAVE"));
@@ -263,7 +264,9 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
                 }
             }
             if (statement.hasParameter(QStringLiteral("IUD"))) {
-                const char* iud = change.kind == TMyIBDataSet::UpdateKind::Modified ? "U" : change.kind == TMyIBDataSet::UpdateKind::Inserted ? "I" : "D";
+                const char* iud = change.kind == TMyIBDataSet::UpdateKind::Modified   ? "U"
+                                  : change.kind == TMyIBDataSet::UpdateKind::Inserted ? "I"
+                                                                                      : "D";
                 statement.setParameter(QStringLiteral("IUD"), QString::fromLatin1(iud));
             }
             statement.execute();
@@ -312,9 +315,10 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
 
 bool NastavGenerator(FbDatabase& database, const QString& generator, qint64 value)
 {
-    if (dialogs().question(QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu ") + QString::number(value) +
-                               QStringLiteral("?"),
-                           {BtnYes, BtnNo}) != BtnYes)
+    if (dialogs().question(QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu ") + QString::number(value)
+                               + QStringLiteral("?"),
+                           {BtnYes, BtnNo})
+        != BtnYes)
         return false;
     try {
         database.executeImmediate(QStringLiteral("SET GENERATOR ") + generator + QStringLiteral(" TO ") + QString::number(value));
@@ -328,8 +332,8 @@ bool NastavGenerator(FbDatabase& database, const QString& generator, qint64 valu
 qint64 OpravitGenerator(FbDatabase& database, const QString& generator, const QString& relation)
 {
     if (!(TestPravo(database.userName(), relation) & (RightSelect | RightAll))) {
-        dialogs().warning(QStringLiteral("Nemáte oprávnění číst z tabulky ") + relation + QStringLiteral(". Generátor ") + generator +
-                          QStringLiteral(" nelze opravit."));
+        dialogs().warning(QStringLiteral("Nemáte oprávnění číst z tabulky ") + relation + QStringLiteral(". Generátor ") + generator
+                          + QStringLiteral(" nelze opravit."));
         return -1;
     }
     try {
@@ -344,23 +348,98 @@ qint64 OpravitGenerator(FbDatabase& database, const QString& generator, const QS
 
 QList<QPair<QString, QString>> GeneratorRepairList()
 {
-    static const char* const relations[] = {
-        "ALL_BANKY", "ALL_DATA_CHANGE", "ALL_DEFINICE_FILTRU", "ALL_FILTR", "ALL_FIRMY", "ALL_FIRMY_TYPY", "ALL_FIRMY_VAZBY",
-        "ALL_FIRMY_ZASTUPCI", "ALL_FORMATY_CISEL", "ALL_KURZOVNI_LISTKY", "ALL_KURZY", "ALL_MENY", "ALL_MESTA",
-        "ALL_OPATRENI_VYSE_DIET", "ALL_STATY", "ALL_TYPY_FIREM", "ALL_UZIVATELE", "ALL_ZAHR_DIETY", "DOP_CINNOSTI", "DOP_DIETY",
-        "DOP_DRUHY_NAKLADU", "DOP_DRUHY_NAPLNI", "DOP_DRUHY_PNEU", "DOP_DRUHY_VOZIDEL", "DOP_EMISE", "DOP_EV_DIET_DETAIL",
-        "DOP_EV_DIET", "DOP_GO", "DOP_HLASENI_TERMINU", "DOP_KODY_POPLATKU", "DOP_MZDOVE_TARIFY", "DOP_NAKLADY_NA_VOZIDLO",
-        "DOP_NASTAVENI_TACHOMETRU", "DOP_NAZVY_PNEU", "DOP_NEHODY", "DOP_PALIVA", "DOP_PARAMETRY", "DOP_PLATEBNI_KARTY",
-        "DOP_PNEU_MANIPULACE", "DOP_RIDICI", "DOP_SABLONY_TRAS_DET", "DOP_SABLONY_TRAS", "DOP_SERVIS_POLOZKY", "DOP_SERVIS_UKONY",
-        "DOP_SERVIS_VOZIDEL", "DOP_SKOLENI_BP", "DOP_SKOLENI_RIDICU_DRUHY", "DOP_SKOLENI_RIDICU", "DOP_STAZKY_CERPANI",
-        "DOP_STAZKY", "DOP_STAZKY_NAKL_VYKL", "DOP_STAZKY_NAKLADY", "DOP_STAZKY_VYUCTOVANI", "DOP_STAZKY_ZADNI_STRANA", "DOP_STK",
-        "DOP_STREDISKA", "DOP_VOZIDLA", "DOP_VYMENY_NAPLNI", "DOP_VYMENY_PNEU_DET", "DOP_VYMENY_PNEU", "DOP_ZALOHY_DIET_DETAIL",
-        "DOP_ZALOHY_DIET", "DOP_ZDR_PROHLIDKY", "DOP_ZPUSOBY_NAKL_VYKL", "FAKT_PRIJATE", "FAKT_PRIJATE_POL", "FAKT_PRIJATE_RADY",
-        "FAKT_PRIJATE_UHRADY", "FAKT_VYDANE", "FAKT_VYDANE_POL", "FAKT_VYDANE_RADY", "FAKT_VYDANE_UHRADY", "KNIHA_JIZD",
-        "PRAVA_ROLE", "PRAVA_SKUPINY", "PRAVA_SKUPINY_TAB", "SK_ACCESS_HISTORY", "SPE_DODACI_PODMINKY", "SPE_DRUHY_NASTAVEB_VOZU",
-        "SPE_PREPRAVY", "SPE_PREPRAVY_OST_NAKLADY", "SPE_PREPRAVY_OST_VYNOSY", "SPE_RADY_PREPRAV", "SPE_RADY_ZASILEK", "SPE_SPZ",
-        "SPE_STAVY_ZASILEK", "SPE_VAZEBNI_ZAS_PRE", "SPE_ZASILKY", "SPE_ZASILKY_OST_NAKLADY", "SPE_ZASILKY_OST_VYNOSY",
-        "SPE_ZASILKY_ZBOZI", "SPE_ZASILKY_FAKT_POL"};
+    static const char* const relations[] = {"ALL_BANKY",
+                                            "ALL_DATA_CHANGE",
+                                            "ALL_DEFINICE_FILTRU",
+                                            "ALL_FILTR",
+                                            "ALL_FIRMY",
+                                            "ALL_FIRMY_TYPY",
+                                            "ALL_FIRMY_VAZBY",
+                                            "ALL_FIRMY_ZASTUPCI",
+                                            "ALL_FORMATY_CISEL",
+                                            "ALL_KURZOVNI_LISTKY",
+                                            "ALL_KURZY",
+                                            "ALL_MENY",
+                                            "ALL_MESTA",
+                                            "ALL_OPATRENI_VYSE_DIET",
+                                            "ALL_STATY",
+                                            "ALL_TYPY_FIREM",
+                                            "ALL_UZIVATELE",
+                                            "ALL_ZAHR_DIETY",
+                                            "DOP_CINNOSTI",
+                                            "DOP_DIETY",
+                                            "DOP_DRUHY_NAKLADU",
+                                            "DOP_DRUHY_NAPLNI",
+                                            "DOP_DRUHY_PNEU",
+                                            "DOP_DRUHY_VOZIDEL",
+                                            "DOP_EMISE",
+                                            "DOP_EV_DIET_DETAIL",
+                                            "DOP_EV_DIET",
+                                            "DOP_GO",
+                                            "DOP_HLASENI_TERMINU",
+                                            "DOP_KODY_POPLATKU",
+                                            "DOP_MZDOVE_TARIFY",
+                                            "DOP_NAKLADY_NA_VOZIDLO",
+                                            "DOP_NASTAVENI_TACHOMETRU",
+                                            "DOP_NAZVY_PNEU",
+                                            "DOP_NEHODY",
+                                            "DOP_PALIVA",
+                                            "DOP_PARAMETRY",
+                                            "DOP_PLATEBNI_KARTY",
+                                            "DOP_PNEU_MANIPULACE",
+                                            "DOP_RIDICI",
+                                            "DOP_SABLONY_TRAS_DET",
+                                            "DOP_SABLONY_TRAS",
+                                            "DOP_SERVIS_POLOZKY",
+                                            "DOP_SERVIS_UKONY",
+                                            "DOP_SERVIS_VOZIDEL",
+                                            "DOP_SKOLENI_BP",
+                                            "DOP_SKOLENI_RIDICU_DRUHY",
+                                            "DOP_SKOLENI_RIDICU",
+                                            "DOP_STAZKY_CERPANI",
+                                            "DOP_STAZKY",
+                                            "DOP_STAZKY_NAKL_VYKL",
+                                            "DOP_STAZKY_NAKLADY",
+                                            "DOP_STAZKY_VYUCTOVANI",
+                                            "DOP_STAZKY_ZADNI_STRANA",
+                                            "DOP_STK",
+                                            "DOP_STREDISKA",
+                                            "DOP_VOZIDLA",
+                                            "DOP_VYMENY_NAPLNI",
+                                            "DOP_VYMENY_PNEU_DET",
+                                            "DOP_VYMENY_PNEU",
+                                            "DOP_ZALOHY_DIET_DETAIL",
+                                            "DOP_ZALOHY_DIET",
+                                            "DOP_ZDR_PROHLIDKY",
+                                            "DOP_ZPUSOBY_NAKL_VYKL",
+                                            "FAKT_PRIJATE",
+                                            "FAKT_PRIJATE_POL",
+                                            "FAKT_PRIJATE_RADY",
+                                            "FAKT_PRIJATE_UHRADY",
+                                            "FAKT_VYDANE",
+                                            "FAKT_VYDANE_POL",
+                                            "FAKT_VYDANE_RADY",
+                                            "FAKT_VYDANE_UHRADY",
+                                            "KNIHA_JIZD",
+                                            "PRAVA_ROLE",
+                                            "PRAVA_SKUPINY",
+                                            "PRAVA_SKUPINY_TAB",
+                                            "SK_ACCESS_HISTORY",
+                                            "SPE_DODACI_PODMINKY",
+                                            "SPE_DRUHY_NASTAVEB_VOZU",
+                                            "SPE_PREPRAVY",
+                                            "SPE_PREPRAVY_OST_NAKLADY",
+                                            "SPE_PREPRAVY_OST_VYNOSY",
+                                            "SPE_RADY_PREPRAV",
+                                            "SPE_RADY_ZASILEK",
+                                            "SPE_SPZ",
+                                            "SPE_STAVY_ZASILEK",
+                                            "SPE_VAZEBNI_ZAS_PRE",
+                                            "SPE_ZASILKY",
+                                            "SPE_ZASILKY_OST_NAKLADY",
+                                            "SPE_ZASILKY_OST_VYNOSY",
+                                            "SPE_ZASILKY_ZBOZI",
+                                            "SPE_ZASILKY_FAKT_POL"};
     QList<QPair<QString, QString>> list;
     for (const char* relation : relations) {
         const QString name = QString::fromLatin1(relation);
@@ -421,8 +500,8 @@ bool RefreshData(TMyIBDataSet& dataset, const QVariant& key, bool restartTransac
     }
     dataset.enableControls();
     if (monitor)
-        AddLog(QStringLiteral("\r\nRefreshData execute time = ") + QString::number(double(timer.elapsed()) / 1000.0, 'f', 3) +
-               QStringLiteral(" s") + QStringLiteral("\r\n"));
+        AddLog(QStringLiteral("\r\nRefreshData execute time = ") + QString::number(double(timer.elapsed()) / 1000.0, 'f', 3)
+               + QStringLiteral(" s") + QStringLiteral("\r\n"));
     return ok;
 }
 

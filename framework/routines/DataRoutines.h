@@ -32,7 +32,7 @@ struct UpdateStatements
     QString insertSql;
     QString modifySql;
     QString deleteSql;
-    QString keyColumn;  // the relation's first column
+    QString keyColumn; // the relation's first column
     QStringList columns; // the columns the statements write
 };
 // Builds the statements from the relation's columns; with `onlyFields` only the columns the

@@ -1,8 +1,8 @@
 #include "framework/routines/DropDownList.h"
 
 #include "framework/core/DialogService.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/DataSetModel.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
 
 #include <QAction>
@@ -44,8 +44,7 @@ bool& dropDownFailed()
 // ---------------------------------------------------------------------------------------------
 // aEditDropDownForm
 
-aEditDropDownForm::aEditDropDownForm(DropDownText* owner, QWidget* parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+aEditDropDownForm::aEditDropDownForm(DropDownText* owner, QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("aEditDropDownForm"));
     setAccessibleName(QStringLiteral("Seznam hodnot"));

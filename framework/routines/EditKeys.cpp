@@ -141,8 +141,8 @@ QWidget* focusedEditableWidget(QWidget* window)
         return text->isReadOnly() ? nullptr : text;
     if (auto* view = qobject_cast<QAbstractItemView*>(focus)) {
         const QModelIndex current = view->currentIndex();
-        const bool editable = view->model() && current.isValid() && (view->model()->flags(current) & Qt::ItemIsEditable) &&
-                              view->editTriggers() != QAbstractItemView::NoEditTriggers;
+        const bool editable = view->model() && current.isValid() && (view->model()->flags(current) & Qt::ItemIsEditable)
+                              && view->editTriggers() != QAbstractItemView::NoEditTriggers;
         return editable ? view : nullptr;
     }
     return nullptr;

@@ -25,7 +25,7 @@ struct FieldRef
 
 struct KeyHandling
 {
-    bool handled = false;   // the helper knew the key
+    bool handled = false; // the helper knew the key
     bool swallowed = false; // the control must not see it
 };
 

@@ -120,8 +120,9 @@ bool KurzOfDatumMena(FbDatabase& database, const QVariant& homeCurrencyId, const
         return true;
     }
     try {
-        const QVariantList row = firstRow(database, QStringLiteral("Select KURZ_ZADAVANY from ALL_SEL_KURZ_OF_DATUM_MENA(:DATUM, :ID_MENY)"),
-                                          {{QStringLiteral("DATUM"), date}, {QStringLiteral("ID_MENY"), currencyId}});
+        const QVariantList row =
+            firstRow(database, QStringLiteral("Select KURZ_ZADAVANY from ALL_SEL_KURZ_OF_DATUM_MENA(:DATUM, :ID_MENY)"),
+                     {{QStringLiteral("DATUM"), date}, {QStringLiteral("ID_MENY"), currencyId}});
         if (row.isEmpty())
             throw std::runtime_error(kNoRate);
         rate = requiredDecimal(row.at(0), kNoRate);
@@ -142,9 +143,9 @@ bool KurzyOfDatumMena(FbDatabase& database, const QVariant& homeCurrencyId, cons
         return true;
     }
     try {
-        const QVariantList row =
-            firstRow(database, QStringLiteral("Select KURZ_ZADAVANY, KURZ, MNOZSTVI_MENY from ALL_SEL_KURZ_OF_DATUM_MENA(:DATUM, :ID_MENY)"),
-                     {{QStringLiteral("DATUM"), date}, {QStringLiteral("ID_MENY"), currencyId}});
+        const QVariantList row = firstRow(
+            database, QStringLiteral("Select KURZ_ZADAVANY, KURZ, MNOZSTVI_MENY from ALL_SEL_KURZ_OF_DATUM_MENA(:DATUM, :ID_MENY)"),
+            {{QStringLiteral("DATUM"), date}, {QStringLiteral("ID_MENY"), currencyId}});
         if (row.isEmpty())
             throw std::runtime_error(kNoRate);
         const Decimal entered = requiredDecimal(row.at(0), kNoRate);
@@ -164,8 +165,9 @@ bool KurzyOfDatumMena(FbDatabase& database, const QVariant& homeCurrencyId, cons
 bool ZjistiSazbyDPH(FbDatabase& database, Decimal& rate0, Decimal& rate1, Decimal& rate2, const QDate& date)
 {
     try {
-        const QVariantList row = firstRow(database, QStringLiteral("Select SAZBA_0, SAZBA_1, SAZBA_2 from ALL_GET_SAZBYDPH_OF_DATE(:DATUM)"),
-                                          {{QStringLiteral("DATUM"), date}});
+        const QVariantList row =
+            firstRow(database, QStringLiteral("Select SAZBA_0, SAZBA_1, SAZBA_2 from ALL_GET_SAZBYDPH_OF_DATE(:DATUM)"),
+                     {{QStringLiteral("DATUM"), date}});
         if (row.isEmpty())
             throw std::runtime_error(kNoVatRates);
         const Decimal zero = requiredDecimal(row.at(0), kNoVatRates);

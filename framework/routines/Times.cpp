@@ -121,8 +121,8 @@ double StrTimeToHours(const QString& text)
 {
     if (const auto hours = parseHoursText(text))
         return *hours;
-    DialogService::instance().warning(text + QStringLiteral(" není platný časový údaj.") + QStringLiteral("\r\n") +
-                                      QStringLiteral("Zadávejte ve tvaru HH,MM"));
+    DialogService::instance().warning(text + QStringLiteral(" není platný časový údaj.") + QStringLiteral("\r\n")
+                                      + QStringLiteral("Zadávejte ve tvaru HH,MM"));
     return 0.0;
 }
 

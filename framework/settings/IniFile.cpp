@@ -84,8 +84,8 @@ QString quoteIfNeeded(const QString& value)
 
 struct Line
 {
-    QString raw;   // the line as read; empty for a line this object wrote, generated on save
-    QString key;   // empty for blank lines, comments and lines that are not key=value
+    QString raw; // the line as read; empty for a line this object wrote, generated on save
+    QString key; // empty for blank lines, comments and lines that are not key=value
     QString value;
     bool isEntry() const { return !key.isEmpty(); }
     QString text() const { return raw.isEmpty() && isEntry() ? key + QLatin1Char('=') + quoteIfNeeded(value) : raw; }
@@ -127,10 +127,10 @@ struct IniFile::Data
     QList<Line> preamble; // comments and blank lines before the first section
     QList<Section> sections;
 
-    bool readFailed = false;  // writes refused until a reload succeeds
+    bool readFailed = false; // writes refused until a reload succeeds
     QString readError;
-    bool dirty = false;       // memory holds changes the disk does not
-    DiskState disk;           // what the file looked like after our last read or write
+    bool dirty = false; // memory holds changes the disk does not
+    DiskState disk; // what the file looked like after our last read or write
     bool diskKnown = false;
 
     int updateDepth = 0;
@@ -215,7 +215,8 @@ bool IniFile::Data::parse(const QByteArray& bytes)
         return false;
     }
     if (strayLine > 0) {
-        error = QStringLiteral("Soubor %1 není platný konfigurační soubor: řádek %2 nepatří do žádné sekce.").arg(shown(path)).arg(strayLine);
+        error =
+            QStringLiteral("Soubor %1 není platný konfigurační soubor: řádek %2 nepatří do žádné sekce.").arg(shown(path)).arg(strayLine);
         return false;
     }
     return true;
@@ -345,7 +346,8 @@ bool IniFile::reload()
     d->dirty = false;
     if (!codecAvailable()) {
         d->readFailed = true;
-        d->error = d->readError = QStringLiteral("Kódování Windows-1250 není v této instalaci Qt (ICU) k dispozici, soubor %1 nelze použít.").arg(shown(d->path));
+        d->error = d->readError =
+            QStringLiteral("Kódování Windows-1250 není v této instalaci Qt (ICU) k dispozici, soubor %1 nelze použít.").arg(shown(d->path));
         return false;
     }
     const QFileInfo info(d->path);
@@ -449,8 +451,8 @@ QString IniFile::checkEntry(const QString& section, const QString& key, const QS
     const QString keyName = key.trimmed();
     if (sectionName.isEmpty() || sectionName.contains(QLatin1Char(']')) || hasControlCharacter(sectionName))
         return QStringLiteral("Název sekce „%1“ nelze v konfiguračním souboru použít.").arg(section);
-    if (keyName.isEmpty() || keyName.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('['))
-        || hasControlCharacter(keyName))
+    if (keyName.isEmpty() || keyName.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char(';'))
+        || keyName.startsWith(QLatin1Char('[')) || hasControlCharacter(keyName))
         return QStringLiteral("Název klíče „%1“ nelze v konfiguračním souboru použít.").arg(key);
     if (hasControlCharacter(value))
         return QStringLiteral("Hodnotu klíče %1 nelze uložit: obsahuje konec řádku nebo řídicí znak.").arg(keyName);

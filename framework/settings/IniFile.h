@@ -54,8 +54,8 @@ public:
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
-    QStringList sections() const;                      // file order, as written
-    QStringList keys(const QString& section) const;    // file order, as written
+    QStringList sections() const; // file order, as written
+    QStringList keys(const QString& section) const; // file order, as written
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
 

@@ -110,11 +110,16 @@ QString UserSettingsFolder::userFolder() const
 QString UserSettingsFolder::subfolderName(Kind kind)
 {
     switch (kind) {
-    case Kind::Items: return QStringLiteral("ITEMS");
-    case Kind::ToolBar: return QStringLiteral("TOOLBAR");
-    case Kind::Windows: return QStringLiteral("WINDOWS");
-    case Kind::Grids: return QStringLiteral("GRIDS");
-    case Kind::UserSettings: return QStringLiteral("USER_SETTINGS");
+    case Kind::Items:
+        return QStringLiteral("ITEMS");
+    case Kind::ToolBar:
+        return QStringLiteral("TOOLBAR");
+    case Kind::Windows:
+        return QStringLiteral("WINDOWS");
+    case Kind::Grids:
+        return QStringLiteral("GRIDS");
+    case Kind::UserSettings:
+        return QStringLiteral("USER_SETTINGS");
     }
     return {};
 }
@@ -151,13 +156,27 @@ const std::array<EnvironmentOptionInfo, EnvironmentOptions::Count>& EnvironmentO
     static const std::array<EnvironmentOptionInfo, Count> list = {{
         {EnvOption::Pozadi, QStringLiteral("ItemPozadi"), QStringLiteral("Zobrazit pozadí"), {}, true, true},
         {EnvOption::DotazyMazani, QStringLiteral("ItemDotazyMazani"), QStringLiteral("Dotazovat se před mazáním"), {}, false, true},
-        {EnvOption::AutoRefresh, QStringLiteral("ItemAutoRefresh"), QStringLiteral("Data aktualizovat v rámci celé sítě"), {}, false, false},
-        {EnvOption::UzivNastaveniGridu, QStringLiteral("ItemUzivNastaveniGridu"), QStringLiteral("Ukládat nastavení tabulek"), {}, true, true},
+        {EnvOption::AutoRefresh,
+         QStringLiteral("ItemAutoRefresh"),
+         QStringLiteral("Data aktualizovat v rámci celé sítě"),
+         {},
+         false,
+         false},
+        {EnvOption::UzivNastaveniGridu,
+         QStringLiteral("ItemUzivNastaveniGridu"),
+         QStringLiteral("Ukládat nastavení tabulek"),
+         {},
+         true,
+         true},
         {EnvOption::UzivNastaveniOken, QStringLiteral("ItemUzivNastaveniOken"), QStringLiteral("Ukládat nastavení oken"), {}, true, true},
         {EnvOption::PouzivatFiltr, QStringLiteral("ItemPouzivatFiltr"), QStringLiteral("Používat filtr"),
          QStringLiteral("Před vyvoláním agend se zobrazí okno pro zvolení výběru dat"), false, true},
         {EnvOption::SQLForm, QStringLiteral("ItemSQLForm"), QStringLiteral("Vypisovat prováděné SQL dotazy"), {}, false, true},
-        {EnvOption::ZobrazovatNaPanelu, QStringLiteral("ItemZobrazovatNaPanelu"), QStringLiteral("Zobrazovat spuštěná okna na hlavním panelu"), {}, false,
+        {EnvOption::ZobrazovatNaPanelu,
+         QStringLiteral("ItemZobrazovatNaPanelu"),
+         QStringLiteral("Zobrazovat spuštěná okna na hlavním panelu"),
+         {},
+         false,
          true},
     }};
     return list;

@@ -61,16 +61,25 @@ private:
 };
 
 // The eight environment options of the main window, in menu order.
-enum class EnvOption { Pozadi, DotazyMazani, AutoRefresh, UzivNastaveniGridu, UzivNastaveniOken, PouzivatFiltr, SQLForm, ZobrazovatNaPanelu };
+enum class EnvOption {
+    Pozadi,
+    DotazyMazani,
+    AutoRefresh,
+    UzivNastaveniGridu,
+    UzivNastaveniOken,
+    PouzivatFiltr,
+    SQLForm,
+    ZobrazovatNaPanelu
+};
 
 struct EnvironmentOptionInfo
 {
     EnvOption option;
-    QString name;     // menu item name, also the ini key
+    QString name; // menu item name, also the ini key
     QString caption;
-    QString hint;     // empty for most
+    QString hint; // empty for most
     bool checkedByDefault;
-    bool visible;     // ItemAutoRefresh is persisted but never shown
+    bool visible; // ItemAutoRefresh is persisted but never shown
 };
 
 // The environment options as values: item name → checked.
@@ -86,7 +95,7 @@ public:
 
     bool value(EnvOption option) const { return m_values[size_t(option)]; }
     void setValue(EnvOption option, bool checked) { m_values[size_t(option)] = checked; }
-    bool value(const QString& name) const;         // false for an unknown name
+    bool value(const QString& name) const; // false for an unknown name
     bool setValue(const QString& name, bool checked); // false for an unknown name
 
     // Values of `section`; an item without a stored value gets its default.
@@ -120,8 +129,8 @@ using GridLayoutReader = std::function<bool(const IniFile& ini, const QString& s
 // section with what `write` puts there plus "AutoWidth", saved as one write. A failure of the
 // folder, the writer or the file shows "Chyba při zapisování uživatelského nastavení." and
 // returns false. Disabled, the file is not touched and the result is true.
-bool SaveGrid(const UserSettingsFolder& folder, const QString& className, const QString& fileName, const QString& section,
-              bool autoWidth, const GridLayoutWriter& write, bool enabled);
+bool SaveGrid(const UserSettingsFolder& folder, const QString& className, const QString& fileName, const QString& section, bool autoWidth,
+              const GridLayoutWriter& write, bool enabled);
 // True when a saved layout was found and given to `read`; `autoWidth` then takes the stored
 // value when there is one. No file, or no section for this grid: false and nothing shown (the
 // grid keeps its design). A file that cannot be read or a reader that fails shows "Chyba při

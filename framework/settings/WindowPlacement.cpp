@@ -82,7 +82,8 @@ bool loadWindowPlacement(const UserSettingsFolder& folder, QWidget& window, cons
     const int height = ini.readInt(kSection, QStringLiteral("Height"), 0);
     if (width <= 0 || height <= 0)
         return false;
-    const QRect saved(ini.readInt(kSection, QStringLiteral("Left"), window.x()), ini.readInt(kSection, QStringLiteral("Top"), window.y()), width, height);
+    const QRect saved(ini.readInt(kSection, QStringLiteral("Left"), window.x()), ini.readInt(kSection, QStringLiteral("Top"), window.y()),
+                      width, height);
     window.setGeometry(keepOnScreen(saved));
     if (ini.readInt(kSection, QStringLiteral("WindowState"), kNormal) == kMaximized)
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);

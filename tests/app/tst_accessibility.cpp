@@ -28,7 +28,7 @@ namespace {
 bool isControl(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
-        || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+           || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
 // Parts of a compound control carry no name of their own: the line edit of a combo box or spin
@@ -37,8 +37,8 @@ bool isControl(QWidget* w)
 bool isPartOfAnother(QWidget* w, QWidget* window)
 {
     for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QLineEdit*>(p)
-            || qobject_cast<QTabBar*>(p))
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p)
+            || qobject_cast<QLineEdit*>(p) || qobject_cast<QTabBar*>(p))
             return true;
     }
     return false;

@@ -64,7 +64,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("commandLine");
         QTest::addColumn<QByteArray>("variable"); // empty: not set
-        QTest::addColumn<QString>("password");    // what the login takes
+        QTest::addColumn<QString>("password"); // what the login takes
 
         const QStringList database{QStringLiteral("USYSDBA"), QStringLiteral("C/data/Kvoro.fdb")};
         QTest::newRow("from the variable") << database << QByteArray("tajné heslo") << QStringLiteral("tajné heslo");

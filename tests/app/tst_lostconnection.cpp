@@ -60,7 +60,7 @@ private:
             QCoreApplication::processEvents();
     }
 
-    template<typename List>
+    template <typename List>
     List* openList(const char* menuAction)
     {
         m_main->menuAction(QString::fromLatin1(menuAction))->trigger();

@@ -217,7 +217,10 @@ private slots:
                                                "from DOP_PARAMETRY where UZIVATEL = 'SYSDBA'"))
                      .toString(),
                  QStringLiteral("1/1/30"));
-        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY where NAZEVPROGRAMU = 'Kvoro' and UZIVATEL = 'SYSDBA'")).toInt(), 1);
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY where NAZEVPROGRAMU = 'Kvoro' and UZIVATEL = 'SYSDBA'"))
+                .toInt(),
+            1);
 
         // A second login reads the same record instead of adding one.
         QVERIFY(loginAs(*form, QStringLiteral("SYSDBA")));
@@ -235,11 +238,15 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lower-case role of a member") << "EVA" << "dispecer" << true << QString();
-        QTest::newRow("undefined role") << "EVA" << "NEEXISTUJE" << false
-                                        << "Skupina práv NEEXISTUJE v databázi není definována.\r\nZadejte jednu z následujících skupin:\r\n";
-        QTest::newRow("role the user lacks") << "EVA" << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI";
-        QTest::newRow("administrator skips the check") << "SYSDBA" << "NEEXISTUJE" << true << QString();
+        QTest::newRow("lower-case role of a member") << "EVA"
+                                                     << "dispecer" << true << QString();
+        QTest::newRow("undefined role")
+            << "EVA"
+            << "NEEXISTUJE" << false << "Skupina práv NEEXISTUJE v databázi není definována.\r\nZadejte jednu z následujících skupin:\r\n";
+        QTest::newRow("role the user lacks") << "EVA"
+                                             << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI";
+        QTest::newRow("administrator skips the check") << "SYSDBA"
+                                                       << "NEEXISTUJE" << true << QString();
     }
 
     void roleChecks()
@@ -272,12 +279,13 @@ private slots:
 
     void commandLineLogsInWithoutStoringThePassword()
     {
-        auto form = mainForm({QStringLiteral("Ueva"), QStringLiteral("Ptajne heslo"), QStringLiteral("C") + m_database, QStringLiteral("autologon"),
-                              QStringLiteral("Uignorovan")});
+        auto form = mainForm({QStringLiteral("Ueva"), QStringLiteral("Ptajne heslo"), QStringLiteral("C") + m_database,
+                              QStringLiteral("autologon"), QStringLiteral("Uignorovan")});
         form->PredvyplnitParametryPrihlaseni();
         QCoreApplication::processEvents();
         QVERIFY(form->dataModule().isAnnounced());
-        QCOMPARE(form->dataModule().database()->selectValue(QStringLiteral("select current_user from rdb$database")).toString(), QStringLiteral("EVA"));
+        QCOMPARE(form->dataModule().database()->selectValue(QStringLiteral("select current_user from rdb$database")).toString(),
+                 QStringLiteral("EVA"));
         QCOMPARE(form->loginValues().password, QStringLiteral("tajne heslo"));
         QCOMPARE(label(*form, "lblDatabaze"), m_database + QStringLiteral("  "));
         form.reset();
@@ -314,10 +322,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("confirms");
         QTest::addColumn<QString>("focusAfter");
-        QTest::newRow("password of an administrator confirms") << "SYSDBA" << "edHeslo" << true << QString();
-        QTest::newRow("password moves on to the role") << "EVA" << "edHeslo" << false << "edSkupina";
-        QTest::newRow("role confirms") << "EVA" << "edSkupina" << true << QString();
-        QTest::newRow("user name neither confirms nor cancels") << "EVA" << "edJmeno" << false << "edJmeno";
+        QTest::newRow("password of an administrator confirms") << "SYSDBA"
+                                                               << "edHeslo" << true << QString();
+        QTest::newRow("password moves on to the role") << "EVA"
+                                                       << "edHeslo" << false << "edSkupina";
+        QTest::newRow("role confirms") << "EVA"
+                                       << "edSkupina" << true << QString();
+        QTest::newRow("user name neither confirms nor cancels") << "EVA"
+                                                                << "edJmeno" << false << "edJmeno";
     }
 
     void enterInTheLoginForm()
@@ -356,10 +368,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("formStaysOpen");
         QTest::addColumn<bool>("connected");
-        QTest::newRow("role the user lacks") << "EVA" << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI" << true << false;
-        QTest::newRow("undefined role") << "EVA" << "NEEXISTUJE" << false << "Skupina práv NEEXISTUJE v databázi není definována." << true << false;
+        QTest::newRow("role the user lacks") << "EVA"
+                                             << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI" << true << false;
+        QTest::newRow("undefined role") << "EVA"
+                                        << "NEEXISTUJE" << false << "Skupina práv NEEXISTUJE v databázi není definována." << true << false;
         // The old database stays open, not announced, and the form is done with it.
-        QTest::newRow("old database not upgraded") << "SYSDBA" << "" << true << "Databáze není platná pro tuto verzi aplikace." << false << true;
+        QTest::newRow("old database not upgraded") << "SYSDBA"
+                                                   << "" << true << "Databáze není platná pro tuto verzi aplikace." << false << true;
     }
 
     void refusedLoginsShowOnlyTheirOwnMessage()
@@ -380,9 +395,13 @@ private slots:
         auto form = mainForm();
         form->loginValues() = values(user, role);
         bool leftOpen = false;
-        const bool announced = runLogin(*form, [&role](TaPrihlaseniForm& login) {
-            QTest::keyClick(login.findChild<QLineEdit*>(role.isEmpty() ? QStringLiteral("edHeslo") : QStringLiteral("edSkupina")), Qt::Key_Return);
-        }, &leftOpen);
+        const bool announced = runLogin(
+            *form,
+            [&role](TaPrihlaseniForm& login) {
+                QTest::keyClick(login.findChild<QLineEdit*>(role.isEmpty() ? QStringLiteral("edHeslo") : QStringLiteral("edSkupina")),
+                                Qt::Key_Return);
+            },
+            &leftOpen);
         QVERIFY(!announced);
         QCOMPARE(leftOpen, formStaysOpen);
         QCOMPARE(form->dataModule().isConnected(), connected);
@@ -440,8 +459,8 @@ private slots:
     {
         QFile ini(m_folder->filePath(QStringLiteral("kvoro.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Uzivatel]\r\nJmeno=EVA\r\n[Global]\r\nOldVersion=289\r\n[ServerCesta]\r\nKvoro=" + m_database.toUtf8() +
-                  "\r\n[DefaultDatabase]\r\nCaption=Kvoro\r\n");
+        ini.write("[Uzivatel]\r\nJmeno=EVA\r\n[Global]\r\nOldVersion=289\r\n[ServerCesta]\r\nKvoro=" + m_database.toUtf8()
+                  + "\r\n[DefaultDatabase]\r\nCaption=Kvoro\r\n");
         ini.close();
         {
             auto form = mainForm();
@@ -648,9 +667,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("malformed kvoro.ini") << QByteArray("\x00\x01\x02 not an ini\n\x7f\x00", 11) << "Chyba při čtení uživatelské konfigurace.";
-        QTest::newRow("settings folder cannot be made") << QByteArray("[Global]\r\nSettingDirectory=/proc/kvoro/SETTING\r\n")
-                                                         << "Složku pro uživatelské nastavení nelze použít.";
+        QTest::newRow("malformed kvoro.ini") << QByteArray("\x00\x01\x02 not an ini\n\x7f\x00", 11)
+                                             << "Chyba při čtení uživatelské konfigurace.";
+        QTest::newRow("settings folder cannot be made")
+            << QByteArray("[Global]\r\nSettingDirectory=/proc/kvoro/SETTING\r\n") << "Složku pro uživatelské nastavení nelze použít.";
     }
 
     void badConfigurationIsReportedAndTheProgramGoesOn()

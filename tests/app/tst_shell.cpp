@@ -76,7 +76,10 @@ private slots:
         probe.close(); // nothing listens there now
 
         int starts = 0;
-        const auto start = [&starts] { ++starts; return true; };
+        const auto start = [&starts] {
+            ++starts;
+            return true;
+        };
         TestFirebirdRun(QStringLiteral("/var/lib/kvoro/Kvoro.fdb"), start, 0);
         TestFirebirdRun(QStringLiteral("server.example.cz:/data/Kvoro.fdb"), start, 0);
         TestFirebirdRun(QStringLiteral("localhost/%1:/data/Kvoro.fdb").arg(running.serverPort()), start, 0);

@@ -52,22 +52,22 @@ struct OldDatabase
         db.executeImmediate(QStringLiteral("insert into ALL_VERSION_INFO values (1, 'Kvoro', %1)").arg(version));
         db.executeImmediate(QStringLiteral("insert into ALL_BANKY values (1, '0100', 'Komerční banka')"));
         db.executeImmediate(QStringLiteral("insert into ALL_BANKY values (2, '0800', 'Česká spořitelna')"));
-        db.executeImmediate(QStringLiteral(
-            "execute block as declare i integer = 1; begin while (i <= %1) do begin "
-            "insert into ALL_FIRMY values (:i, 100 + :i, 'Dopravní firma č. ' || :i, 'Žďár nad Sázavou', "
-            "iif(mod(:i, 3) = 0, null, 1 + mod(:i, 2)), 14, 'Poznámka k firmě ' || :i || ': přeprava štěrku', 'K' || :i, 'F'); "
-            "i = i + 1; end end")
-                                .arg(kCompanies));
+        db.executeImmediate(
+            QStringLiteral(
+                "execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                "insert into ALL_FIRMY values (:i, 100 + :i, 'Dopravní firma č. ' || :i, 'Žďár nad Sázavou', "
+                "iif(mod(:i, 3) = 0, null, 1 + mod(:i, 2)), 14, 'Poznámka k firmě ' || :i || ': přeprava štěrku', 'K' || :i, 'F'); "
+                "i = i + 1; end end")
+                .arg(kCompanies));
         db.executeImmediate(QStringLiteral("update ALL_FIRMY set NAZEV_FIRMY = 'Autodoprava Šťastný', POZNAMKA = null where ID = 1"));
         db.executeImmediate(QStringLiteral("insert into DOP_STREDISKA values (1, 1, '10', 'Ústředí Jihlava', 'F')"));
         db.executeImmediate(QStringLiteral("insert into DOP_STREDISKA values (2, 1, '20', 'Pobočka Třebíč', 'F')"));
         db.executeImmediate(QStringLiteral("insert into DOP_STREDISKA values (3, 7, '1', 'Sklad', 'T')"));
         db.executeImmediate(QStringLiteral("insert into DOP_PARAMETRY values (1, 'SYSDBA', 1, 2, 45)"));
         db.executeImmediate(QStringLiteral("insert into DOP_PARAMETRY values (2, 'EVA', 7, 3, null)"));
-        db.executeImmediate(QStringLiteral(
-            "execute block as declare i integer = 1; begin while (i <= %1) do begin "
-            "insert into SK_ACCESS_HISTORY values (:i, 'PC' || mod(:i, 7), 'Kvoro', 'SYSDBA', 'A', "
-            "dateadd(:i minute to timestamp '2019-03-01 08:15:30.123')); i = i + 1; end end")
+        db.executeImmediate(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                                           "insert into SK_ACCESS_HISTORY values (:i, 'PC' || mod(:i, 7), 'Kvoro', 'SYSDBA', 'A', "
+                                           "dateadd(:i minute to timestamp '2019-03-01 08:15:30.123')); i = i + 1; end end")
                                 .arg(kHistoryRows));
         db.executeImmediate(QStringLiteral("insert into OLD_POZNAMKY values (1, 'zůstává jen ve staré')"));
         db.executeImmediate(QStringLiteral("set generator GEN_ALL_FIRMY_ID to 5000"));
@@ -99,7 +99,7 @@ inline QStringList rowsOf(FbDatabase& db, const QString& select)
             QStringList row;
             for (int column = 0; column < columns; ++column) {
                 const QVariant value = cursor->value(column);
-                row << (cursor->isNull(column) ? QStringLiteral("<null>")
+                row << (cursor->isNull(column)                   ? QStringLiteral("<null>")
                         : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
                                                                  : value.toString());
             }

@@ -103,8 +103,9 @@ QStringList contentsOf(const QString& path)
     FbDatabase db;
     db.connect(test::embeddedParams(path));
     QStringList contents;
-    const QStringList relations = rowsOf(db, QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                                                            "and RDB$VIEW_BLR is null order by 1"));
+    const QStringList relations =
+        rowsOf(db, QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                  "and RDB$VIEW_BLR is null order by 1"));
     for (const QString& relation : relations) {
         contents << QStringLiteral("== ") + relation;
         contents << rowsOf(db, QStringLiteral("select * from %1 order by 1").arg(relation));
@@ -199,7 +200,8 @@ private slots:
         QCOMPARE(ini.readString(QStringLiteral("DefaultDatabase"), QStringLiteral("Caption")), QStringLiteral("Firma Novák"));
         FbDatabase db;
         db.connect(test::embeddedParams(target));
-        QCOMPARE(db.selectValue(QStringLiteral("select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME = 'Kvoro'")).toInt(), 289);
+        QCOMPARE(db.selectValue(QStringLiteral("select DATABASE_VERSION from ALL_VERSION_INFO where APPLICATION_NAME = 'Kvoro'")).toInt(),
+                 289);
         QCOMPARE(db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(), QStringLiteral("Naše firma"));
     }
 
@@ -311,7 +313,8 @@ private slots:
         click(&restore, "btnProvest");
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze provést obnovení databáze.")));
         QVERIFY(restore.isVisible());
-        QCOMPARE(attached.selectValue(QStringLiteral("select NAZEV_BANKY from ALL_BANKY where ID = 7")).toString(), QStringLiteral("Zůstane"));
+        QCOMPARE(attached.selectValue(QStringLiteral("select NAZEV_BANKY from ALL_BANKY where ID = 7")).toString(),
+                 QStringLiteral("Zůstane"));
         attached.disconnect();
         FbDatabase again;
         again.connect(test::embeddedParams(live));

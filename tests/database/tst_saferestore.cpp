@@ -47,8 +47,8 @@ QStringList folderState(const QString& folder)
     QStringList state;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries)
-        state << entry.fileName() + QLatin1Char(' ') +
-                     QString::fromLatin1(QCryptographicHash::hash(readAll(entry.filePath()), QCryptographicHash::Sha256).toHex());
+        state << entry.fileName() + QLatin1Char(' ')
+                     + QString::fromLatin1(QCryptographicHash::hash(readAll(entry.filePath()), QCryptographicHash::Sha256).toHex());
     return state;
 }
 

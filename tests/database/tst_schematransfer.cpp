@@ -14,7 +14,8 @@ namespace {
 // Per relation: the columns both shapes have, in key order.
 const QList<QPair<QString, QString>> kCommonColumns = {
     {QStringLiteral("ALL_BANKY"), QStringLiteral("ID, KOD_BANKY, NAZEV_BANKY")},
-    {QStringLiteral("ALL_FIRMY"), QStringLiteral("ID, CISLO_FIRMY, NAZEV_FIRMY, ADRESA_MESTO, ID_BANKY, SPLATNOST_FAKTUR, POZNAMKA, FLAGDEL")},
+    {QStringLiteral("ALL_FIRMY"),
+     QStringLiteral("ID, CISLO_FIRMY, NAZEV_FIRMY, ADRESA_MESTO, ID_BANKY, SPLATNOST_FAKTUR, POZNAMKA, FLAGDEL")},
     {QStringLiteral("DOP_STREDISKA"), QStringLiteral("ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA, FLAGDEL")},
     {QStringLiteral("DOP_PARAMETRY"), QStringLiteral("ID, UZIVATEL, ID_FIRMY_AKTUALNI, ID_STREDISKA_AKTUALNI, HLASENI_STK_PREDEM")},
     {QStringLiteral("SK_ACCESS_HISTORY"), QStringLiteral("ID, NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL, PRAVOPRISTUPU, DATUMPRISTUPU")},
@@ -34,7 +35,9 @@ void addNewOnlyRelation(FbDatabase& db)
 
 int inactiveTriggers(FbDatabase& db)
 {
-    return db.selectValue(QStringLiteral("select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_INACTIVE = 1"))
+    return db
+        .selectValue(
+            QStringLiteral("select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_INACTIVE = 1"))
         .toInt();
 }
 
@@ -67,11 +70,13 @@ private:
                  test::OldDatabase::kCompanies - 1);
         QCOMPARE(rowsOf(newDb, QStringLiteral("select NAZEV_FIRMY, PLATCE_DPH from ALL_FIRMY where ID = 1")),
                  QStringList{QStringLiteral("Autodoprava Šťastný|T")});
-        QCOMPARE(rowsOf(newDb, QStringLiteral("select NAZEV_STREDISKA from DOP_STREDISKA where ID = 1")), QStringList{QStringLiteral("Ústředí Jihlava")});
+        QCOMPARE(rowsOf(newDb, QStringLiteral("select NAZEV_STREDISKA from DOP_STREDISKA where ID = 1")),
+                 QStringList{QStringLiteral("Ústředí Jihlava")});
 
         QCOMPARE(rowsOf(newDb, QStringLiteral("select * from NOVA_EVIDENCE order by ID")),
                  (QStringList{QStringLiteral("1|1|<null>"), QStringLiteral("3|<null>|<null>")}));
-        QCOMPARE(newDb.selectValue(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'OLD_POZNAMKY'")).toInt(), 0);
+        QCOMPARE(newDb.selectValue(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'OLD_POZNAMKY'")).toInt(),
+                 0);
         QCOMPARE(newDb.selectValue(QStringLiteral("select DATABASE_VERSION from ALL_VERSION_INFO")).toInt(), 289);
 
         QCOMPARE(test::generatorValue(newDb, QStringLiteral("GEN_ALL_FIRMY_ID")), 5000);
@@ -192,14 +197,15 @@ private slots:
         const test::OldDatabase old = test::OldDatabase::create(m_folder->path(), version);
         auto oldDb = old.open();
         // The old vehicles had neither a body type nor a vehicle kind.
-        oldDb->executeImmediate(QStringLiteral("create table DOP_VOZIDLA (ID integer not null, SPZ varchar(10), ID_FIRMY integer, ID_RIDIC integer)"));
+        oldDb->executeImmediate(
+            QStringLiteral("create table DOP_VOZIDLA (ID integer not null, SPZ varchar(10), ID_FIRMY integer, ID_RIDIC integer)"));
         oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (1, '1AB 2345', 1, 5)"));
         oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (2, '2J8 0001', 7, null)"));
         auto newDb = newDatabase();
         // The plates are carried from whatever the old vehicles were; the new vehicle register,
         // whose required columns these stand-ins lack, is left out of this case.
-        for (const char* drop : {"drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU",
-                                 "drop table DOP_VOZIDLA"})
+        for (const char* drop :
+             {"drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU", "drop table DOP_VOZIDLA"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         if (newHasPlateList)
             newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "
@@ -228,7 +234,8 @@ private slots:
         auto newDb = newDatabase();
         const QString inactiveIndexes = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
                                                        "and RDB$INDEX_INACTIVE = 1");
-        QVERIFY(newDb->selectValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_ALL_FIRMY_NAZEV'")).toInt() == 1);
+        QVERIFY(newDb->selectValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_ALL_FIRMY_NAZEV'")).toInt()
+                == 1);
 
         SchemaTransfer failing(*oldDb, *newDb, 150);
         QVERIFY_THROWS_EXCEPTION(FbError, failing.run());
@@ -240,7 +247,8 @@ private slots:
         QCOMPARE(newDb->selectValue(inactiveIndexes).toInt(), 0);
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select KOD_BANKY from ALL_BANKY order by ID")),
                  (QStringList{QStringLiteral("0100"), QStringLiteral("0800")}));
-        QCOMPARE(newDb->selectValue(QStringLiteral("select count(*) from ALL_FIRMY where NAZEV_FIRMY = 'Dopravní firma č. 20'")).toInt(), 1);
+        QCOMPARE(newDb->selectValue(QStringLiteral("select count(*) from ALL_FIRMY where NAZEV_FIRMY = 'Dopravní firma č. 20'")).toInt(),
+                 1);
     }
 
     void numberIndexesAreRebuiltBelow259()
@@ -249,13 +257,16 @@ private slots:
         auto oldDb = old.open();
         oldDb->executeImmediate(QStringLiteral("create table SPE_PREPRAVY (ID integer not null, CISLO_PREPRAVY varchar(10))"));
         oldDb->executeImmediate(QStringLiteral("create table SPE_ZASILKY (ID integer not null, CISLO_ZASILKY varchar(10))"));
-        oldDb->executeImmediate(QStringLiteral("execute block as begin insert into SPE_PREPRAVY values (1, 'P1'); insert into SPE_PREPRAVY values (2, 'P1'); "
-                                               "insert into SPE_PREPRAVY values (3, 'P2'); insert into SPE_ZASILKY values (1, 'Z1'); "
-                                               "insert into SPE_ZASILKY values (2, 'Z1'); end"));
+        oldDb->executeImmediate(
+            QStringLiteral("execute block as begin insert into SPE_PREPRAVY values (1, 'P1'); insert into SPE_PREPRAVY values (2, 'P1'); "
+                           "insert into SPE_PREPRAVY values (3, 'P2'); insert into SPE_ZASILKY values (1, 'Z1'); "
+                           "insert into SPE_ZASILKY values (2, 'Z1'); end"));
         auto newDb = newDatabase();
         for (const QString& ddl : {
-                 QStringLiteral("create table SPE_PREPRAVY (ID integer not null primary key, CISLO_PREPRAVY varchar(10), ID_UNIKATNI_INDEX integer)"),
-                 QStringLiteral("create table SPE_ZASILKY (ID integer not null primary key, CISLO_ZASILKY varchar(10), ID_UNIKATNI_INDEX integer)"),
+                 QStringLiteral(
+                     "create table SPE_PREPRAVY (ID integer not null primary key, CISLO_PREPRAVY varchar(10), ID_UNIKATNI_INDEX integer)"),
+                 QStringLiteral(
+                     "create table SPE_ZASILKY (ID integer not null primary key, CISLO_ZASILKY varchar(10), ID_UNIKATNI_INDEX integer)"),
                  QStringLiteral("create unique index UNQ_SPE_PREPRAVY_CISLO_INDEX on SPE_PREPRAVY (CISLO_PREPRAVY, ID_UNIKATNI_INDEX)"),
                  QStringLiteral("create unique index UNQ_SPE_ZASILKY_CISLO_INDEX on SPE_ZASILKY (CISLO_ZASILKY, ID_UNIKATNI_INDEX)"),
                  QStringLiteral("create table PRENOS_LOG (ID_PREPRAVY integer)"),
@@ -271,7 +282,7 @@ private slots:
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID, CISLO_PREPRAVY, ID_UNIKATNI_INDEX from SPE_PREPRAVY order by ID")),
                  (QStringList{QStringLiteral("1|P1|1"), QStringLiteral("2|P1|2"), QStringLiteral("3|P2|3")}));
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select RDB$INDEX_NAME, RDB$UNIQUE_FLAG from RDB$INDICES "
-                                                "where RDB$INDEX_NAME starting with 'UNQ_SPE_' order by 1")),
+                                               "where RDB$INDEX_NAME starting with 'UNQ_SPE_' order by 1")),
                  (QStringList{QStringLiteral("UNQ_SPE_PREPRAVY_CISLO_INDEX|1"), QStringLiteral("UNQ_SPE_ZASILKY_CISLO_INDEX|1")}));
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID_PREPRAVY from PRENOS_LOG order by 1")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));

@@ -2,8 +2,8 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/SqlMonitor.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/SqlText.h"
+#include "framework/routines/DataRoutines.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -148,7 +148,8 @@ private slots:
         ds->edit();
         ds->setValue(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Dopravní s.r.o."));
         QVERIFY(UlozZaznam(*ds));
-        QCOMPARE(m_db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(), QStringLiteral("Dopravní s.r.o."));
+        QCOMPARE(m_db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(),
+                 QStringLiteral("Dopravní s.r.o."));
 
         QVERIFY(!VyplnUpdate_2(*ds, QStringLiteral("NENI_TABULKA")));
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze vyplnit UpdateSQL. Tabulka neexistuje")));
@@ -175,7 +176,8 @@ private slots:
     void saveThroughProcedureSendsPendingRows()
     {
         m_db.executeImmediate(QStringLiteral("create table T_LOG (POR integer, IUD char(1), ID integer, NAZEV varchar(40))"));
-        m_db.executeImmediate(QStringLiteral("create table T_RADKY (ID integer not null primary key, NAZEV varchar(40), NEUKLADAT char(1))"));
+        m_db.executeImmediate(
+            QStringLiteral("create table T_RADKY (ID integer not null primary key, NAZEV varchar(40), NEUKLADAT char(1))"));
         m_db.executeImmediate(QStringLiteral("create generator GEN_T_LOG"));
         m_db.executeImmediate(QStringLiteral("create procedure T_RADKY_IUD (IUD char(1), ID integer, NAZEV varchar(40)) as begin "
                                              "insert into T_LOG values (gen_id(GEN_T_LOG, 1), :IUD, :ID, :NAZEV); end"));
@@ -331,8 +333,9 @@ private slots:
     void lookUpsAndParameters()
     {
         addFirms(3);
-        QCOMPARE(LookUpHodnota_2(m_db, 2, QStringLiteral("ALL_FIRMY"), QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY || '!'")).toString(),
-                 QStringLiteral("Firma 1!"));
+        QCOMPARE(
+            LookUpHodnota_2(m_db, 2, QStringLiteral("ALL_FIRMY"), QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY || '!'")).toString(),
+            QStringLiteral("Firma 1!"));
         QVERIFY(LookUpHodnota_2(m_db, 999, QStringLiteral("ALL_FIRMY"), QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY")).isNull());
         QVERIFY(LookUpHodnota_2(m_db, 1, QStringLiteral("NENI"), QStringLiteral("ID"), QStringLiteral("X")).isNull());
         QVERIFY(m_dialogs->showed(QStringLiteral("Chyba ve funkci LookupHodnota.")));

@@ -1,7 +1,7 @@
 #include "framework/db/DataSetModel.h"
-#include "framework/db/ValueFormat.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/db/ValueFormat.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -29,9 +29,11 @@ private:
         ds->setSelectSql(QStringLiteral("select ID, NAZEV_MESTA, PSC, CENA, ZALOZENO from MESTA where ID >= :OD order by ID"));
         ds->setParam(QStringLiteral("OD"), 0);
         ds->setFetchMode(mode);
-        ds->setInsertSql(QStringLiteral("insert into MESTA (ID, NAZEV_MESTA, PSC, CENA, ZALOZENO) values (:ID, :NAZEV_MESTA, :PSC, :CENA, :ZALOZENO)"));
-        ds->setModifySql(QStringLiteral("update MESTA set ID = :ID, NAZEV_MESTA = :NAZEV_MESTA, PSC = :PSC, CENA = :CENA, ZALOZENO = :ZALOZENO "
-                                        "where ID = :OLD_ID"));
+        ds->setInsertSql(
+            QStringLiteral("insert into MESTA (ID, NAZEV_MESTA, PSC, CENA, ZALOZENO) values (:ID, :NAZEV_MESTA, :PSC, :CENA, :ZALOZENO)"));
+        ds->setModifySql(
+            QStringLiteral("update MESTA set ID = :ID, NAZEV_MESTA = :NAZEV_MESTA, PSC = :PSC, CENA = :CENA, ZALOZENO = :ZALOZENO "
+                           "where ID = :OLD_ID"));
         ds->setDeleteSql(QStringLiteral("delete from MESTA where ID = :OLD_ID"));
         return ds;
     }
@@ -332,7 +334,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("value"); // invalid: refused
         const auto t = [](FbType type) { return int(type); };
-        QTest::newRow("integer with no-break group space") << t(FbType::Integer) << QStringLiteral("1\u00A0500") << QVariant(qlonglong(1500));
+        QTest::newRow("integer with no-break group space")
+            << t(FbType::Integer) << QStringLiteral("1\u00A0500") << QVariant(qlonglong(1500));
         QTest::newRow("integer with a fraction") << t(FbType::Integer) << "5,5" << QVariant();
         QTest::newRow("empty number is no value") << t(FbType::Integer) << "  " << QVariant::fromValue(nullptr);
         QTest::newRow("amount at the field's scale") << t(FbType::Numeric) << "1 234,5" << QVariant::fromValue(Decimal(1234500, 3));
@@ -373,10 +376,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tie rounds away from zero") << "2.675" << "2,68";
-        QTest::newRow("a double would give 1,00") << "1.005" << "1,01";
-        QTest::newRow("groups") << "-1234567.895" << "-1 234 567,90";
-        QTest::newRow("rounds to zero") << "-0.004" << "0,00";
+        QTest::newRow("tie rounds away from zero") << "2.675"
+                                                   << "2,68";
+        QTest::newRow("a double would give 1,00") << "1.005"
+                                                  << "1,01";
+        QTest::newRow("groups") << "-1234567.895"
+                                << "-1 234 567,90";
+        QTest::newRow("rounds to zero") << "-0.004"
+                                        << "0,00";
     }
 
     void exactAmountsFormat()

@@ -40,8 +40,8 @@ private slots:
         QTest::newRow("bigint") << "B" << QVariant(Q_INT64_C(9007199254740993)) << QVariant(Q_INT64_C(9007199254740993));
         QTest::newRow("numeric exact") << "N" << QVariant::fromValue(*Decimal::fromString(QStringLiteral("123456789012345.678")))
                                        << QVariant::fromValue(*Decimal::fromString(QStringLiteral("123456789012345.678")));
-        QTest::newRow("numeric rounds half away") << "N" << QVariant::fromValue(*Decimal::fromString(QStringLiteral("-0.0005")))
-                                                  << QVariant::fromValue(Decimal(-1, 3));
+        QTest::newRow("numeric rounds half away")
+            << "N" << QVariant::fromValue(*Decimal::fromString(QStringLiteral("-0.0005"))) << QVariant::fromValue(Decimal(-1, 3));
         QTest::newRow("numeric from Czech text") << "N" << QVariant(QStringLiteral("1 234,5")) << QVariant::fromValue(Decimal(1234500, 3));
         // A double goes in as the decimal it was written as, not as its binary value a hair below.
         QTest::newRow("numeric from a double") << "N" << QVariant(0.5005) << QVariant::fromValue(Decimal(501, 3));
@@ -88,7 +88,8 @@ private slots:
         FbTransaction tx(&m_db);
         tx.start();
         FbStatement statement(&m_db, &tx);
-        statement.prepare(QStringLiteral("select cast(:A as integer) + cast(:A as integer), ':A' /* :B */, cast(:B as integer) from rdb$database -- :C"));
+        statement.prepare(
+            QStringLiteral("select cast(:A as integer) + cast(:A as integer), ':A' /* :B */, cast(:B as integer) from rdb$database -- :C"));
         QCOMPARE(statement.parameterNames(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
         statement.setParameter(QStringLiteral("A"), 20);
         statement.setParameter(QStringLiteral("B"), 2);
@@ -102,8 +103,9 @@ private slots:
 
     void executableProcedureReturnsOutputs()
     {
-        m_db.executeImmediate(QStringLiteral("create or alter procedure P_SUM (A integer, B numeric(18,3)) returns (R numeric(18,3), T varchar(5)) "
-                                             "as begin R = A + B; T = 'ok'; end"));
+        m_db.executeImmediate(
+            QStringLiteral("create or alter procedure P_SUM (A integer, B numeric(18,3)) returns (R numeric(18,3), T varchar(5)) "
+                           "as begin R = A + B; T = 'ok'; end"));
         FbTransaction tx(&m_db);
         tx.start();
         FbStatement statement(&m_db, &tx);

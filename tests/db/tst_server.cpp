@@ -34,7 +34,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY(QFile::copy(test::freshDatabase(m_server.folder(), QStringLiteral("seed.fdb")), m_server.filePath(QStringLiteral("Kvoro.fdb"))));
+        QVERIFY(QFile::copy(test::freshDatabase(m_server.folder(), QStringLiteral("seed.fdb")),
+                            m_server.filePath(QStringLiteral("Kvoro.fdb"))));
         m_database = m_server.connectionString(QStringLiteral("Kvoro.fdb"));
     }
 
@@ -106,7 +107,8 @@ private slots:
         QCOMPARE(restored.selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 2);
 
         service.password = QStringLiteral("spatne");
-        QVERIFY_THROWS_EXCEPTION(FbError, FbServices(service).backup(m_server.filePath(QStringLiteral("Kvoro.fdb")), m_server.filePath(QStringLiteral("x.fbk"))));
+        QVERIFY_THROWS_EXCEPTION(FbError, FbServices(service).backup(m_server.filePath(QStringLiteral("Kvoro.fdb")),
+                                                                     m_server.filePath(QStringLiteral("x.fbk"))));
     }
 
     void damagedBackupOverTheNetworkKeepsTheTarget_data()
@@ -156,9 +158,7 @@ private slots:
             QFile file(target);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
         };
-        const auto leftovers = [&] {
-            return QDir(m_server.folder()).entryList({QStringLiteral(".cil.fdb*")}, QDir::Files | QDir::Hidden);
-        };
+        const auto leftovers = [&] { return QDir(m_server.folder()).entryList({QStringLiteral(".cil.fdb*")}, QDir::Files | QDir::Hidden); };
         const QByteArray before = state();
         const QStringList leftBefore = leftovers();
 

@@ -203,7 +203,9 @@ void TstServices::backupIsPrivateAndAFailureKeepsTheOldOne()
     const QString backup = path(QStringLiteral("soukromá.fbk"));
     m_services.backup(m_source, backup);
     ::umask(previousMask);
-    struct stat status {};
+    struct stat status
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(backup).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0007, 0u);
     QCOMPARE(status.st_mode & 0600, 0600u);
@@ -277,11 +279,10 @@ void TstServices::longUserListArrivesWhole()
     {
         FbDatabase database;
         database.createDatabase(params);
-        database.executeImmediate(QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < 500) do begin "
-            "execute statement 'create user RIDIC_S_DLOUHYM_JMENEM_' || i "
-            "|| ' password ''x'' lastname ''Příjmení řidiče číslo ' || i || ''''; "
-            "i = i + 1; end end"));
+        database.executeImmediate(QStringLiteral("execute block as declare i integer = 0; begin while (i < 500) do begin "
+                                                 "execute statement 'create user RIDIC_S_DLOUHYM_JMENEM_' || i "
+                                                 "|| ' password ''x'' lastname ''Příjmení řidiče číslo ' || i || ''''; "
+                                                 "i = i + 1; end end"));
     }
 
     FbServices services(embeddedServices(securityDatabase));

@@ -44,10 +44,10 @@ void TstSqlText::addCondition_data()
     QTest::newRow("blank condition") << "select * from T" << QStringList{QStringLiteral("  ")} << true << "select * from T";
     QTest::newRow("first then AND") << "select * from T" << QStringList{QStringLiteral("A=1"), QStringLiteral("B=2")} << true
                                     << "select * from T WHERE (A=1)  AND (B=2) ";
-    QTest::newRow("existing lower-case where, OR") << "select * from T where X=0" << QStringList{QStringLiteral("A=1")} << false
-                                                   << "select * from T where X=0 OR (A=1) ";
-    QTest::newRow("where directly before a bracket") << "select * from T where(X=0)" << QStringList{QStringLiteral("A=1")} << true
-                                                     << "select * from T where(X=0) AND (A=1) ";
+    QTest::newRow("existing lower-case where, OR")
+        << "select * from T where X=0" << QStringList{QStringLiteral("A=1")} << false << "select * from T where X=0 OR (A=1) ";
+    QTest::newRow("where directly before a bracket")
+        << "select * from T where(X=0)" << QStringList{QStringLiteral("A=1")} << true << "select * from T where(X=0) AND (A=1) ";
     QTest::newRow("before ORDER BY in call order")
         << "select * from T order by X" << QStringList{QStringLiteral("A=1"), QStringLiteral("B=2")} << true
         << "select * from T WHERE (A=1)  AND (B=2)  order by X";
@@ -56,9 +56,8 @@ void TstSqlText::addCondition_data()
     QTest::newRow("CR LF stays together") << "select * from T\r\nORDER BY X" << QStringList{QStringLiteral("A=1")} << true
                                           << "select * from T WHERE (A=1) \r\nORDER BY X";
     QTest::newRow("ORDER BY at the start") << "ORDER BY X" << QStringList{QStringLiteral("A=1")} << true << " WHERE (A=1) ORDER BY X";
-    QTest::newRow("ORDER BY right after a literal")
-        << "select * from T where N='a'order by X" << QStringList{QStringLiteral("A=1")} << true
-        << "select * from T where N='a' AND (A=1) order by X";
+    QTest::newRow("ORDER BY right after a literal") << "select * from T where N='a'order by X" << QStringList{QStringLiteral("A=1")} << true
+                                                    << "select * from T where N='a' AND (A=1) order by X";
     QTest::newRow("before GROUP BY") << "select A, count(*) from T group by A order by A" << QStringList{QStringLiteral("B=1")} << true
                                      << "select A, count(*) from T WHERE (B=1)  group by A order by A";
     QTest::newRow("keywords inside a literal") << "select * from T where N = 'x order by y'" << QStringList{QStringLiteral("B=2")} << true
@@ -66,8 +65,8 @@ void TstSqlText::addCondition_data()
     QTest::newRow("where of a sub-select") << "select (select max(D) from U where U.T_ID = T.ID) as M from T"
                                            << QStringList{QStringLiteral("A=1")} << true
                                            << "select (select max(D) from U where U.T_ID = T.ID) as M from T WHERE (A=1) ";
-    QTest::newRow("keyword inside a column name") << "select NOWHERE from T" << QStringList{QStringLiteral("A=1")} << true
-                                                  << "select NOWHERE from T WHERE (A=1) ";
+    QTest::newRow("keyword inside a column name")
+        << "select NOWHERE from T" << QStringList{QStringLiteral("A=1")} << true << "select NOWHERE from T WHERE (A=1) ";
     QTest::newRow("trailing line comment") << "select * from T -- all rows" << QStringList{QStringLiteral("A=1")} << true
                                            << "select * from T -- all rows\n WHERE (A=1) ";
     QTest::newRow("line comment before ORDER BY") << "select * from T -- seznam\norder by ID" << QStringList{QStringLiteral("A=1")} << true
@@ -93,16 +92,26 @@ void TstSqlText::tableFromSql_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "select * from ALL_FIRMY where ID=1" << "ALL_FIRMY";
-    QTest::newRow("line breaks and tab after FROM") << "SELECT A.ID\nFROM\r\n\tDOP_VOZIDLA A" << "DOP_VOZIDLA";
-    QTest::newRow("relation at the end") << "select * From ALL_MENY" << "ALL_MENY";
-    QTest::newRow("no FROM") << "execute procedure X" << "";
-    QTest::newRow("nothing after FROM") << "select 1 from " << "";
-    QTest::newRow("FROM of a function") << "select extract(year from DATUM) from DOP_STAZKY" << "DOP_STAZKY";
-    QTest::newRow("procedure with arguments") << "select * from DOP_SEL_VOZIDLA(:ID) A" << "DOP_SEL_VOZIDLA";
-    QTest::newRow("list of relations") << "select * from T,U where T.ID=U.ID" << "T";
-    QTest::newRow("quoted name with a blank") << "select * from \"Moje tabulka\" t" << "\"Moje tabulka\"";
-    QTest::newRow("FROM after a comment") << "select * from /* hlavni */ ALL_STATY" << "ALL_STATY";
+    QTest::newRow("plain") << "select * from ALL_FIRMY where ID=1"
+                           << "ALL_FIRMY";
+    QTest::newRow("line breaks and tab after FROM") << "SELECT A.ID\nFROM\r\n\tDOP_VOZIDLA A"
+                                                    << "DOP_VOZIDLA";
+    QTest::newRow("relation at the end") << "select * From ALL_MENY"
+                                         << "ALL_MENY";
+    QTest::newRow("no FROM") << "execute procedure X"
+                             << "";
+    QTest::newRow("nothing after FROM") << "select 1 from "
+                                        << "";
+    QTest::newRow("FROM of a function") << "select extract(year from DATUM) from DOP_STAZKY"
+                                        << "DOP_STAZKY";
+    QTest::newRow("procedure with arguments") << "select * from DOP_SEL_VOZIDLA(:ID) A"
+                                              << "DOP_SEL_VOZIDLA";
+    QTest::newRow("list of relations") << "select * from T,U where T.ID=U.ID"
+                                       << "T";
+    QTest::newRow("quoted name with a blank") << "select * from \"Moje tabulka\" t"
+                                              << "\"Moje tabulka\"";
+    QTest::newRow("FROM after a comment") << "select * from /* hlavni */ ALL_STATY"
+                                          << "ALL_STATY";
 }
 
 void TstSqlText::tableFromSql()
@@ -117,11 +126,16 @@ void TstSqlText::whereFromSql_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "select * from T where A=1 " << "A=1";
-    QTest::newRow("none") << "select * from T" << "";
-    QTest::newRow("line breaks") << "select * from T\nWHERE\n  A = 'x'  \n" << "A = 'x'";
-    QTest::newRow("later clauses come along") << "select * from T where A=1 order by B" << "A=1 order by B";
-    QTest::newRow("where of a sub-select") << "select (select max(D) from U where U.X=T.X) M from T where A=1" << "A=1";
+    QTest::newRow("plain") << "select * from T where A=1 "
+                           << "A=1";
+    QTest::newRow("none") << "select * from T"
+                          << "";
+    QTest::newRow("line breaks") << "select * from T\nWHERE\n  A = 'x'  \n"
+                                 << "A = 'x'";
+    QTest::newRow("later clauses come along") << "select * from T where A=1 order by B"
+                                              << "A=1 order by B";
+    QTest::newRow("where of a sub-select") << "select (select max(D) from U where U.X=T.X) M from T where A=1"
+                                           << "A=1";
 
     // A pick list of many keys must survive whole, or the statement it is copied into breaks.
     QStringList keys;
@@ -177,14 +191,19 @@ void TstSqlText::selectWithoutWhere_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("none") << "select * from T order by A" << "select * from T order by A";
-    QTest::newRow("order goes with the where") << "select * from T where A=1 order by B" << "select * from T ";
-    QTest::newRow("lower case on a new line") << "select * from T\nwhere A=1" << "select * from T\n";
+    QTest::newRow("none") << "select * from T order by A"
+                          << "select * from T order by A";
+    QTest::newRow("order goes with the where") << "select * from T where A=1 order by B"
+                                               << "select * from T ";
+    QTest::newRow("lower case on a new line") << "select * from T\nwhere A=1"
+                                              << "select * from T\n";
     QTest::newRow("where of a sub-select") << "select (select max(D) from U where U.X=T.X) M from T where A=1"
                                            << "select (select max(D) from U where U.X=T.X) M from T ";
-    QTest::newRow("where inside a literal only") << "select 'where ' as W from T" << "select 'where ' as W from T";
+    QTest::newRow("where inside a literal only") << "select 'where ' as W from T"
+                                                 << "select 'where ' as W from T";
     // 'ß' is one character but two in upper case: a position found in upper-cased text is off.
-    QTest::newRow("letter longer in upper case") << "select 'ß' as S from T where A=1" << "select 'ß' as S from T ";
+    QTest::newRow("letter longer in upper case") << "select 'ß' as S from T where A=1"
+                                                 << "select 'ß' as S from T ";
 }
 
 void TstSqlText::selectWithoutWhere()
@@ -202,21 +221,26 @@ void TstSqlText::selectWithOrderBy_data()
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Czech, descending") << "select * from ALL_FIRMY" << "NAZEV_FIRMY" << true << true
+    QTest::newRow("Czech, descending") << "select * from ALL_FIRMY"
+                                       << "NAZEV_FIRMY" << true << true
                                        << "select * from ALL_FIRMY ORDER BY NAZEV_FIRMY COLLATE PXW_CSY DESCENDING";
-    QTest::newRow("replaces the order") << "select * from T order by A desc" << "B" << false << false << "select * from T ORDER BY B";
-    QTest::newRow("order on its own line") << "select * from T\r\nORDER BY A" << "a.ID" << false << true
-                                           << "select * from T ORDER BY a.ID DESCENDING";
-    QTest::newRow("order of a derived table stays") << "select * from (select first 5 * from T order by D desc) X" << "A" << false
-                                                    << false << "select * from (select first 5 * from T order by D desc) X ORDER BY A";
-    QTest::newRow("order by inside a literal") << "select * from T where N = 'order by'" << "A" << false << false
-                                               << "select * from T where N = 'order by' ORDER BY A";
-    QTest::newRow("trailing line comment") << "select * from T -- all" << "A" << false << false << "select * from T -- all\n ORDER BY A";
-    QTest::newRow("blank expression") << "select * from T order by A" << " " << true << true << "select * from T order by A";
-    QTest::newRow("ROWS stays last") << "select * from T where A = 1 rows 10" << "B" << false << false
-                                     << "select * from T where A = 1 ORDER BY B rows 10";
-    QTest::newRow("ROWS after an order") << "select * from T order by A rows 5 to 9" << "B" << false << true
-                                         << "select * from T ORDER BY B DESCENDING rows 5 to 9";
+    QTest::newRow("replaces the order") << "select * from T order by A desc"
+                                        << "B" << false << false << "select * from T ORDER BY B";
+    QTest::newRow("order on its own line") << "select * from T\r\nORDER BY A"
+                                           << "a.ID" << false << true << "select * from T ORDER BY a.ID DESCENDING";
+    QTest::newRow("order of a derived table stays")
+        << "select * from (select first 5 * from T order by D desc) X"
+        << "A" << false << false << "select * from (select first 5 * from T order by D desc) X ORDER BY A";
+    QTest::newRow("order by inside a literal") << "select * from T where N = 'order by'"
+                                               << "A" << false << false << "select * from T where N = 'order by' ORDER BY A";
+    QTest::newRow("trailing line comment") << "select * from T -- all"
+                                           << "A" << false << false << "select * from T -- all\n ORDER BY A";
+    QTest::newRow("blank expression") << "select * from T order by A"
+                                      << " " << true << true << "select * from T order by A";
+    QTest::newRow("ROWS stays last") << "select * from T where A = 1 rows 10"
+                                     << "B" << false << false << "select * from T where A = 1 ORDER BY B rows 10";
+    QTest::newRow("ROWS after an order") << "select * from T order by A rows 5 to 9"
+                                         << "B" << false << true << "select * from T ORDER BY B DESCENDING rows 5 to 9";
 }
 
 void TstSqlText::selectWithOrderBy()
@@ -258,24 +282,28 @@ void TstSqlText::namedParameters_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("markers");
 
-    QTest::newRow("none") << "select * from T" << "select * from T" << QStringList{} << QList<int>{};
+    QTest::newRow("none") << "select * from T"
+                          << "select * from T" << QStringList{} << QList<int>{};
     QTest::newRow("repeated name") << "update T set A=:A where ID=:OLD_ID or PARENT=:OLD_ID"
                                    << "update T set A=? where ID=? or PARENT=?"
                                    << QStringList{QStringLiteral("A"), QStringLiteral("OLD_ID")} << QList<int>{0, 1, 1};
-    QTest::newRow("names are case-sensitive") << "select * from T where A=:id or B=:ID" << "select * from T where A=? or B=?"
+    QTest::newRow("names are case-sensitive") << "select * from T where A=:id or B=:ID"
+                                              << "select * from T where A=? or B=?"
                                               << QStringList{QStringLiteral("id"), QStringLiteral("ID")} << QList<int>{0, 1};
-    QTest::newRow("name characters") << "values (:_X, :A$1_b, :1)" << "values (?, ?, :1)"
-                                     << QStringList{QStringLiteral("_X"), QStringLiteral("A$1_b")} << QList<int>{0, 1};
-    QTest::newRow("literal with doubled quote") << "where A='it''s :X ?' and B=:B" << "where A='it''s :X ?' and B=?"
-                                                << QStringList{QStringLiteral("B")} << QList<int>{0};
-    QTest::newRow("alternative quoting") << "where A=q'{it's :X}' and B=:B" << "where A=q'{it's :X}' and B=?"
-                                         << QStringList{QStringLiteral("B")} << QList<int>{0};
-    QTest::newRow("quoted identifier") << "select \"A:B?\" from T where C=:C" << "select \"A:B?\" from T where C=?"
-                                       << QStringList{QStringLiteral("C")} << QList<int>{0};
-    QTest::newRow("comments") << "select /* :X ? */ A from T -- :Y ?\nwhere B=:B" << "select /* :X ? */ A from T -- :Y ?\nwhere B=?"
-                              << QStringList{QStringLiteral("B")} << QList<int>{0};
-    QTest::newRow("double colon and lone colon") << "select A::B, ':' from T where C = :C:" << "select A::B, ':' from T where C = ?:"
-                                                 << QStringList{QStringLiteral("C")} << QList<int>{0};
+    QTest::newRow("name characters") << "values (:_X, :A$1_b, :1)"
+                                     << "values (?, ?, :1)" << QStringList{QStringLiteral("_X"), QStringLiteral("A$1_b")}
+                                     << QList<int>{0, 1};
+    QTest::newRow("literal with doubled quote") << "where A='it''s :X ?' and B=:B"
+                                                << "where A='it''s :X ?' and B=?" << QStringList{QStringLiteral("B")} << QList<int>{0};
+    QTest::newRow("alternative quoting") << "where A=q'{it's :X}' and B=:B"
+                                         << "where A=q'{it's :X}' and B=?" << QStringList{QStringLiteral("B")} << QList<int>{0};
+    QTest::newRow("quoted identifier") << "select \"A:B?\" from T where C=:C"
+                                       << "select \"A:B?\" from T where C=?" << QStringList{QStringLiteral("C")} << QList<int>{0};
+    QTest::newRow("comments") << "select /* :X ? */ A from T -- :Y ?\nwhere B=:B"
+                              << "select /* :X ? */ A from T -- :Y ?\nwhere B=?" << QStringList{QStringLiteral("B")} << QList<int>{0};
+    QTest::newRow("double colon and lone colon")
+        << "select A::B, ':' from T where C = :C:"
+        << "select A::B, ':' from T where C = ?:" << QStringList{QStringLiteral("C")} << QList<int>{0};
 }
 
 void TstSqlText::namedParameters()
@@ -309,10 +337,12 @@ void TstSqlText::selectForOneRow_data()
 {
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "select ID, NAZEV from T where X = :X order by NAZEV" << "select ID, NAZEV from T where ID = :ID";
+    QTest::newRow("plain") << "select ID, NAZEV from T where X = :X order by NAZEV"
+                           << "select ID, NAZEV from T where ID = :ID";
     QTest::newRow("aliased main relation") << "select A.ID, B.NAZEV from T A join U B on B.ID = A.ID_U ORDER BY B.NAZEV"
                                            << "select A.ID, B.NAZEV from T A join U B on B.ID = A.ID_U where A.ID = :ID";
-    QTest::newRow("procedure") << "select * from DOP_SEL_VOZIDLA" << "select * from DOP_SEL_VOZIDLA where ID = :ID";
+    QTest::newRow("procedure") << "select * from DOP_SEL_VOZIDLA"
+                               << "select * from DOP_SEL_VOZIDLA where ID = :ID";
 }
 
 void TstSqlText::selectForOneRow()

@@ -1,5 +1,5 @@
-#include "framework/routines/DataRoutines.h"
 #include "framework/db/Decimal.h"
+#include "framework/routines/DataRoutines.h"
 #include "tests/support/SharedDatabase.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,8 +88,9 @@ private slots:
         m_b = std::make_unique<FbDatabase>();
         m_a->connect(m_shared.params());
         m_b->connect(m_shared.params());
-        m_a->executeImmediate(QStringLiteral("create table T_ZBOZI (ID integer not null primary key, NAZEV varchar(40), CENA numeric(18,3), "
-                                             "POCET integer, POPIS blob sub_type 1, ZMENENO timestamp)"));
+        m_a->executeImmediate(
+            QStringLiteral("create table T_ZBOZI (ID integer not null primary key, NAZEV varchar(40), CENA numeric(18,3), "
+                           "POCET integer, POPIS blob sub_type 1, ZMENENO timestamp)"));
         // A time with tenths of milliseconds, finer than the client keeps.
         m_a->executeImmediate(QStringLiteral("insert into T_ZBOZI values (1, 'Nafta', 34.500, 10, 'Motorová nafta', "
                                              "cast('2024-05-17 10:00:00.1234' as timestamp))"));
@@ -132,7 +133,8 @@ private slots:
         auto b = goods(*m_b);
         save(*a, 1, QStringLiteral("NAZEV"), QStringLiteral("Nafta zimní"));
         save(*b, 1, QStringLiteral("CENA"), QStringLiteral("35,9"));
-        QCOMPARE(stored(QStringLiteral("select NAZEV || ' ' || CENA from T_ZBOZI where ID = 1")).toString(), QStringLiteral("Nafta zimní 35.900"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV || ' ' || CENA from T_ZBOZI where ID = 1")).toString(),
+                 QStringLiteral("Nafta zimní 35.900"));
 
         // An empty column filled by both: NULL is compared as a value too.
         save(*a, 2, QStringLiteral("POCET"), 5);
@@ -157,7 +159,8 @@ private slots:
         m_a->executeImmediate(QStringLiteral("update T_ZBOZI set ZMENENO = cast('2024-05-19 10:00:00.1234' as timestamp) where ID = 2"));
         auto c = goods(*m_a);
         save(*c, 2, QStringLiteral("ZMENENO"), QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
-        QCOMPARE(stored(QStringLiteral("select ZMENENO from T_ZBOZI where ID = 2")).toDateTime(), QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+        QCOMPARE(stored(QStringLiteral("select ZMENENO from T_ZBOZI where ID = 2")).toDateTime(),
+                 QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
     }
 
     void deleteOfAChangedOrMissingRow()
@@ -178,7 +181,8 @@ private slots:
         // A row deleted by the other workstation: saving over it names that, deleting it again
         // has nothing left to do.
         QString text;
-        QCOMPARE(refusal([&] { save(*a, 1, QStringLiteral("NAZEV"), QStringLiteral("Nafta motorová")); }, &text), FbError::Kind::RowMissing);
+        QCOMPARE(refusal([&] { save(*a, 1, QStringLiteral("NAZEV"), QStringLiteral("Nafta motorová")); }, &text),
+                 FbError::Kind::RowMissing);
         QVERIFY2(text.startsWith(QStringLiteral("Záznam se v databázi nenašel")), qPrintable(text));
         a->cancel();
         a->remove();

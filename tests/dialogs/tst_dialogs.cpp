@@ -169,14 +169,30 @@ void TstDialogs::fileFilters_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("suffix");
 
-    QTest::newRow("Qt form stays") << "Sestavy (*.pts);;Vše (*)" << "Sestavy (*.pts);;Vše (*)" << "pts";
-    QTest::newRow("old form") << "Sestavy|*.pts" << "Sestavy (*.pts)" << "pts";
-    QTest::newRow("old form, several") << "Excel|*.xlsx;*.xls|Všechny soubory|*.*" << "Excel (*.xlsx *.xls);;Všechny soubory (*.*)" << "xlsx";
-    QTest::newRow("patterns already named") << "Kurzy (*.txt)|*.txt" << "Kurzy (*.txt)" << "txt";
-    QTest::newRow("trailing bar") << "Sestavy|*.pts|" << "Sestavy (*.pts)" << "pts";
-    QTest::newRow("any file") << "Vše|*.*" << "Vše (*.*)" << "";
-    QTest::newRow("name pattern") << "Kurzovní lístky|kurzy*.txt" << "Kurzovní lístky (kurzy*.txt)" << "";
-    QTest::newRow("none") << "" << "" << "";
+    QTest::newRow("Qt form stays") << "Sestavy (*.pts);;Vše (*)"
+                                   << "Sestavy (*.pts);;Vše (*)"
+                                   << "pts";
+    QTest::newRow("old form") << "Sestavy|*.pts"
+                              << "Sestavy (*.pts)"
+                              << "pts";
+    QTest::newRow("old form, several") << "Excel|*.xlsx;*.xls|Všechny soubory|*.*"
+                                       << "Excel (*.xlsx *.xls);;Všechny soubory (*.*)"
+                                       << "xlsx";
+    QTest::newRow("patterns already named") << "Kurzy (*.txt)|*.txt"
+                                            << "Kurzy (*.txt)"
+                                            << "txt";
+    QTest::newRow("trailing bar") << "Sestavy|*.pts|"
+                                  << "Sestavy (*.pts)"
+                                  << "pts";
+    QTest::newRow("any file") << "Vše|*.*"
+                              << "Vše (*.*)"
+                              << "";
+    QTest::newRow("name pattern") << "Kurzovní lístky|kurzy*.txt"
+                                  << "Kurzovní lístky (kurzy*.txt)"
+                                  << "";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
 }
 
 void TstDialogs::fileFilters()
@@ -205,15 +221,18 @@ void TstDialogs::explainError_data()
     QTest::newRow("duplicate") << message << "violation of PRIMARY or UNIQUE KEY constraint \"PK_ZEME\" on table \"ZEME\""
                                << message + "\r\nPokus o založení duplicitní hodnoty";
     QTest::newRow("foreign key") << message << fk << message + "\r\nNa tento záznam se odkazuje jiný záznam v jiné tabulce.";
-    QTest::newRow("login") << message << "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."
+    QTest::newRow("login") << message
+                           << "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."
                            << message + "\r\nVaše uživatelské jméno nebo heslo není správné.";
-    QTest::newRow("server down") << message << "unavailable database" << message + "\r\nDatabázový server není spuštěný nebo není dostupný.";
+    QTest::newRow("server down") << message << "unavailable database"
+                                 << message + "\r\nDatabázový server není spuštěný nebo není dostupný.";
     QTest::newRow("character outside Windows-1250")
         << message << "arithmetic exception, numeric overflow, or string truncation\n-Cannot transliterate character between character sets"
         << message + "\r\nText obsahuje znak, který databáze neumí uložit (mimo znakovou sadu Windows-1250).";
     // The column is the fifth word, exactly as the server writes it.
     QTest::newRow("null names the column") << message << null << message + "\r\nPoložka \"ZEME\".\"NAZEV\", není vyplněna.";
-    QTest::newRow("foreign key wins over null") << message << fk + "\n" + null << message + "\r\nNa tento záznam se odkazuje jiný záznam v jiné tabulce.";
+    QTest::newRow("foreign key wins over null")
+        << message << fk + "\n" + null << message + "\r\nNa tento záznam se odkazuje jiný záznam v jiné tabulce.";
     QTest::newRow("only the first rule") << message << "unavailable database\nviolation of PRIMARY or UNIQUE KEY"
                                          << message + "\r\nPokus o založení duplicitní hodnoty";
 }
@@ -297,7 +316,8 @@ void TstDialogs::ownWindowLayout()
             focused = focus->objectName();
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    QCOMPARE(Dialog(QStringLiteral("Soubor se sestavou již existuje. Přepsat jej?"), DialogKind::Warning, {BtnYes, BtnOk, BtnCancel}), int(BtnCancel));
+    QCOMPARE(Dialog(QStringLiteral("Soubor se sestavou již existuje. Přepsat jej?"), DialogKind::Warning, {BtnYes, BtnOk, BtnCancel}),
+             int(BtnCancel));
 
     QCOMPARE(label.left(), 55);
     QCOMPARE(width, label.width() + 90);
@@ -460,7 +480,8 @@ void TstDialogs::saveFileName()
     QCOMPARE(chosen, folder.filePath(QStringLiteral("vystup.xlsx")));
 
     onModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
-    QCOMPARE(m_service->saveFileName(QStringLiteral("Export"), folder.filePath(QStringLiteral("a.xlsx")), QStringLiteral("Excel (*.xlsx)")), QString());
+    QCOMPARE(m_service->saveFileName(QStringLiteral("Export"), folder.filePath(QStringLiteral("a.xlsx")), QStringLiteral("Excel (*.xlsx)")),
+             QString());
 }
 
 void TstDialogs::busyCursor()

@@ -62,7 +62,8 @@ private slots:
             << "update A set X = 1;\n~\ncreate procedure P as\nbegin\n  update A set X = 2;\nend\n  ~  \n"
             << QStringList{"update A set X = 1", "create procedure P as\nbegin\n  update A set X = 2;\nend"};
         QTest::newRow("isql terminators and SET TERM")
-            << "SET SQL DIALECT 3;\ninsert into A values (1);\nSET TERM ^ ;\ncreate trigger T for A before insert as\nbegin\n  new.X = 1;\nend^\n"
+            << "SET SQL DIALECT 3;\ninsert into A values (1);\nSET TERM ^ ;\ncreate trigger T for A before insert as\nbegin\n  new.X = "
+               "1;\nend^\n"
                "SET TERM ; ^\ncommit;\ninsert into A values (2);"
             << QStringList{"insert into A values (1)", "create trigger T for A before insert as\nbegin\n  new.X = 1;\nend",
                            "insert into A values (2)"};
@@ -72,8 +73,8 @@ private slots:
         QTest::newRow("isql lines heading a tilde block")
             << "SET SQL DIALECT 3;\nSET NAMES WIN1250;\ncreate table B (X integer);\n~\ncommit;\n~\nSET TERM ^ ;\n~\n"
             << QStringList{"create table B (X integer)"};
-        QTest::newRow("windows line ends and comment-only pieces")
-            << "-- nothing here\r\n;\r\ninsert into A values (4)\r\n;\r\n" << QStringList{"insert into A values (4)"};
+        QTest::newRow("windows line ends and comment-only pieces") << "-- nothing here\r\n;\r\ninsert into A values (4)\r\n;\r\n"
+                                                                   << QStringList{"insert into A values (4)"};
     }
 
     void splitsScripts()
@@ -203,20 +204,28 @@ private slots:
         QCOMPARE(db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(),
                  QStringLiteral("Autodoprava Horák s.r.o."));
         // Every account names a bank that exists.
-        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(), 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(),
+                 0);
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where DOPRAVCE = 'T'")).toInt() > 50);
         // Dispatchers and accountants, each with the rights of their work.
         QCOMPARE(summary.roles, 2);
         QCOMPARE(summary.rightsItems, db.selectValue(QStringLiteral("select count(*) from PRAVA_SKUPINY")).toInt());
-        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('JANA', 'UCETNI', 'ALL_FIRMY')")).toString().size(), 4);
-        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
-                 QStringLiteral("S"));
+        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('JANA', 'UCETNI', 'ALL_FIRMY')"))
+                     .toString()
+                     .size(),
+                 4);
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
+            QStringLiteral("S"));
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from GET_PRIVILEGE('EVA', 'UCETNI', 'ALL_FIRMY')")).toInt(), 0);
         // Drivers of the own firm; those with a leaving date are out of the look-ups, the others
         // have a medical check to watch.
         QCOMPARE(summary.drivers, size.drivers);
-        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_RIDICI where (DAT_ODCHODU is null) <> (FLAGDEL = 'F')")).toInt(), 0);
-        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_SEL_RIDICI where FLAGDEL = 'F' and PLATNOST_ZDR_PROHL is null")).toInt(), 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_RIDICI where (DAT_ODCHODU is null) <> (FLAGDEL = 'F')")).toInt(),
+                 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_SEL_RIDICI where FLAGDEL = 'F' and PLATNOST_ZDR_PROHL is null"))
+                     .toInt(),
+                 0);
     }
 };
 

@@ -377,7 +377,8 @@ private slots:
         auto form = mainForm();
         const QString evasItems = m_folder->filePath(QStringLiteral("SETTING/EVA/ITEMS"));
         QVERIFY(QDir().mkpath(evasItems));
-        IniFile(QDir(evasItems).filePath(QStringLiteral("Main.ini"))).writeBool(QStringLiteral("ITEMS"), QStringLiteral("ItemPozadi"), false);
+        IniFile(QDir(evasItems).filePath(QStringLiteral("Main.ini")))
+            .writeBool(QStringLiteral("ITEMS"), QStringLiteral("ItemPozadi"), false);
         QAction* settings = form->menuAction(QStringLiteral("actNastaveniPozadi"));
         const auto background = [] {
             for (QWidget* w : QApplication::topLevelWidgets()) {

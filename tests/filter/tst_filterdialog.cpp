@@ -244,8 +244,10 @@ private slots:
         db().executeImmediate(QStringLiteral("drop procedure DOP_SEL_VOZIDLA"));
         db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (2, 2, 'Beta')"));
         db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY) values (3, 3, 'Alfa')"));
-        db().executeImmediate(QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (20, 2, 'B1', 'Beta sklad')"));
-        db().executeImmediate(QStringLiteral("insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (30, 3, 'A1', 'Alfa dílna')"));
+        db().executeImmediate(QStringLiteral(
+            "insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (20, 2, 'B1', 'Beta sklad')"));
+        db().executeImmediate(QStringLiteral(
+            "insert into DOP_STREDISKA (ID, ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (30, 3, 'A1', 'Alfa dílna')"));
         auto* list = new CentresList;
         list->show();
         settle();
@@ -277,7 +279,8 @@ private slots:
         settle();
         QVERIFY(list->ZakladniSQL.contains(QStringLiteral("(A.ID_FIRMY in (3))")));
         QCOMPARE(list->IBData()->recordCount(), 1);
-        QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("NAZEV_STREDISKA"))).toString(), QStringLiteral("Alfa dílna"));
+        QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("NAZEV_STREDISKA"))).toString(),
+                 QStringLiteral("Alfa dílna"));
         QVERIFY(m_dialogs->shown().isEmpty());
     }
 
@@ -303,8 +306,9 @@ private slots:
         QVERIFY(editor->pickField(QStringLiteral("id")));
         QCOMPARE(editor->IBData()->value(QStringLiteral("TYP")).toString(), QStringLiteral("cislo"));
         QVERIFY(editor->ulozitZaznam());
-        QCOMPARE(db().selectValue(QStringLiteral("select FORMULAR || '/' || POLOZKA || '/' || CISLO_RADKU || '/' || ZOBRAZIT from ALL_DEFINICE_FILTRU "
-                                                 "where POLOZKA = 'ID'"))
+        QCOMPARE(db().selectValue(QStringLiteral(
+                                      "select FORMULAR || '/' || POLOZKA || '/' || CISLO_RADKU || '/' || ZOBRAZIT from ALL_DEFINICE_FILTRU "
+                                      "where POLOZKA = 'ID'"))
                      .toString(),
                  QStringLiteral("TdKodyPoplatkuForm/ID/3/T"));
         editor->close();

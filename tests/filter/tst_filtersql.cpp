@@ -126,9 +126,11 @@ private slots:
             << opts(true, false, false) << none << base << QStringLiteral("1,2,3,4,5,6,7,8,9");
 
         // Text, by the two options: Czech letters are upper-cased for the case-blind search.
-        QTest::newRow("text: start, any case")
-            << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral(" nová "))} << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'NOVÁ%')  order by ID") << QStringLiteral("1,2");
+        QTest::newRow("text: start, any case") << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral(" nová "))}
+                                               << opts(true, false, false) << none
+                                               << QStringLiteral(
+                                                      "Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'NOVÁ%')  order by ID")
+                                               << QStringLiteral("1,2");
         QTest::newRow("text: anywhere, any case")
             << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("nov"))} << opts(true, false, true) << none
             << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE '%NOV%')  order by ID") << QStringLiteral("1,2,3");
@@ -140,12 +142,15 @@ private slots:
             << QStringLiteral("Select ID from T WHERE (NAZEV LIKE '%nov%')  order by ID") << QStringLiteral("2,3");
 
         // Typed values are literals, whatever they carry.
-        QTest::newRow("apostrophe")
-            << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("o'b"))} << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'O''B%')  order by ID") << QStringLiteral("4");
-        QTest::newRow("SQL in a text value")
-            << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("x' OR '1'='1"))} << opts(true, true, false)
-            << none << QStringLiteral("Select ID from T WHERE (NAZEV LIKE 'x'' OR ''1''=''1%')  order by ID") << QStringLiteral("7");
+        QTest::newRow("apostrophe") << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("o'b"))}
+                                    << opts(true, false, false) << none
+                                    << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'O''B%')  order by ID")
+                                    << QStringLiteral("4");
+        QTest::newRow("SQL in a text value") << base
+                                             << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("x' OR '1'='1"))}
+                                             << opts(true, true, false) << none
+                                             << QStringLiteral("Select ID from T WHERE (NAZEV LIKE 'x'' OR ''1''=''1%')  order by ID")
+                                             << QStringLiteral("7");
         QTest::newRow("comment and statement end in a text value")
             << base << QList<FilterFieldValue>{text(QStringLiteral("NAZEV"), QStringLiteral("'; delete from T; --"))}
             << opts(true, false, true) << none
@@ -160,61 +165,67 @@ private slots:
             << QStringLiteral("Select ID from T WHERE (NAZEV LIKE 'a\\_%' ESCAPE '\\')  order by ID") << QStringLiteral("8");
 
         // Flags: yes, no (also empty), any.
-        QTest::newRow("check: yes")
-            << base << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 1)} << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (FLAG='T')  order by ID") << QStringLiteral("1,4");
-        QTest::newRow("check: no or empty")
-            << base << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 0)} << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (FLAG<>'T' or FLAG is null)  order by ID") << QStringLiteral("2,3,5,6,7,8,9");
+        QTest::newRow("check: yes") << base << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 1)} << opts(true, false, false) << none
+                                    << QStringLiteral("Select ID from T WHERE (FLAG='T')  order by ID") << QStringLiteral("1,4");
+        QTest::newRow("check: no or empty") << base << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 0)} << opts(true, false, false)
+                                            << none << QStringLiteral("Select ID from T WHERE (FLAG<>'T' or FLAG is null)  order by ID")
+                                            << QStringLiteral("2,3,5,6,7,8,9");
 
         // Numbers: a closed range; a decimal comma and a bare fraction are written in one form.
-        QTest::newRow("number range")
-            << base << QList<FilterFieldValue>{number(QStringLiteral("CASTKA"), QStringLiteral("1,25"), QStringLiteral(" 10.5 "))}
-            << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (CASTKA >= 1.25 AND CASTKA <= 10.5)  order by ID") << QStringLiteral("1,2,6");
+        QTest::newRow("number range") << base
+                                      << QList<FilterFieldValue>{number(QStringLiteral("CASTKA"), QStringLiteral("1,25"),
+                                                                        QStringLiteral(" 10.5 "))}
+                                      << opts(true, false, false) << none
+                                      << QStringLiteral("Select ID from T WHERE (CASTKA >= 1.25 AND CASTKA <= 10.5)  order by ID")
+                                      << QStringLiteral("1,2,6");
         QTest::newRow("number: only the upper bound")
-            << base << QList<FilterFieldValue>{number(QStringLiteral("CASTKA"), QString(), QStringLiteral(".5"))} << opts(true, false, false)
-            << none << QStringLiteral("Select ID from T WHERE (CASTKA <= 0.5)  order by ID") << QStringLiteral("4,5");
+            << base << QList<FilterFieldValue>{number(QStringLiteral("CASTKA"), QString(), QStringLiteral(".5"))}
+            << opts(true, false, false) << none << QStringLiteral("Select ID from T WHERE (CASTKA <= 0.5)  order by ID")
+            << QStringLiteral("4,5");
 
         // Dates: the whole last day, up to the next midnight.
         QTest::newRow("date range includes the whole last day")
             << base << QList<FilterFieldValue>{date(QStringLiteral("DATUM"), QDate(2024, 3, 1), QDate(2024, 3, 31))}
             << opts(true, false, false) << none
             << QStringLiteral("Select ID from T WHERE (DATUM >= '1.3.2024' AND DATUM < '1.4.2024')  order by ID") << QStringLiteral("1,2");
-        QTest::newRow("date: only from")
-            << base << QList<FilterFieldValue>{date(QStringLiteral("DATUM"), QDate(2024, 3, 31), QDate())} << opts(true, false, false)
-            << none << QStringLiteral("Select ID from T WHERE (DATUM >= '31.3.2024')  order by ID") << QStringLiteral("2,3");
+        QTest::newRow("date: only from") << base << QList<FilterFieldValue>{date(QStringLiteral("DATUM"), QDate(2024, 3, 31), QDate())}
+                                         << opts(true, false, false) << none
+                                         << QStringLiteral("Select ID from T WHERE (DATUM >= '31.3.2024')  order by ID")
+                                         << QStringLiteral("2,3");
 
         // Several fields: AND narrows, OR widens among them but never past the list's own condition.
         const QList<FilterFieldValue> two = {text(QStringLiteral("NAZEV"), QStringLiteral("sleva")), check(QStringLiteral("FLAG"), 1)};
         QTest::newRow("conditions at once (AND)")
             << base << two << opts(true, false, false) << none
-            << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%')  AND (FLAG='T')  order by ID") << QString();
+            << QStringLiteral("Select ID from T WHERE (UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%')  AND (FLAG='T')  order by ID")
+            << QString();
         QTest::newRow("any condition (OR)")
             << base << two << opts(false, false, false) << none
             << QStringLiteral("Select ID from T WHERE ((UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%') OR (FLAG='T'))  order by ID")
             << QStringLiteral("1,4,5,6");
         QTest::newRow("OR stays inside the list's own condition")
             << QStringLiteral("Select ID from T where ID_FIRMY = 2 order by ID") << two << opts(false, false, false) << none
-            << QStringLiteral("Select ID from T where ID_FIRMY = 2 AND ((UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%') OR (FLAG='T'))  order by ID")
+            << QStringLiteral(
+                   "Select ID from T where ID_FIRMY = 2 AND ((UPPER(NAZEV COLLATE PXW_CSY) LIKE 'SLEVA%') OR (FLAG='T'))  order by ID")
             << QStringLiteral("4");
-        QTest::newRow("one condition with OR")
-            << QStringLiteral("Select ID from T where ID = 9 order by ID") << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 1)}
-            << opts(false, false, false) << none << QStringLiteral("Select ID from T where ID = 9 AND (FLAG='T')  order by ID")
-            << QString();
+        QTest::newRow("one condition with OR") << QStringLiteral("Select ID from T where ID = 9 order by ID")
+                                               << QList<FilterFieldValue>{check(QStringLiteral("FLAG"), 1)} << opts(false, false, false)
+                                               << none << QStringLiteral("Select ID from T where ID = 9 AND (FLAG='T')  order by ID")
+                                               << QString();
 
         // Pick grids: plain columns, or the main relation's when the select aliases it as A.
         const QList<PickSelection> picks = {{PickGrid::Firmy, {1, 2}}, {PickGrid::Strediska, {}}, {PickGrid::Vozidla, {100}}};
         QTest::newRow("pick grids without alias")
             << base << QList<FilterFieldValue>{} << opts(true, false, false) << picks
-            << QStringLiteral("Select ID from T WHERE (ID_FIRMY in (1,2))  AND (ID_VOZIDLA in (100))  order by ID") << QStringLiteral("1,4");
+            << QStringLiteral("Select ID from T WHERE (ID_FIRMY in (1,2))  AND (ID_VOZIDLA in (100))  order by ID")
+            << QStringLiteral("1,4");
         QTest::newRow("pick grids with A.")
             << QStringLiteral("Select A.ID from T A order by A.ID") << QList<FilterFieldValue>{} << opts(true, false, false) << picks
             << QStringLiteral("Select A.ID from T A WHERE (A.ID_FIRMY in (1,2))  AND (A.ID_VOZIDLA in (100))  order by A.ID")
             << QStringLiteral("1,4");
         QTest::newRow("vehicles and drivers follow OR, companies stay AND")
-            << base << QList<FilterFieldValue>{}
-            << opts(false, false, false) << QList<PickSelection>{{PickGrid::Vozidla, {300}}, {PickGrid::Ridici, {1000}}, {PickGrid::Firmy, {1}}}
+            << base << QList<FilterFieldValue>{} << opts(false, false, false)
+            << QList<PickSelection>{{PickGrid::Vozidla, {300}}, {PickGrid::Ridici, {1000}}, {PickGrid::Firmy, {1}}}
             << QStringLiteral("Select ID from T WHERE ((ID_VOZIDLA in (300)) OR (ID_RIDICI in (1000)))  AND (ID_FIRMY in (1))  order by ID")
             << QStringLiteral("1,3");
     }
@@ -251,7 +262,8 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const QList<FilterFieldValue> fields = {text(QStringLiteral("NAZEV"), QStringLiteral("a")), number(QStringLiteral("CASTKA"), from, to)};
+        const QList<FilterFieldValue> fields = {text(QStringLiteral("NAZEV"), QStringLiteral("a")),
+                                                number(QStringLiteral("CASTKA"), from, to)};
         const FilterSqlResult result = buildFilterSql(QStringLiteral("Select ID from T"), fields, FilterOptions{});
         QVERIFY(!result.ok());
         QVERIFY(result.sql.isEmpty());

@@ -40,7 +40,8 @@ private:
 
     static int metadataReads(const QStringList& lines)
     {
-        return int(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QLatin1String("RDB$RELATION_FIELDS")); }));
+        return int(
+            std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QLatin1String("RDB$RELATION_FIELDS")); }));
     }
 
     bool login()
@@ -66,7 +67,8 @@ private slots:
     void secondEditorReadsNoMetadata()
     {
         const QStringList first = statementsOfANewEditor();
-        QVERIFY2(!first.contains(QStringLiteral("not opened")), qPrintable(m_dialogs.shown().isEmpty() ? QString() : m_dialogs.shown().last().message));
+        QVERIFY2(!first.contains(QStringLiteral("not opened")),
+                 qPrintable(m_dialogs.shown().isEmpty() ? QString() : m_dialogs.shown().last().message));
         QCOMPARE(metadataReads(first), 1);
         const QStringList second = statementsOfANewEditor();
         QVERIFY2(!second.contains(QStringLiteral("not opened")), "the second editor did not open");

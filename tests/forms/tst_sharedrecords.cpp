@@ -1,10 +1,10 @@
 #include "app/AppForms.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailEdit.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/routines/DataRoutines.h"
 #include "masterdata/TaMestaForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/CityDetails.h"
@@ -116,7 +116,8 @@ private slots:
         QVERIFY(showedChanged());
         QVERIFY(editor->isVisible());
         QCOMPARE(name->text(), QStringLiteral("Trajekt Calais"));
-        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Dover"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
+                 QStringLiteral("Trajekt Dover"));
 
         // Read again (the editor opened anew), the record saves.
         m_dialogs->queueAnswer(BtnNo);
@@ -128,7 +129,8 @@ private slots:
         name->selectAll();
         test::typeText(name, QStringLiteral("Trajekt Calais"));
         QVERIFY(editor->zapsat());
-        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Calais"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
+                 QStringLiteral("Trajekt Calais"));
     }
 
     void inGridSave()

@@ -57,8 +57,9 @@ private slots:
         // A key with Enter answers the keypad's Enter too; others keep their one sequence.
         QAction save, create;
         applyHotKey(&save, nullptr, HotKey::Zapsat);
-        QCOMPARE(save.shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                                        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))}));
+        QCOMPARE(save.shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))}));
         applyHotKey(&create, nullptr, HotKey::New);
         QCOMPARE(create.shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F3)});
     }
@@ -67,12 +68,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("new") << "BtnNew" << "Nový záznam";
-        QTest::newRow("delete") << "BtnVymaz" << "Smazání záznamu";
-        QTest::newRow("preview before print") << "BtnNahledTisku" << "Náhled tisku";
-        QTest::newRow("print") << "BtnTisk" << "Tisk..";
-        QTest::newRow("all records") << "BtnVsechnyZaznamy" << "Zrušit filrování dat";
-        QTest::newRow("unknown") << "BtnCosi" << "";
+        QTest::newRow("new") << "BtnNew"
+                             << "Nový záznam";
+        QTest::newRow("delete") << "BtnVymaz"
+                                << "Smazání záznamu";
+        QTest::newRow("preview before print") << "BtnNahledTisku"
+                                              << "Náhled tisku";
+        QTest::newRow("print") << "BtnTisk"
+                               << "Tisk..";
+        QTest::newRow("all records") << "BtnVsechnyZaznamy"
+                                     << "Zrušit filrování dat";
+        QTest::newRow("unknown") << "BtnCosi"
+                                 << "";
     }
 
     void buttonHints()

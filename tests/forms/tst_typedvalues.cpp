@@ -1,7 +1,7 @@
-#include "framework/routines/DataRoutines.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/routines/DataRoutines.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -39,8 +39,9 @@ private slots:
     void initTestCase()
     {
         m_db.connect(test::embeddedParams(test::freshDatabase(m_folder.path())));
-        m_db.executeImmediate(QStringLiteral("create table T_HODNOTY (ID integer not null primary key, CASTKA numeric(18,3), CENA numeric(9,2), "
-                                             "POCET integer, MALE smallint, KOD varchar(10), DATUM date)"));
+        m_db.executeImmediate(
+            QStringLiteral("create table T_HODNOTY (ID integer not null primary key, CASTKA numeric(18,3), CENA numeric(9,2), "
+                           "POCET integer, MALE smallint, KOD varchar(10), DATUM date)"));
         m_db.executeImmediate(QStringLiteral("insert into T_HODNOTY (ID) values (1)"));
     }
 
@@ -49,7 +50,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");  // as the database casts it to text; empty: refused
+        QTest::addColumn<QString>("stored"); // as the database casts it to text; empty: refused
         QTest::addColumn<QString>("message"); // part of the refusal
         struct Case
         {
@@ -66,7 +67,8 @@ private slots:
             {"amount with a decimal too many", "CASTKA", "1.2345", "", "má víc desetinných míst, než položka dovoluje (nejvýše 3)"},
             {"largest amount of its precision", "CASTKA", "999999999999999.999", "999999999999999.999", ""},
             {"largest amount it stores", "CASTKA", "9223372036854775.807", "9223372036854775.807", ""},
-            {"amount past the range", "CASTKA", "9999999999999999.999", "", "Hodnota „9999999999999999.999“ je mimo rozsah položky CASTKA."},
+            {"amount past the range", "CASTKA", "9999999999999999.999", "",
+             "Hodnota „9999999999999999.999“ je mimo rozsah položky CASTKA."},
             {"amount that is no number", "CASTKA", "12a", "", "není číslo"},
             {"price at the top of its range", "CENA", "21474836.47", "21474836.47", ""},
             {"price past the range", "CENA", "99999999.99", "", "Hodnota „99999999.99“ je mimo rozsah položky CENA."},
@@ -79,7 +81,10 @@ private slots:
             {"small integer past the top", "MALE", "32768", "", "je mimo rozsah položky MALE"},
             {"text that fits", "KOD", "Žluťoučký", "Žluťoučký", ""},
             {"text too long", "KOD", "ABCDEFGHIJK", "", "10 znaků"},
-            {"text with a control character", "KOD", "A\x01" "B", "", "řídicí znak"},
+            {"text with a control character", "KOD",
+             "A\x01"
+             "B",
+             "", "řídicí znak"},
             {"text the database cannot hold", "KOD", "\xe4\xb8\xad", "", "Text obsahuje znak, který databáze neumí uložit"},
             {"date typed the Czech way", "DATUM", "17.5.2024", "2024-05-17", ""},
             {"date that does not exist", "DATUM", "31.2.2024", "", "není platné datum"},
@@ -90,8 +95,8 @@ private slots:
                 if (qstrcmp(path, "editor") == 0 && QByteArray(c.typed).contains('\x01'))
                     continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(path), QString::fromUtf8(c.name))))
-                    << QString::fromLatin1(path) << QString::fromLatin1(c.field) << QString::fromUtf8(c.typed) << QString::fromUtf8(c.stored)
-                    << QString::fromUtf8(c.message);
+                    << QString::fromLatin1(path) << QString::fromLatin1(c.field) << QString::fromUtf8(c.typed)
+                    << QString::fromUtf8(c.stored) << QString::fromUtf8(c.message);
             }
         }
     }
@@ -150,7 +155,8 @@ private slots:
         for (const ShownDialog& shown : dialogs.shown())
             said << shown.message + QLatin1Char(' ') + shown.detail;
 
-        const QVariant inDatabase = m_db.selectValue(QStringLiteral("select cast(%1 as varchar(40)) from T_HODNOTY where ID = 1").arg(field));
+        const QVariant inDatabase =
+            m_db.selectValue(QStringLiteral("select cast(%1 as varchar(40)) from T_HODNOTY where ID = 1").arg(field));
         if (stored.isEmpty()) {
             QVERIFY2(!taken, qPrintable(inDatabase.toString()));
             QVERIFY2(said.join(QLatin1Char('|')).contains(message), qPrintable(said.join(QLatin1Char('|'))));

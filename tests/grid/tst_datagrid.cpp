@@ -1,10 +1,10 @@
+#include "framework/core/DialogService.h"
+#include "framework/core/MessageBus.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/grid/GridRoutines.h"
-#include "framework/core/DialogService.h"
-#include "framework/core/MessageBus.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 #include "tests/support/TestSupport.h"
@@ -59,8 +59,9 @@ QList<QStringList> sheetRows(const QString& path)
             while (rows.last().size() < column)
                 rows.last().append(QString());
         } else if (name == QLatin1String("v") || name == QLatin1String("t")) {
-            rows.last().append((type == QLatin1String("inlineStr") || type == QLatin1String("s") ? QStringLiteral("s:") : QStringLiteral("n:")) +
-                               xml.readElementText());
+            rows.last().append(
+                (type == QLatin1String("inlineStr") || type == QLatin1String("s") ? QStringLiteral("s:") : QStringLiteral("n:"))
+                + xml.readElementText());
         }
     }
     return rows;
@@ -185,13 +186,13 @@ private slots:
         m_db.executeImmediate(QStringLiteral("delete from OBJEDNAVKY"));
         m_db.executeImmediate(QStringLiteral("delete from ZAKAZNICI"));
         // One statement per row: a union of literals would pad the names to the longest one.
-        const char* const rows[] = {"1, 'Čech', 'Praha', 10.5, '2024-01-04', 'F'",     "2, 'Cyril', 'Brno', 0.001, '2024-01-01', 'F'",
-                                    "3, 'chata', 'Praha', 0.1, '2022-11-27', 'F'",    "4, 'Hrad', 'Brno', 0.2, null, 'F'",
+        const char* const rows[] = {"1, 'Čech', 'Praha', 10.5, '2024-01-04', 'F'",        "2, 'Cyril', 'Brno', 0.001, '2024-01-01', 'F'",
+                                    "3, 'chata', 'Praha', 0.1, '2022-11-27', 'F'",        "4, 'Hrad', 'Brno', 0.2, null, 'F'",
                                     "5, 'Šťastný', 'Ostrava', -3.333, '2024-01-02', 'T'", "6, 'Sýkora', null, null, '2024-01-03', 'T'",
                                     "7, 'Adam', 'Praha', 1234567.891, '2024-01-04', 'F'", "8, 'Cyril', 'Ostrava', 10.5, '2024-01-06', 'F'"};
         for (const char* row : rows)
-            m_db.executeImmediate(QStringLiteral("insert into ZAKAZNICI (ID, NAZEV, MESTO, CASTKA, DATUM, FLAGDEL) values (") +
-                                  QString::fromUtf8(row) + QLatin1Char(')'));
+            m_db.executeImmediate(QStringLiteral("insert into ZAKAZNICI (ID, NAZEV, MESTO, CASTKA, DATUM, FLAGDEL) values (")
+                                  + QString::fromUtf8(row) + QLatin1Char(')'));
         m_dialogs.clear();
         DataGrid::setFileOpener({});
     }
@@ -284,11 +285,11 @@ private slots:
         QDropEvent drop(QPointF(20, 10), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &drop);
         QCOMPARE(grid->groupKeys(), (QList<Key>{{QStringLiteral("MESTO"), false}}));
-        QCOMPARE(lines(*grid), (QStringList{QStringLiteral("[Město: (nevyplněno) (1)]"), QStringLiteral("Sýkora"),
-                                            QStringLiteral("[Město: Brno (2)]"), QStringLiteral("Cyril"), QStringLiteral("Hrad"),
-                                            QStringLiteral("[Město: Ostrava (2)]"), QStringLiteral("Šťastný"), QStringLiteral("Cyril"),
-                                            QStringLiteral("[Město: Praha (3)]"), QStringLiteral("Čech"), QStringLiteral("chata"),
-                                            QStringLiteral("Adam")}));
+        QCOMPARE(lines(*grid),
+                 (QStringList{QStringLiteral("[Město: (nevyplněno) (1)]"), QStringLiteral("Sýkora"), QStringLiteral("[Město: Brno (2)]"),
+                              QStringLiteral("Cyril"), QStringLiteral("Hrad"), QStringLiteral("[Město: Ostrava (2)]"),
+                              QStringLiteral("Šťastný"), QStringLiteral("Cyril"), QStringLiteral("[Město: Praha (3)]"),
+                              QStringLiteral("Čech"), QStringLiteral("chata"), QStringLiteral("Adam")}));
         const int brno = 2;
         const int praha = 8;
         QCOMPARE(grid->groupValue(brno, QStringLiteral("CASTKA")).value<Decimal>(), Decimal(201, 3));
@@ -666,7 +667,8 @@ private slots:
         ds->transaction()->commit();
         ds->open();
         // The re-read kept the user's columns, and the order.
-        QCOMPARE(grid->visibleColumns(), (QStringList{QStringLiteral("DATUM"), QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("CASTKA")}));
+        QCOMPARE(grid->visibleColumns(),
+                 (QStringList{QStringLiteral("DATUM"), QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("CASTKA")}));
         QCOMPARE(lines(*grid).mid(0, 2), (QStringList{QStringLiteral("Adam"), QStringLiteral("Bedřich")}));
         grid->restorePosition(here);
         QCOMPARE(grid->currentRow(), 3);

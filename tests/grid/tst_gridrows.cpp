@@ -28,14 +28,14 @@ TableRows customers()
     t.addField(QStringLiteral("DATUM"), FbType::Date);
     t.addField(QStringLiteral("POCET"), FbType::Integer);
     const QDate d(2024, 1, 1);
-    t.addRow({QStringLiteral("Čech"), QStringLiteral("Praha"), dec("10.500"), d.addDays(3), 2});        // 0
-    t.addRow({QStringLiteral("Cyril"), QStringLiteral("Brno"), dec("0.001"), d, 1});                     // 1
-    t.addRow({QStringLiteral("chata"), QStringLiteral("Praha"), dec("0.100"), d.addDays(-400), 5});     // 2
-    t.addRow({QStringLiteral("Hrad"), QStringLiteral("Brno"), dec("0.200"), QVariant(), 3});             // 3
-    t.addRow({QStringLiteral("Šťastný"), QStringLiteral("Ostrava"), dec("-3.333"), d.addDays(1), 4});   // 4
-    t.addRow({QStringLiteral("Sýkora"), QVariant(), QVariant(), d.addDays(2), 6});                       // 5
-    t.addRow({QStringLiteral("Adam"), QStringLiteral("Praha"), dec("1234567.891"), d.addDays(3), 7});   // 6
-    t.addRow({QStringLiteral("Cyril"), QStringLiteral("Ostrava"), dec("10.500"), d.addDays(5), 8});     // 7
+    t.addRow({QStringLiteral("Čech"), QStringLiteral("Praha"), dec("10.500"), d.addDays(3), 2}); // 0
+    t.addRow({QStringLiteral("Cyril"), QStringLiteral("Brno"), dec("0.001"), d, 1}); // 1
+    t.addRow({QStringLiteral("chata"), QStringLiteral("Praha"), dec("0.100"), d.addDays(-400), 5}); // 2
+    t.addRow({QStringLiteral("Hrad"), QStringLiteral("Brno"), dec("0.200"), QVariant(), 3}); // 3
+    t.addRow({QStringLiteral("Šťastný"), QStringLiteral("Ostrava"), dec("-3.333"), d.addDays(1), 4}); // 4
+    t.addRow({QStringLiteral("Sýkora"), QVariant(), QVariant(), d.addDays(2), 6}); // 5
+    t.addRow({QStringLiteral("Adam"), QStringLiteral("Praha"), dec("1234567.891"), d.addDays(3), 7}); // 6
+    t.addRow({QStringLiteral("Cyril"), QStringLiteral("Ostrava"), dec("10.500"), d.addDays(5), 8}); // 7
     return t;
 }
 
@@ -186,8 +186,8 @@ private slots:
         for (const RowGroup& g : v.groups)
             outline << QString(g.level, QLatin1Char(' ')) + g.text;
         QCOMPARE(outline, (QStringList{QStringLiteral("Praha"), QStringLiteral(" Adam"), QStringLiteral(" Čech"), QStringLiteral(" chata"),
-                                       QStringLiteral("Ostrava"), QStringLiteral(" Cyril"), QStringLiteral(" Šťastný"), QStringLiteral("Brno"),
-                                       QStringLiteral(" Cyril"), QStringLiteral(" Hrad")}));
+                                       QStringLiteral("Ostrava"), QStringLiteral(" Cyril"), QStringLiteral(" Šťastný"),
+                                       QStringLiteral("Brno"), QStringLiteral(" Cyril"), QStringLiteral(" Hrad")}));
 
         auto lines = [&](const QSet<QString>& collapsed) {
             QStringList result;

@@ -18,8 +18,8 @@ enum class Kind { DataSet, Grid };
 // How a grid arranges the rows; nothing arranged shows the dataset's own order.
 struct Mode
 {
-    QString sort;   // field, ascending
-    QString group;  // field
+    QString sort; // field, ascending
+    QString group; // field
     QString filter; // text under the NAZEV column
     bool collapsed = false;
 };
@@ -50,7 +50,8 @@ private:
         auto ds = std::make_unique<TMyIBDataSet>(&m_db);
         ds->setSelectSql(QStringLiteral("select ID, NAZEV, KRAJ, POCET, CASTKA from OBCE order by ID"));
         ds->setInsertSql(QStringLiteral("insert into OBCE (ID, NAZEV, KRAJ, POCET, CASTKA) values (:ID, :NAZEV, :KRAJ, :POCET, :CASTKA)"));
-        ds->setModifySql(QStringLiteral("update OBCE set NAZEV = :NAZEV, KRAJ = :KRAJ, POCET = :POCET, CASTKA = :CASTKA where ID = :OLD_ID"));
+        ds->setModifySql(
+            QStringLiteral("update OBCE set NAZEV = :NAZEV, KRAJ = :KRAJ, POCET = :POCET, CASTKA = :CASTKA where ID = :OLD_ID"));
         ds->setDeleteSql(QStringLiteral("delete from OBCE where ID = :OLD_ID"));
         ds->setFetchMode(TMyIBDataSet::FetchMode::OnDemand);
         ds->setFetchBatchSize(kBatch);
@@ -167,12 +168,13 @@ private slots:
         const char* const names[] = {"Aš", "Beroun", "Cheb", "Děčín", "Jihlava", "Kolín", "Most", "Písek", "Tábor", "Zlín"};
         const char* const regions[] = {"Praha", "Vysočina", "Morava", "Čechy"};
         for (int i = 1; i <= kRows; ++i) {
-            m_db.executeImmediate(QStringLiteral("insert into OBCE values (%1, '%2 %1', %3, %4, %5)")
-                                      .arg(i)
-                                      .arg(QString::fromUtf8(names[i % 10]))
-                                      .arg(i % 7 == 0 ? QStringLiteral("null") : QStringLiteral("'%1'").arg(QString::fromUtf8(regions[i % 4])))
-                                      .arg((i * 7) % 11)
-                                      .arg(i * 1.25));
+            m_db.executeImmediate(
+                QStringLiteral("insert into OBCE values (%1, '%2 %1', %3, %4, %5)")
+                    .arg(i)
+                    .arg(QString::fromUtf8(names[i % 10]))
+                    .arg(i % 7 == 0 ? QStringLiteral("null") : QStringLiteral("'%1'").arg(QString::fromUtf8(regions[i % 4])))
+                    .arg((i * 7) % 11)
+                    .arg(i * 1.25));
         }
         m_dialogs.clear();
     }
@@ -187,7 +189,8 @@ private slots:
         QTest::newRow("grid grouped") << Kind::Grid << Mode{{}, QStringLiteral("KRAJ"), {}};
         QTest::newRow("grid grouped, collapsed") << Kind::Grid << Mode{{}, QStringLiteral("KRAJ"), {}, true};
         QTest::newRow("grid filtered") << Kind::Grid << Mode{{}, {}, QStringLiteral("a")};
-        QTest::newRow("grid sorted, grouped and filtered") << Kind::Grid << Mode{QStringLiteral("POCET"), QStringLiteral("KRAJ"), QStringLiteral("n")};
+        QTest::newRow("grid sorted, grouped and filtered")
+            << Kind::Grid << Mode{QStringLiteral("POCET"), QStringLiteral("KRAJ"), QStringLiteral("n")};
     }
 
     void modelsKeepTheContract()

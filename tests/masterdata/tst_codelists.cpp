@@ -4,12 +4,12 @@
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
-#include "framework/grid/GridModel.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabDetailEdit.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/forms/TSabStatistika.h"
 #include "framework/forms/TWindowsSettingsManager.h"
+#include "framework/grid/GridModel.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/TaMestaForm.h"
 #include "masterdata/TaPlatebniKartyCenyFrm.h"
@@ -26,19 +26,19 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QDateEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTreeView>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 
 using namespace kvoro;
 
@@ -238,7 +238,8 @@ private slots:
         test::typeText(name, QStringLiteral("Trajekt Calais"));
         QVERIFY(editor->zapsat());
         settle();
-        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Calais"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
+                 QStringLiteral("Trajekt Calais"));
         QCOMPARE(list->IBData()->valueAt(0, 2).toString(), QStringLiteral("Trajekt Calais"));
 
         // A value put into the record by code (a pick from a code list) shows and counts as a change.
@@ -251,7 +252,8 @@ private slots:
         m_dialogs->queueAnswer(BtnYes);
         QVERIFY(editor->close());
         settle();
-        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(), QStringLiteral("Trajekt Dover"));
+        QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
+                 QStringLiteral("Trajekt Dover"));
     }
 
     void backspaceEmptiesATimeCellOfAnEditorGrid()
@@ -314,7 +316,8 @@ private slots:
     {
         db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Mýto')"));
         db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (2, 2, 'Parkovné')"));
-        db().executeImmediate(QStringLiteral("create table T_NAKLADY (ID integer not null primary key, ID_KODY_POPLATKU integer references DOP_KODY_POPLATKU (ID))"));
+        db().executeImmediate(QStringLiteral(
+            "create table T_NAKLADY (ID integer not null primary key, ID_KODY_POPLATKU integer references DOP_KODY_POPLATKU (ID))"));
         db().executeImmediate(QStringLiteral("insert into T_NAKLADY values (1, 1)"));
         auto* list = openList<TdKodyPoplatkuForm>();
         m_main->setOption(QStringLiteral("ItemDotazyMazani"), true);
@@ -564,7 +567,8 @@ private slots:
             Analysis()
             {
                 setWindowTitle(QStringLiteral("Rozbor"));
-                setSelect(QStringLiteral("select count(*) as POCET from rdb$database where cast(:OBDOBI_OD as date) <= cast(:OBDOBI_DO as date)"));
+                setSelect(QStringLiteral(
+                    "select count(*) as POCET from rdb$database where cast(:OBDOBI_OD as date) <= cast(:OBDOBI_DO as date)"));
                 TypFormulare = 1;
                 PripojitVyberteZaznam = false;
             }
@@ -582,7 +586,8 @@ private slots:
         QCOMPARE(analysis->IBData()->valueAt(0, 0).toInt(), 0);
         QVERIFY(!analysis->BtnZobrazit()->isEnabled());
         QVERIFY(!analysis->action(TSabCiselnik::ListAction::Insert)->isVisible());
-        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|')))); // an analysis has no relation to change
+        QVERIFY2(m_dialogs->shown().isEmpty(),
+                 qPrintable(m_dialogs->messages().join(QLatin1Char('|')))); // an analysis has no relation to change
     }
 
     // The editor of a detail row works on the owner's cached rows, and holds the owner still.

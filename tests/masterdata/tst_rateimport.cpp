@@ -104,7 +104,7 @@ private slots:
 
         RateFileImport::import(m_db, m_file, QDate(2023, 1, 1), QDate(2024, 12, 31), false);
         for (const auto& [day, expected] : {std::pair{QDate(2023, 12, 29), "24.725"}, std::pair{QDate(2023, 12, 31), "24.725"},
-                                           std::pair{QDate(2024, 1, 3), "24.620"}, std::pair{QDate(2024, 3, 1), "24.580"}}) {
+                                            std::pair{QDate(2024, 1, 3), "24.620"}, std::pair{QDate(2024, 3, 1), "24.580"}}) {
             QVERIFY(KurzOfDatumMena(m_db, czk, eur, rate, day));
             QCOMPARE(rate, dec(expected));
         }
@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(value(QStringLiteral("select list(MNOZSTVI_ZKRATKA || '=' || KURZ_ZADAVANY, ';') from ALL_SEL_KURZY_DATUM('2024-01-03')"))
                      .toString(),
                  QStringLiteral("1 EUR=24.620;100 JPY=15.804;1000 IDR=1.446"));
-        QCOMPARE(value(QStringLiteral("select KURZ from ALL_SEL_KURZ_OF_DATUM_MENA('2024-01-03', %1)").arg(
-                           value(QStringLiteral("select ID from ALL_MENY where ZKRATKA_MENY = 'JPY'")).toInt()))
+        QCOMPARE(value(QStringLiteral("select KURZ from ALL_SEL_KURZ_OF_DATUM_MENA('2024-01-03', %1)")
+                           .arg(value(QStringLiteral("select ID from ALL_MENY where ZKRATKA_MENY = 'JPY'")).toInt()))
                      .toDouble(),
                  0.15804);
     }
@@ -131,11 +131,20 @@ private slots:
         QCOMPARE(result.listsCreated, 4);
         QCOMPARE(result.daysImported, 4);
         QCOMPARE(stored(), (QStringList{
-                               "EUR 29.12.2023 24.725/1", "JPY 29.12.2023 15.801/100", "IDR 29.12.2023 1.450/1000",
-                               "EUR 02.01.2024 24.725/1", "JPY 02.01.2024 15.862/100", "IDR 02.01.2024 1.447/1000",
-                               "EUR 03.01.2024 24.620/1", "JPY 03.01.2024 15.804/100", "IDR 03.01.2024 1.446/1000",
-                               "EUR 04.01.2024 24.600/1", "gbp 04.01.2024 28.611/1", "JPY 04.01.2024 0.157/1",
-                               "HUF 04.01.2024 6.512/100", "IDR 04.01.2024 1.440/1000",
+                               "EUR 29.12.2023 24.725/1",
+                               "JPY 29.12.2023 15.801/100",
+                               "IDR 29.12.2023 1.450/1000",
+                               "EUR 02.01.2024 24.725/1",
+                               "JPY 02.01.2024 15.862/100",
+                               "IDR 02.01.2024 1.447/1000",
+                               "EUR 03.01.2024 24.620/1",
+                               "JPY 03.01.2024 15.804/100",
+                               "IDR 03.01.2024 1.446/1000",
+                               "EUR 04.01.2024 24.600/1",
+                               "gbp 04.01.2024 28.611/1",
+                               "JPY 04.01.2024 0.157/1",
+                               "HUF 04.01.2024 6.512/100",
+                               "IDR 04.01.2024 1.440/1000",
                            }));
         QCOMPARE(result.ratesWritten, 14);
         QCOMPARE(RateFileDownload::addressForYear(QStringLiteral("http://kurzy.example/kurzy/kurzy_####.txt"), QDate(2023, 12, 29).year()),
@@ -149,8 +158,10 @@ private slots:
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QString>("eur");
         QTest::addColumn<QString>("jpy");
-        QTest::newRow("keep existing") << false << "EUR 04.01.2024 99.000/1" << "JPY 04.01.2024 15.700/100";
-        QTest::newRow("overwrite") << true << "EUR 04.01.2024 24.600/1" << "JPY 04.01.2024 0.157/1";
+        QTest::newRow("keep existing") << false << "EUR 04.01.2024 99.000/1"
+                                       << "JPY 04.01.2024 15.700/100";
+        QTest::newRow("overwrite") << true << "EUR 04.01.2024 24.600/1"
+                                   << "JPY 04.01.2024 0.157/1";
     }
     void reimport()
     {
@@ -159,7 +170,8 @@ private slots:
         QFETCH(QString, jpy);
         const QDate day(2024, 1, 4);
         RateFileImport::import(m_db, m_file, day, day, false);
-        m_db.executeImmediate(QStringLiteral("update ALL_KURZY set KURZ_ZADAVANY = 99 where ID_MENY = (select ID from ALL_MENY where ZKRATKA_MENY = 'EUR')"));
+        m_db.executeImmediate(
+            QStringLiteral("update ALL_KURZY set KURZ_ZADAVANY = 99 where ID_MENY = (select ID from ALL_MENY where ZKRATKA_MENY = 'EUR')"));
         m_db.executeImmediate(QStringLiteral("update ALL_KURZY set KURZ_ZADAVANY = 15.7, MNOZSTVI_MENY = 100 "
                                              "where ID_MENY = (select ID from ALL_MENY where ZKRATKA_MENY = 'JPY')"));
         m_db.executeImmediate(QStringLiteral("delete from ALL_KURZY where ID_MENY = (select ID from ALL_MENY where ZKRATKA_MENY = 'HUF')"));
@@ -216,7 +228,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("success") << "http://127.0.0.1:%1/kurzy/kurzy_####.txt" << false << true << "";
         QTest::newRow("404") << "http://127.0.0.1:%1/jinde/kurzy_####.txt" << false << false << "Soubor http://127.0.0.1";
-        QTest::newRow("unknown host") << "http://kurzy.invalid:%1/kurzy/kurzy_####.txt" << false << false << "Server kurzy.invalid nebyl nalezen.";
+        QTest::newRow("unknown host") << "http://kurzy.invalid:%1/kurzy/kurzy_####.txt" << false << false
+                                      << "Server kurzy.invalid nebyl nalezen.";
         // Through the proxy the unknown host is the proxy's business: the loopback server
         // answers the absolute request itself.
         QTest::newRow("proxy") << "http://kurzy.invalid/kurzy/kurzy_####.txt" << true << true << "";

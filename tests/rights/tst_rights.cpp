@@ -148,7 +148,8 @@ private slots:
         m_codeLists = rightsadmin::addItem(admin(), 0, QStringLiteral("Číselníky"));
         rightsadmin::assignRelation(admin(), m_codeLists, {0, QStringLiteral("ALL_MESTA"), QStringLiteral("T")});
         rightsadmin::assignRelation(admin(), m_codeLists, {0, QStringLiteral("DOP_KODY_POPLATKU"), QStringLiteral("T")});
-        admin().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Dálniční poplatek')"));
+        admin().executeImmediate(
+            QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Dálniční poplatek')"));
         admin().executeImmediate(QStringLiteral("insert into ALL_MESTA (ID, NAZEV_MESTA, PSC) values (1, 'Brno', '60200')"));
         m_main = std::make_unique<TaMainForm>();
         m_main->setStartUpLogin(false);
@@ -209,8 +210,10 @@ private slots:
         rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), m_codeLists, ItemRights::fromText(QStringLiteral("SU")));
         rightsadmin::setItemRights(admin(), QStringLiteral("UCETNI"), m_codeLists, ItemRights::fromText(QStringLiteral("S")));
         const QList<rightsadmin::Relation> free = rightsadmin::unassignedRelations(admin());
-        QVERIFY(std::any_of(free.cbegin(), free.cend(), [](const rightsadmin::Relation& r) { return r.name == QLatin1String("ALL_BANKY"); }));
-        QVERIFY(std::none_of(free.cbegin(), free.cend(), [](const rightsadmin::Relation& r) { return r.name == QLatin1String("ALL_MESTA"); }));
+        QVERIFY(
+            std::any_of(free.cbegin(), free.cend(), [](const rightsadmin::Relation& r) { return r.name == QLatin1String("ALL_BANKY"); }));
+        QVERIFY(
+            std::none_of(free.cbegin(), free.cend(), [](const rightsadmin::Relation& r) { return r.name == QLatin1String("ALL_MESTA"); }));
 
         // A relation assigned later gets the item's rights for every role at once.
         rightsadmin::assignRelation(admin(), m_codeLists, {0, QStringLiteral("ALL_BANKY"), QStringLiteral("T")});
@@ -218,7 +221,8 @@ private slots:
         QCOMPARE(rightsOf(QStringLiteral("JANA"), QStringLiteral("UCETNI"), QStringLiteral("ALL_BANKY")), 1);
         // A relation belongs to one item only.
         const int other = rightsadmin::addItem(admin(), 0, QStringLiteral("Adresář"));
-        QVERIFY_THROWS_EXCEPTION(FbError, rightsadmin::assignRelation(admin(), other, {0, QStringLiteral("ALL_BANKY"), QStringLiteral("T")}));
+        QVERIFY_THROWS_EXCEPTION(FbError,
+                                 rightsadmin::assignRelation(admin(), other, {0, QStringLiteral("ALL_BANKY"), QStringLiteral("T")}));
 
         // Taken off its item, it keeps no role's privileges.
         int row = 0;
@@ -300,7 +304,8 @@ private slots:
         fees = openForm<TdKodyPoplatkuForm>();
         QVERIFY(enabled(fees, "ActionInsert"));
         QVERIFY(!enabled(fees, "ActionDelete"));
-        QVERIFY(serverError(*m_main->dataModule().database(), QStringLiteral("insert into ALL_MESTA (ID, NAZEV_MESTA) values (2, 'Kolín')")).isEmpty());
+        QVERIFY(serverError(*m_main->dataModule().database(), QStringLiteral("insert into ALL_MESTA (ID, NAZEV_MESTA) values (2, 'Kolín')"))
+                    .isEmpty());
     }
 
     void loginChecksTheRole_data()
@@ -309,12 +314,18 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("member") << "EVA" << "SKLAD" << true << QString();
-        QTest::newRow("member typing lower case") << "EVA" << "sklad" << true << QString();
-        QTest::newRow("not a member") << "PETR" << "SKLAD" << false << "Uživatel PETR nepatří do skupiny práv SKLAD";
-        QTest::newRow("member of another role") << "JANA" << "SKLAD" << false << "Uživatel JANA nepatří do skupiny práv SKLAD";
-        QTest::newRow("administrator without membership") << "sysdba" << "UCETNI" << true << QString();
-        QTest::newRow("no role at all") << "PETR" << "" << true << QString();
+        QTest::newRow("member") << "EVA"
+                                << "SKLAD" << true << QString();
+        QTest::newRow("member typing lower case") << "EVA"
+                                                  << "sklad" << true << QString();
+        QTest::newRow("not a member") << "PETR"
+                                      << "SKLAD" << false << "Uživatel PETR nepatří do skupiny práv SKLAD";
+        QTest::newRow("member of another role") << "JANA"
+                                                << "SKLAD" << false << "Uživatel JANA nepatří do skupiny práv SKLAD";
+        QTest::newRow("administrator without membership") << "sysdba"
+                                                          << "UCETNI" << true << QString();
+        QTest::newRow("no role at all") << "PETR"
+                                        << "" << true << QString();
     }
 
     void loginChecksTheRole()
@@ -341,7 +352,8 @@ private slots:
         QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from DOP_PARAMETRY where UZIVATEL = 'EVA'")).toInt(), 1);
 
         const QString refusal = QStringLiteral("Parametry jiného uživatele nelze měnit.");
-        QVERIFY(serverError(*eva, QStringLiteral("update DOP_PARAMETRY set HLASENI_STK_PREDEM = 1 where UZIVATEL = 'PETR'")).contains(refusal));
+        QVERIFY(
+            serverError(*eva, QStringLiteral("update DOP_PARAMETRY set HLASENI_STK_PREDEM = 1 where UZIVATEL = 'PETR'")).contains(refusal));
         QVERIFY(serverError(*eva, QStringLiteral("insert into DOP_PARAMETRY (UZIVATEL) values ('KAREL')")).contains(refusal));
         QVERIFY(serverError(*eva, QStringLiteral("update DOP_PARAMETRY set UZIVATEL = 'KAREL' where UZIVATEL = 'EVA'")).contains(refusal));
         QCOMPARE(serverError(*eva, QStringLiteral("update DOP_PARAMETRY set HLASENI_STK_PREDEM = 7 where UZIVATEL = 'EVA'")), QString());
@@ -363,12 +375,16 @@ private slots:
         auto eva = connectAs(QStringLiteral("EVA"));
         eva->executeImmediate(QStringLiteral("insert into SK_ACCESS_HISTORY (ID, NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL, PRAVOPRISTUPU, "
                                              "DATUMPRISTUPU) values (900, '1', 'Kvoro', 'SYSDBA', 'X', '2001-01-01 08:00')"));
-        QCOMPARE(admin().selectValue(QStringLiteral("select UZIVATEL || '/' || PRAVOPRISTUPU from SK_ACCESS_HISTORY where NAZEVPOCITACE = '1'"))
-                     .toString(),
-                 QStringLiteral("EVA/A"));
-        QVERIFY(admin().selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY where NAZEVPOCITACE = '1' and "
-                                                   "DATUMPRISTUPU > '2001-01-02' and DATUMPRISTUPU <= CURRENT_TIMESTAMP"))
-                    .toInt() == 1);
+        QCOMPARE(
+            admin()
+                .selectValue(QStringLiteral("select UZIVATEL || '/' || PRAVOPRISTUPU from SK_ACCESS_HISTORY where NAZEVPOCITACE = '1'"))
+                .toString(),
+            QStringLiteral("EVA/A"));
+        QVERIFY(admin()
+                    .selectValue(QStringLiteral("select count(*) from SK_ACCESS_HISTORY where NAZEVPOCITACE = '1' and "
+                                                "DATUMPRISTUPU > '2001-01-02' and DATUMPRISTUPU <= CURRENT_TIMESTAMP"))
+                    .toInt()
+                == 1);
     }
 
     void embeddedUsersLiveInTheProgramFolder()
@@ -454,12 +470,15 @@ private slots:
         const int added = window->currentItemId();
         QVERIFY(added > 0 && added != m_codeLists);
         window->tree()->currentItem()->setText(0, QStringLiteral("Fakturace"));
-        QCOMPARE(admin().selectValue(QStringLiteral("select NAZEV from PRAVA_SKUPINY where ID = :ID"), {{QStringLiteral("ID"), added}}).toString(),
+        QCOMPARE(admin()
+                     .selectValue(QStringLiteral("select NAZEV from PRAVA_SKUPINY where ID = :ID"), {{QStringLiteral("ID"), added}})
+                     .toString(),
                  QStringLiteral("Fakturace"));
         window->action(QStringLiteral("actNovaPodrizenaPolozka"))->trigger();
         QCOMPARE(window->tree()->currentItem()->parent()->text(0), QStringLiteral("Fakturace"));
         window->action(QStringLiteral("actVsechnaPravaVsem"))->trigger();
-        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from PRAVA_ROLE where ROLE_NAME = 'SKLAD' and PRAVO = 'SIUD'")).toInt(), 3);
+        QCOMPARE(
+            admin().selectValue(QStringLiteral("select count(*) from PRAVA_ROLE where ROLE_NAME = 'SKLAD' and PRAVO = 'SIUD'")).toInt(), 3);
         window->setCurrentItem(m_codeLists);
         window->action(QStringLiteral("actZadnePravo"))->trigger();
         QCOMPARE(storedRights(QStringLiteral("SKLAD"), m_codeLists), QString());
@@ -499,18 +518,23 @@ private slots:
         QCOMPARE(rightsadmin::roles(admin()), QStringList{QStringLiteral("UCETNI")});
         QCOMPARE(window->roles()->count(), 1);
         QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from PRAVA_ROLE where ROLE_NAME = 'SKLAD'")).toInt(), 0);
-        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'SKLAD'")).toInt(), 0);
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'SKLAD'")).toInt(),
+                 0);
     }
 
     void roleEditorRefusesBadNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("empty") << "" << "Název role musí být zadán.";
-        QTest::newRow("digits") << "SKLAD2" << "Název role může obsahovat pouze písmena abecedy bez diakritiky";
-        QTest::newRow("space") << "HLAVNI SKLAD" << "Název role může obsahovat pouze písmena abecedy bez diakritiky";
+        QTest::newRow("empty") << ""
+                               << "Název role musí být zadán.";
+        QTest::newRow("digits") << "SKLAD2"
+                                << "Název role může obsahovat pouze písmena abecedy bez diakritiky";
+        QTest::newRow("space") << "HLAVNI SKLAD"
+                               << "Název role může obsahovat pouze písmena abecedy bez diakritiky";
         QTest::newRow("accents") << QStringLiteral("DISPEČER") << "Název role může obsahovat pouze písmena abecedy bez diakritiky";
-        QTest::newRow("existing") << "SKLAD" << "Chyba při vytváření role.";
+        QTest::newRow("existing") << "SKLAD"
+                                  << "Chyba při vytváření role.";
         QTest::newRow("good") << "dispecer" << QString();
     }
 
@@ -557,7 +581,8 @@ private slots:
         const auto verifier = [&](const QString& user) {
             FbDatabase security;
             security.connect(test::embeddedParams(params.securityDatabase));
-            return security.selectValue(QStringLiteral("select PLG$VERIFIER from PLG$SRP where PLG$USER_NAME = :U"), {{QStringLiteral("U"), user}});
+            return security.selectValue(QStringLiteral("select PLG$VERIFIER from PLG$SRP where PLG$USER_NAME = :U"),
+                                        {{QStringLiteral("U"), user}});
         };
 
         window->action(QStringLiteral("actNovyUzivatel"))->trigger();

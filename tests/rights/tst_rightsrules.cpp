@@ -1,6 +1,6 @@
 #include "framework/core/Rights.h"
-#include "framework/db/SqlMonitor.h"
 #include "framework/db/FbServices.h"
+#include "framework/db/SqlMonitor.h"
 #include "rights/RightsRules.h"
 
 #include <QTest>
@@ -21,14 +21,15 @@ private slots:
         QTest::newRow("select only") << QStringList{QStringLiteral("S")} << 1;
         QTest::newRow("select and insert") << QStringList{QStringLiteral("S"), QStringLiteral("I")} << 3;
         QTest::newRow("three of four are not all") << QStringList{QStringLiteral("S"), QStringLiteral("U"), QStringLiteral("D")} << 13;
-        QTest::newRow("four make all") << QStringList{QStringLiteral("D"), QStringLiteral("U"), QStringLiteral("I"), QStringLiteral("S")} << 31;
+        QTest::newRow("four make all") << QStringList{QStringLiteral("D"), QStringLiteral("U"), QStringLiteral("I"), QStringLiteral("S")}
+                                       << 31;
         // The server pads the letters of a CHAR column.
         QTest::newRow("padded letters") << QStringList{QStringLiteral("S "), QStringLiteral(" I")} << 3;
         QTest::newRow("execute") << QStringList{QStringLiteral("X")} << 32;
         QTest::newRow("membership") << QStringList{QStringLiteral("M")} << 64;
-        QTest::newRow("everything")
-            << QStringList{QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("U"), QStringLiteral("D"), QStringLiteral("X"), QStringLiteral("M")}
-            << 127;
+        QTest::newRow("everything") << QStringList{QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("U"),
+                                                   QStringLiteral("D"), QStringLiteral("X"), QStringLiteral("M")}
+                                    << 127;
         QTest::newRow("references and usage count for nothing") << QStringList{QStringLiteral("R"), QStringLiteral("G"), QString()} << 0;
         QTest::newRow("the same letter twice") << QStringList{QStringLiteral("S"), QStringLiteral("S")} << 1;
     }
@@ -77,12 +78,24 @@ private slots:
                 list << QString(QLatin1Char(c));
             return list;
         };
-        QTest::newRow("update added in its place") << "SD" << "U" << "SUD" << flags("TFTT");
-        QTest::newRow("select taken away") << "SIUD" << "S" << "IUD" << flags("FTTT");
-        QTest::newRow("first right") << "" << "D" << "D" << flags("FFFT");
-        QTest::newRow("unordered text comes out ordered") << "DS" << "I" << "SID" << flags("TTFT");
-        QTest::newRow("lower-case letter") << "S" << "s" << "" << flags("FFFF");
-        QTest::newRow("unknown letter changes nothing") << "SU" << "X" << "SU" << flags("TFTF");
+        QTest::newRow("update added in its place") << "SD"
+                                                   << "U"
+                                                   << "SUD" << flags("TFTT");
+        QTest::newRow("select taken away") << "SIUD"
+                                           << "S"
+                                           << "IUD" << flags("FTTT");
+        QTest::newRow("first right") << ""
+                                     << "D"
+                                     << "D" << flags("FFFT");
+        QTest::newRow("unordered text comes out ordered") << "DS"
+                                                          << "I"
+                                                          << "SID" << flags("TTFT");
+        QTest::newRow("lower-case letter") << "S"
+                                           << "s"
+                                           << "" << flags("FFFF");
+        QTest::newRow("unknown letter changes nothing") << "SU"
+                                                        << "X"
+                                                        << "SU" << flags("TFTF");
     }
 
     void toggledRights()
@@ -101,10 +114,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
         const QString letters = QStringLiteral("Název role může obsahovat pouze písmena abecedy bez diakritiky");
-        QTest::newRow("empty") << "" << "Název role musí být zadán.";
-        QTest::newRow("blank") << "   " << "Název role musí být zadán.";
-        QTest::newRow("upper case") << "UCETNI" << "";
-        QTest::newRow("mixed case") << "Dispecer" << "";
+        QTest::newRow("empty") << ""
+                               << "Název role musí být zadán.";
+        QTest::newRow("blank") << "   "
+                               << "Název role musí být zadán.";
+        QTest::newRow("upper case") << "UCETNI"
+                                    << "";
+        QTest::newRow("mixed case") << "Dispecer"
+                                    << "";
         QTest::newRow("digit") << "UCETNI2" << letters;
         QTest::newRow("space") << "MZDOVA UCETNI" << letters;
         QTest::newRow("accents") << QStringLiteral("ÚČETNÍ") << letters;
@@ -122,19 +139,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("normalized");
-        QTest::newRow("lower case") << "novak" << "NOVAK";
-        QTest::newRow("surrounding blanks") << " TOM " << "TOM";
-        QTest::newRow("digits and underscore") << "RIDIC_12" << "RIDIC_12";
+        QTest::newRow("lower case") << "novak"
+                                    << "NOVAK";
+        QTest::newRow("surrounding blanks") << " TOM "
+                                            << "TOM";
+        QTest::newRow("digits and underscore") << "RIDIC_12"
+                                               << "RIDIC_12";
         QTest::newRow("31 characters") << QString(31, QLatin1Char('A')) << QString(31, QLatin1Char('A'));
         // A space inside once cut the name short and created or deleted someone else.
-        QTest::newRow("space inside") << "JAN NOVAK" << "";
-        QTest::newRow("space and more") << "TOM ANYTHING" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("space inside") << "JAN NOVAK"
+                                      << "";
+        QTest::newRow("space and more") << "TOM ANYTHING"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("32 characters") << QString(32, QLatin1Char('A')) << "";
-        QTest::newRow("starts with a digit") << "1NOVAK" << "";
+        QTest::newRow("starts with a digit") << "1NOVAK"
+                                             << "";
         QTest::newRow("accents") << QStringLiteral("ŘIDIČ") << "";
-        QTest::newRow("quote") << "NOVAK'" << "";
-        QTest::newRow("option-like") << "-DELETE" << "";
+        QTest::newRow("quote") << "NOVAK'"
+                               << "";
+        QTest::newRow("option-like") << "-DELETE"
+                                     << "";
     }
 
     void userNames()
@@ -170,11 +196,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("create user") << "create user NOVAK password 'tajné1'" << "create user NOVAK password '****'";
+        QTest::newRow("create user") << "create user NOVAK password 'tajné1'"
+                                     << "create user NOVAK password '****'";
         QTest::newRow("quote inside") << "ALTER USER NOVAK SET PASSWORD 'a''b' FIRSTNAME 'Jan'"
                                       << "ALTER USER NOVAK SET PASSWORD '****' FIRSTNAME 'Jan'";
-        QTest::newRow("parameter line") << "HESLO = 'x y'" << "HESLO = '****'";
-        QTest::newRow("unterminated") << "password 'abc" << "password '****'";
+        QTest::newRow("parameter line") << "HESLO = 'x y'"
+                                        << "HESLO = '****'";
+        QTest::newRow("unterminated") << "password 'abc"
+                                      << "password '****'";
         QTest::newRow("nothing secret") << "select * from ALL_MESTA where NAZEV_MESTA = 'Brno'"
                                         << "select * from ALL_MESTA where NAZEV_MESTA = 'Brno'";
     }

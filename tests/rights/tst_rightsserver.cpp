@@ -42,8 +42,8 @@ private:
     {
         LoginValues values;
         values.databasePath = m_database;
-        TaPrihlaseniForm form(values, m_main->ini(), [this](const LoginValues& v, QString& error) { return loginFromForm(*m_main, v, error); },
-                              m_main.get());
+        TaPrihlaseniForm form(
+            values, m_main->ini(), [this](const LoginValues& v, QString& error) { return loginFromForm(*m_main, v, error); }, m_main.get());
         form.findChild<QLineEdit*>(QStringLiteral("edJmeno"))->setText(user);
         form.findChild<QLineEdit*>(QStringLiteral("edHeslo"))->setText(password);
         form.findChild<QLineEdit*>(QStringLiteral("edSkupina"))->setText(role);
@@ -69,7 +69,8 @@ private slots:
     {
         registerApplicationForms();
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY(QFile::copy(test::freshDatabase(m_server.folder(), QStringLiteral("seed.fdb")), m_server.filePath(QStringLiteral("Kvoro.fdb"))));
+        QVERIFY(QFile::copy(test::freshDatabase(m_server.folder(), QStringLiteral("seed.fdb")),
+                            m_server.filePath(QStringLiteral("Kvoro.fdb"))));
         m_database = m_server.connectionString(QStringLiteral("Kvoro.fdb"));
         m_folder = std::make_unique<test::TestProgramFolder>();
         m_dialogs = std::make_unique<test::TestDialogs>();

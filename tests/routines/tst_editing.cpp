@@ -1,7 +1,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
-#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Controls.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/DropDownList.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/TaDMMemoFrm.h"
@@ -90,7 +90,8 @@ private:
 
     int cityCount(const QString& name)
     {
-        return m_db.selectValue(QStringLiteral("select count(*) from TST_MESTA where NAZEV_MESTA = :N"), {{QStringLiteral("N"), name}}).toInt();
+        return m_db.selectValue(QStringLiteral("select count(*) from TST_MESTA where NAZEV_MESTA = :N"), {{QStringLiteral("N"), name}})
+            .toInt();
     }
     int cityCount() { return m_db.selectValue(QStringLiteral("select count(*) from TST_MESTA")).toInt(); }
 
@@ -98,13 +99,13 @@ private slots:
     void initTestCase()
     {
         m_db.connect(test::embeddedParams(test::freshDatabase(m_folder.path())));
-        for (const char* sql : {"create generator GEN_TST_MESTA_ID",
-                                "create table TST_MESTA (ID integer not null primary key, NAZEV_MESTA varchar(40))",
-                                "create trigger TST_MESTA_BI for TST_MESTA before insert as begin "
-                                "  if (new.ID is null) then new.ID = gen_id(GEN_TST_MESTA_ID, 1); end",
-                                "create table TST_ADRESY (ID integer not null primary key, MESTO varchar(40), DATUM date, "
-                                "  OD timestamp, ID_MESTA integer, POPIS varchar(2000))",
-                                "insert into TST_ADRESY (ID, POPIS) values (1, 'První řádek' || ascii_char(10) || 'druhý řádek')"})
+        for (const char* sql :
+             {"create generator GEN_TST_MESTA_ID", "create table TST_MESTA (ID integer not null primary key, NAZEV_MESTA varchar(40))",
+              "create trigger TST_MESTA_BI for TST_MESTA before insert as begin "
+              "  if (new.ID is null) then new.ID = gen_id(GEN_TST_MESTA_ID, 1); end",
+              "create table TST_ADRESY (ID integer not null primary key, MESTO varchar(40), DATUM date, "
+              "  OD timestamp, ID_MESTA integer, POPIS varchar(2000))",
+              "insert into TST_ADRESY (ID, POPIS) values (1, 'První řádek' || ascii_char(10) || 'druhý řádek')"})
             m_db.executeImmediate(QString::fromUtf8(sql));
         setTodayOverride(kToday);
     }
@@ -154,13 +155,14 @@ private slots:
         const int none = Qt::NoModifier;
         QTest::newRow("date space") << "date" << int(Qt::Key_Space) << none << true << true << QVariant(kToday);
         QTest::newRow("date plus") << "date" << int(Qt::Key_Plus) << none << true << true << QVariant(kToday);
-        QTest::newRow("date keypad asterisk") << "date" << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << true << true << QVariant(kToday);
+        QTest::newRow("date keypad asterisk") << "date" << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << true << true
+                                              << QVariant(kToday);
         QTest::newRow("date enter") << "date" << int(Qt::Key_Return) << none << true << false << untouched;
-        QTest::newRow("date ctrl+space is the code list key") << "date" << int(Qt::Key_Space) << int(Qt::ControlModifier) << false << false
-                                                              << untouched;
+        QTest::newRow("date ctrl+space is the code list key")
+            << "date" << int(Qt::Key_Space) << int(Qt::ControlModifier) << false << false << untouched;
         QTest::newRow("date digit") << "date" << int(Qt::Key_5) << none << false << false << untouched;
-        QTest::newRow("date and time keeps the time") << "datetime" << int(Qt::Key_Space) << none << true << true
-                                                      << QVariant(QDateTime(kToday, QTime(14, 45)));
+        QTest::newRow("date and time keeps the time")
+            << "datetime" << int(Qt::Key_Space) << none << true << true << QVariant(QDateTime(kToday, QTime(14, 45)));
         QTest::newRow("time edit has no date") << "time" << int(Qt::Key_Space) << none << false << false << untouched;
         QTest::newRow("combo backspace") << "combo" << int(Qt::Key_Backspace) << none << true << true << QVariant();
         QTest::newRow("combo enter") << "combo" << int(Qt::Key_Enter) << none << true << false << untouched;
@@ -205,7 +207,8 @@ private slots:
         m_adresa->setValue(fieldName, marker);
         const FieldRef ref{m_adresa.get(), fieldName};
 
-        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
+                              key == Qt::Key_Space ? QStringLiteral(" ") : QString());
         const KeyHandling result = RychleKlavesyEditu(widget, event, ref);
         QCOMPARE(result.handled, handled);
         QCOMPARE(result.swallowed, swallowed);
@@ -485,12 +488,30 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("result"); // "-" = no key
         QTest::addColumn<QString>("warning");
-        QTest::newRow("new time, typed short") << "-" << true << "830" << "BtnOK" << "08:30" << "";
-        QTest::newRow("changed time") << "7:30" << true << "6" << "BtnOK" << "06:00" << "";
-        QTest::newRow("unchecked removes the key") << "07:30" << false << "" << "BtnOK" << "-" << "";
-        QTest::newRow("storno keeps the key") << "07:30" << false << "" << "BtnStorno" << "07:30" << "";
-        QTest::newRow("invalid time stays open") << "-" << true << "2500" << "BtnOK" << "-" << "2500 není platný čas.";
-        QTest::newRow("checked without a time") << "-" << true << "" << "BtnOK" << "-" << "Zadejte čas, který se má předvolit.";
+        QTest::newRow("new time, typed short") << "-" << true << "830"
+                                               << "BtnOK"
+                                               << "08:30"
+                                               << "";
+        QTest::newRow("changed time") << "7:30" << true << "6"
+                                      << "BtnOK"
+                                      << "06:00"
+                                      << "";
+        QTest::newRow("unchecked removes the key") << "07:30" << false << ""
+                                                   << "BtnOK"
+                                                   << "-"
+                                                   << "";
+        QTest::newRow("storno keeps the key") << "07:30" << false << ""
+                                              << "BtnStorno"
+                                              << "07:30"
+                                              << "";
+        QTest::newRow("invalid time stays open") << "-" << true << "2500"
+                                                 << "BtnOK"
+                                                 << "-"
+                                                 << "2500 není platný čas.";
+        QTest::newRow("checked without a time") << "-" << true << ""
+                                                << "BtnOK"
+                                                << "-"
+                                                << "Zadejte čas, který se má předvolit.";
     }
 
     void defaultTime()

@@ -1,5 +1,5 @@
-#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Ciselniky.h"
+#include "framework/routines/DataRoutines.h"
 #include "framework/routines/Lookups.h"
 #include "framework/routines/Numbers.h"
 #include "framework/routines/Texts.h"
@@ -35,7 +35,8 @@ private:
 
     int openTransactions()
     {
-        return m_db.selectValue(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toInt();
+        return m_db.selectValue(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toInt();
     }
 
     QString lastDetail() const { return m_dialogs->shown().isEmpty() ? QString() : m_dialogs->shown().last().detail; }
@@ -127,16 +128,26 @@ private slots:
         QTest::addColumn<int>("digits");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cents tie even up") << -2 << "2.675" << "2.68";
-        QTest::newRow("cents tie even down") << -2 << "2.665" << "2.66";
-        QTest::newRow("negative cents") << -2 << "-2.675" << "-2.68";
-        QTest::newRow("beyond the tie") << -2 << "2.66501" << "2.67";
-        QTest::newRow("units") << 0 << "2.500" << "2";
-        QTest::newRow("units odd") << 0 << "3.500" << "4";
-        QTest::newRow("hundreds") << 2 << "250" << "200";
-        QTest::newRow("hundreds with decimals") << 2 << "1250.001" << "1300";
-        QTest::newRow("fewer decimals than the unit") << -2 << "1.5" << "1.5";
-        QTest::newRow("small to zero") << -2 << "0.004999" << "0.00";
+        QTest::newRow("cents tie even up") << -2 << "2.675"
+                                           << "2.68";
+        QTest::newRow("cents tie even down") << -2 << "2.665"
+                                             << "2.66";
+        QTest::newRow("negative cents") << -2 << "-2.675"
+                                        << "-2.68";
+        QTest::newRow("beyond the tie") << -2 << "2.66501"
+                                        << "2.67";
+        QTest::newRow("units") << 0 << "2.500"
+                               << "2";
+        QTest::newRow("units odd") << 0 << "3.500"
+                                   << "4";
+        QTest::newRow("hundreds") << 2 << "250"
+                                  << "200";
+        QTest::newRow("hundreds with decimals") << 2 << "1250.001"
+                                                << "1300";
+        QTest::newRow("fewer decimals than the unit") << -2 << "1.5"
+                                                      << "1.5";
+        QTest::newRow("small to zero") << -2 << "0.004999"
+                                       << "0.00";
     }
 
     void roundToDecimal()
@@ -271,14 +282,22 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("second") << "a;b;c" << ";" << 2 << "b";
-        QTest::newRow("last") << "a;b;c" << ";" << 3 << "c";
-        QTest::newRow("beyond the parts") << "a;b;c" << ";" << 4 << "";
-        QTest::newRow("empty part") << "a;;c" << ";" << 2 << "";
-        QTest::newRow("after an empty part") << "a;;c" << ";" << 3 << "c";
-        QTest::newRow("no separator") << "abc" << ";" << 1 << "abc";
-        QTest::newRow("zero") << "abc" << ";" << 0 << "";
-        QTest::newRow("long separator") << "a--b" << "--" << 2 << "b";
+        QTest::newRow("second") << "a;b;c"
+                                << ";" << 2 << "b";
+        QTest::newRow("last") << "a;b;c"
+                              << ";" << 3 << "c";
+        QTest::newRow("beyond the parts") << "a;b;c"
+                                          << ";" << 4 << "";
+        QTest::newRow("empty part") << "a;;c"
+                                    << ";" << 2 << "";
+        QTest::newRow("after an empty part") << "a;;c"
+                                             << ";" << 3 << "c";
+        QTest::newRow("no separator") << "abc"
+                                      << ";" << 1 << "abc";
+        QTest::newRow("zero") << "abc"
+                              << ";" << 0 << "";
+        QTest::newRow("long separator") << "a--b"
+                                        << "--" << 2 << "b";
     }
 
     void getToken()
@@ -318,7 +337,8 @@ private slots:
             << QStringLiteral("„Praha“ © € ą") << QByteArray("&#8222;Praha&#8220; &#169; &#8364; \xB1");
         QTest::newRow("charset after HEAD in any case")
             << QStringLiteral("<html><HeAd><title>x</title>")
-            << QByteArray("<html><HeAd>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n<title>x</title>");
+            << QByteArray(
+                   "<html><HeAd>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n<title>x</title>");
         QTest::newRow("no HEAD") << QStringLiteral("<header>x</header>") << QByteArray("<header>x</header>");
     }
 
@@ -332,8 +352,10 @@ private slots:
     void winToIsoFromWindows1250Bytes()
     {
         // Š Ť Ž š ť ž as Windows-1250 bytes, then ą whose byte means š in the target.
-        QCOMPARE(WinToIso(QByteArray("\x8A\x8D\x8E\x9A\x9D\x9E\xB9<HEAD>")),
-                 QByteArray("\xA9\xAB\xAE\xB9\xBB\xBE\xB1<HEAD>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n"));
+        QCOMPARE(
+            WinToIso(QByteArray("\x8A\x8D\x8E\x9A\x9D\x9E\xB9<HEAD>")),
+            QByteArray(
+                "\xA9\xAB\xAE\xB9\xBB\xBE\xB1<HEAD>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">\r\n"));
     }
 
     // --- look-ups ---------------------------------------------------------------------------
@@ -347,15 +369,24 @@ private slots:
         QTest::addColumn<QString>("perUnit");
         QTest::addColumn<int>("amount");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("home currency") << 1 << QDate(1990, 1, 1) << true << "1" << "1" << 1 << "";
-        QTest::newRow("rate of the month") << 2 << QDate(2024, 1, 31) << true << "25.125" << "25.125" << 1 << "";
-        QTest::newRow("newer rate") << 2 << QDate(2024, 2, 1) << true << "25.3" << "25.3" << 1 << "";
-        QTest::newRow("per hundred units") << 3 << QDate(2024, 5, 1) << true << "6.5" << "0.065" << 100 << "";
-        QTest::newRow("amount cut") << 4 << QDate(2024, 5, 1) << true << "1" << "0.00002" << 32767 << "";
-        QTest::newRow("negative amount cut") << 5 << QDate(2024, 5, 1) << true << "1" << "1" << -32767 << "";
-        QTest::newRow("no rate yet") << 2 << QDate(2023, 12, 31) << false << "" << "" << 0 << "Kurz měny k datu není zadán.";
-        QTest::newRow("unknown currency") << 99 << QDate(2024, 5, 1) << false << "" << "" << 0 << "Kurz měny k datu není zadán.";
-        QTest::newRow("server error") << 666 << QDate(2024, 5, 1) << false << "" << "" << 0 << "Kurzovni listek je poskozen";
+        QTest::newRow("home currency") << 1 << QDate(1990, 1, 1) << true << "1"
+                                       << "1" << 1 << "";
+        QTest::newRow("rate of the month") << 2 << QDate(2024, 1, 31) << true << "25.125"
+                                           << "25.125" << 1 << "";
+        QTest::newRow("newer rate") << 2 << QDate(2024, 2, 1) << true << "25.3"
+                                    << "25.3" << 1 << "";
+        QTest::newRow("per hundred units") << 3 << QDate(2024, 5, 1) << true << "6.5"
+                                           << "0.065" << 100 << "";
+        QTest::newRow("amount cut") << 4 << QDate(2024, 5, 1) << true << "1"
+                                    << "0.00002" << 32767 << "";
+        QTest::newRow("negative amount cut") << 5 << QDate(2024, 5, 1) << true << "1"
+                                             << "1" << -32767 << "";
+        QTest::newRow("no rate yet") << 2 << QDate(2023, 12, 31) << false << ""
+                                     << "" << 0 << "Kurz měny k datu není zadán.";
+        QTest::newRow("unknown currency") << 99 << QDate(2024, 5, 1) << false << ""
+                                          << "" << 0 << "Kurz měny k datu není zadán.";
+        QTest::newRow("server error") << 666 << QDate(2024, 5, 1) << false << ""
+                                      << "" << 0 << "Kurzovni listek je poskozen";
     }
 
     void kurzy()
@@ -435,11 +466,16 @@ private slots:
         QTest::addColumn<QString>("odometer");
         QTest::addColumn<QString>("fuel");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("between records") << 7 << QDateTime(QDate(2024, 3, 1), QTime(10, 0)) << "1000.5" << "40.25" << false;
-        QTest::newRow("at a record") << 7 << QDateTime(QDate(2024, 3, 2), QTime(12, 0)) << "1350" << "12.5" << false;
-        QTest::newRow("before any record") << 7 << QDateTime(QDate(2024, 2, 1), QTime(0, 0)) << "0" << "0" << false;
-        QTest::newRow("vehicle without records") << 8 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0" << "0" << false;
-        QTest::newRow("server error") << -1 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0" << "0" << true;
+        QTest::newRow("between records") << 7 << QDateTime(QDate(2024, 3, 1), QTime(10, 0)) << "1000.5"
+                                         << "40.25" << false;
+        QTest::newRow("at a record") << 7 << QDateTime(QDate(2024, 3, 2), QTime(12, 0)) << "1350"
+                                     << "12.5" << false;
+        QTest::newRow("before any record") << 7 << QDateTime(QDate(2024, 2, 1), QTime(0, 0)) << "0"
+                                           << "0" << false;
+        QTest::newRow("vehicle without records") << 8 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0"
+                                                 << "0" << false;
+        QTest::newRow("server error") << -1 << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "0"
+                                      << "0" << true;
     }
 
     void tachometr()
@@ -522,10 +558,10 @@ private slots:
             return list;
         };
         // This test builds a currency list of its own: the schema's goes, with what reads it.
-        for (const char* drop : {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end",
-                                 "drop procedure ALL_SEL_KURZY", "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY",
-                                 "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
-                                 "drop table ALL_MENY", "drop procedure DOP_SEL_VOZIDLA"})
+        for (const char* drop :
+             {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end", "drop procedure ALL_SEL_KURZY",
+              "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY", "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
+              "drop table ALL_MENY", "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
         TMyIBDataSet meny(&m_db);
         QVERIFY(!OtevritMeny(meny, 2)); // the currency list is not in this database yet
@@ -533,7 +569,8 @@ private slots:
         QVERIFY(!meny.isOpen());
 
         m_db.executeImmediate(QStringLiteral("create table ALL_MENY (ID integer, ZKRATKA_MENY varchar(5), FLAGDEL char(1))"));
-        m_db.executeImmediate(QStringLiteral("create table DOP_SEL_VOZIDLA (ID integer, VOZIDLO varchar(20), TYP_NAPRAV integer, FLAGDEL char(1))"));
+        m_db.executeImmediate(
+            QStringLiteral("create table DOP_SEL_VOZIDLA (ID integer, VOZIDLO varchar(20), TYP_NAPRAV integer, FLAGDEL char(1))"));
         for (const char* row : {"insert into ALL_MENY values (1, 'CZK', 'F')", "insert into ALL_MENY values (2, 'DEM', 'T')",
                                 "insert into ALL_MENY values (3, 'EUR', 'F')", "insert into DOP_SEL_VOZIDLA values (7, '1A2 3456', 2, 'F')",
                                 "insert into DOP_SEL_VOZIDLA values (8, '5B6 7890', 3, 'T')"})

@@ -94,37 +94,36 @@ void TstIniFile::sectionsAndKeysIgnoreCase()
 void TstIniFile::untouchedLinesStayAsTheyWere()
 {
     // LF endings, comments, spacing and keys this program does not know, as another tool left them.
-    writeBytes(path(),
-               "; written by hand\n"
-               "[Uzivatel]\n"
-               "Jmeno = EVA\n"
-               "; the old password\n"
-               "Heslo=xyz\n"
-               "NeznamyKlic=ponechat\n"
-               "\n"
-               "[ServerCesta]\n"
-               "Firma=srv:/data/firma.fdb\n");
+    writeBytes(path(), "; written by hand\n"
+                       "[Uzivatel]\n"
+                       "Jmeno = EVA\n"
+                       "; the old password\n"
+                       "Heslo=xyz\n"
+                       "NeznamyKlic=ponechat\n"
+                       "\n"
+                       "[ServerCesta]\n"
+                       "Firma=srv:/data/firma.fdb\n");
     IniFile ini(path());
     QVERIFY(ini.reload());
     QCOMPARE(ini.readString(QStringLiteral("Uzivatel"), QStringLiteral("Jmeno")), QStringLiteral("EVA"));
-    QCOMPARE(ini.keys(QStringLiteral("Uzivatel")), (QStringList{QStringLiteral("Jmeno"), QStringLiteral("Heslo"), QStringLiteral("NeznamyKlic")}));
+    QCOMPARE(ini.keys(QStringLiteral("Uzivatel")),
+             (QStringList{QStringLiteral("Jmeno"), QStringLiteral("Heslo"), QStringLiteral("NeznamyKlic")}));
 
     QVERIFY(ini.writeString(QStringLiteral("Uzivatel"), QStringLiteral("Role"), QStringLiteral("SKLAD")));
     QVERIFY(ini.writeString(QStringLiteral("ServerCesta"), QStringLiteral("Firma"), QStringLiteral("/data/nova.fdb")));
     QVERIFY(ini.writeString(QStringLiteral("DefaultDatabase"), QStringLiteral("Caption"), QStringLiteral("Firma")));
-    QCOMPARE(readBytes(path()),
-             QByteArray("; written by hand\r\n"
-                        "[Uzivatel]\r\n"
-                        "Jmeno = EVA\r\n"
-                        "; the old password\r\n"
-                        "Heslo=xyz\r\n"
-                        "NeznamyKlic=ponechat\r\n"
-                        "Role=SKLAD\r\n"
-                        "\r\n"
-                        "[ServerCesta]\r\n"
-                        "Firma=/data/nova.fdb\r\n"
-                        "[DefaultDatabase]\r\n"
-                        "Caption=Firma\r\n"));
+    QCOMPARE(readBytes(path()), QByteArray("; written by hand\r\n"
+                                           "[Uzivatel]\r\n"
+                                           "Jmeno = EVA\r\n"
+                                           "; the old password\r\n"
+                                           "Heslo=xyz\r\n"
+                                           "NeznamyKlic=ponechat\r\n"
+                                           "Role=SKLAD\r\n"
+                                           "\r\n"
+                                           "[ServerCesta]\r\n"
+                                           "Firma=/data/nova.fdb\r\n"
+                                           "[DefaultDatabase]\r\n"
+                                           "Caption=Firma\r\n"));
     QCOMPARE(ini.sections(), (QStringList{QStringLiteral("Uzivatel"), QStringLiteral("ServerCesta"), QStringLiteral("DefaultDatabase")}));
 }
 
@@ -154,7 +153,7 @@ void TstIniFile::valuesSurviveTheFile()
 void TstIniFile::numbersAndFlags_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<bool>("flag");  // read with default false
+    QTest::addColumn<bool>("flag"); // read with default false
     QTest::addColumn<int>("number"); // read with default -7
     QTest::newRow("one") << QByteArray("1") << true << 1;
     QTest::newRow("zero") << QByteArray("0") << false << 0;
@@ -217,7 +216,10 @@ void TstIniFile::damagedFileIsNeverOverwritten_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("readable"); // a value still read from the damaged file
-    QTest::newRow("binary garbage") << QByteArray("[S]\nK=1\n\x7F" "ELF\x02\x01\x00\x00\xFF\xFE", 18) << QStringLiteral("1");
+    QTest::newRow("binary garbage") << QByteArray("[S]\nK=1\n\x7F"
+                                                  "ELF\x02\x01\x00\x00\xFF\xFE",
+                                                  18)
+                                    << QStringLiteral("1");
     QTest::newRow("line outside any section") << QByteArray("Jmeno=EVA\r\n[S]\r\nK=1\r\n") << QStringLiteral("1");
     QTest::newRow("UTF-16 file") << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0", 12) << QString();
 }
@@ -301,7 +303,8 @@ void TstIniFile::utf8FileFromAnEditor()
     QVERIFY(ini.reload());
     QCOMPARE(ini.readString(QStringLiteral("Uzivatel"), QStringLiteral("Jmeno")), QStringLiteral("Šťastný"));
     QVERIFY(ini.writeString(QStringLiteral("Uzivatel"), QStringLiteral("Role"), QStringLiteral("R")));
-    QCOMPARE(readBytes(path()), QByteArray("[Uzivatel]\r\nJmeno=\x8A\x9D""astn\xFD\r\nRole=R\r\n"));
+    QCOMPARE(readBytes(path()), QByteArray("[Uzivatel]\r\nJmeno=\x8A\x9D"
+                                           "astn\xFD\r\nRole=R\r\n"));
 
     // Text that Windows-1250 cannot hold stays in its UTF-8 file rather than being mangled.
     const QByteArray foreign = QByteArray("\xEF\xBB\xBF[Uzivatel]\r\nJmeno=") + QStringLiteral("Иван").toUtf8() + "\r\n";

@@ -10,7 +10,8 @@ using namespace kvoro;
 
 namespace {
 
-const QString kNoRegistration = QStringLiteral("Není vytvořena nebo zaregistrována žádná databáze.\rChcete otevřít formulář pro registraci databáze?");
+const QString kNoRegistration =
+    QStringLiteral("Není vytvořena nebo zaregistrována žádná databáze.\rChcete otevřít formulář pro registraci databáze?");
 
 QByteArray readBytes(const QString& path)
 {
@@ -75,23 +76,29 @@ void TstLoginSetup::commandLineAndStoredValues_data()
     const QByteArray stored = "[Uzivatel]\r\nJmeno=jan\r\nRole=UCTARNA\r\nHeslo=" + scramblePassword(QStringLiteral("ulozene")).toLatin1()
                               + "\r\n[ServerCesta]\r\nFirma=srv:/data/firma.fdb\r\n[DefaultDatabase]\r\nCaption=Firma\r\n";
 
-    QTest::newRow("all on the command line")
-        << QStringList{QStringLiteral("Ueva"), QStringLiteral("Ptajne"), QStringLiteral("Cserver:/data/x.fdb"), QStringLiteral("autologon"),
-                       QStringLiteral("RSKLAD")}
-        << stored << QStringList{QStringLiteral("EVA"), QStringLiteral("SKLAD"), QStringLiteral("tajne"), QStringLiteral("server:/data/x.fdb"),
-                                 QStringLiteral("server:/data/x.fdb")}
-        << true;
+    QTest::newRow("all on the command line") << QStringList{QStringLiteral("Ueva"), QStringLiteral("Ptajne"),
+                                                            QStringLiteral("Cserver:/data/x.fdb"), QStringLiteral("autologon"),
+                                                            QStringLiteral("RSKLAD")}
+                                             << stored
+                                             << QStringList{QStringLiteral("EVA"), QStringLiteral("SKLAD"), QStringLiteral("tajne"),
+                                                            QStringLiteral("server:/data/x.fdb"), QStringLiteral("server:/data/x.fdb")}
+                                             << true;
     QTest::newRow("first of repeated parameters, any case")
-        << QStringList{QStringLiteral("uEva"), QStringLiteral("UADAM"), QStringLiteral("pA"), QStringLiteral("PB"), QStringLiteral("c/data/a.fdb"),
-                       QStringLiteral("C/data/b.fdb")}
-        << stored << QStringList{QStringLiteral("EVA"), QStringLiteral("UCTARNA"), QStringLiteral("A"), QStringLiteral("/data/a.fdb"), QStringLiteral("/data/a.fdb")}
+        << QStringList{QStringLiteral("uEva"), QStringLiteral("UADAM"),        QStringLiteral("pA"),
+                       QStringLiteral("PB"),   QStringLiteral("c/data/a.fdb"), QStringLiteral("C/data/b.fdb")}
+        << stored
+        << QStringList{QStringLiteral("EVA"), QStringLiteral("UCTARNA"), QStringLiteral("A"), QStringLiteral("/data/a.fdb"),
+                       QStringLiteral("/data/a.fdb")}
         << false;
     QTest::newRow("unknown parameters ignored")
         << QStringList{QString(), QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("AUTOLOGONX")} << stored
-        << QStringList{QStringLiteral("JAN"), QStringLiteral("UCTARNA"), QStringLiteral("ulozene"), QStringLiteral("srv:/data/firma.fdb"), QStringLiteral("Firma")}
+        << QStringList{QStringLiteral("JAN"), QStringLiteral("UCTARNA"), QStringLiteral("ulozene"), QStringLiteral("srv:/data/firma.fdb"),
+                       QStringLiteral("Firma")}
         << false;
     QTest::newRow("installation defaults") << QStringList() << QByteArray("[ServerCesta]\r\n")
-                                           << QStringList{QStringLiteral("SYSDBA"), QString(), QStringLiteral("plumtrees"), QString(), QString()} << false;
+                                           << QStringList{QStringLiteral("SYSDBA"), QString(), QStringLiteral("plumtrees"), QString(),
+                                                          QString()}
+                                           << false;
     QTest::newRow("configured administrator password, foreign stored form ignored")
         << QStringList() << QByteArray("[Uzivatel]\r\nHeslo=0x7A7A\r\n[Server]\r\nDefaultAdminPassword=jine\r\n[ServerCesta]\r\n")
         << QStringList{QStringLiteral("SYSDBA"), QString(), QStringLiteral("jine"), QString(), QString()} << false;
@@ -128,16 +135,18 @@ void TstLoginSetup::defaultDatabase_data()
 
     const QByteArray registered("[ServerCesta]\r\nFirma=/data/firma.fdb\r\nSklad=/data/sklad.fdb\r\n");
     QTest::newRow("nothing registered, declined") << QByteArray() << true << int(BtnNo) << true << true << QString() << QString();
-    QTest::newRow("nothing registered, list confirmed") << QByteArray() << true << int(BtnYes) << true << true << "Nova" << "/data/nova.fdb";
+    QTest::newRow("nothing registered, list confirmed") << QByteArray() << true << int(BtnYes) << true << true << "Nova"
+                                                        << "/data/nova.fdb";
     QTest::newRow("nothing registered, list cancelled") << QByteArray() << true << int(BtnYes) << false << true << QString() << QString();
     QTest::newRow("nothing registered, not offered") << QByteArray() << false << int(BtnYes) << true << false << QString() << QString();
-    QTest::newRow("default in other case") << registered + "[DefaultDatabase]\r\nCaption=SKLAD\r\n" << true << int(BtnYes) << true << false << "SKLAD"
+    QTest::newRow("default in other case") << registered + "[DefaultDatabase]\r\nCaption=SKLAD\r\n"
+                                           << true << int(BtnYes) << true << false << "SKLAD"
                                            << "/data/sklad.fdb";
-    QTest::newRow("default no longer registered") << registered + "[DefaultDatabase]\r\nCaption=Zruseno\r\n" << true << int(BtnYes) << true << false
-                                                  << QString() << QString();
+    QTest::newRow("default no longer registered") << registered + "[DefaultDatabase]\r\nCaption=Zruseno\r\n"
+                                                  << true << int(BtnYes) << true << false << QString() << QString();
     QTest::newRow("no default") << registered << true << int(BtnYes) << true << false << QString() << QString();
-    QTest::newRow("registered with an empty path") << QByteArray("[ServerCesta]\r\nFirma=\r\n[DefaultDatabase]\r\nCaption=Firma\r\n") << true << int(BtnYes)
-                                                   << true << false << QString() << QString();
+    QTest::newRow("registered with an empty path") << QByteArray("[ServerCesta]\r\nFirma=\r\n[DefaultDatabase]\r\nCaption=Firma\r\n")
+                                                   << true << int(BtnYes) << true << false << QString() << QString();
 }
 
 void TstLoginSetup::defaultDatabase()
@@ -188,7 +197,7 @@ void TstLoginSetup::registeringAnExistingDescription()
     QVERIFY(m_dialogs->shown().isEmpty());
     const IniFile again(iniPath());
     QCOMPARE(registeredDatabases(again), (QList<RegisteredDatabase>{{QStringLiteral("Firma"), QStringLiteral("/data/jina.fdb")},
-                                                                      {QStringLiteral("Nová"), QStringLiteral("srv/3051:/data/nova.fdb")}}));
+                                                                    {QStringLiteral("Nová"), QStringLiteral("srv/3051:/data/nova.fdb")}}));
     QCOMPARE(again.readString(QStringLiteral("DefaultDatabase"), QStringLiteral("Caption")), QStringLiteral("Nová"));
 }
 
@@ -199,11 +208,13 @@ void TstLoginSetup::registrationTheFileCannotHold()
     IniFile ini(iniPath());
     QVERIFY(!RegistrovatDatabazi(ini, QStringLiteral("Sklad"), QStringLiteral("/data/Москва.fdb")));
     QVERIFY(!RegistrovatDatabazi(ini, QStringLiteral("a=b"), QStringLiteral("/data/x.fdb")));
-    QCOMPARE(m_dialogs->messages(), (QStringList{QStringLiteral("Databázi nelze zaregistrovat."), QStringLiteral("Databázi nelze zaregistrovat.")}));
+    QCOMPARE(m_dialogs->messages(),
+             (QStringList{QStringLiteral("Databázi nelze zaregistrovat."), QStringLiteral("Databázi nelze zaregistrovat.")}));
 
     // The list is written all or nothing; its caller reports the reason.
-    QVERIFY(!writeRegisteredDatabases(ini, {{QStringLiteral("Sklad"), QStringLiteral("/data/sklad.fdb")}, {QStringLiteral("Kraków ✓"), QStringLiteral("/x.fdb")}},
-                                      QStringLiteral("Sklad")));
+    QVERIFY(!writeRegisteredDatabases(
+        ini, {{QStringLiteral("Sklad"), QStringLiteral("/data/sklad.fdb")}, {QStringLiteral("Kraków ✓"), QStringLiteral("/x.fdb")}},
+        QStringLiteral("Sklad")));
     QVERIFY(ini.errorString().contains(QStringLiteral("✓")));
     QCOMPARE(ini.readString(QStringLiteral("DefaultDatabase"), QStringLiteral("Caption")), QStringLiteral("Firma"));
     QCOMPARE(readBytes(iniPath()), before);
@@ -215,7 +226,8 @@ void TstLoginSetup::databaseListIsWrittenAnew()
     writeBytes(iniPath(), "[ServerCesta]\r\nA=/data/a.fdb\r\nB=/data/b.fdb\r\nC=/data/c.fdb\r\n[Uzivatel]\r\nJmeno=EVA\r\n");
     IniFile ini(iniPath());
     QVERIFY(unregisterDatabase(ini, QStringLiteral("b")));
-    QCOMPARE(registeredDatabases(ini), (QList<RegisteredDatabase>{{QStringLiteral("A"), QStringLiteral("/data/a.fdb")}, {QStringLiteral("C"), QStringLiteral("/data/c.fdb")}}));
+    QCOMPARE(registeredDatabases(ini), (QList<RegisteredDatabase>{{QStringLiteral("A"), QStringLiteral("/data/a.fdb")},
+                                                                  {QStringLiteral("C"), QStringLiteral("/data/c.fdb")}}));
 
     QVERIFY(writeRegisteredDatabases(ini,
                                      {{QStringLiteral("C"), QStringLiteral("/data/c.fdb")},
@@ -223,7 +235,9 @@ void TstLoginSetup::databaseListIsWrittenAnew()
                                       {QString(), QStringLiteral("/data/bez_popisu.fdb")},
                                       {QStringLiteral("D"), QStringLiteral("/data/d.fdb")}},
                                      QStringLiteral("D")));
-    QCOMPARE(readBytes(iniPath()), QByteArray("[Uzivatel]\r\nJmeno=EVA\r\n[DefaultDatabase]\r\nCaption=D\r\n[ServerCesta]\r\nC=/data/c.fdb\r\nD=/data/d.fdb\r\n"));
+    QCOMPARE(
+        readBytes(iniPath()),
+        QByteArray("[Uzivatel]\r\nJmeno=EVA\r\n[DefaultDatabase]\r\nCaption=D\r\n[ServerCesta]\r\nC=/data/c.fdb\r\nD=/data/d.fdb\r\n"));
     QVERIFY(m_dialogs->shown().isEmpty());
 }
 

@@ -78,13 +78,20 @@ void TstUserSettings::formFileNames_data()
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("main window") << "TaMainForm" << "Main.ini";
-    QTest::newRow("vehicle list") << "TdVozidlaForm" << "Vozidla.ini";
-    QTest::newRow("Frm shares the Form file") << "TdVozidlaFrm" << "Vozidla.ini";
-    QTest::newRow("any case, every occurrence") << "TsFORMZasilkyfrmForm" << "Zasilky.ini";
-    QTest::newRow("removal before the first two are dropped") << "FormTdVozidla" << "Vozidla.ini";
-    QTest::newRow("nothing left") << "TaForm" << "TaForm.ini";
-    QTest::newRow("short name") << "Ab" << "Ab.ini";
+    QTest::newRow("main window") << "TaMainForm"
+                                 << "Main.ini";
+    QTest::newRow("vehicle list") << "TdVozidlaForm"
+                                  << "Vozidla.ini";
+    QTest::newRow("Frm shares the Form file") << "TdVozidlaFrm"
+                                              << "Vozidla.ini";
+    QTest::newRow("any case, every occurrence") << "TsFORMZasilkyfrmForm"
+                                                << "Zasilky.ini";
+    QTest::newRow("removal before the first two are dropped") << "FormTdVozidla"
+                                                              << "Vozidla.ini";
+    QTest::newRow("nothing left") << "TaForm"
+                                  << "TaForm.ini";
+    QTest::newRow("short name") << "Ab"
+                                << "Ab.ini";
 }
 
 void TstUserSettings::formFileNames()
@@ -102,10 +109,13 @@ void TstUserSettings::userFolderAndGridFiles()
 
     const UserSettingsFolder eva(settings(), QStringLiteral("EVA"));
     QCOMPARE(eva.filePath(Kind::Items, QStringLiteral("TaMainForm")), settings() + QStringLiteral("/EVA/ITEMS/Main.ini"));
-    QCOMPARE(eva.filePath(Kind::UserSettings, QStringLiteral("TdVozidlaForm")), settings() + QStringLiteral("/EVA/USER_SETTINGS/Vozidla.ini"));
+    QCOMPARE(eva.filePath(Kind::UserSettings, QStringLiteral("TdVozidlaForm")),
+             settings() + QStringLiteral("/EVA/USER_SETTINGS/Vozidla.ini"));
     QCOMPARE(eva.gridFilePath(QStringLiteral("TdVozidlaForm")), settings() + QStringLiteral("/EVA/GRIDS/Vozidla.ini"));
-    QCOMPARE(eva.gridFilePath(QStringLiteral("TdVozidlaForm"), QStringLiteral("VozidlaDetail")), settings() + QStringLiteral("/EVA/GRIDS/VozidlaDetail.ini"));
-    QCOMPARE(eva.gridFilePath(QStringLiteral("TdVozidlaForm"), QStringLiteral("/srv/layouts/vozidla.ini")), QStringLiteral("/srv/layouts/vozidla.ini"));
+    QCOMPARE(eva.gridFilePath(QStringLiteral("TdVozidlaForm"), QStringLiteral("VozidlaDetail")),
+             settings() + QStringLiteral("/EVA/GRIDS/VozidlaDetail.ini"));
+    QCOMPARE(eva.gridFilePath(QStringLiteral("TdVozidlaForm"), QStringLiteral("/srv/layouts/vozidla.ini")),
+             QStringLiteral("/srv/layouts/vozidla.ini"));
 
     QVERIFY(!QFileInfo::exists(eva.folder(Kind::Grids)));
     QVERIFY(eva.ensureFolder(Kind::Grids));
@@ -159,12 +169,13 @@ void TstUserSettings::optionsComeFromTheRightPlace_data()
     QTest::addColumn<QByteArray>("userFile"); // null: the user has no file yet
     QTest::addColumn<QStringList>("checked");
 
-    const QStringList defaults{QStringLiteral("ItemPozadi"), QStringLiteral("ItemUzivNastaveniGridu"), QStringLiteral("ItemUzivNastaveniOken")};
+    const QStringList defaults{QStringLiteral("ItemPozadi"), QStringLiteral("ItemUzivNastaveniGridu"),
+                               QStringLiteral("ItemUzivNastaveniOken")};
     QTest::newRow("nothing stored") << QByteArray() << QByteArray() << defaults;
-    QTest::newRow("new user takes kvoro.ini")
-        << QByteArray("[ToolBarMain]\r\nItemPozadi=0\r\nItemSQLForm=1\r\nItemDotazyMazani=1\r\n") << QByteArray()
-        << QStringList{QStringLiteral("ItemDotazyMazani"), QStringLiteral("ItemUzivNastaveniGridu"), QStringLiteral("ItemUzivNastaveniOken"),
-                       QStringLiteral("ItemSQLForm")};
+    QTest::newRow("new user takes kvoro.ini") << QByteArray("[ToolBarMain]\r\nItemPozadi=0\r\nItemSQLForm=1\r\nItemDotazyMazani=1\r\n")
+                                              << QByteArray()
+                                              << QStringList{QStringLiteral("ItemDotazyMazani"), QStringLiteral("ItemUzivNastaveniGridu"),
+                                                             QStringLiteral("ItemUzivNastaveniOken"), QStringLiteral("ItemSQLForm")};
     QTest::newRow("user file wins, missing keys default")
         << QByteArray("[ToolBarMain]\r\nItemSQLForm=1\r\nItemUzivNastaveniOken=0\r\n")
         << QByteArray("[ITEMS]\r\nItemPouzivatFiltr=1\r\nItemUzivNastaveniGridu=0\r\n")
@@ -208,7 +219,8 @@ void TstUserSettings::optionsAreSavedInBothPlaces()
     const IniFile userFile(folder.filePath(Kind::Items, QStringLiteral("TaMainForm")));
     const IniFile kvoroIni(path(QStringLiteral("kvoro.ini")));
     for (const EnvironmentOptionInfo& info : EnvironmentOptions::items()) {
-        QCOMPARE(userFile.readString(QStringLiteral("ITEMS"), info.name), options.value(info.option) ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(userFile.readString(QStringLiteral("ITEMS"), info.name),
+                 options.value(info.option) ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(kvoroIni.readBool(QStringLiteral("ToolBarMain"), info.name, !options.value(info.option)), options.value(info.option));
     }
     EnvironmentOptions loaded;
@@ -276,7 +288,8 @@ void TstUserSettings::windowPlacement()
     QVERIFY(m_dialogs->shown().isEmpty());
 
     writeBytes(path(QStringLiteral("soubor")), "x");
-    QVERIFY(!saveWindowPlacement(UserSettingsFolder(path(QStringLiteral("soubor")), QStringLiteral("EVA")), window, true, QStringLiteral("TdVozidlaForm")));
+    QVERIFY(!saveWindowPlacement(UserSettingsFolder(path(QStringLiteral("soubor")), QStringLiteral("EVA")), window, true,
+                                 QStringLiteral("TdVozidlaForm")));
     QVERIFY(m_dialogs->showed(QStringLiteral("Chyba při zapisování polohy okna.")));
 }
 
@@ -316,27 +329,34 @@ void TstUserSettings::gridLayouts()
     QCOMPARE(IniFile(file).keys(section), (QStringList{QStringLiteral("SPZ"), QStringLiteral("AutoWidth")}));
 
     // A writer that gives up leaves the previous layout in place.
-    QVERIFY(!SaveGrid(folder, className, {}, section, false, [](IniFile& ini, const QString& s) {
-        ini.writeInt(s, QStringLiteral("NAZEV"), 1);
-        return false;
-    }, true));
+    QVERIFY(!SaveGrid(
+        folder, className, {}, section, false,
+        [](IniFile& ini, const QString& s) {
+            ini.writeInt(s, QStringLiteral("NAZEV"), 1);
+            return false;
+        },
+        true));
     QVERIFY(m_dialogs->showed(QStringLiteral("Chyba při zapisování uživatelského nastavení.")));
     QCOMPARE(IniFile(file).keys(section), (QStringList{QStringLiteral("SPZ"), QStringLiteral("AutoWidth")}));
 
     QStringList seen;
     bool autoWidth = false;
-    QVERIFY(LoadGrid(folder, className, {}, section, [&](const IniFile& ini, const QString& s) {
-        seen = ini.keys(s);
-        return true;
-    }, autoWidth));
+    QVERIFY(LoadGrid(
+        folder, className, {}, section,
+        [&](const IniFile& ini, const QString& s) {
+            seen = ini.keys(s);
+            return true;
+        },
+        autoWidth));
     QVERIFY(autoWidth);
     QCOMPARE(seen.first(), QStringLiteral("SPZ"));
 
     // Another grid of the same form has no layout yet: it keeps its design, quietly.
     m_dialogs->clear();
     bool otherAutoWidth = false;
-    QVERIFY(!LoadGrid(folder, className, {}, gridSection(QStringLiteral("Vozidla"), QStringLiteral("Grid2")),
-                      [](const IniFile&, const QString&) { return true; }, otherAutoWidth));
+    QVERIFY(!LoadGrid(
+        folder, className, {}, gridSection(QStringLiteral("Vozidla"), QStringLiteral("Grid2")),
+        [](const IniFile&, const QString&) { return true; }, otherAutoWidth));
     QVERIFY(!otherAutoWidth);
     QVERIFY(m_dialogs->shown().isEmpty());
 

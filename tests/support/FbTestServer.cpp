@@ -98,22 +98,23 @@ bool FbTestServer::prepare()
     root.mkpath(QStringLiteral("plugins"));
     root.mkpath(QStringLiteral("lock"));
     // The server finds everything below its root; the character sets must be real files there.
-    bool ok = QFile::copy(kFirebirdRoot + QStringLiteral("/firebird.msg"), root.filePath(QStringLiteral("firebird.msg"))) &&
-              QFile::copy(QStringLiteral("/etc/firebird/3.0/plugins.conf"), root.filePath(QStringLiteral("plugins.conf"))) &&
-              QFile::copy(kFirebirdRoot + QStringLiteral("/intl/libfbintl.so"), root.filePath(QStringLiteral("intl/libfbintl.so"))) &&
-              QFile::copy(QStringLiteral("/etc/firebird/3.0/fbintl.conf"), root.filePath(QStringLiteral("intl/fbintl.conf"))) &&
-              QFile::copy(kSystemSecurity, root.filePath(QStringLiteral("security3.fdb")));
+    bool ok = QFile::copy(kFirebirdRoot + QStringLiteral("/firebird.msg"), root.filePath(QStringLiteral("firebird.msg")))
+              && QFile::copy(QStringLiteral("/etc/firebird/3.0/plugins.conf"), root.filePath(QStringLiteral("plugins.conf")))
+              && QFile::copy(kFirebirdRoot + QStringLiteral("/intl/libfbintl.so"), root.filePath(QStringLiteral("intl/libfbintl.so")))
+              && QFile::copy(QStringLiteral("/etc/firebird/3.0/fbintl.conf"), root.filePath(QStringLiteral("intl/fbintl.conf")))
+              && QFile::copy(kSystemSecurity, root.filePath(QStringLiteral("security3.fdb")));
     for (const QString& plugin : QDir(kFirebirdRoot + QStringLiteral("/plugins")).entryList(QDir::Files))
         ok = ok && QFile::link(kFirebirdRoot + QStringLiteral("/plugins/") + plugin, root.filePath(QStringLiteral("plugins/") + plugin));
     QFile::setPermissions(root.filePath(QStringLiteral("security3.fdb")), QFile::ReadOwner | QFile::WriteOwner);
     m_port = freePort();
     const QString security = root.filePath(QStringLiteral("security3.fdb"));
-    ok = ok && writeFile(root.filePath(QStringLiteral("firebird.conf")),
-                         QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                                        "AuthServer = Srp\nUserManager = Srp\nServerMode = Super\n")
-                             .arg(m_port)
-                             .arg(security)
-                             .toUtf8());
+    ok = ok
+         && writeFile(root.filePath(QStringLiteral("firebird.conf")),
+                      QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
+                                     "AuthServer = Srp\nUserManager = Srp\nServerMode = Super\n")
+                          .arg(m_port)
+                          .arg(security)
+                          .toUtf8());
     ok = ok && writeFile(root.filePath(QStringLiteral("databases.conf")), QStringLiteral("security.db = %1\n").arg(security).toUtf8());
     if (!ok) {
         m_error = QStringLiteral("cannot prepare the server folder");

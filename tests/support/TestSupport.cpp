@@ -42,9 +42,12 @@ QString restoredTemplate()
         throw std::runtime_error("cannot create a temporary folder for the database template");
     const QString target = dir.filePath(QStringLiteral("template.fdb"));
     QProcess gbak;
-    gbak.start(QStringLiteral(KVORO_GBAK), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), shippedBackup(), target});
+    gbak.start(QStringLiteral(KVORO_GBAK),
+               {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), shippedBackup(), target});
     if (!gbak.waitForFinished(120000) || gbak.exitCode() != 0)
-        throw std::runtime_error(QByteArray("restore of the shipped backup failed: " + gbak.readAllStandardError() + gbak.readAllStandardOutput()).toStdString());
+        throw std::runtime_error(
+            QByteArray("restore of the shipped backup failed: " + gbak.readAllStandardError() + gbak.readAllStandardOutput())
+                .toStdString());
     path = target;
     return path;
 }

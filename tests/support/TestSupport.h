@@ -3,8 +3,8 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 
-#include <QTemporaryDir>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kvoro::test {
@@ -47,7 +47,7 @@ public:
 
 // The main of GUI tests: real windows, offscreen unless a platform was chosen explicitly.
 #define KVORO_GUI_TEST_MAIN(TestClass)                                                                                                     \
-    int main(int argc, char* argv[])                                                                                                        \
+    int main(int argc, char* argv[])                                                                                                       \
     {                                                                                                                                      \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                                                \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                                       \

@@ -41,8 +41,8 @@ bool hasWindowManager(Display* display)
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                          &after, &data);
+    const int status =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
     if (data)
         XFree(data);
     return status == Success && type == XA_WINDOW && items == 1;
@@ -74,7 +74,8 @@ bool XvfbSession::startServer()
         close(pipeFds[0]);
         prepareChild();
         const QByteArray fd = QByteArray::number(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -156,7 +157,9 @@ void XvfbSession::stop(pid_t& pid)
     pid = -1;
 }
 
-XKeyboard::XKeyboard(const QByteArray& display) : m_display(XOpenDisplay(display.constData())) {}
+XKeyboard::XKeyboard(const QByteArray& display) : m_display(XOpenDisplay(display.constData()))
+{
+}
 
 XKeyboard::~XKeyboard()
 {
