@@ -5,6 +5,7 @@
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
 #include "fleet/FleetForms.h"
+#include "forwarding/ForwardingForms.h"
 #include "framework/filter/TSabFiltr.h"
 #include "framework/report/TSabPrint.h"
 #include "masterdata/MasterdataForms.h"
@@ -23,6 +24,7 @@ void registerApplicationForms()
     registerFilterForms();
     registerMasterdataForms(mainFormHost());
     registerFleetForms();
+    registerForwardingForms();
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {

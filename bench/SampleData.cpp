@@ -1499,6 +1499,85 @@ int fillSeries(FbDatabase& database, FbTransaction& transaction, int year)
     return rows;
 }
 
+int fillConsignmentStates(FbDatabase& database, FbTransaction& transaction)
+{
+    struct State
+    {
+        const char* code;
+        const char* description;
+        const char* event; // the event flag set, or nullptr
+        bool settled;
+        int background; // 24-bit, red in the low byte; -1 for none
+        int font;
+        const char* fontStyle;
+    };
+    // The life of a consignment as a dispatcher follows it: the events name when the database may
+    // move a consignment on; settled and cancelled rows stand out in the lists.
+    static const State states[] = {
+        {"NOVA", "Nová objednávka, čeká na přepravu", nullptr, false, -1, -1, ""},
+        {"PREPR", "Přeprava zadána", "PO_ZADANI_PREPRAVY", false, -1, -1, ""},
+        {"SPZ", "Vozidlo přiděleno", "PO_ZADANI_PREPRAVY_VC_SPZ", false, -1, -1, ""},
+        {"NALOZ", "Zboží naloženo", nullptr, false, -1, -1, ""},
+        {"DORUC", "Doručeno příjemci, CMR potvrzen", nullptr, false, 0xE0FFFF, -1, ""},
+        {"ODEBR", "Vozidlo odebráno z přepravy", "PO_ODEBRANI_SPZ", false, -1, 0x0080FF, "I"},
+        {"FP", "Přijata faktura dopravce", "PO_FAKT_PRIJATE", false, -1, -1, ""},
+        {"FV", "Vyfakturováno zákazníkovi", "PO_FAKT_VYDANE", false, -1, -1, ""},
+        {"VYRIZ", "Vyřízeno (FP i FV)", "PO_FAKT_PRIJATE_I_VYDANE", true, 0xC0FFC0, -1, ""},
+        {"STORNO", "Stornováno zákazníkem", nullptr, true, -1, 0x0000FF, "S"},
+    };
+    int rows = 0;
+    for (const State& s : states) {
+        QString columns = QStringLiteral("ZKRATKA, POPIS, VYRIZENA, VLASTNI_STYL, BARVA_POZADI, BARVA_PISMA, STYL_PISMA");
+        QString values = QStringLiteral(":ZKRATKA, :POPIS, :VYRIZENA, :VLASTNI_STYL, :BARVA_POZADI, :BARVA_PISMA, :STYL_PISMA");
+        if (s.event) {
+            columns += QStringLiteral(", ") + QString::fromLatin1(s.event);
+            values += QStringLiteral(", 'T'");
+        }
+        FbStatement insert(&database, &transaction);
+        insert.prepare(QStringLiteral("insert into SPE_STAVY_ZASILEK (%1) values (%2)").arg(columns, values));
+        insert.setParameter(QStringLiteral("ZKRATKA"), QString::fromLatin1(s.code));
+        insert.setParameter(QStringLiteral("POPIS"), QString::fromUtf8(s.description));
+        insert.setParameter(QStringLiteral("VYRIZENA"), s.settled ? QStringLiteral("T") : QStringLiteral("F"));
+        const bool styled = s.background >= 0 || s.font >= 0 || *s.fontStyle;
+        insert.setParameter(QStringLiteral("VLASTNI_STYL"), styled ? QStringLiteral("T") : QStringLiteral("F"));
+        insert.setParameter(QStringLiteral("BARVA_POZADI"), s.background >= 0 ? QVariant(s.background) : QVariant());
+        insert.setParameter(QStringLiteral("BARVA_PISMA"), s.font >= 0 ? QVariant(s.font) : QVariant());
+        insert.setParameter(QStringLiteral("STYL_PISMA"), QString::fromLatin1(s.fontStyle));
+        insert.execute();
+        ++rows;
+    }
+    return rows;
+}
+
+int fillConsignmentGroups(FbDatabase& database, FbTransaction& transaction, int year)
+{
+    const QString yy = QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
+    // Groups gather consignments consolidated onto one truck: groupage to Germany and Austria and
+    // part loads collected in the region.
+    struct Group
+    {
+        const char* series;
+        int number;
+        int month;
+        int day;
+    };
+    static const Group groups[] = {{"SB-DE", 1, 1, 8}, {"SB-DE", 2, 1, 22}, {"SB-AT", 1, 2, 3}, {"SB-DE", 3, 2, 17}, {"SVOZ", 1, 3, 2}};
+    int rows = 0;
+    for (const Group& g : groups) {
+        FbStatement insert(&database, &transaction);
+        insert.prepare(
+            QStringLiteral("insert into SPE_ZASILKY_SKUPINY (CISLO_SKUPINY, RADA, DATUM_ZALOZENI) values (:CISLO, :RADA, :DATUM)"));
+        const QString series = QString::fromLatin1(g.series);
+        insert.setParameter(QStringLiteral("CISLO"),
+                            QStringLiteral("%1/%2%3").arg(series.section(QLatin1Char('-'), -1), yy).arg(g.number, 3, 10, QLatin1Char('0')));
+        insert.setParameter(QStringLiteral("RADA"), series);
+        insert.setParameter(QStringLiteral("DATUM"), QDate(year, g.month, g.day));
+        insert.execute();
+        ++rows;
+    }
+    return rows;
+}
+
 SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
 {
     SampleSummary summary;
@@ -1547,6 +1626,9 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_VOZIDLA"), [&] { summary.vehicles = fillVehicles(database, transaction, seed); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
+    when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });
+    when(QStringLiteral("SPE_ZASILKY_SKUPINY"),
+         [&] { summary.consignmentGroups = fillConsignmentGroups(database, transaction, QDate::currentDate().year()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (rightsItems)

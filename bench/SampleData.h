@@ -134,6 +134,8 @@ struct SampleSummary
     int fuels = 0;
     int vehicleGroups = 0;
     int vehicles = 0;
+    int consignmentStates = 0;
+    int consignmentGroups = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -192,6 +194,10 @@ int fillDrivers(FbDatabase& database, FbTransaction& transaction, quint64 seed, 
 // The own firm's fleet: tractors with their regular semi-trailer and driver, vans, trailers and
 // one vehicle whose kind was never filled in. Needs the kinds, fuels, groups and drivers.
 int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed);
+// The states a consignment goes through (with the events that move it on and the look of settled
+// and cancelled rows) and a few groups of consolidated consignments of `year`.
+int fillConsignmentStates(FbDatabase& database, FbTransaction& transaction);
+int fillConsignmentGroups(FbDatabase& database, FbTransaction& transaction, int year);
 // The fuels of motor vehicles and the vehicle groups of the wage bases; returns the fuels, the
 // groups count into `groups`.
 int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups = nullptr);

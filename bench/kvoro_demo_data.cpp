@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
             << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups
             << " vehicle groups, " << summary.vehicles << " vehicles";
         out << ", " << summary.series << " number series";
+        out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

@@ -452,20 +452,34 @@ void SchemaTransfer::carryPlates()
 
 void SchemaTransfer::createNumberIndexes()
 {
-    // Without consignments and transports in the new schema there is nothing to index.
-    if (!m_newSet.contains(QStringLiteral("SPE_PREPRAVY")) || !m_newSet.contains(QStringLiteral("SPE_ZASILKY")))
+    // Without consignments and transports in the new schema there is nothing to index; each is
+    // indexed as soon as its own relation exists, so that the index dropped before the copy does
+    // not stay missing.
+    const bool transports = m_newSet.contains(QStringLiteral("SPE_PREPRAVY"));
+    const bool consignments = m_newSet.contains(QStringLiteral("SPE_ZASILKY"));
+    if (!transports && !consignments)
         return;
     step(QStringLiteral("Zakládání jedinečného indexu..."));
     try {
-        executeCommitted(m_new, QStringLiteral("UPDATE SPE_PREPRAVY SET ID_UNIKATNI_INDEX=NULL "));
-        executeCommitted(m_new, QStringLiteral("UPDATE SPE_ZASILKY SET ID_UNIKATNI_INDEX=NULL "));
+        if (transports)
+            executeCommitted(m_new, QStringLiteral("UPDATE SPE_PREPRAVY SET ID_UNIKATNI_INDEX=NULL "));
+        if (consignments)
+            executeCommitted(m_new, QStringLiteral("UPDATE SPE_ZASILKY SET ID_UNIKATNI_INDEX=NULL "));
         executeCommitted(m_new, QStringLiteral("EXECUTE PROCEDURE SPE_ZASILKA_PREPRAVA_INDEX "));
-        step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_PREPRAVY_CISLO_INDEX..."));
-        executeCommitted(
-            m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY (CISLO_PREPRAVY,ID_UNIKATNI_INDEX) "));
-        step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_ZASILKY_CISLO_INDEX..."));
-        executeCommitted(
-            m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_ZASILKY_CISLO_INDEX ON SPE_ZASILKY (CISLO_ZASILKY,ID_UNIKATNI_INDEX) "));
+        if (transports) {
+            step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_PREPRAVY_CISLO_INDEX..."));
+            executeCommitted(
+                m_new,
+                QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY (CISLO_PREPRAVY,ID_UNIKATNI_INDEX) "));
+        }
+        if (consignments) {
+            // The same key as the shipped schema builds: an empty second part counts as 0, so that
+            // two consignments stored by the editor (which leaves it empty) cannot share a number;
+            // a plain index over the two columns would let every such pair through.
+            step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_ZASILKY_CISLO_INDEX..."));
+            executeCommitted(m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_ZASILKY_CISLO_INDEX ON SPE_ZASILKY "
+                                                   "COMPUTED BY (CISLO_ZASILKY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)) "));
+        }
     } catch (const std::exception& e) {
         warn(QStringLiteral("Nepovedlo se zakládání jedinečného indexu."), errorText(e));
     }

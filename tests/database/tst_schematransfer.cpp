@@ -262,6 +262,13 @@ private slots:
                            "insert into SPE_PREPRAVY values (3, 'P2'); insert into SPE_ZASILKY values (1, 'Z1'); "
                            "insert into SPE_ZASILKY values (2, 'Z1'); end"));
         auto newDb = newDatabase();
+        // Stand-ins of the old shape replace the shipped consignments with their rows and procedures.
+        for (const char* drop :
+             {"drop procedure SPE_ZASILKA_PREPRAVA_INDEX", "drop procedure SPE_ZASILKA_RECALC", "drop procedure SPE_SEL_ZASILKY_ZBOZI",
+              "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY", "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY", "drop table SPE_ZASILKY_ZBOZI",
+              "drop table SPE_ZASILKY_FAKT_POL", "drop table SPE_ZASILKY_OST_VYNOSY", "drop table SPE_ZASILKY_OST_NAKLADY",
+              "drop table SPE_ZASILKY"})
+            newDb->executeImmediate(QString::fromLatin1(drop));
         for (const QString& ddl : {
                  QStringLiteral(
                      "create table SPE_PREPRAVY (ID integer not null primary key, CISLO_PREPRAVY varchar(10), ID_UNIKATNI_INDEX integer)"),
@@ -284,6 +291,10 @@ private slots:
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select RDB$INDEX_NAME, RDB$UNIQUE_FLAG from RDB$INDICES "
                                                "where RDB$INDEX_NAME starting with 'UNQ_SPE_' order by 1")),
                  (QStringList{QStringLiteral("UNQ_SPE_PREPRAVY_CISLO_INDEX|1"), QStringLiteral("UNQ_SPE_ZASILKY_CISLO_INDEX|1")}));
+        // Old rows keep their repeated numbers; two new rows with an empty second part do not share one.
+        newDb->executeImmediate(QStringLiteral("insert into SPE_ZASILKY (ID, CISLO_ZASILKY) values (10, 'Z1')"));
+        QVERIFY_THROWS_EXCEPTION(FbError,
+                                 newDb->executeImmediate(QStringLiteral("insert into SPE_ZASILKY (ID, CISLO_ZASILKY) values (11, 'Z1')")));
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID_PREPRAVY from PRENOS_LOG order by 1")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     }

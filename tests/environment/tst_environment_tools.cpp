@@ -226,6 +226,17 @@ private slots:
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_SEL_RIDICI where FLAGDEL = 'F' and PLATNOST_ZDR_PROHL is null"))
                      .toInt(),
                  0);
+        // Consignment states: exactly one event leads to each automatic state, the settled one
+        // marks its consignments settled; groups carry their founding date.
+        QCOMPARE(summary.consignmentStates, db.selectValue(QStringLiteral("select count(*) from SPE_STAVY_ZASILEK")).toInt());
+        QCOMPARE(db.selectValue(QStringLiteral("select ZKRATKA from SPE_STAVY_ZASILEK where PO_FAKT_PRIJATE_I_VYDANE = 'T'")).toString(),
+                 QStringLiteral("VYRIZ"));
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select count(*) from SPE_STAVY_ZASILEK where VYRIZENA = 'T' and VLASTNI_STYL = 'T'")).toInt(),
+            2);
+        QCOMPARE(summary.consignmentGroups,
+                 db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_SKUPINY where DATUM_ZALOZENI is not null")).toInt());
+        QVERIFY(summary.consignmentGroups > 0);
     }
 };
 

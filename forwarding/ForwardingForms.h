@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kvoro {
+
+// Makes the windows of the forwarding module (consignments) openable from the menus
+// (FormRegistry).
+void registerForwardingForms();
+
+} // namespace kvoro
