@@ -122,6 +122,7 @@ private slots:
         FbDatabase db;
         db.connect(test::embeddedParams(test::freshDatabase(folder.path())));
         const QString format = fmt(QStringLiteral("D#RR#S/#CCCC#"));
+        QVERIFY(createSeriesGenerator(db, SeriesKind::Consignments, 7));
         DocumentNumber number(db);
         QVERIFY(number.setGenerator(seriesGenerator(SeriesKind::Consignments, 7)));
         dialogs.queueAnswer(BtnYes);
