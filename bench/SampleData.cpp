@@ -31,6 +31,20 @@ int Random::below(int n)
 
 namespace {
 
+// The tyre positions of the axle layouts the sample vehicles have (the client holds the full
+// table; the sample data does not link the windows).
+QStringList tyrePositionsOf(const QString& layout)
+{
+    static const QHash<QString, QStringList> layouts = {
+        {QStringLiteral("M1"), {"L1", "P1", "L4L", "P4P"}},
+        {QStringLiteral("M2"), {"L1", "P1", "L4L", "L4P", "P4L", "P4P"}},
+        {QStringLiteral("P1"), {"L3L", "P3P", "L4L", "P4P"}},
+        {QStringLiteral("P3"), {"L2L", "P2P", "L3L", "P3P", "L4L", "P4P"}},
+        {QStringLiteral("P4"), {"L2L", "L2P", "P2L", "P2P", "L3L", "L3P", "P3L", "P3P", "L4L", "L4P", "P4L", "P4P"}},
+    };
+    return layouts.value(layout.trimmed());
+}
+
 int icoCheckDigit(const QString& sevenDigits)
 {
     int sum = 0;
@@ -1384,6 +1398,138 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
     return number;
 }
 
+int fillTyresAndFillings(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* fillingChanges)
+{
+    auto rows = [&](const QString& select) {
+        QList<QVariantList> found;
+        FbStatement statement(&database, &transaction);
+        statement.prepare(select);
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext()) {
+            QVariantList row;
+            for (int i = 0; i < 3; ++i)
+                row.append(cursor->value(i));
+            found.append(row);
+        }
+        return found;
+    };
+    QList<QVariant> handlings;
+    {
+        FbStatement insert(&database, &transaction);
+        insert.prepare(QStringLiteral("insert into DOP_PNEU_MANIPULACE (NAZEV) values (:NAZEV) returning ID"));
+        for (const char* name : {"Nové pneumatiky", "Přezutí zimní/letní", "Protektory", "Oprava defektu"}) {
+            insert.setParameter(QStringLiteral("NAZEV"), QString::fromUtf8(name));
+            handlings.append(insert.execute().value(QStringLiteral("ID")));
+        }
+    }
+    QList<QVariant> fillingKinds;
+    {
+        FbStatement insert(&database, &transaction);
+        insert.prepare(QStringLiteral("insert into DOP_DRUHY_NAPLNI (NAZEV_NAPLNE) values (:NAZEV) returning ID"));
+        for (const char* name : {"Motorový olej", "Převodový olej", "Chladicí kapalina", "Brzdová kapalina", "Hydraulický olej"}) {
+            insert.setParameter(QStringLiteral("NAZEV"), QString::fromUtf8(name));
+            fillingKinds.append(insert.execute().value(QStringLiteral("ID")));
+        }
+    }
+    const QList<QVariantList> home =
+        rows(QStringLiteral("select first 1 ID, 0, 0 from ALL_MENY where TUZEMSKA_MENA = 'T' order by CISLO_MENY"));
+    const QVariant currency = home.isEmpty() ? QVariant() : home.first().value(0);
+    const QList<QVariantList> suppliers = rows(QStringLiteral("select first 5 ID, 0, 0 from ALL_FIRMY where ID > 1 order by ID"));
+    // Motor vehicles have an odometer; trailers get tyres only.
+    const QList<QVariantList> vehicles =
+        rows(QStringLiteral("select ID, TYP_NAPRAV, STAV_TACHOMETRU from DOP_VOZIDLA where TYP_NAPRAV is not null order by ID"));
+
+    FbStatement change(&database, &transaction);
+    change.prepare(QStringLiteral(
+        "insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY, STAV_TACHOMETRU, ZIVOTNOST_PREDPOKLADANA, CASTKA_VALUTY, ID_MENY, "
+        "KURZ_ZADAVANY, KURZ_SKUTECNY, ID_PNEU_MANIPULACE, DRUH_PNEU, ROZMER_PNEU, FAKTURA, ID_DODAVATEL) values (:VOZIDLO, :DATUM, "
+        ":TACHOMETR, :ZIVOTNOST, :CASTKA, :MENA, 1, 1, :MANIPULACE, :DRUH, :ROZMER, :FAKTURA, :DODAVATEL) returning ID"));
+    FbStatement position(&database, &transaction);
+    position.prepare(QStringLiteral("insert into DOP_VYMENY_PNEU_DET (ID_VYMENY_PNEU, NAZEV_PNEU, DATUM_VYMENY, ID_VOZIDLA) values "
+                                    "(:ZMENA, :POZICE, :DATUM, :VOZIDLO)"));
+    FbStatement filling(&database, &transaction);
+    filling.prepare(QStringLiteral(
+        "insert into DOP_VYMENY_NAPLNI (ID_VOZIDLA, ID_NAPLNE, DATUM_VYMENY, STAV_TACHOMETRU, MNOZSTVI_NAPLNE, DALSI_VYMENA_DATUM, "
+        "ZIVOTNOST_KM, VYMENU_PROVEDL, CASTKA_VALUTY, ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY, ID_DODAVATEL) values (:VOZIDLO, :NAPLN, "
+        ":DATUM, :TACHOMETR, :MNOZSTVI, :DALSI, :ZIVOTNOST, :PROVEDL, :CASTKA, :MENA, 1, 1, :DODAVATEL)"));
+
+    Random random(seed * 17u + 11u);
+    const QDate today = QDate::currentDate();
+    int changes = 0;
+    int fillings = 0;
+    static const char* const makes[] = {"Michelin X Line", "Continental Conti Hybrid", "Bridgestone Ecopia", "Goodyear KMAX"};
+    for (const QVariantList& vehicle : vehicles) {
+        const QStringList positions = tyrePositionsOf(vehicle.value(1).toString());
+        if (positions.isEmpty())
+            continue;
+        const bool motor = !vehicle.value(2).isNull();
+        // Two years back the odometer read about a year and a half of driving less.
+        const int yearly = random.range(60, 140) * 1000;
+        const int now = motor ? vehicle.value(2).toInt() : 0;
+        auto odometerOn = [&](const QDate& date) {
+            const int daysBack = int(date.daysTo(today));
+            return motor ? QVariant(std::max(0, now - daysBack * yearly / 365)) : QVariant();
+        };
+        for (QDate date = today.addDays(-730 + random.range(0, 90)); date < today; date = date.addDays(random.range(150, 260))) {
+            // Front wheels one time, the rear ones the next: a change rarely replaces every tyre.
+            const bool front = random.chance(50) && positions.first() == QLatin1String("L1");
+            QStringList replaced;
+            for (const QString& code : positions) {
+                if ((code.size() == 2) == front)
+                    replaced << code;
+            }
+            if (replaced.isEmpty())
+                replaced = positions;
+            change.setParameter(QStringLiteral("VOZIDLO"), vehicle.value(0));
+            change.setParameter(QStringLiteral("DATUM"), date);
+            change.setParameter(QStringLiteral("TACHOMETR"), odometerOn(date));
+            change.setParameter(QStringLiteral("ZIVOTNOST"), motor ? QVariant(random.range(12, 20) * 10000) : QVariant());
+            change.setParameter(QStringLiteral("CASTKA"),
+                                QVariant::fromValue(Decimal(qint64(replaced.size()) * random.range(70, 140) * 100, 0)));
+            change.setParameter(QStringLiteral("MENA"), currency);
+            change.setParameter(QStringLiteral("MANIPULACE"), handlings.value(random.below(int(handlings.size()))));
+            change.setParameter(QStringLiteral("DRUH"), QString::fromUtf8(makes[random.below(4)]));
+            change.setParameter(QStringLiteral("ROZMER"), front ? QStringLiteral("385/65 R22.5") : QStringLiteral("315/70 R22.5"));
+            change.setParameter(QStringLiteral("FAKTURA"), QStringLiteral("FP%1").arg(random.range(10000, 99999)));
+            change.setParameter(QStringLiteral("DODAVATEL"),
+                                suppliers.isEmpty() ? QVariant() : suppliers[random.below(int(suppliers.size()))].value(0));
+            const QVariant id = change.execute().value(QStringLiteral("ID"));
+            for (const QString& code : replaced) {
+                position.setParameter(QStringLiteral("ZMENA"), id);
+                position.setParameter(QStringLiteral("POZICE"), code);
+                position.setParameter(QStringLiteral("DATUM"), date);
+                position.setParameter(QStringLiteral("VOZIDLO"), vehicle.value(0));
+                position.execute();
+            }
+            ++changes;
+        }
+        if (!motor)
+            continue;
+        // Engine oil twice a year; another filling now and then.
+        for (QDate date = today.addDays(-720 + random.range(0, 60)); date < today; date = date.addDays(random.range(160, 200))) {
+            const int kind = random.chance(70) ? 0 : 1 + random.below(int(fillingKinds.size()) - 1);
+            filling.setParameter(QStringLiteral("VOZIDLO"), vehicle.value(0));
+            filling.setParameter(QStringLiteral("NAPLN"), fillingKinds.value(kind));
+            filling.setParameter(QStringLiteral("DATUM"), date);
+            filling.setParameter(QStringLiteral("TACHOMETR"), odometerOn(date));
+            filling.setParameter(QStringLiteral("MNOZSTVI"),
+                                 QVariant::fromValue(Decimal(kind == 0 ? random.range(30, 45) : random.range(4, 20), 0)));
+            filling.setParameter(QStringLiteral("DALSI"), date.addMonths(kind == 0 ? 6 : 24));
+            filling.setParameter(QStringLiteral("ZIVOTNOST"), kind == 0 ? QVariant(60000) : QVariant());
+            filling.setParameter(QStringLiteral("PROVEDL"), QStringLiteral("Servis dílna"));
+            filling.setParameter(QStringLiteral("CASTKA"), QVariant::fromValue(Decimal(qint64(random.range(15, 90)) * 100, 0)));
+            filling.setParameter(QStringLiteral("MENA"), currency);
+            filling.setParameter(QStringLiteral("DODAVATEL"),
+                                 suppliers.isEmpty() ? QVariant() : suppliers[random.below(int(suppliers.size()))].value(0));
+            filling.execute();
+            ++fillings;
+        }
+    }
+    if (fillingChanges)
+        *fillingChanges = fillings;
+    return changes;
+}
+
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 {
     FbStatement statement(&database, &transaction);
@@ -1624,6 +1770,8 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
          [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
     when(QStringLiteral("DOP_PALIVA"), [&] { summary.fuels = fillFuelsAndGroups(database, transaction, &summary.vehicleGroups); });
     when(QStringLiteral("DOP_VOZIDLA"), [&] { summary.vehicles = fillVehicles(database, transaction, seed); });
+    when(QStringLiteral("DOP_VYMENY_NAPLNI"),
+         [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });

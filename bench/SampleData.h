@@ -136,6 +136,8 @@ struct SampleSummary
     int vehicles = 0;
     int consignmentStates = 0;
     int consignmentGroups = 0;
+    int tyreChanges = 0;
+    int fillingChanges = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -198,6 +200,10 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
 // and cancelled rows) and a few groups of consolidated consignments of `year`.
 int fillConsignmentStates(FbDatabase& database, FbTransaction& transaction);
 int fillConsignmentGroups(FbDatabase& database, FbTransaction& transaction, int year);
+// Tyre changes with their positions and changes of operating fillings over the last two years
+// for the vehicles with an axle layout, and the code lists they use; returns the tyre changes,
+// the filling changes count into `fillingChanges`.
+int fillTyresAndFillings(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* fillingChanges = nullptr);
 // The fuels of motor vehicles and the vehicle groups of the wage bases; returns the fuels, the
 // groups count into `groups`.
 int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups = nullptr);

@@ -61,7 +61,8 @@ int main(int argc, char* argv[])
             << " delivery terms, " << summary.roles << " rights groups, " << summary.rightsItems << " rights items, " << summary.states
             << " states, " << summary.representatives << " representatives, " << summary.drivers << " drivers with "
             << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups
-            << " vehicle groups, " << summary.vehicles << " vehicles";
+            << " vehicle groups, " << summary.vehicles << " vehicles, " << summary.tyreChanges << " tyre changes, "
+            << summary.fillingChanges << " filling changes";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         if (!summary.skipped.isEmpty())

@@ -1,10 +1,13 @@
 #include "fleet/FleetForms.h"
 
+#include "fleet/TdDruhyNaplniEditForm.h"
+#include "fleet/TdDruhyNaplniForm.h"
 #include "fleet/TdDruhyVozidelEditForm.h"
 #include "fleet/TdDruhyVozidelForm.h"
 #include "fleet/TdMzdoveTarifyForm.h"
 #include "fleet/TdPalivaEditForm.h"
 #include "fleet/TdPalivaForm.h"
+#include "fleet/TdPneuManipulaceForm.h"
 #include "fleet/TdRidiciEditForm.h"
 #include "fleet/TdRidiciForm.h"
 #include "fleet/TdSkoleniBPForm.h"
@@ -14,6 +17,10 @@
 #include "fleet/TdTypyZdravProhlidekFrm.h"
 #include "fleet/TdVozidlaEditForm.h"
 #include "fleet/TdVozidlaForm.h"
+#include "fleet/TdVymenyNaplniEditForm.h"
+#include "fleet/TdVymenyNaplniForm.h"
+#include "fleet/TdVymenyPneuEditForm.h"
+#include "fleet/TdVymenyPneuForm.h"
 #include "fleet/TdZdravotniProhlidkyForm.h"
 #include "framework/forms/FormOpeners.h"
 
@@ -36,6 +43,13 @@ void registerFleetForms()
     registerListForm<TdSkupinyVozidelFrm>(QStringLiteral("TdSkupinyVozidelFrm"));
     registerListForm<TdVozidlaForm>(QStringLiteral("TdVozidlaForm"));
     registerEditForm<TdVozidlaEditForm>(QStringLiteral("TdVozidlaEditForm"));
+    registerListForm<TdVymenyPneuForm>(QStringLiteral("TdVymenyPneuForm"));
+    registerEditForm<TdVymenyPneuEditForm>(QStringLiteral("TdVymenyPneuEditForm"));
+    registerListForm<TdPneuManipulaceForm>(QStringLiteral("TdPneuManipulaceForm"));
+    registerListForm<TdVymenyNaplniForm>(QStringLiteral("TdVymenyNaplniForm"));
+    registerEditForm<TdVymenyNaplniEditForm>(QStringLiteral("TdVymenyNaplniEditForm"));
+    registerListForm<TdDruhyNaplniForm>(QStringLiteral("TdDruhyNaplniForm"));
+    registerEditForm<TdDruhyNaplniEditForm>(QStringLiteral("TdDruhyNaplniEditForm"));
 }
 
 } // namespace kvoro

@@ -730,7 +730,7 @@ private slots:
         QVERIFY(dm.openLookup(*centres));
         QCOMPARE(centres->dataset->recordCount(), 1);
         // Relations of later modules are not there yet: their look-ups stay closed, silently.
-        QVERIFY(!dm.openLookup(*dm.lookup(QStringLiteral("IBDataDruhyNaplni"))));
+        QVERIFY(!dm.openLookup(*dm.lookup(QStringLiteral("IBDataZpusobyNaklVykl"))));
         dm.database()->executeImmediate(QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, NAZEV_STREDISKA) values (1, 'Pobočka Brno')"));
         RozeslatZpravu(DOP_STREDISKA_CHANGE);
         RozeslatZpravu(DOP_DRUHY_NAPLNI_CHANGE);

@@ -21,27 +21,6 @@
 
 using namespace kvoro;
 
-namespace {
-
-// The tyre changes as their own list will show them, over the real relation.
-class TyreChangesList : public TSabCiselnik
-{
-public:
-    TyreChangesList()
-    {
-        setObjectName(QStringLiteral("TdVymenyPneuForm"));
-        setWindowTitle(QStringLiteral("Výměny pneumatik"));
-        setSelect(QStringLiteral("Select * from DOP_VYMENY_PNEU"));
-        addColumn(QStringLiteral("DATUM"), QStringLiteral("Datum"), 90);
-        addColumn(QStringLiteral("ID_VOZIDLA"), QStringLiteral("Vozidlo"), 90);
-        Tabulka = QStringLiteral("DOP_VYMENY_PNEU");
-        ZpravaAktualizace = DOP_VYMENY_PNEU_CHANGE;
-        MaFiltr = false;
-    }
-};
-
-} // namespace
-
 // The vehicle register driven through the real main window and templates over a database
 // restored from the shipped backup.
 class TstVehicles : public QObject
@@ -146,7 +125,7 @@ private slots:
         auto* list = m_session->openFromMenu<TdVozidlaForm>(QStringLiteral("actVozidla"));
         QVERIFY(list);
         // The lists of a vehicle's records are not part of the program yet: their buttons wait.
-        for (const char* name : {"TdVymenyPneuForm", "TdSTKForm", "TdServisVozidelForm"})
+        for (const char* name : {"TdSTKForm", "TdServisVozidelForm"})
             QVERIFY(!list->dependentListAction(QString::fromLatin1(name))->isEnabled());
         QCOMPARE(TdVozidlaForm::vehicleCondition(42), QStringLiteral("ID_VOZIDLA = 42"));
 
@@ -258,11 +237,11 @@ private slots:
     // the focused vehicle's rows only and the vehicle in its title.
     void dependentListOfTheFocusedVehicle()
     {
-        registerListForm<TyreChangesList>(QStringLiteral("TdVymenyPneuForm"));
         const qint64 first = addVehicle(QStringLiteral("8D00001"));
         const qint64 second = addVehicle(QStringLiteral("8D00002"));
         for (qint64 id : {first, first, second})
-            db().executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM) values (%1, current_date)").arg(id));
+            db().executeImmediate(
+                QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY) values (%1, current_date)").arg(id));
         auto* list = test::showList<TdVozidlaForm>();
         QVERIFY(list->dependentListAction(QStringLiteral("TdVymenyPneuForm"))->isEnabled());
         QVERIFY(!list->dependentListAction(QStringLiteral("TdSTKForm"))->isEnabled());
@@ -472,7 +451,8 @@ private slots:
                                       .arg(current)
                                       .arg(id));
         if (tyreChange)
-            db().executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM) values (%1, current_date)").arg(id));
+            db().executeImmediate(
+                QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY) values (%1, current_date)").arg(id));
 
         TdVozidlaEditForm* editor = openEditor(EditMode::Edit, id);
         TdUsporadaniNapravForm* picker = editor->vybratNapravy();

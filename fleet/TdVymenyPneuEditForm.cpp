@@ -1,0 +1,348 @@
+#include "fleet/TdVymenyPneuEditForm.h"
+
+#include "fleet/TyrePositions.h"
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/routines/DataRoutines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kvoro {
+
+namespace {
+
+const QString kVozidlo = QStringLiteral("ID_VOZIDLA");
+const QString kDatum = QStringLiteral("DATUM_VYMENY");
+const QString kNazevPneu = QStringLiteral("NAZEV_PNEU");
+
+// Where a position sits in the diagram: its axle is the row, the four tyres of an axle the
+// columns from the left outer tyre to the right outer one (a gap for the axle between).
+std::pair<int, int> cellOf(const QString& code)
+{
+    const int axle = code.mid(1, 1).toInt();
+    int column = 0;
+    if (code.size() == 2)
+        column = code.startsWith(QLatin1Char('L')) ? 0 : 4;
+    else
+        column = (code.startsWith(QLatin1Char('L')) ? 0 : 3) + (code.endsWith(QLatin1Char('L')) ? 0 : 1);
+    return {axle, column};
+}
+
+} // namespace
+
+TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(parent)
+{
+    setObjectName(QStringLiteral("TdVymenyPneuEditForm"));
+    setRecordName(QStringLiteral("Výměny pneumatik"));
+    setRelation(QStringLiteral("DOP_VYMENY_PNEU"));
+    GeneratorID = QStringLiteral("GEN_DOP_VYMENY_PNEU_ID");
+    // The change waits in the cache like its positions, so that a failed save can be sent again.
+    IBDataEdit()->setCachedUpdates(true);
+
+    m_manipulaceRows = new TMyIBDataSet(IBDataEdit()->database(), this);
+    m_manipulaceRows->setObjectName(QStringLiteral("IBDataManipulace"));
+    m_manipulaceRows->setSelectSql(QStringLiteral("Select ID, NAZEV from DOP_PNEU_MANIPULACE order by NAZEV"));
+    m_positions = new TMyIBDataSet(IBDataEdit()->database(), this);
+    m_positions->setObjectName(QStringLiteral("IBDataPneu"));
+    m_positions->setSelectSql(QStringLiteral("Select * from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU=:ID"));
+    m_positions->setCachedUpdates(true);
+    m_positions->shareTransaction(IBDataEdit());
+
+    m_pages = new QTabWidget(Panel());
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setAccessibleName(QStringLiteral("Stránky výměny pneumatik"));
+    formLayout()->addRow(m_pages);
+
+    m_pageUdaje = new QWidget(m_pages);
+    m_pageUdaje->setObjectName(QStringLiteral("TabUdaje"));
+    auto* form = new QFormLayout(m_pageUdaje);
+    addVehicle(form, m_pageUdaje);
+    m_datum = addDate(form, m_pageUdaje, kDatum, QStringLiteral("Datum:"));
+    addLine(form, m_pageUdaje, QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
+    addLine(form, m_pageUdaje, QStringLiteral("ZIVOTNOST_PREDPOKLADANA"), QStringLiteral("Předpokl. životnost:"));
+    m_manipulace = addLookup(form, m_pageUdaje, QStringLiteral("cbMANIPULACE"), QStringLiteral("Manipulace:"),
+                             QStringLiteral("BtnManipulace"), QStringLiteral("Manipulace s pneu"));
+    connect(buttonOf(m_manipulace), &QPushButton::clicked, this,
+            [this] { openList(QStringLiteral("TdPneuManipulaceForm"), QStringLiteral("ID_PNEU_MANIPULACE")); });
+    addLine(form, m_pageUdaje, QStringLiteral("DRUH_PNEU"), QStringLiteral("Druh pneu:"), 30);
+    addLine(form, m_pageUdaje, QStringLiteral("ROZMER_PNEU"), QStringLiteral("Rozměr:"), 30);
+    addPrice(form, m_pageUdaje);
+    addSupplier(form, m_pageUdaje);
+    addNote(form, m_pageUdaje, QStringLiteral("Poznámka:"));
+    m_pages->addTab(m_pageUdaje, QStringLiteral("Údaje o výměně"));
+
+    m_pagePneu = new QWidget(m_pages);
+    m_pagePneu->setObjectName(QStringLiteral("TabPneu"));
+    auto* page = new QVBoxLayout(m_pagePneu);
+    auto* hint = new QLabel(QStringLiteral("Vyberte pneumatiky, které byly vyměněny"), m_pagePneu);
+    page->addWidget(hint);
+    auto* front = new QLabel(QStringLiteral("přední část vozidla"), m_pagePneu);
+    front->setAlignment(Qt::AlignCenter);
+    page->addWidget(front);
+    auto* diagram = new QWidget(m_pagePneu);
+    diagram->setObjectName(QStringLiteral("PanelNaprav"));
+    auto* grid = new QGridLayout(diagram);
+    grid->setColumnMinimumWidth(2, 60); // the axle between the sides
+    for (const QString& code : allTyrePositions()) {
+        auto* cell = new QWidget(diagram);
+        auto* cellLayout = new QVBoxLayout(cell);
+        cellLayout->setContentsMargins(2, 2, 2, 2);
+        auto* wheel = new QFrame(cell);
+        wheel->setObjectName(QStringLiteral("Kolo") + code);
+        wheel->setFixedSize(18, 44);
+        wheel->setStyleSheet(QStringLiteral("background-color: #303030; border-radius: 4px;"));
+        auto* box = new QCheckBox(code, cell);
+        box->setObjectName(QStringLiteral("chk") + code);
+        box->setAccessibleName(QStringLiteral("Pneumatika ") + code);
+        cellLayout->addWidget(wheel, 0, Qt::AlignHCenter);
+        cellLayout->addWidget(box, 0, Qt::AlignHCenter);
+        const auto [row, column] = cellOf(code);
+        grid->addWidget(cell, row, column);
+        cell->hide();
+        m_boxes.insert(code, box);
+        m_wheels.insert(code, cell);
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!Otevirani)
+                Zmeneno = true;
+        });
+    }
+    page->addWidget(diagram, 1);
+    auto* rear = new QLabel(QStringLiteral("zadní část vozidla"), m_pagePneu);
+    rear->setAlignment(Qt::AlignCenter);
+    page->addWidget(rear);
+    m_pages->addTab(m_pagePneu, QStringLiteral("Výběr pneumatik"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_pages->widget(index) == m_pagePneu)
+            buildDiagram();
+    });
+
+    addMandatory(kVozidlo, QStringLiteral("Vozidlo musí být zadáno."));
+    addMandatory(kDatum, QStringLiteral("Datum výměny musí být zadán."));
+    resize(520, 680);
+}
+
+QWidget* TdVymenyPneuEditForm::firstControl() const
+{
+    return TypEditace == EditMode::New ? static_cast<QWidget*>(vehicleBox()) : static_cast<QWidget*>(m_datum);
+}
+
+void TdVymenyPneuEditForm::openOwnLookups()
+{
+    reopen(*m_manipulaceRows, {}, QStringLiteral("Nelze otevřít seznam manipulací s pneu."));
+}
+
+bool TdVymenyPneuEditForm::FirstShow()
+{
+    binder()->bind(m_manipulace, QStringLiteral("ID_PNEU_MANIPULACE"), m_manipulaceRows, QStringLiteral("ID"), QStringLiteral("NAZEV"));
+    m_pages->setCurrentWidget(m_pageUdaje);
+    const bool shown = VehicleChangeEdit::FirstShow();
+    openPositions();
+    return shown;
+}
+
+bool TdVymenyPneuEditForm::beginNext()
+{
+    m_pages->setCurrentWidget(m_pageUdaje);
+    const bool opened = VehicleChangeEdit::beginNext();
+    if (opened)
+        openPositions();
+    return opened;
+}
+
+void TdVymenyPneuEditForm::openPositions()
+{
+    // A stored change keeps its vehicle: the positions belong to its layout.
+    const bool isNew = TypEditace == EditMode::New;
+    vehicleBox()->setEnabled(isNew);
+    buttonOf(vehicleBox())->setEnabled(isNew);
+    m_diagramBuilt = false;
+    const bool wasOpening = Otevirani;
+    Otevirani = true;
+    clearTicks();
+    try {
+        m_positions->close();
+        m_positions->setParam(QStringLiteral("ID"), idRecord);
+        m_positions->open();
+        m_positions->fetchAll();
+        if (!m_statementsBuilt)
+            m_statementsBuilt = VyplnUpdate_2(*m_positions, QStringLiteral("DOP_VYMENY_PNEU_DET"));
+        const int name = m_positions->fieldIndex(kNazevPneu);
+        for (int row = 0; row < m_positions->recordCount(); ++row) {
+            const QString code = m_positions->valueAt(row, name).toString().trimmed().toUpper();
+            if (QCheckBox* box = m_boxes.value(code))
+                box->setChecked(true);
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít záznam o vybraných pneumatikách."), e);
+    }
+    Otevirani = wasOpening;
+    Zmeneno = false;
+    if (m_pages->currentWidget() == m_pagePneu)
+        buildDiagram();
+}
+
+void TdVymenyPneuEditForm::clearTicks()
+{
+    for (QCheckBox* box : std::as_const(m_boxes))
+        box->setChecked(false);
+}
+
+void TdVymenyPneuEditForm::vehicleChanged()
+{
+    // Ticks of another vehicle's layout would be stored on positions this one may not have.
+    clearTicks();
+    m_diagramBuilt = false;
+    if (m_pages->currentWidget() == m_pagePneu)
+        buildDiagram();
+}
+
+QStringList TdVymenyPneuEditForm::shownPositions() const
+{
+    QStringList shown;
+    for (const QString& code : allTyrePositions()) {
+        if (!m_wheels.value(code)->isHidden())
+            shown << code;
+    }
+    return shown;
+}
+
+void TdVymenyPneuEditForm::buildDiagram()
+{
+    const QVariant vehicle = IBDataEdit()->isOpen() ? IBDataEdit()->value(kVozidlo) : QVariant();
+    DialogService& dialogs = DialogService::instance();
+    if (vehicle.isNull()) {
+        dialogs.information(QStringLiteral("Nemáte vybráno žádné vozidlo."));
+        return;
+    }
+    if (m_diagramBuilt && m_diagramVehicle == vehicle)
+        return;
+    for (QWidget* wheel : std::as_const(m_wheels))
+        wheel->hide();
+    m_diagramBuilt = false;
+    const std::optional<QString> layout = layoutOf(vehicle);
+    if (!layout) {
+        dialogs.warning(QStringLiteral("Nelze zjistit typ náprav. Vozidlo nebylo nalezeno v číselníku vozidel"));
+        return;
+    }
+    if (layout->isEmpty()) {
+        dialogs.information(QStringLiteral("U vozidla není zadán typ náprav."));
+        return;
+    }
+    const std::optional<QStringList> positions = tyrePositions(*layout);
+    if (!positions) {
+        dialogs.information(QStringLiteral("U vozidla není zadán odpovídající typ náprav. Zadejte typ náprav v editaci vozidla."));
+        return;
+    }
+    for (const QString& code : *positions)
+        m_wheels.value(code)->show();
+    m_diagramVehicle = vehicle;
+    m_diagramBuilt = true;
+}
+
+bool TdVymenyPneuEditForm::PovinnePolozky()
+{
+    // The messages name fields of the first page.
+    QWidget* shown = m_pages->currentWidget();
+    m_pages->setCurrentWidget(m_pageUdaje);
+    if (!VehicleChangeEdit::PovinnePolozky())
+        return false;
+    m_pages->setCurrentWidget(shown);
+    return true;
+}
+
+void TdVymenyPneuEditForm::writePositions(const QStringList& layout)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const int name = m_positions->fieldIndex(kNazevPneu);
+    for (const QString& code : allTyrePositions()) {
+        int found = -1;
+        for (int row = 0; row < m_positions->recordCount() && found < 0; ++row) {
+            if (m_positions->valueAt(row, name).toString().trimmed().compare(code, Qt::CaseInsensitive) == 0)
+                found = row;
+        }
+        const bool ticked = m_boxes.value(code)->isChecked() && layout.contains(code);
+        if (!ticked) {
+            if (found >= 0) {
+                m_positions->setRecNo(found);
+                m_positions->remove();
+            }
+            continue;
+        }
+        if (found >= 0) {
+            m_positions->setRecNo(found);
+            m_positions->edit();
+        } else {
+            const qint64 key = ZjistiGEN_ID(*data->database(), QStringLiteral("GEN_DOP_VYMENY_PNEU_DET_ID"), 1);
+            if (key < 0)
+                throw std::runtime_error("Nelze získat klíč řádku pneumatiky.");
+            m_positions->append();
+            m_positions->setValue(QStringLiteral("ID"), key);
+        }
+        m_positions->setValue(QStringLiteral("ID_VYMENY_PNEU"), data->value(QStringLiteral("ID")));
+        m_positions->setValue(kNazevPneu, code);
+        m_positions->setValue(kDatum, data->value(kDatum));
+        m_positions->setValue(kVozidlo, data->value(kVozidlo));
+        m_positions->post();
+    }
+}
+
+bool TdVymenyPneuEditForm::Ulozit()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen() || !m_positions->isOpen() || !data->database() || !data->database()->isConnected()) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+        return false;
+    }
+    if (!PovinnePolozky())
+        return false;
+    // Only positions of the vehicle's layout are stored, whatever was ticked before.
+    const QStringList layout = tyrePositions(layoutOf(data->value(kVozidlo)).value_or(QString())).value_or(QStringList());
+    try {
+        writePositions(layout);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), e);
+        return false;
+    }
+    FbTransaction* transaction = data->transaction();
+    try {
+        transaction->startIfNeeded();
+        // The change and its positions go together or not at all; both keep their changes for
+        // the next attempt.
+        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_VYMENA_PNEU"));
+        try {
+            data->sendUpdates();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze uložit hlavička záznamu."), e);
+            m_pages->setCurrentWidget(m_pageUdaje);
+            return false;
+        }
+        try {
+            m_positions->sendUpdates();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), e);
+            m_pages->setCurrentWidget(m_pagePneu);
+            return false;
+        }
+        savepoint.release();
+        transaction->commitRetaining();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit hlavička záznamu."), e);
+        return false;
+    }
+    data->commitUpdates();
+    m_positions->commitUpdates();
+    return true;
+}
+
+} // namespace kvoro

@@ -1,0 +1,379 @@
+#include "fleet/VehicleChangeEdit.h"
+
+#include "fleet/OdometerReading.h"
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/routines/Ciselniky.h"
+#include "framework/routines/EditKeys.h"
+#include "framework/routines/Lookups.h"
+#include "masterdata/CompanyRules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kvoro {
+
+namespace {
+
+const QString kVozidlo = QStringLiteral("ID_VOZIDLA");
+const QString kDatum = QStringLiteral("DATUM_VYMENY");
+const QString kMena = QStringLiteral("ID_MENY");
+const QString kKurz = QStringLiteral("KURZ_ZADAVANY");
+const QString kKurzSkutecny = QStringLiteral("KURZ_SKUTECNY");
+const QString kDodavatel = QStringLiteral("ID_DODAVATEL");
+const QString kTachometr = QStringLiteral("STAV_TACHOMETRU");
+
+} // namespace
+
+VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent)
+{
+    FbDatabase* database = IBDataEdit()->database();
+    auto lookup = [this, database](const char* name) {
+        auto* set = new TMyIBDataSet(database, this);
+        set->setObjectName(QString::fromLatin1(name));
+        return set;
+    };
+    m_vozidla = lookup("IBDataVozidla");
+    m_meny = lookup("IBDataMeny");
+    m_dodavatele = lookup("IBDataDodavatele");
+    // Retired or inactive suppliers are not offered, except the one the record names already.
+    m_dodavatele->setSelectSql(QStringLiteral("Select ID, NAZEV_FIRMY from ALL_FIRMY where ((DODAVATEL = 'T') and (FLAGDEL <> 'T') and "
+                                              "(coalesce(NEAKTIVNI, 'F') <> 'T')) or (ID = :ID) order by NAZEV_FIRMY"));
+
+    // A value written by a picker or a default reaches the row without passing a control.
+    connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (m_proposing || !IBDataEdit()->isOpen())
+            return;
+        const QString name = IBDataEdit()->field(field).name;
+        if (name == kVozidlo || name == kDatum) {
+            if (TypEditace == EditMode::New)
+                proposeOdometer();
+            if (name == kVozidlo && TypEditace == EditMode::New)
+                vehicleChanged();
+        }
+        if (name == kDatum || name == kMena)
+            proposeRate();
+        if (name == kDodavatel && m_dodavatel && m_dodavatele->isOpen()) {
+            const QVariant id = IBDataEdit()->value(kDodavatel);
+            if (!id.isNull() && !m_dodavatele->locate(QStringLiteral("ID"), id)) {
+                reopen(*m_dodavatele, {{QStringLiteral("ID"), id}}, QStringLiteral("Nelze otevřít seznam dodavatelů."));
+                binder()->load();
+            }
+        }
+    });
+}
+
+QPushButton* VehicleChangeEdit::buttonOf(QWidget* control) const
+{
+    return qobject_cast<QPushButton*>(control->property(kCodeListButtonProperty).value<QObject*>());
+}
+
+QComboBox* VehicleChangeEdit::addLookup(QFormLayout* form, QWidget* owner, const QString& name, const QString& label,
+                                        const QString& buttonName, const QString& hint)
+{
+    auto* row = new QWidget(owner);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QComboBox(row);
+    box->setObjectName(name);
+    box->setMaxVisibleItems(20);
+    auto* button = new QPushButton(QStringLiteral("..."), row);
+    button->setObjectName(buttonName);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoDefault(false);
+    layout->addWidget(box, 1);
+    layout->addWidget(button);
+    box->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(button));
+    auto* caption = new QLabel(label, owner);
+    caption->setBuddy(box);
+    box->setAccessibleName(label);
+    form->addRow(caption, row);
+    installRychleKlavesyEditu(box);
+    return box;
+}
+
+QComboBox* VehicleChangeEdit::addVehicle(QFormLayout* form, QWidget* owner)
+{
+    m_vozidlo = addLookup(form, owner, QStringLiteral("cbVOZIDLO"), QStringLiteral("Vozidlo:"), QStringLiteral("BtnVozidlo"),
+                          QStringLiteral("Vybrat vozidlo"));
+    connect(buttonOf(m_vozidlo), &QPushButton::clicked, this,
+            [this] { openList(QStringLiteral("TdVozidlaForm"), kVozidlo, vehicleCondition()); });
+    return m_vozidlo;
+}
+
+QDateEdit* VehicleChangeEdit::addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label)
+{
+    auto* edit = new QDateEdit(owner);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    auto* caption = new QLabel(label, owner);
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    installRychleKlavesyEditu(edit);
+    return edit;
+}
+
+QLineEdit* VehicleChangeEdit::addLine(QFormLayout* form, QWidget* owner, const QString& field, const QString& label, int maxLength)
+{
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    auto* caption = new QLabel(label, owner);
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    return edit;
+}
+
+QPlainTextEdit* VehicleChangeEdit::addNote(QFormLayout* form, QWidget* owner, const QString& label)
+{
+    auto* note = new QPlainTextEdit(owner);
+    note->setObjectName(QStringLiteral("edPOZNAMKA"));
+    note->setMaximumHeight(70);
+    auto* caption = new QLabel(label, owner);
+    caption->setBuddy(note);
+    note->setAccessibleName(label);
+    form->addRow(caption, note);
+    binder()->bind(note, QStringLiteral("POZNAMKA"));
+    return note;
+}
+
+void VehicleChangeEdit::addPrice(QFormLayout* form, QWidget* owner)
+{
+    addLine(form, owner, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Částka za výměnu:"));
+    m_mena =
+        addLookup(form, owner, QStringLiteral("cbMENA"), QStringLiteral("Měna:"), QStringLiteral("BtnMena"), QStringLiteral("Vybrat měnu"));
+    connect(buttonOf(m_mena), &QPushButton::clicked, this, [this] { openList(QStringLiteral("TaMenyForm"), kMena); });
+    addLine(form, owner, kKurz, QStringLiteral("Kurz:"));
+}
+
+void VehicleChangeEdit::addSupplier(QFormLayout* form, QWidget* owner)
+{
+    m_dodavatel = addLookup(form, owner, QStringLiteral("cbDODAVATEL"), QStringLiteral("Dodavatel:"), QStringLiteral("BtnDodavatel"),
+                            QStringLiteral("Vybrat dodavatele"));
+    connect(buttonOf(m_dodavatel), &QPushButton::clicked, this, &VehicleChangeEdit::vybratDodavatele);
+    addLine(form, owner, QStringLiteral("FAKTURA"), QStringLiteral("Faktura:"), 30);
+    addLine(form, owner, QStringLiteral("INTERNI_DOKLAD"), QStringLiteral("Interní doklad:"), 30);
+}
+
+void VehicleChangeEdit::vybratDodavatele()
+{
+    openList(QStringLiteral("TaFirmyForm"), kDodavatel, companyPickCondition(QString(), CompanyRole::Dodavatel));
+}
+
+void VehicleChangeEdit::openList(const QString& className, const QString& field, const QString& condition)
+{
+    if (!IBDataEdit()->isOpen() || JenProCteni)
+        return;
+    if (!IBDataEdit()->isEditing())
+        IBDataEdit()->edit();
+    ListSelection selection;
+    selection.dataset = IBDataEdit();
+    selection.field = field;
+    selection.condition = condition;
+    if (!openListForSelection(className, selection, handle()))
+        Chyba(QStringLiteral("Seznam nelze otevřít."));
+}
+
+bool VehicleChangeEdit::reopen(TMyIBDataSet& lookup, const QVariantMap& params, const QString& failure)
+{
+    try {
+        lookup.close();
+        if (lookup.transaction()->isActive())
+            lookup.transaction()->commit();
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            lookup.setParam(it.key(), it.value());
+        lookup.open();
+        lookup.fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        // The editor stays usable without the choice.
+        Chyba(failure, e);
+        return false;
+    }
+}
+
+void VehicleChangeEdit::openLookups()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    OtevritVozidla(*m_vozidla, data->value(kVozidlo), vehicleColumns());
+    if (m_mena)
+        OtevritMeny(*m_meny, data->value(kMena));
+    if (m_dodavatel)
+        reopen(*m_dodavatele, {{QStringLiteral("ID"), data->value(kDodavatel)}}, QStringLiteral("Nelze otevřít seznam dodavatelů."));
+    openOwnLookups();
+    binder()->load();
+}
+
+bool VehicleChangeEdit::FirstShow()
+{
+    if (m_vozidlo)
+        binder()->bind(m_vozidlo, kVozidlo, m_vozidla, QStringLiteral("ID"), QStringLiteral("VOZIDLO"));
+    if (m_mena)
+        binder()->bind(m_mena, kMena, m_meny, QStringLiteral("ID"), QStringLiteral("ZKRATKA_MENY"));
+    if (m_dodavatel)
+        binder()->bind(m_dodavatel, kDodavatel, m_dodavatele, QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY"));
+    const bool shown = TSabEdit::FirstShow();
+    if (IBDataEdit()->isOpen())
+        openLookups();
+    return shown;
+}
+
+bool VehicleChangeEdit::beginNext()
+{
+    const bool opened = TSabEdit::beginNext();
+    if (opened)
+        openLookups();
+    return opened;
+}
+
+QVariant VehicleChangeEdit::focusedIdOf(const QString& listName) const
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* list = qobject_cast<TSabCiselnik*>(widget);
+        if (!list || list->objectName() != listName || !list->isVisible())
+            continue;
+        TMyIBDataSet* rows = list->IBData();
+        if (rows && rows->isOpen() && !rows->isEmpty() && rows->hasField(QStringLiteral("ID")))
+            return rows->value(QStringLiteral("ID"));
+    }
+    return {};
+}
+
+QVariant VehicleChangeEdit::homeCurrency() const
+{
+    FbDatabase* database = IBDataEdit()->database();
+    if (!database || !database->isConnected())
+        return {};
+    try {
+        return database->selectValue(
+            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
+    } catch (const std::exception&) {
+        // Without a home currency the price is entered without a rate.
+        return {};
+    }
+}
+
+void VehicleChangeEdit::fillNewRecord()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    FbDatabase* database = data->database();
+    // The date the change is entered is the likeliest date of the change.
+    data->setValue(kDatum, QDate::currentDate());
+    QVariant vehicle;
+    try {
+        const QString condition = vehicleCondition().isEmpty() ? QString() : QStringLiteral(" and ") + vehicleCondition();
+        if (database->selectValue(QStringLiteral("Select count(*) from DOP_VOZIDLA where FLAGDEL = 'F'") + condition).toLongLong() == 1)
+            vehicle = database->selectValue(QStringLiteral("Select first 1 ID from DOP_VOZIDLA where FLAGDEL = 'F'") + condition);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít seznam vozidel."), e);
+    }
+    if (vehicle.isNull())
+        vehicle = focusedIdOf(QStringLiteral("TdVozidlaForm"));
+    if (!vehicle.isNull())
+        data->setValue(kVozidlo, vehicle);
+    if (m_mena) {
+        QVariant currency = focusedIdOf(QStringLiteral("TaMenyForm"));
+        if (currency.isNull())
+            currency = homeCurrency();
+        if (!currency.isNull())
+            data->setValue(kMena, currency);
+    }
+}
+
+void VehicleChangeEdit::proposeOdometer()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant vehicle = data->value(kVozidlo);
+    const QDate date = data->value(kDatum).toDate();
+    if (vehicle.isNull() || !data->hasField(kTachometr))
+        return;
+    try {
+        // The start of the day: what the odometer read before the change was made.
+        const QVariant reading =
+            odometerAt(*data->database(), vehicle, QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(0, 0)));
+        m_proposing = true;
+        data->setValue(kTachometr, reading.isNull() ? QVariant() : QVariant(qint64(std::llround(reading.toDouble()))));
+        m_proposing = false;
+        binder()->load();
+    } catch (const std::exception& e) {
+        m_proposing = false;
+        Chyba(QStringLiteral("Nelze zjistit stav tachometru."), e);
+    }
+}
+
+void VehicleChangeEdit::proposeRate()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant currency = data->hasField(kMena) ? data->value(kMena) : QVariant();
+    const QDate date = data->value(kDatum).toDate();
+    if (currency.isNull() || !date.isValid() || !data->database())
+        return;
+    Decimal entered;
+    Decimal unit;
+    int amount = 1;
+    if (!KurzyOfDatumMena(*data->database(), homeCurrency(), currency, entered, unit, amount, date))
+        return; // shown; the rate stays for the user to type
+    m_proposing = true;
+    data->setValue(kKurz, QVariant::fromValue(entered));
+    data->setValue(kKurzSkutecny, unit.toDouble());
+    m_proposing = false;
+    binder()->load();
+}
+
+std::optional<QString> VehicleChangeEdit::layoutOf(const QVariant& vehicleId) const
+{
+    if (vehicleId.isNull() || !m_vozidla->isOpen() || !m_vozidla->hasField(QStringLiteral("TYP_NAPRAV")))
+        return std::nullopt;
+    const int key = m_vozidla->fieldIndex(QStringLiteral("ID"));
+    const int layout = m_vozidla->fieldIndex(QStringLiteral("TYP_NAPRAV"));
+    for (int row = 0; row < m_vozidla->recordCount(); ++row) {
+        if (m_vozidla->valueAt(row, key).toLongLong() == vehicleId.toLongLong())
+            return m_vozidla->valueAt(row, layout).toString().trimmed();
+    }
+    return std::nullopt;
+}
+
+bool VehicleChangeEdit::PovinnePolozky()
+{
+    if (!TSabEdit::PovinnePolozky())
+        return false;
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isEditing())
+        data->edit();
+    // The actual rate is per one unit of the currency; the typed rate is per its quoted amount.
+    const QVariant currency = data->value(kMena);
+    const auto rate = toDecimal(data->value(kKurz));
+    QVariant actual;
+    if (!currency.isNull() && rate) {
+        try {
+            const qint64 units = std::max<qint64>(1, data->database()
+                                                         ->selectValue(QStringLiteral("Select MNOZSTVI_MENY from ALL_MENY where ID = :ID"),
+                                                                       {{QStringLiteral("ID"), currency}})
+                                                         .toLongLong());
+            actual = rate->toDouble() / double(units);
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze zjistit kurz měny"), e);
+            return false;
+        }
+    }
+    data->setValue(kKurzSkutecny, actual);
+    return true;
+}
+
+} // namespace kvoro

@@ -1,0 +1,270 @@
+#include "app/AppForms.h"
+#include "fleet/TdVymenyNaplniEditForm.h"
+#include "fleet/TdVymenyPneuEditForm.h"
+#include "fleet/TyrePositions.h"
+#include "framework/core/Messages.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "tests/support/MainWindowSession.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kvoro;
+
+// Tyre changes and filling changes driven through their editors over a database restored from
+// the shipped backup.
+class TstTyres : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::MainWindowSession> m_session;
+    test::TestDialogs* m_dialogs = nullptr;
+
+    FbDatabase& db() { return m_session->database(); }
+    QVariant stored(const QString& sql) { return db().selectValue(sql); }
+    void settle() { test::MainWindowSession::settle(); }
+
+    qint64 addVehicle(const QString& plate, const QString& layout, int odometer = 0)
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, SPZ, TYP_NAPRAV, STAV_TACHOMETRU) values "
+                                             "(1, 1, '%1', %2, %3)")
+                                  .arg(plate, layout.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + layout + QLatin1Char('\''))
+                                  .arg(odometer));
+        return stored(QStringLiteral("select max(ID) from DOP_VOZIDLA")).toLongLong();
+    }
+
+    // A stored tyre change with its positions, as written by another workstation.
+    qint64 addTyreChange(qint64 vehicle, const QStringList& positions)
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY) values (%1, '2025-03-01')").arg(vehicle));
+        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        for (const QString& code : positions)
+            db().executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU_DET (ID_VYMENY_PNEU, NAZEV_PNEU, DATUM_VYMENY, ID_VOZIDLA) "
+                                                 "values (%1, '%2', '2025-03-01', %3)")
+                                      .arg(change)
+                                      .arg(code)
+                                      .arg(vehicle));
+        return change;
+    }
+
+    QStringList storedPositions(qint64 change)
+    {
+        QStringList codes;
+        FbTransaction transaction(&db());
+        transaction.start();
+        FbStatement statement(&db(), &transaction);
+        statement.prepare(
+            QStringLiteral("select NAZEV_PNEU from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU = %1 order by NAZEV_PNEU").arg(change));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            codes << cursor->value(0).toString().trimmed();
+        cursor->close();
+        transaction.commit();
+        return codes;
+    }
+
+    template <typename Editor>
+    Editor* openEditor(EditMode mode, qint64 id = -1)
+    {
+        auto* editor = new Editor;
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->ZpravaAktualizace = DOP_VYMENY_PNEU_CHANGE;
+        editor->TypEditace = mode;
+        if (mode == EditMode::Edit)
+            editor->idRecord = id;
+        editor->show();
+        settle();
+        return editor;
+    }
+
+    void choose(QComboBox* box, qint64 key)
+    {
+        box->setCurrentIndex(box->findData(key));
+        settle();
+    }
+
+    void showTyres(TdVymenyPneuEditForm* editor)
+    {
+        editor->pages()->setCurrentWidget(editor->pagePneu());
+        settle();
+    }
+
+    static QStringList ticked(TdVymenyPneuEditForm* editor)
+    {
+        QStringList codes;
+        for (const QString& code : allTyrePositions()) {
+            if (editor->positionBox(code)->isChecked())
+                codes << code;
+        }
+        return codes;
+    }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_dialogs = m_session->dialogs();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TSabEdit*>(w))
+                w->deleteLater();
+        }
+        settle();
+        m_session.reset();
+    }
+
+    void diagramOffersTheLayoutsPositions_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("positions");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("M2: front wheels and four rear twins")
+            << QStringLiteral("M2") << QStringList{"L1", "P1", "L4L", "L4P", "P4L", "P4P"} << QString();
+        QTest::newRow("P1: single trailer wheels") << QStringLiteral("P1") << QStringList{"L3L", "P3P", "L4L", "P4P"} << QString();
+        QTest::newRow("no layout") << QString() << QStringList() << QStringLiteral("U vozidla není zadán typ náprav.");
+    }
+
+    // The second page shows the positions of the chosen vehicle's layout, and says so when the
+    // vehicle has none.
+    void diagramOffersTheLayoutsPositions()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, positions);
+        QFETCH(QString, message);
+        const qint64 vehicle = addVehicle(QStringLiteral("1T00001"), layout);
+        addVehicle(QStringLiteral("1T00002"), QStringLiteral("P4"));
+        auto* editor = openEditor<TdVymenyPneuEditForm>(EditMode::New);
+        choose(editor->vehicleBox(), vehicle);
+        showTyres(editor);
+        QCOMPARE(editor->shownPositions(), positions);
+        if (!message.isEmpty())
+            QVERIFY(m_dialogs->showed(message));
+        else
+            QVERIFY(m_dialogs->messages().isEmpty());
+    }
+
+    // A stored change ticks exactly its positions (whatever the case of the stored codes);
+    // unticking one and saving deletes its row and keeps the other.
+    void reopenedChangeTicksItsPositions()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("2T00001"), QStringLiteral("M2"));
+        const qint64 change = addTyreChange(vehicle, {QStringLiteral("L1"), QStringLiteral("p1")});
+        auto* editor = openEditor<TdVymenyPneuEditForm>(EditMode::Edit, change);
+        QVERIFY(!editor->vehicleBox()->isEnabled());
+        QCOMPARE(ticked(editor), (QStringList{"L1", "P1"}));
+        showTyres(editor);
+        editor->positionBox(QStringLiteral("P1"))->setChecked(false);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(storedPositions(change), QStringList{"L1"});
+        QCOMPARE(stored(QStringLiteral("select ID_VOZIDLA from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU = %1").arg(change)).toLongLong(),
+                 vehicle);
+    }
+
+    // Choosing another vehicle for a new change drops the ticks made for the first one, and a
+    // save stores only positions of the layout of the vehicle saved.
+    void vehicleChangeClearsTheTicks()
+    {
+        const qint64 twin = addVehicle(QStringLiteral("3T00001"), QStringLiteral("M2"));
+        const qint64 single = addVehicle(QStringLiteral("3T00002"), QStringLiteral("M1"));
+        auto* editor = openEditor<TdVymenyPneuEditForm>(EditMode::New);
+        choose(editor->vehicleBox(), twin);
+        showTyres(editor);
+        editor->positionBox(QStringLiteral("L4P"))->setChecked(true);
+        editor->positionBox(QStringLiteral("L1"))->setChecked(true);
+        editor->pages()->setCurrentWidget(editor->pageUdaje());
+        choose(editor->vehicleBox(), single);
+        QVERIFY(ticked(editor).isEmpty());
+        showTyres(editor);
+        QCOMPARE(editor->shownPositions(), (QStringList{"L1", "P1", "L4L", "P4P"}));
+        editor->positionBox(QStringLiteral("L1"))->setChecked(true);
+        // A box of another layout, ticked however it came to be, is not stored.
+        editor->positionBox(QStringLiteral("P4L"))->setChecked(true);
+        QVERIFY(editor->zapsat());
+        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select ID_VOZIDLA from DOP_VYMENY_PNEU where ID = %1").arg(change)).toLongLong(), single);
+        QCOMPARE(storedPositions(change), QStringList{"L1"});
+    }
+
+    // A position the database refuses takes the change back with it; the editor stays open with
+    // everything typed and saves it whole once the database accepts it.
+    void refusedPositionCommitsNothing()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("4T00001"), QStringLiteral("M2"));
+        db().executeImmediate(QStringLiteral("create exception E_TEST_PNEU 'pozice odmítnuta'"));
+        db().executeImmediate(QStringLiteral("create trigger TEST_PNEU_BI for DOP_VYMENY_PNEU_DET before insert as begin "
+                                             "if (new.NAZEV_PNEU = 'P1') then exception E_TEST_PNEU; end"));
+        const qint64 before = stored(QStringLiteral("select count(*) from DOP_VYMENY_PNEU")).toLongLong();
+        auto* editor = openEditor<TdVymenyPneuEditForm>(EditMode::New);
+        choose(editor->vehicleBox(), vehicle);
+        showTyres(editor);
+        editor->positionBox(QStringLiteral("L1"))->setChecked(true);
+        editor->positionBox(QStringLiteral("P1"))->setChecked(true);
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách.")));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_VYMENY_PNEU")).toLongLong(), before);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_VYMENY_PNEU_DET")).toLongLong(), 0);
+
+        db().executeImmediate(QStringLiteral("drop trigger TEST_PNEU_BI"));
+        QVERIFY(editor->zapsat());
+        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        QCOMPARE(storedPositions(change), (QStringList{"L1", "P1"}));
+    }
+
+    // A new filling change proposes the odometer of the chosen vehicle on the chosen date (the
+    // latest odometer setting where settings are kept, else the vehicle's own odometer); a stored
+    // change keeps what it holds when its date moves.
+    void fillingChangeOdometer()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("5T00001"), QStringLiteral("M2"), 120000);
+        int expected = 120000;
+        const bool settings = stored(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = "
+                                                    "'DOP_NASTAVENI_TACHOMETRU'"))
+                                  .toLongLong()
+                              > 0;
+        if (settings) {
+            db().executeImmediate(QStringLiteral("insert into DOP_NASTAVENI_TACHOMETRU (ID_VOZIDLA, CISLO, DATUM, STAV_TACHOMETRU) values "
+                                                 "(%1, 1, dateadd(-2 day to current_timestamp), 150000)")
+                                      .arg(vehicle));
+            expected = 150000;
+        }
+        db().executeImmediate(QStringLiteral("insert into DOP_DRUHY_NAPLNI (NAZEV_NAPLNE) values ('Motorový olej')"));
+        auto* editor = openEditor<TdVymenyNaplniEditForm>(EditMode::New);
+        choose(editor->vehicleBox(), vehicle);
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("STAV_TACHOMETRU")).toLongLong(), expected);
+        QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edSTAV_TACHOMETRU"))->text().remove(QLatin1Char(' ')).toInt(), expected);
+        // Without a kind nothing is stored, and the message says what is missing.
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Druh provozní kapaliny musí být zadán.")));
+        editor->kindBox()->setCurrentIndex(0);
+        QVERIFY(editor->zapsat());
+        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_NAPLNI")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), expected);
+
+        db().executeImmediate(QStringLiteral("update DOP_VYMENY_NAPLNI set STAV_TACHOMETRU = 90000 where ID = %1").arg(change));
+        auto* again = openEditor<TdVymenyNaplniEditForm>(EditMode::Edit, change);
+        again->findChild<QDateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate::currentDate().addDays(-400));
+        settle();
+        QVERIFY(again->zapsat());
+        QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), 90000);
+        QCOMPARE(stored(QStringLiteral("select DATUM_VYMENY from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toDate(),
+                 QDate::currentDate().addDays(-400));
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstTyres)
+#include "tst_tyres.moc"
