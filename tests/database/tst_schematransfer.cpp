@@ -205,7 +205,8 @@ private slots:
         // The plates are carried from whatever the old vehicles were; the new vehicle register,
         // whose required columns these stand-ins lack, is left out of this case.
         for (const char* drop :
-             {"drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU", "drop table DOP_VOZIDLA"})
+             {"drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI", "drop table DOP_VYMENY_NAPLNI",
+              "drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU", "drop table DOP_VOZIDLA"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         if (newHasPlateList)
             newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "
