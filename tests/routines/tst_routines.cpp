@@ -561,8 +561,10 @@ private slots:
         for (const char* drop :
              {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end", "drop procedure ALL_SEL_KURZY",
               "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY", "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
-              "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY", "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY",
-              "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_MENA",
+              "drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI",
+              "alter table DOP_VYMENY_PNEU drop constraint FK_DOP_VYMENY_PNEU_MENY",
+              "alter table DOP_VYMENY_NAPLNI drop constraint FK_DOP_VYMENY_NAPLNI_MENY", "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY",
+              "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY", "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_MENA",
               "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_HODNOTA_MENA",
               "alter table SPE_ZASILKY_OST_VYNOSY drop constraint FK_SPE_ZASILKY_OST_VYNOSY_MENA",
               "alter table SPE_ZASILKY_OST_NAKLADY drop constraint FK_SPE_ZASILKY_OST_NAKLADY_MENA", "drop table ALL_MENY",
