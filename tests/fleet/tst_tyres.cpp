@@ -4,6 +4,7 @@
 #include "fleet/TyrePositions.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/routines/Lookups.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
@@ -263,6 +264,31 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), 90000);
         QCOMPARE(stored(QStringLiteral("select DATUM_VYMENY from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toDate(),
                  QDate::currentDate().addDays(-400));
+    }
+
+    // A price in a foreign currency takes the rate of the day as quoted (per 100 units here);
+    // the save stores the rate per unit, from which the list shows the home amount.
+    void priceTakesTheRateOfTheDay()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("6T00001"), QStringLiteral("M1"), 1000);
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, MNOZSTVI_MENY) values ('HUF', 100)"));
+        const qint64 forint = stored(QStringLiteral("select max(ID) from ALL_MENY")).toLongLong();
+        db().executeImmediate(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values (dateadd(-10 day to current_date))"));
+        db().executeImmediate(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) values "
+                                             "((select max(ID) from ALL_KURZOVNI_LISTKY), %1, 6.5, 100)")
+                                  .arg(forint));
+        auto* editor = openEditor<TdVymenyPneuEditForm>(EditMode::New);
+        choose(editor->vehicleBox(), vehicle);
+        choose(editor->currencyBox(), forint);
+        QCOMPARE(toDecimal(editor->IBDataEdit()->value(QStringLiteral("KURZ_ZADAVANY"))).value_or(Decimal()).toDouble(), 6.5);
+        editor->IBDataEdit()->setValue(QStringLiteral("CASTKA_VALUTY"), 20000);
+        QVERIFY(editor->zapsat());
+        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_VYMENY_PNEU where ID = %1").arg(change)).toDouble(), 0.065);
+        QCOMPARE(toDecimal(stored(QStringLiteral("select CASTKA_DOMACI from DOP_SEL_VYMENY_PNEU where ID = %1").arg(change)))
+                     .value_or(Decimal())
+                     .toDouble(),
+                 1300.0);
     }
 };
 
