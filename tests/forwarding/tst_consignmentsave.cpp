@@ -3,12 +3,16 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/routines/DocumentNumbering.h"
+#include "tests/support/FbTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace kvoro;
 
@@ -20,12 +24,19 @@ namespace {
 class Workstation
 {
 public:
-    Workstation(const QString& path, qint64 series, qint64 terms) : m_series(series), m_terms(terms)
+    Workstation(const QString& path, qint64 series, qint64 terms) : Workstation(test::embeddedParams(path), series, terms) {}
+    Workstation(const FbConnectParams& params, qint64 series, qint64 terms) : m_series(series), m_terms(terms)
     {
-        m_db.connect(test::embeddedParams(path));
+        m_db.connect(params);
         m_tx = std::make_unique<FbTransaction>(&m_db);
         m_tx->start();
+        startNew();
+    }
+    // The next new consignment of this workstation, in the same (retained) transaction.
+    void startNew()
+    {
         m_id = m_db.generatorValue(QStringLiteral("GEN_SPE_ZASILKY_ID"), 1);
+        m_number = QVariant();
     }
 
     ConsignmentHeaderSave::Steps steps()
@@ -233,6 +244,50 @@ private slots:
         const int shownBefore = int(m_dialogs->shown().size());
         QVERIFY(!save.writeSaveLog(m_folder->filePath(QStringLiteral("missing/folder"))));
         QCOMPARE(int(m_dialogs->shown().size()), shownBefore);
+    }
+
+    // Several workstations save new consignments of one series at once on a server over
+    // loopback: every number is given once, and the generator ends at the highest one.
+    void concurrentSavesOnAServerGiveDistinctNumbers()
+    {
+        test::FbTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(QFile::copy(m_path, server.filePath(QStringLiteral("Kvoro.fdb"))));
+        FbConnectParams params;
+        params.database = server.connectionString(QStringLiteral("Kvoro.fdb"));
+        params.user = QStringLiteral("SYSDBA");
+        params.password = server.password();
+        constexpr int kStations = 4;
+        constexpr int kEach = 25;
+        std::atomic<int> saved{0};
+        std::atomic<int> collisions{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kStations; ++i) {
+            threads.emplace_back([&] {
+                Workstation station(params, m_series, m_terms);
+                for (int n = 0; n < kEach; ++n) {
+                    station.startNew();
+                    ConsignmentHeaderSave save(station.db(), m_generator, station.steps());
+                    if (save.save())
+                        ++saved;
+                    collisions += int(save.collisionLog().size());
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        // Five collisions in a row may end a save under this contention; whatever was saved is
+        // numbered once.
+        QVERIFY(saved.load() > kStations * kEach / 2);
+        qInfo("%d saves, %d collisions retried", saved.load(), collisions.load());
+        FbDatabase check;
+        check.connect(params);
+        QCOMPARE(check.selectValue(QStringLiteral("select count(distinct CISLO_ZASILKY) from SPE_ZASILKY")).toInt(), saved.load());
+        QCOMPARE(check.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY")).toInt(), saved.load());
+        QVERIFY(check.generatorValue(m_generator, 0)
+                >= check.selectValue(QStringLiteral("select max(CISLO_V_RADE) from SPE_ZASILKY")).toLongLong());
+        check.disconnect();
+        server.stop();
     }
 
     // An error that is not a number collision ends the store at once and draws nothing.
