@@ -4,12 +4,22 @@
 #include "fleet/TdDruhyNaplniForm.h"
 #include "fleet/TdDruhyVozidelEditForm.h"
 #include "fleet/TdDruhyVozidelForm.h"
+#include "fleet/TdEmiseForm.h"
+#include "fleet/TdGOForm.h"
 #include "fleet/TdMzdoveTarifyForm.h"
+#include "fleet/TdNastaveniTachometruForm.h"
+#include "fleet/TdNehodyEditForm.h"
+#include "fleet/TdNehodyForm.h"
 #include "fleet/TdPalivaEditForm.h"
 #include "fleet/TdPalivaForm.h"
 #include "fleet/TdPneuManipulaceForm.h"
 #include "fleet/TdRidiciEditForm.h"
 #include "fleet/TdRidiciForm.h"
+#include "fleet/TdSTKForm.h"
+#include "fleet/TdServisPolozkyForm.h"
+#include "fleet/TdServisUkonyForm.h"
+#include "fleet/TdServisVozidelEditForm.h"
+#include "fleet/TdServisVozidelForm.h"
 #include "fleet/TdSkoleniBPForm.h"
 #include "fleet/TdSkoleniRidicuDruhyForm.h"
 #include "fleet/TdSkoleniRidicuForm.h"
@@ -50,6 +60,16 @@ void registerFleetForms()
     registerEditForm<TdVymenyNaplniEditForm>(QStringLiteral("TdVymenyNaplniEditForm"));
     registerListForm<TdDruhyNaplniForm>(QStringLiteral("TdDruhyNaplniForm"));
     registerEditForm<TdDruhyNaplniEditForm>(QStringLiteral("TdDruhyNaplniEditForm"));
+    registerListForm<TdSTKForm>(QStringLiteral("TdSTKForm"));
+    registerListForm<TdEmiseForm>(QStringLiteral("TdEmiseForm"));
+    registerListForm<TdGOForm>(QStringLiteral("TdGOForm"));
+    registerListForm<TdNastaveniTachometruForm>(QStringLiteral("TdNastaveniTachometruForm"));
+    registerListForm<TdServisVozidelForm>(QStringLiteral("TdServisVozidelForm"));
+    registerEditForm<TdServisVozidelEditForm>(QStringLiteral("TdServisVozidelEditForm"));
+    registerListForm<TdServisPolozkyForm>(QStringLiteral("TdServisPolozkyForm"));
+    registerListForm<TdServisUkonyForm>(QStringLiteral("TdServisUkonyForm"));
+    registerListForm<TdNehodyForm>(QStringLiteral("TdNehodyForm"));
+    registerEditForm<TdNehodyEditForm>(QStringLiteral("TdNehodyEditForm"));
 }
 
 } // namespace kvoro

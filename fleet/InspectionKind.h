@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace kvoro {
+
+// What tells the members of the inspection family apart (technical inspections, guarantee
+// repairs, emission checks): they share one shape of relation, one list and one editor.
+struct InspectionKind
+{
+    QString relation; // DOP_STK
+    QString generator; // GEN_DOP_STK_ID
+    QString listView; // DOP_SEL_STK
+    QString listClass; // TdSTKForm
+    QString title; // "Technické prohlídky"
+    QString dateLabel; // "Datum prohlídky:"
+    QString placeField; // MISTO_STK
+    QString placeLabel; // "Místo STK:"
+    bool placeCities = false; // the place offers the cities
+    QString amountLabel; // "Poplatek:"
+    int validityMonths = 12;
+    QString dateMessage; // "Datum prohlídky musí být zadán."
+    int changeMessage = 0;
+
+    static InspectionKind stk();
+    static InspectionKind go();
+    static InspectionKind emise();
+};
+
+} // namespace kvoro

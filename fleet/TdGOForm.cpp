@@ -1,0 +1,9 @@
+#include "fleet/TdGOForm.h"
+
+namespace kvoro {
+
+TdGOForm::TdGOForm(QWidget* parent) : InspectionList(InspectionKind::go(), parent)
+{
+}
+
+} // namespace kvoro

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "fleet/InspectionKind.h"
+#include "fleet/VehicleRecordEdit.h"
+
+namespace kvoro {
+
+// The editor of one record of the inspection family, configured by its member: the date with
+// the validity proposed from it, the place, the fee in a currency, the invoice and the supplier.
+class TdInspekceEditForm : public VehicleRecordEdit
+{
+    Q_OBJECT
+public:
+    explicit TdInspekceEditForm(const InspectionKind& kind, QWidget* parent = nullptr);
+
+    const InspectionKind& kind() const { return m_kind; }
+
+    bool PovinnePolozky() override;
+
+protected:
+    QWidget* firstControl() const override;
+
+private:
+    InspectionKind m_kind;
+};
+
+} // namespace kvoro
