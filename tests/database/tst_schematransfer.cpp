@@ -206,7 +206,11 @@ private slots:
         // whose required columns these stand-ins lack, is left out of this case.
         for (const char* drop :
              {"drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI", "drop table DOP_VYMENY_NAPLNI",
-              "drop procedure DOP_SEL_VOZIDLA", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU", "drop table DOP_VOZIDLA"})
+              "drop procedure DOP_SEL_VOZIDLA", "drop procedure DOP_ZJISTENI_TACHOMETRU", "drop view DOP_SEL_STK", "drop view DOP_SEL_GO",
+              "drop view DOP_SEL_EMISE", "drop view DOP_SEL_NEHODY", "drop view DOP_SEL_NASTAVENI_TACHOMETRU", "drop table DOP_STK",
+              "drop table DOP_GO", "drop table DOP_EMISE", "drop table DOP_SERVIS_VOZIDEL", "drop table DOP_NEHODY",
+              "drop table DOP_NASTAVENI_TACHOMETRU", "drop table DOP_VYMENY_PNEU_DET", "drop table DOP_VYMENY_PNEU",
+              "drop table DOP_VOZIDLA"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         if (newHasPlateList)
             newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "

@@ -124,9 +124,8 @@ private slots:
         QFETCH(QString, typed);
         auto* list = m_session->openFromMenu<TdVozidlaForm>(QStringLiteral("actVozidla"));
         QVERIFY(list);
-        // The lists of a vehicle's records are not part of the program yet: their buttons wait.
-        for (const char* name : {"TdSTKForm", "TdServisVozidelForm"})
-            QVERIFY(!list->dependentListAction(QString::fromLatin1(name))->isEnabled());
+        // The servicing of all vehicles opens without any vehicle rows.
+        QVERIFY(list->dependentListAction(QStringLiteral("TdServisVozidelForm"))->isEnabled());
         QCOMPARE(TdVozidlaForm::vehicleCondition(42), QStringLiteral("ID_VOZIDLA = 42"));
 
         list->InsertExecute();
@@ -244,7 +243,7 @@ private slots:
                 QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY) values (%1, current_date)").arg(id));
         auto* list = test::showList<TdVozidlaForm>();
         QVERIFY(list->dependentListAction(QStringLiteral("TdVymenyPneuForm"))->isEnabled());
-        QVERIFY(!list->dependentListAction(QStringLiteral("TdSTKForm"))->isEnabled());
+        QVERIFY(list->dependentListAction(QStringLiteral("TdSTKForm"))->isEnabled());
         const int key = list->IBData()->fieldIndex(QStringLiteral("ID"));
         for (int row = 0; row < list->IBData()->recordCount(); ++row) {
             if (list->IBData()->valueAt(row, key).toLongLong() == first)

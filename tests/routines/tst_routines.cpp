@@ -558,17 +558,32 @@ private slots:
             return list;
         };
         // This test builds a currency list of its own: the schema's goes, with what reads it.
-        for (const char* drop :
-             {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end", "drop procedure ALL_SEL_KURZY",
-              "drop procedure ALL_SEL_KURZY_DATUM", "drop table ALL_KURZY", "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
-              "drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI",
-              "alter table DOP_VYMENY_PNEU drop constraint FK_DOP_VYMENY_PNEU_MENY",
-              "alter table DOP_VYMENY_NAPLNI drop constraint FK_DOP_VYMENY_NAPLNI_MENY", "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY",
-              "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY", "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_MENA",
-              "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_HODNOTA_MENA",
-              "alter table SPE_ZASILKY_OST_VYNOSY drop constraint FK_SPE_ZASILKY_OST_VYNOSY_MENA",
-              "alter table SPE_ZASILKY_OST_NAKLADY drop constraint FK_SPE_ZASILKY_OST_NAKLADY_MENA", "drop table ALL_MENY",
-              "drop procedure DOP_SEL_VOZIDLA"})
+        for (const char* drop : {"alter procedure DOP_SEL_PARAMETRY returns (ID integer) as begin suspend; end",
+                                 "drop procedure ALL_SEL_KURZY",
+                                 "drop procedure ALL_SEL_KURZY_DATUM",
+                                 "drop table ALL_KURZY",
+                                 "alter table ALL_STATY drop constraint FK_ALL_STATY_MENY",
+                                 "drop view DOP_SEL_VYMENY_PNEU",
+                                 "drop view DOP_SEL_VYMENY_NAPLNI",
+                                 "alter table DOP_VYMENY_PNEU drop constraint FK_DOP_VYMENY_PNEU_MENY",
+                                 "alter table DOP_VYMENY_NAPLNI drop constraint FK_DOP_VYMENY_NAPLNI_MENY",
+                                 "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY",
+                                 "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY",
+                                 "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_MENA",
+                                 "alter table SPE_ZASILKY drop constraint FK_SPE_ZASILKY_HODNOTA_MENA",
+                                 "alter table SPE_ZASILKY_OST_VYNOSY drop constraint FK_SPE_ZASILKY_OST_VYNOSY_MENA",
+                                 "alter table SPE_ZASILKY_OST_NAKLADY drop constraint FK_SPE_ZASILKY_OST_NAKLADY_MENA",
+                                 "drop view DOP_SEL_STK",
+                                 "drop view DOP_SEL_GO",
+                                 "drop view DOP_SEL_EMISE",
+                                 "drop view DOP_SEL_NEHODY",
+                                 "alter table DOP_STK drop constraint FK_DOP_STK_MENY",
+                                 "alter table DOP_GO drop constraint FK_DOP_GO_MENY",
+                                 "alter table DOP_EMISE drop constraint FK_DOP_EMISE_MENY",
+                                 "alter table DOP_NEHODY drop constraint FK_DOP_NEHODY_MENY",
+                                 "alter table DOP_SERVIS_VOZIDEL drop constraint FK_DOP_SERVIS_VOZIDEL_MENY",
+                                 "drop table ALL_MENY",
+                                 "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
         TMyIBDataSet meny(&m_db);
         QVERIFY(!OtevritMeny(meny, 2)); // the currency list is not in this database yet
