@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace kvoro::sample {
 
@@ -1530,6 +1531,126 @@ int fillTyresAndFillings(FbDatabase& database, FbTransaction& transaction, quint
     return changes;
 }
 
+// The records of the own firm's motor vehicles: inspections and emission checks a year or two
+// back (some due soon), a guarantee repair, servicing with renewed lifetimes, two accidents and
+// an odometer setting of each tractor. Needs the vehicles, drivers and currencies.
+int fillVehicleRecords(FbDatabase& database, FbTransaction& transaction, quint64 seed)
+{
+    auto rows = [&](const QString& select) {
+        QList<QVariantList> found;
+        FbStatement statement(&database, &transaction);
+        statement.prepare(select);
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            found.append({cursor->value(0), cursor->value(1), cursor->value(2)});
+        return found;
+    };
+    auto run = [&](const QString& sql, const QVariantMap& params) {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            statement.setParameter(it.key(), it.value());
+        return statement.execute();
+    };
+    const QList<QVariantList> vehicles =
+        rows(QStringLiteral("select ID, STAV_TACHOMETRU, ID_RIDIC from DOP_VOZIDLA where ID_FIRMY = 1 and ID_TYP_PALIVA is not null "
+                            "and FLAGDEL = 'F' order by CISLO_VOZIDLA"));
+    const QList<QVariantList> home =
+        rows(QStringLiteral("select first 1 ID, 0, 0 from ALL_MENY where TUZEMSKA_MENA = 'T' order by CISLO_MENY"));
+    const QVariant czk = home.isEmpty() ? QVariant() : home.first().value(0);
+    Random random(seed * 31u + 7u);
+    const QDate today = QDate::currentDate();
+    int count = 0;
+
+    QVariantMap ids;
+    for (const char* item : {"Motorový olej", "Rozvodový řemen", "Brzdové destičky", "Klimatizace"}) {
+        const bool lifetime = QByteArray(item) != "Klimatizace";
+        ids.insert(QString::fromUtf8(item),
+                   run(QStringLiteral("insert into DOP_SERVIS_POLOZKY (NAZEV, SLEDOVAT_ZIVOTNOST) values (:N, :S) returning ID"),
+                       {{QStringLiteral("N"), QString::fromUtf8(item)}, {QStringLiteral("S"), yesNo(lifetime)}})
+                       .value(QStringLiteral("ID")));
+    }
+    const QVariant exchange =
+        run(QStringLiteral("insert into DOP_SERVIS_UKONY (NAZEV, OBNOVA_ZIVOTNOSTI) values ('Výměna', 'T') returning ID"), {})
+            .value(QStringLiteral("ID"));
+    const QVariant check =
+        run(QStringLiteral("insert into DOP_SERVIS_UKONY (NAZEV, OBNOVA_ZIVOTNOSTI) values ('Kontrola', 'F') returning ID"), {})
+            .value(QStringLiteral("ID"));
+
+    int accidents = 0;
+    for (int i = 0; i < vehicles.size(); ++i) {
+        const QVariant vehicle = vehicles[i].value(0);
+        const int odometer = vehicles[i].value(1).toInt();
+        // Inspections a year ago give validities spread around today: a few fall due soon.
+        const QDate inspected = today.addDays(-365 + random.range(-20, 90));
+        for (const auto& [relation, place, months] :
+             {std::tuple{"DOP_STK", "MISTO_STK", 12}, std::tuple{"DOP_EMISE", "MISTO_MERENI_EMISI", 24}}) {
+            const QDate date = months == 24 ? inspected.addMonths(-12) : inspected;
+            run(QStringLiteral("insert into %1 (ID_VOZIDLA, DATUM, PLATNOST_DO, %2, CASTKA_VALUTY, ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY) "
+                               "values (:V, :D, :P, 'Olomouc', :C, :M, 1, 1)")
+                    .arg(QString::fromLatin1(relation), QString::fromLatin1(place)),
+                {{QStringLiteral("V"), vehicle},
+                 {QStringLiteral("D"), date},
+                 {QStringLiteral("P"), date.addMonths(months)},
+                 {QStringLiteral("C"), QVariant::fromValue(Decimal(qint64(random.range(8, 25)) * 100, 0))},
+                 {QStringLiteral("M"), czk}});
+            ++count;
+        }
+        if (i % 5 == 0) {
+            const QDate date = today.addDays(-random.range(30, 300));
+            run(QStringLiteral("insert into DOP_GO (ID_VOZIDLA, DATUM, PLATNOST_DO, MISTO_GO, CASTKA_VALUTY, ID_MENY, KURZ_ZADAVANY, "
+                               "KURZ_SKUTECNY) values (:V, :D, :P, 'Přerov', 0, :M, 1, 1)"),
+                {{QStringLiteral("V"), vehicle},
+                 {QStringLiteral("D"), date},
+                 {QStringLiteral("P"), date.addMonths(24)},
+                 {QStringLiteral("M"), czk}});
+            ++count;
+        }
+        // An oil change renewing its lifetime and a check of the air conditioning that does not.
+        const QDate serviced = today.addDays(-random.range(20, 200));
+        run(QStringLiteral("insert into DOP_SERVIS_VOZIDEL (ID_VOZIDLA, ID_SERVIS_POLOZKY, ID_SERVIS_UKONY, DATUM, SLEDOVAT_ZIVOTNOST, "
+                           "OBNOVA_ZIVOTNOSTI, ZIVOTNOST_KM, CASTKA_VALUTY, ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY) values "
+                           "(:V, :P, :U, :D, 'T', 'T', :K, :C, :M, 1, 1)"),
+            {{QStringLiteral("V"), vehicle},
+             {QStringLiteral("P"), ids.value(QStringLiteral("Motorový olej"))},
+             {QStringLiteral("U"), exchange},
+             {QStringLiteral("D"), serviced},
+             {QStringLiteral("K"), odometer + 60000},
+             {QStringLiteral("C"), QVariant::fromValue(Decimal(qint64(random.range(30, 90)) * 100, 0))},
+             {QStringLiteral("M"), czk}});
+        run(QStringLiteral("insert into DOP_SERVIS_VOZIDEL (ID_VOZIDLA, ID_SERVIS_POLOZKY, ID_SERVIS_UKONY, DATUM, CASTKA_VALUTY, ID_MENY, "
+                           "KURZ_ZADAVANY, KURZ_SKUTECNY) values (:V, :P, :U, :D, 1500, :M, 1, 1)"),
+            {{QStringLiteral("V"), vehicle},
+             {QStringLiteral("P"), ids.value(QStringLiteral("Klimatizace"))},
+             {QStringLiteral("U"), check},
+             {QStringLiteral("D"), serviced.addDays(-30)},
+             {QStringLiteral("M"), czk}});
+        count += 2;
+        // The odometer was set when the vehicle came to the firm's records.
+        run(QStringLiteral("insert into DOP_NASTAVENI_TACHOMETRU (ID_VOZIDLA, DATUM, STAV_TACHOMETRU) values (:V, :D, :S)"),
+            {{QStringLiteral("V"), vehicle},
+             {QStringLiteral("D"), QDateTime(today.addYears(-2), QTime(8, 0))},
+             {QStringLiteral("S"), std::max(0, odometer - 150000)}});
+        ++count;
+        if (i % 8 == 1 && !vehicles[i].value(2).isNull()) {
+            const QDate date = today.addDays(-random.range(40, 400));
+            const qint64 damage = random.range(15, 120) * 1000;
+            run(QStringLiteral(
+                    "insert into DOP_NEHODY (DATUM, ID_VOZIDLA, ID_RIDICI, DATUM_NEHODY, MISTO_NEHODY, DATUM_LIKVIDACE, CASTKA_CIZI, "
+                    "ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY, CASTKA_DOMACI) values (:D, :V, :R, :D, 'D1 u Vyškova', :L, :C, :M, 1, 1, :C)"),
+                {{QStringLiteral("D"), date},
+                 {QStringLiteral("V"), vehicle},
+                 {QStringLiteral("R"), vehicles[i].value(2)},
+                 {QStringLiteral("L"), date.addDays(45)},
+                 {QStringLiteral("C"), QVariant::fromValue(Decimal(damage, 0))},
+                 {QStringLiteral("M"), czk}});
+            ++accidents;
+            ++count;
+        }
+    }
+    return count;
+}
+
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 {
     FbStatement statement(&database, &transaction);
@@ -1770,6 +1891,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
          [&] { summary.drivers = fillDrivers(database, transaction, seed, size.drivers, &summary.driverRecords); });
     when(QStringLiteral("DOP_PALIVA"), [&] { summary.fuels = fillFuelsAndGroups(database, transaction, &summary.vehicleGroups); });
     when(QStringLiteral("DOP_VOZIDLA"), [&] { summary.vehicles = fillVehicles(database, transaction, seed); });
+    when(QStringLiteral("DOP_STK"), [&] { fillVehicleRecords(database, transaction, seed); });
     when(QStringLiteral("DOP_VYMENY_NAPLNI"),
          [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });

@@ -207,6 +207,12 @@ private slots:
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(),
                  0);
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where DOPRAVCE = 'T'")).toInt() > 50);
+        // Every motor vehicle of the own firm has its inspection, emission check and odometer setting.
+        const int motor = db.selectValue(QStringLiteral("select count(*) from DOP_VOZIDLA where ID_TYP_PALIVA is not null")).toInt();
+        QVERIFY(motor > 0);
+        for (const char* relation : {"DOP_STK", "DOP_EMISE", "DOP_NASTAVENI_TACHOMETRU"})
+            QCOMPARE(db.selectValue(QStringLiteral("select count(distinct ID_VOZIDLA) from %1").arg(QString::fromLatin1(relation))).toInt(),
+                     motor);
         // Dispatchers and accountants, each with the rights of their work.
         QCOMPARE(summary.roles, 2);
         QCOMPARE(summary.rightsItems, db.selectValue(QStringLiteral("select count(*) from PRAVA_SKUPINY")).toInt());
