@@ -1071,7 +1071,7 @@ int fillRepresentatives(FbDatabase& database, FbTransaction& transaction, quint6
             QString surname = random.pick(surnames());
             // Czech surnames of women take -ová (or -á for adjectives).
             if (woman)
-                surname = surname.endsWith(QLatin1Char('ý')) ? surname.chopped(1) + QStringLiteral("á") : surname + QStringLiteral("ová");
+                surname = surname.endsWith(u'ý') ? surname.chopped(1) + QStringLiteral("á") : surname + QStringLiteral("ová");
             insert.setParameter(QStringLiteral("FIRMA"), id);
             insert.setParameter(QStringLiteral("JMENO"), first);
             insert.setParameter(QStringLiteral("PRIJMENI"), surname.left(20));

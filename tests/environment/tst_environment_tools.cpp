@@ -224,6 +224,9 @@ private slots:
             db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
             QStringLiteral("S"));
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from GET_PRIVILEGE('EVA', 'UCETNI', 'ALL_FIRMY')")).toInt(), 0);
+        // Women's surnames of the representatives read as Czech ones: Novotný gives Novotná.
+        QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where POHLAVI = 'žena'")).toInt() > 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where PRIJMENI like '%ýová'")).toInt(), 0);
         // Drivers of the own firm; those with a leaving date are out of the look-ups, the others
         // have a medical check to watch.
         QCOMPARE(summary.drivers, size.drivers);
