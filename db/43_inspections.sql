@@ -1,5 +1,5 @@
 /* Per-vehicle records with a validity or a cost: technical inspections, emission checks and
-   guarantee repairs (one shape), servicing with its code lists of items and operations,
+   guarantee repairs (kept in three relations with the same columns), servicing with its code lists of items and operations,
    accidents, and the odometer settings that later readings of a vehicle start from. */
 
 CREATE GENERATOR GEN_DOP_STK_ID;

@@ -4,8 +4,8 @@
 
 namespace kvoro {
 
-// What tells the members of the inspection family apart (technical inspections, guarantee
-// repairs, emission checks): they share one shape of relation, one list and one editor.
+// What tells technical inspections, guarantee repairs and emission checks apart: their
+// relations have the same columns, so one list and one editor serve all three.
 struct InspectionKind
 {
     QString relation; // DOP_STK

@@ -5,7 +5,7 @@
 
 namespace kvoro {
 
-// The list of one member of the inspection family, with its editor.
+// The list of technical inspections, guarantee repairs or emission checks, with its editor.
 class InspectionList : public TSabCiselnik
 {
     Q_OBJECT

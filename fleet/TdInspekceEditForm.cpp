@@ -54,7 +54,7 @@ TdInspekceEditForm::TdInspekceEditForm(const InspectionKind& kind, QWidget* pare
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         if (Otevirani || field != QLatin1String("DATUM") || !IBDataEdit()->isOpen())
             return;
-        // The validity the member usually has; the user may overwrite it.
+        // The validity this kind usually has; the user may overwrite it.
         const QDate validity = proposedValidity(IBDataEdit()->value(QStringLiteral("DATUM")).toDate(), m_kind.validityMonths);
         if (!validity.isValid())
             return;

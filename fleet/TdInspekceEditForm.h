@@ -5,7 +5,7 @@
 
 namespace kvoro {
 
-// The editor of one record of the inspection family, configured by its member: the date with
+// The editor of a technical inspection, guarantee repair or emission check, set up by its kind: the date with
 // the validity proposed from it, the place, the fee in a currency, the invoice and the supplier.
 class TdInspekceEditForm : public VehicleRecordEdit
 {
