@@ -42,8 +42,8 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
                 QStringLiteral("Select r.*, f.NAZEV_FIRMY from DOP_RIDICI r left join ALL_FIRMY f on f.ID = r.ID_FIRMY where r.ID=:ID"));
     GeneratorID = QStringLiteral("GEN_DOP_RIDICI_ID");
     addRunningNumber(QStringLiteral("OSOBNI_CISLO"), QStringLiteral("Os.číslo:"), QStringLiteral("GEN_DOP_RIDICI_OS_CISLO"));
-    addLimitedText(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení:"), 15);
-    addLimitedText(QStringLiteral("JMENO"), QStringLiteral("Jméno:"), 10);
+    addText(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení:"), 15);
+    addText(QStringLiteral("JMENO"), QStringLiteral("Jméno:"), 10);
 
     m_firma = new QLineEdit(Panel());
     m_firma->setObjectName(QStringLiteral("edNAZEV_FIRMY"));
@@ -62,13 +62,13 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     addRow(QStringLiteral("Středisko:"), m_stredisko);
     installRychleKlavesyEditu(m_stredisko);
 
-    addLimitedText(QStringLiteral("ULICE"), QStringLiteral("Ulice:"), 15);
-    addLimitedText(QStringLiteral("CISLO_POPISNE"), QStringLiteral("č.p.:"), 8);
-    addLimitedText(QStringLiteral("MESTO"), QStringLiteral("Město:"), 15);
-    addLimitedText(QStringLiteral("PSC"), QStringLiteral("PSČ:"), 6);
+    addText(QStringLiteral("ULICE"), QStringLiteral("Ulice:"), 15);
+    addText(QStringLiteral("CISLO_POPISNE"), QStringLiteral("č.p.:"), 8);
+    addText(QStringLiteral("MESTO"), QStringLiteral("Město:"), 15);
+    addText(QStringLiteral("PSC"), QStringLiteral("PSČ:"), 6);
     addDate(QStringLiteral("DAT_NAROZENI"), QStringLiteral("Datum narození:"));
-    addLimitedText(QStringLiteral("RODNE_CISLO"), QStringLiteral("Rodné číslo:"), 12);
-    addLimitedText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
+    addText(QStringLiteral("RODNE_CISLO"), QStringLiteral("Rodné číslo:"), 12);
+    addText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
     addDate(QStringLiteral("DAT_NASTUPU"), QStringLiteral("Datum nástupu:"));
     m_datOdchodu = addDate(kDatOdchodu, QStringLiteral("Datum odchodu:"));
     connect(m_datOdchodu, &QDateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
@@ -78,8 +78,8 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
             IBDataEdit()->setValue(QStringLiteral("FLAGDEL"),
                                    IBDataEdit()->value(kDatOdchodu).isNull() ? QStringLiteral("F") : QStringLiteral("T"));
     });
-    addLimitedText(QStringLiteral("CISLO_RP"), QStringLiteral("Číslo ŘP:"), 12);
-    QLineEdit* categories = addLimitedText(QStringLiteral("RI_OPRAVNENI"), QStringLiteral("Řidičská oprávnění:"), 8);
+    addText(QStringLiteral("CISLO_RP"), QStringLiteral("Číslo ŘP:"), 12);
+    QLineEdit* categories = addText(QStringLiteral("RI_OPRAVNENI"), QStringLiteral("Řidičská oprávnění:"), 8);
     connect(categories, &QLineEdit::textEdited, categories, [categories](const QString& text) {
         if (text != text.toUpper()) {
             const int cursor = categories->cursorPosition();
@@ -87,9 +87,9 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
             categories->setCursorPosition(cursor);
         }
     });
-    addLimitedText(QStringLiteral("CISLO_1PASU"), QStringLiteral("Číslo 1. pasu:"), 12);
+    addText(QStringLiteral("CISLO_1PASU"), QStringLiteral("Číslo 1. pasu:"), 12);
     addDate(QStringLiteral("PLATNOST_1PASU"), QStringLiteral("1. pas platí do:"));
-    addLimitedText(QStringLiteral("CISLO_2PASU"), QStringLiteral("Číslo 2. pasu:"), 12);
+    addText(QStringLiteral("CISLO_2PASU"), QStringLiteral("Číslo 2. pasu:"), 12);
     addDate(QStringLiteral("PLATNOST_2PASU"), QStringLiteral("2. pas platí do:"));
     auto* adr = new QCheckBox(Panel());
     adr->setObjectName(QStringLiteral("chOPRAVNENI_ADR"));
@@ -109,32 +109,12 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     formLayout()->addRow(tarifCaption, tarifRow);
     installRychleKlavesyEditu(m_tarif);
     connect(tarifRow->findChild<QPushButton*>(QStringLiteral("BtnTarif")), &QPushButton::clicked, this, &TdRidiciEditForm::vybratTarif);
-    addLimitedText(QStringLiteral("MZDA_ZAKLAD"), QStringLiteral("Měsíční mzda (základ):"), 12);
+    addText(QStringLiteral("MZDA_ZAKLAD"), QStringLiteral("Měsíční mzda (základ):"), 12);
 
     addMandatory(QStringLiteral("OSOBNI_CISLO"), QStringLiteral("Osobní číslo musí být zadáno."));
     addMandatory(QStringLiteral("JMENO"), QStringLiteral("Jméno musí být zadáno."));
     addMandatory(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení musí být zadáno."));
     resize(480, 760);
-}
-
-QLineEdit* TdRidiciEditForm::addLimitedText(const QString& field, const QString& label, int maxLength)
-{
-    QLineEdit* edit = addText(field, label);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QDateEdit* TdRidiciEditForm::addDate(const QString& field, const QString& label)
-{
-    auto* edit = new QDateEdit(Panel());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    addRow(label, edit);
-    binder()->bind(edit, field);
-    // The quick date keys, and the next field after one.
-    edit->installEventFilter(this);
-    return edit;
 }
 
 QWidget* TdRidiciEditForm::withButton(QWidget* control, const QString& name, const QString& hint)

@@ -40,8 +40,6 @@ protected:
 
 private:
     void transferValue(const QVariant& value, int mark) override;
-    QLineEdit* addLimitedText(const QString& field, const QString& label, int maxLength);
-    QDateEdit* addDate(const QString& field, const QString& label);
     QWidget* withButton(QWidget* control, const QString& name, const QString& hint);
     void openTariffs();
 

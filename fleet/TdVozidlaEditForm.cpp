@@ -77,7 +77,7 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
     m_skupiny = lookup("IBDataSkupiny", QStringLiteral("Select KOD from DOP_SKUPINY_VOZIDEL order by KOD"));
 
     addRunningNumber(QStringLiteral("CISLO_VOZIDLA"), QStringLiteral("Číslo vozidla:"), QStringLiteral("GEN_DOP_VOZIDLA_CISLO"));
-    QLineEdit* plate = addLimitedText(QStringLiteral("SPZ"), QStringLiteral("SPZ:"), 10);
+    QLineEdit* plate = addText(QStringLiteral("SPZ"), QStringLiteral("SPZ:"), 10);
     connect(plate, &QLineEdit::textEdited, plate, [plate](const QString& text) {
         if (text != text.toUpper()) {
             const int cursor = plate->cursorPosition();
@@ -85,8 +85,8 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
             plate->setCursorPosition(cursor);
         }
     });
-    addLimitedText(QStringLiteral("ZNACKA"), QStringLiteral("Tovární značka:"), 40);
-    addLimitedText(QStringLiteral("ZNACKA_TYP"), QStringLiteral("Typ:"), 40);
+    addText(QStringLiteral("ZNACKA"), QStringLiteral("Tovární značka:"), 40);
+    addText(QStringLiteral("ZNACKA_TYP"), QStringLiteral("Typ:"), 40);
 
     m_firma = addCombo(QStringLiteral("cbFIRMA"), QStringLiteral("Firma:"), QStringLiteral("BtnFirma"), QStringLiteral("Vybrat firmu"));
     connect(buttonOf(m_firma), &QPushButton::clicked, this, &TdVozidlaEditForm::vybratFirmu);
@@ -149,10 +149,10 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
         return edit;
     };
     unitField(QStringLiteral("TONAZ"), QStringLiteral("Užit. hmotnost:"), QStringLiteral("t"));
-    addLimitedText(QStringLiteral("CCS"), QStringLiteral("CCS:"), 12);
+    addText(QStringLiteral("CCS"), QStringLiteral("CCS:"), 12);
     unitField(QStringLiteral("CENA"), QStringLiteral("Cena:"), QString(), true);
-    addLimitedText(QStringLiteral("CISLO_TP"), QStringLiteral("Číslo TP:"), 20);
-    addLimitedText(QStringLiteral("ZARAZENI"), QStringLiteral("Zařazení:"), 10);
+    addText(QStringLiteral("CISLO_TP"), QStringLiteral("Číslo TP:"), 20);
+    addText(QStringLiteral("ZARAZENI"), QStringLiteral("Zařazení:"), 10);
     addText(QStringLiteral("ROK_VYROBY"), QStringLiteral("Rok výroby:"));
     addDate(QStringLiteral("ZARAZENO"), QStringLiteral("Zařazeno:"));
     m_vyrazeno = addDate(kVyrazeno, QStringLiteral("Vyřazeno:"));
@@ -208,26 +208,6 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
     addMandatory(QStringLiteral("CISLO_VOZIDLA"), QStringLiteral("Číslo vozidla musí být zadáno."));
     addMandatory(QStringLiteral("SPZ"), QStringLiteral("SPZ vozidla musí být zadáno."));
     resize(520, 900);
-}
-
-QLineEdit* TdVozidlaEditForm::addLimitedText(const QString& field, const QString& label, int maxLength)
-{
-    QLineEdit* edit = addText(field, label);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QDateEdit* TdVozidlaEditForm::addDate(const QString& field, const QString& label)
-{
-    auto* edit = new QDateEdit(Panel());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    addRow(label, edit);
-    binder()->bind(edit, field);
-    // The quick date keys, and the next field after one.
-    edit->installEventFilter(this);
-    return edit;
 }
 
 QComboBox* TdVozidlaEditForm::addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint)

@@ -48,8 +48,6 @@ protected:
 
 private:
     void transferValue(const QVariant& value, int mark) override;
-    QLineEdit* addLimitedText(const QString& field, const QString& label, int maxLength);
-    QDateEdit* addDate(const QString& field, const QString& label);
     QComboBox* addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint);
     QWidget* withButton(QWidget* control, const QString& name, const QString& hint);
     QPushButton* buttonOf(QWidget* control) const;

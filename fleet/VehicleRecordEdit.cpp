@@ -65,19 +65,6 @@ QComboBox* VehicleRecordEdit::addVehicle(const QString& label, const QString& co
     return m_vehicle;
 }
 
-QDateEdit* VehicleRecordEdit::addDate(const QString& field, const QString& label)
-{
-    auto* edit = new QDateEdit(Panel());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    addRow(label, edit);
-    binder()->bind(edit, field);
-    // The quick date keys, and the next field after one or after Enter.
-    edit->installEventFilter(this);
-    return edit;
-}
-
 QComboBox* VehicleRecordEdit::addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint)
 {
     auto* box = new QComboBox(Panel());

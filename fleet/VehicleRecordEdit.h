@@ -30,7 +30,6 @@ public:
 protected:
     // The vehicle row: combo and button; `condition` limits the vehicle list the button opens.
     QComboBox* addVehicle(const QString& label, const QString& condition = {});
-    QDateEdit* addDate(const QString& field, const QString& label);
     QComboBox* addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint);
     QPushButton* buttonOf(QWidget* control) const;
     // A look-up of this editor; `failure` is shown when it cannot be read.

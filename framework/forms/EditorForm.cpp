@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,6 +129,25 @@ QLineEdit* EditorForm::addText(const QString& field, const QString& label)
         m_binder->bind(edit, field);
     else
         m_pendingBindings.append({edit, field});
+    return edit;
+}
+
+QLineEdit* EditorForm::addText(const QString& field, const QString& label, int maxLength)
+{
+    QLineEdit* edit = addText(field, label);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QDateEdit* EditorForm::addDate(const QString& field, const QString& label)
+{
+    auto* edit = new QDateEdit(m_panel);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    addRow(label, edit);
+    binder()->bind(edit, field);
+    edit->installEventFilter(this);
     return edit;
 }
 
