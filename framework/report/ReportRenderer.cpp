@@ -59,11 +59,6 @@ QSizeF pageSizeOf(const ReportLayout& layout)
     return layout.landscape ? size.transposed() : size;
 }
 
-QPageSize qPageSizeOf(const QString& name)
-{
-    return QPageSize(name == QLatin1String("A3") ? QPageSize::A3 : name == QLatin1String("A5") ? QPageSize::A5 : QPageSize::A4);
-}
-
 const QString kPagesToken = QStringLiteral("\x01PAGES\x01");
 
 struct Scope

@@ -34,6 +34,13 @@
 
 using namespace kvoro;
 
+static FbServices::User userNamed(const QString& name)
+{
+    FbServices::User user;
+    user.name = name;
+    return user;
+}
+
 // Users, roles and rights over a real embedded database restored from the shipped backup: real
 // SQL roles and grants, the real main window and rights windows.
 class TstRights : public QObject
@@ -404,11 +411,11 @@ private slots:
         };
         QCOMPARE(names(), QStringList());
 
-        services.addUser({QStringLiteral("tom")}, QStringLiteral("Tajné-heslo-42"));
-        services.addUser({QStringLiteral("JAN")}, QStringLiteral("jine-heslo"));
+        services.addUser(userNamed(QStringLiteral("tom")), QStringLiteral("Tajné-heslo-42"));
+        services.addUser(userNamed(QStringLiteral("JAN")), QStringLiteral("jine-heslo"));
         QCOMPARE(names(), (QStringList{QStringLiteral("JAN"), QStringLiteral("TOM")}));
         // A name with a space never reaches the service: nothing is created or deleted.
-        QVERIFY_THROWS_EXCEPTION(FbError, services.addUser({QStringLiteral("JAN NOVAK")}, QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(FbError, services.addUser(userNamed(QStringLiteral("JAN NOVAK")), QStringLiteral("x")));
         QVERIFY_THROWS_EXCEPTION(FbError, services.deleteUser(QStringLiteral("TOM ANYTHING")));
         QVERIFY_THROWS_EXCEPTION(FbError, services.deleteUser(QStringLiteral("NIKDO")));
         QCOMPARE(names(), (QStringList{QStringLiteral("JAN"), QStringLiteral("TOM")}));
@@ -427,8 +434,8 @@ private slots:
         QVERIFY(loginAs(QStringLiteral("SYSDBA")));
         FbServiceParams params;
         QVERIFY(m_main->dataModule().PripojitSecurityService(params));
-        FbServices(params).addUser({QStringLiteral("EVA")}, QStringLiteral("eva-heslo"));
-        FbServices(params).addUser({QStringLiteral("PETR")}, QStringLiteral("petr-heslo"));
+        FbServices(params).addUser(userNamed(QStringLiteral("EVA")), QStringLiteral("eva-heslo"));
+        FbServices(params).addUser(userNamed(QStringLiteral("PETR")), QStringLiteral("petr-heslo"));
 
         QAction* open = m_main->menuAction(QStringLiteral("actPrava"));
         QVERIFY(open->isEnabled());
