@@ -7,7 +7,7 @@
 #include "framework/forms/FormOpeners.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
-#include "masterdata/CompanyRules.h"
+#include "masterdata/CompanyPicker.h"
 #include "masterdata/MasterdataHost.h"
 
 #include <QCheckBox>
@@ -45,17 +45,9 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     addText(QStringLiteral("PRIJMENI"), QStringLiteral("Příjmení:"), 15);
     addText(QStringLiteral("JMENO"), QStringLiteral("Jméno:"), 10);
 
-    m_firma = new QLineEdit(Panel());
-    m_firma->setObjectName(QStringLiteral("edNAZEV_FIRMY"));
-    QWidget* firmaRow = withButton(m_firma, QStringLiteral("BtnFirma"), QStringLiteral("Vybrat firmu"));
-    auto* firmaCaption = new QLabel(QStringLiteral("Firma:"), Panel());
-    firmaCaption->setBuddy(m_firma);
-    m_firma->setAccessibleName(QStringLiteral("Firma:"));
-    formLayout()->addRow(firmaCaption, firmaRow);
-    binder()->bind(m_firma, QStringLiteral("NAZEV_FIRMY"));
-    connect(firmaRow->findChild<QPushButton*>(QStringLiteral("BtnFirma")), &QPushButton::clicked, this, &TdRidiciEditForm::vybratFirmu);
-    // A typed name is a search for the picker, not a company: the company is only what was picked.
-    connect(m_firma, &QLineEdit::textEdited, this, [this] { IBDataEdit()->setValue(kFirma, QVariant()); });
+    m_firma = new CompanyPicker(this, IBDataEdit(), kFirma, QStringLiteral("NAZEV_FIRMY"));
+    m_firma->addRow(formLayout(), QStringLiteral("Firma:"));
+    connect(m_firma, &CompanyPicker::companySet, this, &TdRidiciEditForm::companyChanged);
 
     m_stredisko = new QComboBox(Panel());
     m_stredisko->setObjectName(QStringLiteral("cbSTREDISKO"));
@@ -222,7 +214,7 @@ bool TdRidiciEditForm::PovinnePolozky()
     // The database needs both; saying so beats the server's message about a column.
     if (IBDataEdit()->value(kFirma).isNull()) {
         DialogService::instance().information(QStringLiteral("Firma musí být zadána."));
-        focusField(m_firma);
+        focusField(m_firma->box());
         return false;
     }
     if (IBDataEdit()->value(kStredisko).isNull()) {
@@ -237,46 +229,29 @@ bool TdRidiciEditForm::PovinnePolozky()
 
 void TdRidiciEditForm::setFirma(const QVariant& idFirmy)
 {
-    TMyIBDataSet* data = IBDataEdit();
-    FbDatabase* database = data->database();
-    if (!database || !data->isOpen())
-        return;
-    try {
-        if (!data->isEditing())
-            data->edit();
-        data->setValue(kFirma, idFirmy);
-        data->setValue(
-            QStringLiteral("NAZEV_FIRMY"),
-            database->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"), {{QStringLiteral("ID"), idFirmy}}));
-        const QVariant centre = data->value(kStredisko);
-        if (!centre.isNull()) {
-            const QVariant owner = database->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"),
-                                                         {{QStringLiteral("ID"), centre}});
-            if (owner.isNull() || owner.toLongLong() != idFirmy.toLongLong())
-                data->setValue(kStredisko, QVariant());
-        }
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít seznam firem."), e);
-    }
+    m_firma->setCompany(idFirmy);
 }
 
 void TdRidiciEditForm::vybratFirmu()
 {
-    ListSelection selection;
-    selection.target = this;
-    // The box shows the company picked last; only a name typed since is a search, matched as
-    // typed (quotes and wildcards included) through the picker's own condition.
-    if (IBDataEdit()->value(kFirma).isNull())
-        selection.condition = companyPickCondition(m_firma->text());
-    if (!openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
-        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+    m_firma->pick();
 }
 
-void TdRidiciEditForm::transferValue(const QVariant& value, int)
+void TdRidiciEditForm::companyChanged(const QVariant& idFirmy)
 {
-    setFirma(value.toLongLong());
-    Zmeneno = true;
-    focusField(m_firma);
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant centre = data->value(kStredisko);
+    if (centre.isNull())
+        return;
+    try {
+        const QVariant owner = data->database()->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"),
+                                                             {{QStringLiteral("ID"), centre}});
+        // A cost centre belongs to one company.
+        if (owner.isNull() || owner.toLongLong() != idFirmy.toLongLong())
+            data->setValue(kStredisko, QVariant());
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít seznam středisek."), e);
+    }
 }
 
 void TdRidiciEditForm::vybratTarif()

@@ -10,11 +10,15 @@ class QDateEdit;
 class QLineEdit;
 
 namespace kvoro {
+class CompanyPicker;
+}
+
+namespace kvoro {
 
 // The editor of one driver ("Řidiči"): the personal number drawn at the save unless typed, the
 // company picked by name, the cost centre and wage tariff, and the leaving date that takes the
 // driver out of every look-up at once.
-class TdRidiciEditForm : public TSabEdit, private TransferTarget
+class TdRidiciEditForm : public TSabEdit
 {
     Q_OBJECT
 public:
@@ -39,11 +43,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void transferValue(const QVariant& value, int mark) override;
+    // A cost centre of another company is cleared.
+    void companyChanged(const QVariant& idFirmy);
     QWidget* withButton(QWidget* control, const QString& name, const QString& hint);
     void openTariffs();
 
-    QLineEdit* m_firma;
+    CompanyPicker* m_firma;
     QComboBox* m_stredisko;
     QComboBox* m_tarif;
     QDateEdit* m_datOdchodu = nullptr;

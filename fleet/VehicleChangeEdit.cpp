@@ -9,6 +9,7 @@
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/Lookups.h"
 #include "masterdata/CompanyRules.h"
+#include "masterdata/CurrencyRate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,6 +46,7 @@ VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent)
     m_vozidla = lookup("IBDataVozidla");
     m_meny = lookup("IBDataMeny");
     m_dodavatele = lookup("IBDataDodavatele");
+    m_rate = new CurrencyRate(IBDataEdit(), {kMena, kDatum, kKurz, kKurzSkutecny}, this);
     // Retired or inactive suppliers are not offered, except the one the record names already.
     m_dodavatele->setSelectSql(QStringLiteral("Select ID, NAZEV_FIRMY from ALL_FIRMY where ((DODAVATEL = 'T') and (FLAGDEL <> 'T') and "
                                               "(coalesce(NEAKTIVNI, 'F') <> 'T')) or (ID = :ID) order by NAZEV_FIRMY"));
@@ -257,16 +259,7 @@ QVariant VehicleChangeEdit::focusedIdOf(const QString& listName) const
 
 QVariant VehicleChangeEdit::homeCurrency() const
 {
-    FbDatabase* database = IBDataEdit()->database();
-    if (!database || !database->isConnected())
-        return {};
-    try {
-        return database->selectValue(
-            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
-    } catch (const std::exception&) {
-        // Without a home currency the price is entered without a rate.
-        return {};
-    }
+    return m_rate->homeCurrency();
 }
 
 void VehicleChangeEdit::fillNewRecord()
@@ -319,21 +312,8 @@ void VehicleChangeEdit::proposeOdometer()
 
 void VehicleChangeEdit::proposeRate()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    const QVariant currency = data->hasField(kMena) ? data->value(kMena) : QVariant();
-    const QDate date = data->value(kDatum).toDate();
-    if (currency.isNull() || !date.isValid() || !data->database())
-        return;
-    Decimal entered;
-    Decimal unit;
-    int amount = 1;
-    if (!KurzyOfDatumMena(*data->database(), homeCurrency(), currency, entered, unit, amount, date))
-        return; // shown; the rate stays for the user to type
-    m_proposing = true;
-    data->setValue(kKurz, QVariant::fromValue(entered));
-    data->setValue(kKurzSkutecny, unit.toDouble());
-    m_proposing = false;
-    binder()->load();
+    // A rate the list lacks is shown; the rate stays for the user to type.
+    m_rate->takeRateOfDate();
 }
 
 std::optional<QString> VehicleChangeEdit::layoutOf(const QVariant& vehicleId) const
@@ -353,26 +333,7 @@ bool VehicleChangeEdit::PovinnePolozky()
 {
     if (!TSabEdit::PovinnePolozky())
         return false;
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isEditing())
-        data->edit();
-    // The actual rate is per one unit of the currency; the typed rate is per its quoted amount.
-    const QVariant currency = data->value(kMena);
-    const auto rate = toDecimal(data->value(kKurz));
-    QVariant actual;
-    if (!currency.isNull() && rate) {
-        try {
-            const qint64 units = std::max<qint64>(1, data->database()
-                                                         ->selectValue(QStringLiteral("Select MNOZSTVI_MENY from ALL_MENY where ID = :ID"),
-                                                                       {{QStringLiteral("ID"), currency}})
-                                                         .toLongLong());
-            actual = rate->toDouble() / double(units);
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze zjistit kurz měny"), e);
-            return false;
-        }
-    }
-    data->setValue(kKurzSkutecny, actual);
+    m_rate->updateUnitRate();
     return true;
 }
 

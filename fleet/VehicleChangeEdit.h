@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace kvoro {
 
+class CurrencyRate;
+
 // What a tyre change and a filling change of a vehicle share: the vehicle, the date and the
 // odometer proposed for them, the price in any currency with the rate of the day, the supplier
 // and the document numbers. A new record proposes the vehicle and the currency; the odometer is
@@ -76,6 +78,7 @@ private:
     TMyIBDataSet* m_meny;
     TMyIBDataSet* m_dodavatele;
     bool m_proposing = false;
+    CurrencyRate* m_rate;
 };
 
 } // namespace kvoro

@@ -10,6 +10,7 @@
 #include "framework/forms/FormOpeners.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/Lookups.h"
+#include "masterdata/CurrencyRate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,6 +102,7 @@ void VehicleRecordEdit::addAmount(const QString& amountField, const QString& amo
     addText(amountField, amountLabel);
     m_currencyField = QStringLiteral("ID_MENY");
     m_dateField = dateField;
+    m_rate = new CurrencyRate(IBDataEdit(), {m_currencyField, dateField, m_rateField, QStringLiteral("KURZ_SKUTECNY")}, this);
     TMyIBDataSet* currencies = addLookup(
         "IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where (FLAGDEL <> 'T') or (ID = :ID_MENY) order by CISLO_MENY"),
         QStringLiteral("Nelze otevřít seznam měn."));
@@ -183,15 +185,7 @@ void VehicleRecordEdit::reopenLookups()
 
 QVariant VehicleRecordEdit::homeCurrency() const
 {
-    FbDatabase* database = IBDataEdit()->database();
-    if (!database || !database->isConnected())
-        return {};
-    try {
-        return database->selectValue(
-            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
-    } catch (const std::exception&) {
-        return {};
-    }
+    return CurrencyRate::homeCurrencyOf(IBDataEdit()->database());
 }
 
 void VehicleRecordEdit::fillNewRecord()
@@ -216,31 +210,14 @@ void VehicleRecordEdit::fillNewRecord()
     }
     if (!vehicle.isNull() && data->hasField(kVozidlo))
         data->setValue(kVozidlo, vehicle);
-    if (!m_currencyField.isEmpty()) {
-        data->setValue(m_currencyField, homeCurrency());
-        data->setValue(m_rateField, 1);
-        data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
-    }
+    if (m_rate)
+        m_rate->setHomeCurrency();
 }
 
 void VehicleRecordEdit::proposeRate()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (m_currencyField.isEmpty() || !data->isOpen())
-        return;
-    const QVariant currency = data->value(m_currencyField);
-    const QDate date = data->value(m_dateField).toDate();
-    if (currency.isNull() || !date.isValid())
-        return;
-    Decimal entered;
-    Decimal rate;
-    int units = 1;
-    if (!KurzyOfDatumMena(*data->database(), homeCurrency(), currency, entered, rate, units, date))
-        return;
-    if (!data->isEditing())
-        data->edit();
-    data->setValue(m_rateField, entered.toString());
-    binder()->load();
+    if (m_rate)
+        m_rate->takeRateOfDate();
 }
 
 bool VehicleRecordEdit::PovinnePolozky()
@@ -253,24 +230,10 @@ bool VehicleRecordEdit::PovinnePolozky()
         focusField(m_vehicle);
         return false;
     }
-    if (!m_currencyField.isEmpty()) {
-        // The rate of one unit goes with the typed rate, so that every sum in home currency is the
-        // amount times one stored number.
-        const QVariant currency = data->value(m_currencyField);
-        const QDate date = data->value(m_dateField).toDate();
-        int units = 1;
-        if (!currency.isNull() && date.isValid() && currency != homeCurrency()) {
-            Decimal entered;
-            Decimal rate;
-            KurzyOfDatumMena(*data->database(), homeCurrency(), currency, entered, rate, units, date);
-        }
-        if (!data->isEditing())
-            data->edit();
-        const QVariant typed = data->value(m_rateField);
-        data->setValue(QStringLiteral("KURZ_SKUTECNY"),
-                       typed.isNull() ? QVariant()
-                                      : QVariant(actualRate(toDecimal(typed).value_or(Decimal()).toString().toDouble(), units)));
-    }
+    // The rate of one unit goes with the typed rate, so that every sum in home currency is the
+    // amount times one stored number.
+    if (m_rate)
+        m_rate->updateUnitRate();
     return true;
 }
 

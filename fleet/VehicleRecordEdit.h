@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace kvoro {
 
+class CurrencyRate;
+
 // The part the editors of a vehicle's records share (inspections, servicing, accidents): the
 // vehicle chosen from the active vehicles or through the vehicle list, dates with the quick date
 // keys, combos over look-ups that keep the record's own value, and the amount in a currency whose
@@ -56,6 +58,7 @@ protected:
     QString m_currencyField;
     QString m_rateField = QStringLiteral("KURZ_ZADAVANY");
     QString m_dateField;
+    CurrencyRate* m_rate = nullptr;
 
 private:
     struct Lookup

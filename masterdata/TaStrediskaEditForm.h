@@ -6,10 +6,14 @@
 class QLineEdit;
 
 namespace kvoro {
+class CompanyPicker;
+}
+
+namespace kvoro {
 
 // The editor of one cost centre ("Střediska"). A new cost centre belongs to the current firm and
 // is numbered after the firm's highest cost-centre number; the firm is picked from the companies.
-class TaStrediskaEditForm : public TSabEdit, private TransferTarget
+class TaStrediskaEditForm : public TSabEdit
 {
     Q_OBJECT
 public:
@@ -28,9 +32,10 @@ protected:
     void afterSave() override;
 
 private:
-    void transferValue(const QVariant& value, int mark) override;
+    // A new cost centre is numbered after the firm's.
+    void companyChanged(const QVariant& idFirmy);
 
-    QLineEdit* m_firma;
+    CompanyPicker* m_firma;
 };
 
 } // namespace kvoro

@@ -45,9 +45,13 @@ FieldBinder::FieldBinder(TMyIBDataSet* dataset, QObject* parent) : QObject(paren
 
 void FieldBinder::onFieldChanged(int row, int field)
 {
-    if (m_writing || m_loading || !m_dataset || row != m_dataset->recNo())
+    if (m_loading || !m_dataset || row != m_dataset->recNo())
         return;
     const QString name = m_dataset->field(field).name;
+    // The control being written shows the value already; a field that its change changed in
+    // turn (a sum, a rate) is shown now, or its box would hand the old text back at the save.
+    if (name.compare(m_writingField, Qt::CaseInsensitive) == 0)
+        return;
     bool bound = false;
     m_loading = true;
     for (Binding& b : m_bindings) {
@@ -111,7 +115,8 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
             return;
         m_dataset->edit();
     }
-    m_writing = true;
+    const QString outer = m_writingField;
+    m_writingField = binding.field;
     try {
         // The field's rule answers at once, so the user learns of a refused value while typing.
         if (const DataField* f = m_dataset->findField(binding.field))
@@ -120,16 +125,16 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
     } catch (const FbError& e) {
         // The field refused the value: the control keeps what the user typed and validate()
         // names the reason before anything is saved.
-        m_writing = false;
+        m_writingField = outer;
         binding.invalid = true;
         binding.reason = e.text();
         emit changed(binding.field);
         return;
     } catch (...) {
-        m_writing = false;
+        m_writingField = outer;
         throw;
     }
-    m_writing = false;
+    m_writingField = outer;
     binding.invalid = false;
     binding.reason.clear();
     emit changed(binding.field);

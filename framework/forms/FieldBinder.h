@@ -93,7 +93,7 @@ private:
     QPointer<TMyIBDataSet> m_dataset;
     std::vector<Binding> m_bindings;
     bool m_loading = false;
-    bool m_writing = false; // the change comes from a control: it shows already
+    QString m_writingField; // the field a control is writing: that control shows it already
     bool m_detached = false;
 };
 
