@@ -205,7 +205,8 @@ private slots:
         // The plates are carried from whatever the old vehicles were; the new vehicle register,
         // whose required columns these stand-ins lack, is left out of this case.
         for (const char* drop :
-             {"drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI", "drop table DOP_VYMENY_NAPLNI",
+             {"drop procedure DOP_KONTROLA_ALL", "drop procedure DOP_SEL_HLASENI_TERMINU",
+              "drop view DOP_SEL_VYMENY_PNEU", "drop view DOP_SEL_VYMENY_NAPLNI", "drop table DOP_VYMENY_NAPLNI",
               "drop procedure DOP_SEL_VOZIDLA", "drop procedure DOP_ZJISTENI_TACHOMETRU", "drop view DOP_SEL_STK", "drop view DOP_SEL_GO",
               "drop view DOP_SEL_EMISE", "drop view DOP_SEL_NEHODY", "drop view DOP_SEL_NASTAVENI_TACHOMETRU", "drop table DOP_STK",
               "drop table DOP_GO", "drop table DOP_EMISE", "drop table DOP_SERVIS_VOZIDEL", "drop table DOP_NEHODY",
