@@ -520,6 +520,9 @@ void TaMainForm::onConnected()
     BusyCursor busy;
     updateActions();
     updateLabels();
+    // The deadline check of the fleet module, which shows its reminders when any are due.
+    if (FormRegistry::has(QStringLiteral("ZjistitHlaseniTerminu")))
+        FormRegistry::open(QStringLiteral("ZjistitHlaseniTerminu"));
 }
 
 void TaMainForm::onDisconnected()

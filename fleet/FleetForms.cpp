@@ -1,13 +1,16 @@
 #include "fleet/FleetForms.h"
 
+#include "fleet/DeadlineReminders.h"
 #include "fleet/TdDruhyNaplniEditForm.h"
 #include "fleet/TdDruhyNaplniForm.h"
 #include "fleet/TdDruhyVozidelEditForm.h"
 #include "fleet/TdDruhyVozidelForm.h"
 #include "fleet/TdEmiseForm.h"
 #include "fleet/TdGOForm.h"
+#include "fleet/TdHlaseniTerminuForm.h"
 #include "fleet/TdMzdoveTarifyForm.h"
 #include "fleet/TdNastaveniTachometruForm.h"
+#include "fleet/TdNastaveniTerminuForm.h"
 #include "fleet/TdNehodyEditForm.h"
 #include "fleet/TdNehodyForm.h"
 #include "fleet/TdPalivaEditForm.h"
@@ -70,6 +73,18 @@ void registerFleetForms()
     registerListForm<TdServisUkonyForm>(QStringLiteral("TdServisUkonyForm"));
     registerListForm<TdNehodyForm>(QStringLiteral("TdNehodyForm"));
     registerEditForm<TdNehodyEditForm>(QStringLiteral("TdNehodyEditForm"));
+    // The menu's "Aktuální" and "Aktuální včetně odložených" ("true" as argument) check first.
+    FormRegistry::registerOpener(QStringLiteral("TdHlaseniTerminuForm"), [](const FormRequest& request) -> QObject* {
+        return openReminderList(request.argument.toString() == QLatin1String("true"));
+    });
+    // Run by the main window after every connection.
+    FormRegistry::registerOpener(QStringLiteral("ZjistitHlaseniTerminu"),
+                                 [](const FormRequest&) -> QObject* { return ZjistitHlaseniTerminu(); });
+    FormRegistry::registerOpener(QStringLiteral("TdNastaveniTerminuForm"), [](const FormRequest&) -> QObject* {
+        auto* settings = new TdNastaveniTerminuForm;
+        settings->show();
+        return settings;
+    });
 }
 
 } // namespace kvoro

@@ -1,11 +1,22 @@
 #include "app/AppForms.h"
 #include "fleet/DeadlineCheck.h"
+#include "fleet/TdHlaseniTerminuForm.h"
+#include "fleet/TdNastaveniTerminuForm.h"
+#include "fleet/TdZdravotniProhlidkyForm.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/FbError.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/GridHost.h"
+#include "framework/grid/DataGrid.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <thread>
 
@@ -19,6 +30,7 @@ class TstReminders : public QObject
 
 private:
     std::unique_ptr<test::MainWindowSession> m_session;
+    test::TestDialogs* m_dialogs = nullptr;
 
     FbDatabase& db() { return m_session->database(); }
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
@@ -95,6 +107,29 @@ private:
         return lines;
     }
 
+    void settle() { test::MainWindowSession::settle(); }
+
+    static QList<TdHlaseniTerminuForm*> reminderWindows()
+    {
+        QList<TdHlaseniTerminuForm*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* list = qobject_cast<TdHlaseniTerminuForm*>(w); list && list->isVisible())
+                windows.append(list);
+        }
+        return windows;
+    }
+
+    // The row of a list whose `field` holds `value`; -1 when none does.
+    static int rowWhere(TSabCiselnik* list, const QString& field, const QString& value)
+    {
+        TMyIBDataSet* data = list->IBData();
+        for (int row = 0; row < data->recordCount(); ++row) {
+            if (data->valueAt(row, data->fieldIndex(field)).toString().trimmed() == value)
+                return row;
+        }
+        return -1;
+    }
+
     QString reminder(const QString& relation, qint64 id) { return relation + QLatin1Char('/') + QString::number(id); }
 
 private slots:
@@ -104,6 +139,7 @@ private slots:
     {
         m_session = std::make_unique<test::MainWindowSession>();
         QVERIFY(m_session->isConnected());
+        m_dialogs = m_session->dialogs();
     }
 
     void cleanup() { m_session.reset(); }
@@ -450,6 +486,144 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_HLASENI_TERMINU where TEXT = 'x'")).toInt(), 0);
         first.disconnect();
         second.disconnect();
+    }
+
+    // --- the windows -------------------------------------------------------------------------------
+
+    // Nothing due: no window after the login, and "Aktuální" still opens the empty list.
+    void nothingDueOpensNothing()
+    {
+        QVERIFY(reminderWindows().isEmpty());
+        auto* list = m_session->openFromMenu<TdHlaseniTerminuForm>(QStringLiteral("actTerminyAktualni"));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Hlášení termínů"));
+        QVERIFY(list->IBData()->isOpen());
+        QCOMPARE(list->IBData()->recordCount(), 0);
+    }
+
+    // A database with due events shows the list after the login. "Odložit na kdy" stored from
+    // the list postpones exactly that reminder (here one of two tyre positions of one change):
+    // "Aktuální" no longer shows it, "Aktuální včetně odložených" does.
+    void postponingFromTheList()
+    {
+        QTemporaryDir dir;
+        const QString path = test::freshDatabase(dir.path());
+        {
+            FbDatabase prepared;
+            prepared.connect(test::embeddedParams(path));
+            prepared.executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, SPZ, STAV_TACHOMETRU) values "
+                                                     "(1, 1, '3P1', 141000)"));
+            prepared.executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY, STAV_TACHOMETRU, "
+                                                     "ZIVOTNOST_PREDPOKLADANA) values ((select max(ID) from DOP_VOZIDLA), current_date - "
+                                                     "100, 20000, 120000)"));
+            for (const char* position : {"L1", "P1"})
+                prepared.executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU_DET (ID_VYMENY_PNEU, NAZEV_PNEU) values ((select "
+                                                         "max(ID) from DOP_VYMENY_PNEU), '%1')")
+                                              .arg(QString::fromLatin1(position)));
+            prepared.executeImmediate(QStringLiteral("insert into DOP_STK (ID_VOZIDLA, DATUM, PLATNOST_DO) values ((select max(ID) from "
+                                                     "DOP_VOZIDLA), current_date - 365, current_date)"));
+            prepared.disconnect();
+        }
+        LoginValues login;
+        login.databasePath = path;
+        m_session.reset();
+        m_session = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Recorded, login);
+        m_dialogs = m_session->dialogs();
+        QVERIFY(m_session->isConnected());
+        QCOMPARE(reminderWindows().size(), 1);
+        TdHlaseniTerminuForm* list = reminderWindows().constFirst();
+        QCOMPARE(list->IBData()->recordCount(), 3);
+
+        // 121 000 km driven of 120 000 is overdue; an inspection valid to today is due soon.
+        const int tyreL1 = rowWhere(list, QStringLiteral("NAZEV_PNEU"), QStringLiteral("L1"));
+        QCOMPARE(list->rowStatus(tyreL1), ReminderStatus::Overdue);
+        QCOMPARE(list->rowStatus(rowWhere(list, QStringLiteral("TABULKA_UDALOSTI"), QStringLiteral("DOP_STK"))), ReminderStatus::DueSoon);
+
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        setGridCurrentRow(list->Grid(), tyreL1);
+        list->IBData()->setRecNo(tyreL1);
+        list->IBData()->edit();
+        list->IBData()->setValue(QStringLiteral("DATUM_ODLOZENI_HLASENI"), tomorrow);
+        QVERIFY(list->ulozitZaznam());
+        settle();
+        QCOMPARE(stored(QStringLiteral("select NAZEV_PNEU from DOP_HLASENI_TERMINU where DATUM_ODLOZENI_HLASENI is not null")).toString(),
+                 QStringLiteral("L1"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_HLASENI_TERMINU where DATUM_ODLOZENI_HLASENI is not null")).toInt(), 1);
+        // The row shown stays the one postponed.
+        QCOMPARE(list->IBData()->valueAt(tyreL1, list->IBData()->fieldIndex(QStringLiteral("NAZEV_PNEU"))).toString().trimmed(),
+                 QStringLiteral("L1"));
+
+        auto* current = m_session->openFromMenu<TdHlaseniTerminuForm>(QStringLiteral("actTerminyAktualni"));
+        QVERIFY(current);
+        QCOMPARE(current->IBData()->recordCount(), 2);
+        QCOMPARE(rowWhere(current, QStringLiteral("NAZEV_PNEU"), QStringLiteral("L1")), -1);
+        QVERIFY(rowWhere(current, QStringLiteral("NAZEV_PNEU"), QStringLiteral("P1")) >= 0);
+        auto* all = m_session->openFromMenu<TdHlaseniTerminuForm>(QStringLiteral("actTerminyVse"));
+        QVERIFY(all);
+        QCOMPARE(all->windowTitle(), QStringLiteral("Hlášení termínů (včetně odložených)"));
+        QCOMPARE(all->IBData()->recordCount(), 3);
+    }
+
+    // A double click on a medical check's reminder opens "Zdravotní prohlídky" of that driver
+    // only, on the watched check.
+    void doubleClickOpensTheRecord()
+    {
+        const qint64 driver = addDriver(QStringLiteral("Dvořák"));
+        addDated(QStringLiteral("DOP_ZDR_PROHLIDKY"), QStringLiteral("ID_RIDICI"), driver, 400, -800);
+        const qint64 watched = addDated(QStringLiteral("DOP_ZDR_PROHLIDKY"), QStringLiteral("ID_RIDICI"), driver, 5, -700);
+        addDated(QStringLiteral("DOP_ZDR_PROHLIDKY"), QStringLiteral("ID_RIDICI"), addDriver(QStringLiteral("Jiný")), 400);
+        auto* list = m_session->openFromMenu<TdHlaseniTerminuForm>(QStringLiteral("actTerminyAktualni"));
+        QVERIFY(list);
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QTreeView* view = dataGrid(list->Grid())->view();
+        const QModelIndex cell = view->model()->index(0, 0);
+        view->scrollTo(cell);
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        TdZdravotniProhlidkyForm* checks = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TdZdravotniProhlidkyForm*>(w); form && form->isVisible())
+                checks = form;
+        }
+        QVERIFY(checks);
+        QCOMPARE(checks->windowTitle(), QStringLiteral("Zdravotní prohlídky - Dvořák Jan"));
+        QCOMPARE(checks->IBData()->recordCount(), 2);
+        const int row = gridCurrentRow(checks->Grid());
+        QCOMPARE(checks->IBData()->valueAt(row, checks->IBData()->fieldIndex(QStringLiteral("ID"))).toLongLong(), watched);
+    }
+
+    // The settings window stores the user's thresholds and switches: "nehlásit vůbec." stores 'F'
+    // and the kind is no longer announced; a threshold left empty is refused and nothing stored.
+    void settingsWindow()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("4S1"));
+        addDated(QStringLiteral("DOP_STK"), QStringLiteral("ID_VOZIDLA"), vehicle, 10);
+        const qint64 emise = addDated(QStringLiteral("DOP_EMISE"), QStringLiteral("ID_VOZIDLA"), vehicle, 10);
+        auto* settings = m_session->openFromMenu<TdNastaveniTerminuForm>(QStringLiteral("actTerminyNastaveni"));
+        QVERIFY(settings);
+        auto* stkDays = settings->findChild<QLineEdit*>(QStringLiteral("edHLASENI_STK_PREDEM"));
+        QVERIFY(stkDays);
+        QCOMPARE(stkDays->text(), QStringLiteral("30"));
+
+        auto* emiseDays = settings->findChild<QLineEdit*>(QStringLiteral("edHLASENI_EMISE_PREDEM"));
+        emiseDays->clear();
+        QVERIFY(!settings->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Počet dní musí být zadán")));
+        QVERIFY(emiseDays->hasFocus() || !settings->isActiveWindow());
+
+        test::typeText(emiseDays, QStringLiteral("12"));
+        settings->findChild<QCheckBox*>(QStringLiteral("cbHLASIT_STK"))->setChecked(true);
+        QVERIFY(!stkDays->isEnabled());
+        QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("BtnZapsat")), Qt::LeftButton);
+        settle();
+        QCOMPARE(stored(QStringLiteral("select HLASIT_STK || '|' || HLASENI_EMISE_PREDEM || '|' || HLASIT_EMISE from DOP_PARAMETRY "
+                                       "where UZIVATEL = CURRENT_USER"))
+                     .toString(),
+                 QStringLiteral("F|12|T"));
+        check();
+        QCOMPARE(reminders(), QStringList{reminder(QStringLiteral("DOP_EMISE"), emise)});
     }
 };
 
