@@ -8,6 +8,7 @@
 #include "forwarding/ForwardingForms.h"
 #include "framework/filter/TSabFiltr.h"
 #include "framework/report/TSabPrint.h"
+#include "invoicing/InvoicingForms.h"
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
@@ -25,6 +26,7 @@ void registerApplicationForms()
     registerMasterdataForms(mainFormHost());
     registerFleetForms();
     registerForwardingForms();
+    registerInvoicingForms();
     registerRightsForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {

@@ -33,6 +33,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("M:Číselníky"), QStringLiteral("Měny"), QStringLiteral("actMeny"), QStringLiteral("TaMenyForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Číselníky"), QStringLiteral("Sazby DPH"), QStringLiteral("actSazbyDPH"), QStringLiteral("TaSazbyDPHFrm"), 0, E::Data, QString()},
         {QStringLiteral("M:Číselníky"), QStringLiteral("Typy položek faktury"), QStringLiteral("actTypyPolozekFV"), QStringLiteral("TaTypyPolozekFVFrm"), 0, E::Data, QString()},
+        {QStringLiteral("M:Číselníky"), QStringLiteral("Doplňující texty faktur vydaných"), QStringLiteral("actDoplTextyFV"), QStringLiteral("TaFaktVydaneDoplTextyForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Číselníky/Dorudur"), QStringLiteral("Druhy vozidel"), QStringLiteral("actDDruhyVozidel"), QStringLiteral("TdDruhyVozidelForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Číselníky/Dorudur"), QStringLiteral("Druhy nákladů"), QStringLiteral("actDDruhyNakladu"), QStringLiteral("TdDruhyNakladuForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Číselníky/Dorudur"), QStringLiteral("Druhy paliv"), QStringLiteral("actDPaliva"), QStringLiteral("TdPalivaForm"), 0, E::Data, QString()},

@@ -1,0 +1,1542 @@
+#include "invoicing/TaFakturyVydaneEditForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbError.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
+#include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentNumbering.h"
+#include "framework/routines/Lookups.h"
+#include "framework/settings/IniFile.h"
+#include "masterdata/CompanyRules.h"
+#include "masterdata/MasterdataHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace kvoro {
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+const QString kIdRady = QStringLiteral("ID_RADY");
+const QString kCislo = QStringLiteral("CISLO_DOKLADU");
+const QString kDoklad = QStringLiteral("DOKLAD");
+const QString kVarSymbol = QStringLiteral("VAR_SYMBOL");
+const QString kIdFaktury = QStringLiteral("ID_FAKTURY_VYDANE");
+const QString kCisloRadku = QStringLiteral("CISLO_RADKU");
+const QString kPopis = QStringLiteral("POPIS");
+const QString kCenaZaklad = QStringLiteral("CENA_ZAKLAD");
+const QString kDphProcenta = QStringLiteral("DPH_PROCENTA");
+const QString kDphCastka = QStringLiteral("DPH_CASTKA");
+const QString kCenaSDph = QStringLiteral("CENA_S_DPH");
+const QString kMnozstvi = QStringLiteral("MNOZSTVI");
+const QString kTyp = QStringLiteral("ID_TYPY_POLOZEK_FV");
+const QString kStredisko = QStringLiteral("ID_STREDISKA");
+const QString kUniqueNumber = QStringLiteral("UNQ_FAKT_VYDANE_CISLO");
+const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
+
+// The settings of this editor in the program's local settings file.
+const QString kSectionMena = QStringLiteral("Fakt_Vydane");
+const QString kSectionRada = QStringLiteral("FAKTURY_VYDANE");
+const QString kSectionZaokrouhlovani = QStringLiteral("faktury_vydane");
+
+IniFile* localSettings()
+{
+    FormHost* host = FormHost::instance();
+    return host ? host->globalIni() : nullptr;
+}
+
+// Plain text of a percentage for the drop-down: "21", "12.5".
+QString percentText(const Decimal& value)
+{
+    QString text = value.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+Decimal decimalOf(const QVariant& value)
+{
+    return toDecimal(value).value_or(Decimal());
+}
+
+QVariant decimalValue(const Decimal& value)
+{
+    return value.toString();
+}
+
+} // namespace
+
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(parent)
+{
+    setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
+    setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
+    setRelation(QStringLiteral("FAKT_VYDANE"));
+    GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_ID");
+    // The header waits in the cache with its items, so that a refused save can be sent again.
+    IBDataEdit()->setCachedUpdates(true);
+
+    m_polozky = new TMyIBDataSet(IBDataEdit()->database(), this);
+    m_polozky->setObjectName(QStringLiteral("IBDataPolozky"));
+    m_polozky->setSelectSql(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE=:ID_FV order by CISLO_RADKU"));
+    m_polozky->setCachedUpdates(true);
+    m_polozky->shareTransaction(IBDataEdit());
+
+    // The invoice's own series, currency, state and cost centre stay offered even when retired.
+    m_rady = addLookup("IBDataRady", QStringLiteral("Select * from FAKT_VYDANE_RADY where AKTIVNI = 'T' or ID = :ID_RADY order by POPIS"));
+    m_meny = addLookup("IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY, MNOZSTVI_MENY, TUZEMSKA_MENA from ALL_MENY "
+                                                    "where FLAGDEL<>'T' or ID=:ID_MENY order by ZKRATKA_MENY"));
+    m_staty = addLookup("IBDataStaty", QStringLiteral("Select ID, NAZEV_STATU from ALL_STATY where FLAGDEL<>'T' or ID = :ADRESA_ID_STATY "
+                                                      "or ID = :FAK_ADRESA_ID_STATY order by NAZEV_STATU"));
+    m_strediska = addLookup("IBDataStrediska", QStringLiteral("select id, cislo_strediska from dop_strediska "
+                                                              "where id_firmy = :aktualni_firma or id=:id_nakl_stredisko"));
+    m_typy = addLookup("IBDataTypyPolozek", QStringLiteral("Select ID, DRUH_POHYBU || ' - ' || POPIS as NAZEV, SAZBA_DPH, "
+                                                           "POPIS_POLOZKY_FAKTURY, CENA_ZAKLAD, MNOZSTVI from ALL_TYPY_POLOZEK_FV "
+                                                           "order by DRUH_POHYBU"));
+    m_polStrediska = addLookup("IBDataPolStrediska", QStringLiteral("select s.id, s.cislo_strediska || ' - ' || s.nazev_strediska "
+                                                                    "as stredisko from dop_strediska s where s.id_firmy = :id_firmy"));
+    m_uzivatele =
+        addLookup("IBDataUzivatele",
+                  QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T' or PRIHLASOVACI_JMENO = :ZADAL"));
+
+    auto* pages = new QWidget(Panel());
+    auto* layout = new QVBoxLayout(pages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget(pages);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    layout->addWidget(m_pages);
+    formLayout()->addRow(pages);
+    buildHeader();
+    buildItems();
+    buildTotals();
+
+    connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (Otevirani || m_reacting || m_bulk)
+            return;
+        headerChanged(IBDataEdit()->field(field).name);
+    });
+    connect(m_polozky, &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (Otevirani || m_bulk || m_itemRule || m_inTotals)
+            return;
+        itemChanged(m_polozky->field(field).name);
+    });
+    // The totals follow every item posted or deleted.
+    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { prepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { prepocitatSoucty(); });
+    resize(980, 760);
+}
+
+TaFakturyVydaneEditForm::~TaFakturyVydaneEditForm() = default;
+
+TMyIBDataSet* TaFakturyVydaneEditForm::addLookup(const char* name, const QString& select)
+{
+    auto* lookup = new TMyIBDataSet(IBDataEdit()->database(), this);
+    lookup->setObjectName(QString::fromLatin1(name));
+    lookup->setSelectSql(select);
+    return lookup;
+}
+
+QLineEdit* TaFakturyVydaneEditForm::addField(QWidget* page, const QString& field, const QString& label, int maxLength)
+{
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    auto* caption = new QLabel(label, page);
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    return edit;
+}
+
+QDateEdit* TaFakturyVydaneEditForm::addDateField(QWidget* page, const QString& field, const QString& label)
+{
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    auto* edit = new QDateEdit(page);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    auto* caption = new QLabel(label, page);
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    return edit;
+}
+
+QComboBox* TaFakturyVydaneEditForm::addLookupField(QWidget* page, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                                   const QString& display)
+{
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    auto* box = new QComboBox(page);
+    box->setObjectName(QStringLiteral("cb") + field);
+    auto* caption = new QLabel(label, page);
+    caption->setBuddy(box);
+    box->setAccessibleName(label);
+    form->addRow(caption, box);
+    binder()->bind(box, field, lookup, display == QLatin1String("PRIHLASOVACI_JMENO") ? display : kId, display);
+    return box;
+}
+
+QPushButton* TaFakturyVydaneEditForm::addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint)
+{
+    // The control's row gets the button beside it.
+    auto* form = qobject_cast<QFormLayout*>(control->parentWidget()->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(control, &row, &role);
+    auto* holder = new QWidget(control->parentWidget());
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    form->removeWidget(control);
+    control->setParent(holder);
+    line->addWidget(control, 1);
+    auto* button = new QPushButton(text, holder);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoDefault(false);
+    line->addWidget(button);
+    form->setWidget(row, QFormLayout::FieldRole, holder);
+    control->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(button));
+    return button;
+}
+
+void TaFakturyVydaneEditForm::buildHeader()
+{
+    const auto page = [this](const char* name, const QString& caption) {
+        auto* widget = new QWidget(m_pages);
+        widget->setObjectName(QString::fromLatin1(name));
+        auto* grid = new QGridLayout(widget);
+        auto* left = new QWidget(widget);
+        new QFormLayout(left);
+        auto* right = new QWidget(widget);
+        new QFormLayout(right);
+        grid->addWidget(left, 0, 0);
+        grid->addWidget(right, 0, 1);
+        m_pages->addTab(widget, caption);
+        return std::pair{left, right};
+    };
+
+    // --- Faktura ---------------------------------------------------------------------------------
+    auto [doc, dates] = page("TabFaktura", QStringLiteral("Faktura"));
+    m_rada = addLookupField(doc, kIdRady, QStringLiteral("Řada:"), m_rady, QStringLiteral("POPIS"));
+    connect(addButtonTo(m_rada, QStringLiteral("BtnRada"), QStringLiteral("..."), QStringLiteral("Číselné řady faktur vydaných")),
+            &QPushButton::clicked, this, [this] {
+                ListSelection selection;
+                selection.dataset = IBDataEdit();
+                selection.field = kIdRady;
+                selection.condition = QStringLiteral("AKTIVNI='T'");
+                if (!openListForSelection(QStringLiteral("TaFVRadyForm"), selection, handle()))
+                    Chyba(QStringLiteral("Nelze otevřít řady faktur vydaných."));
+            });
+    m_cislo = addField(doc, kCislo, QStringLiteral("Číslo:"), 18);
+    m_cislo->setAlignment(Qt::AlignRight);
+    // A digit typed makes the number the user's own; Enter goes on to the next box.
+    connect(m_cislo, &QLineEdit::textEdited, this, [this] { m_numberUserGiven = true; });
+    connect(m_cislo, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(addButtonTo(m_cislo, QStringLiteral("BtnNastavitPocitadlo"), QStringLiteral("Nastavit počítadlo"),
+                        QStringLiteral("Nastavit počítadlo pořadových čísel na zobrazené číslo")),
+            &QPushButton::clicked, this, [this] {
+                bool ok = false;
+                const qint64 value = m_cislo->text().trimmed().toLongLong(&ok);
+                if (!ok || !m_number || !m_number->setGenerator(seriesGeneratorName()))
+                    return;
+                m_number->setCounter(value);
+            });
+    addField(doc, kDoklad, QStringLiteral("Doklad číslo:"), 30);
+    addField(doc, kVarSymbol, QStringLiteral("Var.symbol:"), 20);
+    addField(doc, QStringLiteral("SPEC_SYMBOL"), QStringLiteral("Spec.symbol:"), 20);
+    addField(doc, QStringLiteral("KONST_SYMBOL"), QStringLiteral("K. symbol:"), 10);
+    addField(doc, QStringLiteral("EXTERNI_CISLO"), QStringLiteral("Ext. číslo:"), 20);
+    addField(doc, QStringLiteral("ANOTACE"), QStringLiteral("Anotace:"), 80);
+    addDateField(dates, QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("Vystaveno:"));
+    addDateField(dates, QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("DUZP:"));
+    addDateField(dates, QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("Splatno:"));
+    m_mena = addLookupField(dates, QStringLiteral("ID_MENY"), QStringLiteral("Měna:"), m_meny, QStringLiteral("ZKRATKA_MENY"));
+    connect(addButtonTo(m_mena, QStringLiteral("BtnNastavitMenu"), QStringLiteral("Nastavit defaultní měnu"),
+                        QStringLiteral("Nastavit defaultní měnu")),
+            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::nastavitDefaultniMenu);
+    m_kurz = addField(dates, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz:"), 20);
+    m_kurz->setAlignment(Qt::AlignRight);
+    addLookupField(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
+                   QStringLiteral("CISLO_STREDISKA"));
+    addLookupField(dates, QStringLiteral("ZADAL"), QStringLiteral("Zadal:"), m_uzivatele, QStringLiteral("PRIHLASOVACI_JMENO"));
+    auto* flags = qobject_cast<QFormLayout*>(dates->layout());
+    for (const auto& [field, caption] : {std::pair{"DOBROPIS", "Dobropis"}, std::pair{"STORNO", "Storno"}}) {
+        auto* box = new QCheckBox(QString::fromUtf8(caption), dates);
+        box->setObjectName(QStringLiteral("cb") + QString::fromLatin1(field));
+        box->setAccessibleName(box->text());
+        flags->addRow(QString(), box);
+        binder()->bind(box, QString::fromLatin1(field));
+    }
+
+    // --- Odběratel -------------------------------------------------------------------------------
+    auto [customer, invoicing] = page("TabOdberatel", QStringLiteral("Odběratel"));
+    m_odberatel = addField(customer, QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel:"), 80);
+    connect(addButtonTo(m_odberatel, QStringLiteral("BtnOdberatel"), QStringLiteral("..."), QStringLiteral("Vybrat odběratele")),
+            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::vybratOdberatele);
+    const struct
+    {
+        const char* field;
+        const char* label;
+        int size;
+    } address[] = {
+        {"ADRESA_ULICE", "Ulice:", 40}, {"ADRESA_ULICE2", "Ulice 2:", 40}, {"ADRESA_PSC", "PSČ:", 8}, {"ADRESA_MESTO", "Město:", 40}};
+    auto* invoicingCaption = new QLabel(QStringLiteral("Fakturační adresa"), invoicing);
+    qobject_cast<QFormLayout*>(invoicing->layout())->addRow(invoicingCaption);
+    for (const auto& a : address) {
+        const QString field = QString::fromLatin1(a.field);
+        QLineEdit* trade = addField(customer, field, QString::fromUtf8(a.label), a.size);
+        const QString invoicingField = QStringLiteral("FAK_") + field;
+        addField(invoicing, invoicingField, QString::fromUtf8(a.label), a.size)
+            ->setAccessibleName(QStringLiteral("Fakturační ") + QString::fromUtf8(a.label).toLower());
+        connect(trade, &QLineEdit::editingFinished, this, [this, field, invoicingField] { mirrorAddress(field, invoicingField); });
+    }
+    addLookupField(customer, QStringLiteral("ADRESA_ID_STATY"), QStringLiteral("Stát:"), m_staty, QStringLiteral("NAZEV_STATU"));
+    addLookupField(invoicing, QStringLiteral("FAK_ADRESA_ID_STATY"), QStringLiteral("Stát:"), m_staty, QStringLiteral("NAZEV_STATU"))
+        ->setAccessibleName(QStringLiteral("Fakturační stát"));
+    addField(customer, QStringLiteral("ICO"), QStringLiteral("IČO:"), 20);
+    addField(customer, QStringLiteral("DIC"), QStringLiteral("DIČ:"), 20);
+
+    // --- Dodavatel -------------------------------------------------------------------------------
+    auto [supplier, bank] = page("TabDodavatel", QStringLiteral("Dodavatel"));
+    QLineEdit* supplierName = addField(supplier, QStringLiteral("DODAVATEL_NAZEV_FIRMY"), QStringLiteral("Dodavatel:"), 80);
+    connect(addButtonTo(supplierName, QStringLiteral("BtnDodavatel"), QStringLiteral("..."), QStringLiteral("Vybrat dodavatele")),
+            &QPushButton::clicked, this, [this] {
+                ListSelection selection;
+                selection.target = this;
+                if (TSabCiselnik* list = openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
+                    list->ZnackaPrenosu = PrenosDodavatel;
+                else
+                    Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+            });
+    addField(supplier, QStringLiteral("DODAVATEL_ULICE"), QStringLiteral("Ulice:"), 40)
+        ->setAccessibleName(QStringLiteral("Ulice dodavatele"));
+    addField(supplier, QStringLiteral("DODAVATEL_PSC"), QStringLiteral("PSČ:"), 8)->setAccessibleName(QStringLiteral("PSČ dodavatele"));
+    addField(supplier, QStringLiteral("DODAVATEL_MESTO"), QStringLiteral("Město:"), 40)
+        ->setAccessibleName(QStringLiteral("Město dodavatele"));
+    addField(supplier, QStringLiteral("DODAVATEL_ICO"), QStringLiteral("IČO:"), 20)->setAccessibleName(QStringLiteral("IČO dodavatele"));
+    addField(supplier, QStringLiteral("DODAVATEL_DIC"), QStringLiteral("DIČ:"), 20)->setAccessibleName(QStringLiteral("DIČ dodavatele"));
+    addField(bank, QStringLiteral("CISLO_UCTU"), QStringLiteral("Č.účtu/banka:"), 60);
+    addField(bank, QStringLiteral("KOD_BANKY"), QStringLiteral("Kód banky:"), 6);
+    addField(bank, QStringLiteral("NAZEV_BANKY"), QStringLiteral("Banka:"), 40);
+    addField(bank, QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka k faktuře"), 80);
+    QLineEdit* text = addField(bank, QStringLiteral("DOPLNUJICI_TEXT"), QStringLiteral("Doplňující text"), 256);
+    connect(addButtonTo(text, QStringLiteral("BtnDoplnujiciText"), QStringLiteral("..."), QStringLiteral("Doplňující text")),
+            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::vybratDoplnujiciText);
+}
+
+void TaFakturyVydaneEditForm::buildItems()
+{
+    m_gridPolozky = new TSabDetailGrid(m_polozky, Panel());
+    m_gridPolozky->setObjectName(QStringLiteral("GridPolozky"));
+    m_gridPolozky->GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_POL_ID");
+    m_gridPolozky->fillNewRow = [this] { fillNewItem(); };
+    m_gridPolozky->actionNew()->setToolTip(QStringLiteral("Nová položka faktury"));
+    m_gridPolozky->actionEdit()->setToolTip(QStringLiteral("Opravit položku"));
+    m_gridPolozky->actionDelete()->setToolTip(QStringLiteral("Smazat položku"));
+    m_gridPolozky->actionPost()->setToolTip(QStringLiteral("Potvrdit změny položky"));
+    m_gridPolozky->actionCancel()->setToolTip(QStringLiteral("Stornovat změny položky"));
+    QToolBar* bar = m_gridPolozky->toolBar();
+    // Items from consignments and transports come with their own module.
+    for (const auto& [name, caption] :
+         {std::pair{"ActionZeZasilky", "ze zásilky"}, std::pair{"ActionZPrepravy", "z přepravy"},
+          std::pair{"ActionOtevritZasilku", "Otevřít zásilku"}, std::pair{"ActionOtevritPrepravu", "Otevřít přepravu"}}) {
+        QAction* action = bar->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(false);
+    }
+    QAction* memo = bar->addAction(QStringLiteral("Rozšířený popis položky"));
+    memo->setObjectName(QStringLiteral("ActionRozsirenyPopis"));
+    connect(memo, &QAction::triggered, this, [this] {
+        if (m_polozky->isEmpty())
+            return;
+        QString text = m_polozky->value(QStringLiteral("POPIS_EXT")).toString();
+        if (!DialogService::instance().inputText(QStringLiteral("Rozšířený popis položky"), QStringLiteral("Rozšířený popis položky"),
+                                                 text))
+            return;
+        if (!m_polozky->isEditing())
+            m_polozky->edit();
+        m_polozky->setValue(QStringLiteral("POPIS_EXT"), text);
+        m_gridPolozky->postRow();
+    });
+    const auto move = [this](int step) {
+        if (!m_gridPolozky->settle() || m_polozky->isEmpty())
+            return;
+        const int row = m_polozky->recNo();
+        const int other = row + step;
+        const int line = m_polozky->fieldIndex(kCisloRadku);
+        if (other < 0 || other >= m_polozky->recordCount() || m_polozky->valueAt(other, line).toInt() >= kRoundingLine
+            || m_polozky->valueAt(row, line).toInt() >= kRoundingLine)
+            return;
+        const QVariant mine = m_polozky->valueAt(row, line);
+        const QVariant theirs = m_polozky->valueAt(other, line);
+        m_bulk = true;
+        m_polozky->setRecNo(other);
+        m_polozky->edit();
+        m_polozky->setValue(kCisloRadku, mine);
+        m_polozky->post();
+        m_polozky->setRecNo(row);
+        m_polozky->edit();
+        m_polozky->setValue(kCisloRadku, theirs);
+        m_polozky->post();
+        m_bulk = false;
+        m_gridPolozky->grid()->setCurrentRow(other);
+        Zmeneno = true;
+    };
+    QAction* up = bar->addAction(QStringLiteral("Posunout řádek nahoru"));
+    up->setObjectName(QStringLiteral("ActionNahoru"));
+    connect(up, &QAction::triggered, this, [move] { move(-1); });
+    QAction* down = bar->addAction(QStringLiteral("Posunout řádek dolů"));
+    down->setObjectName(QStringLiteral("ActionDolu"));
+    connect(down, &QAction::triggered, this, [move] { move(1); });
+    connect(m_gridPolozky, &TSabDetailGrid::changed, this, [this] {
+        if (!Otevirani)
+            Zmeneno = true;
+    });
+    configureItemColumns();
+    formLayout()->addRow(m_gridPolozky);
+}
+
+void TaFakturyVydaneEditForm::configureItemColumns()
+{
+    QList<DataGrid::Column> columns;
+    const auto column = [&columns](const QString& field, const QString& caption, int width, bool readOnly = false) -> DataGrid::Column& {
+        DataGrid::Column c;
+        c.field = field;
+        c.caption = caption;
+        c.width = width;
+        c.readOnly = readOnly;
+        columns.append(c);
+        return columns.last();
+    };
+    column(kCisloRadku, QStringLiteral("Číslo řádku"), 50, true);
+    column(kPopis, QStringLiteral("Popis"), 260);
+    column(kCenaZaklad, QStringLiteral("Cena základ /MJ"), 100).format = kMoneyFormat;
+    column(kDphProcenta, QStringLiteral("DPH [%]"), 60).choices = m_vatChoices;
+    column(kDphCastka, QStringLiteral("DPH [částka]"), 90, true).format = kMoneyFormat;
+    column(kCenaSDph, QStringLiteral("Cena s DPH /MJ"), 100).format = kMoneyFormat;
+    column(kMnozstvi, QStringLiteral("Počet MJ"), 60);
+    DataGrid::Column& type = column(kTyp, QStringLiteral("Typ položky"), 160);
+    DataGrid::Column& centre = column(kStredisko, QStringLiteral("Středisko"), 120);
+    const auto lookupOf = [](TMyIBDataSet* data, const QString& display) {
+        QList<QPair<QVariant, QString>> pairs;
+        if (!data->isOpen())
+            return pairs;
+        const int key = data->fieldIndex(kId);
+        const int text = data->fieldIndex(display);
+        for (int row = 0; row < data->recordCount(); ++row)
+            pairs.append({data->valueAt(row, key), data->valueAt(row, text).toString()});
+        return pairs;
+    };
+    type.lookup = lookupOf(m_typy, QStringLiteral("NAZEV"));
+    centre.lookup = lookupOf(m_polStrediska, QStringLiteral("STREDISKO"));
+    m_gridPolozky->grid()->setColumns(columns);
+}
+
+void TaFakturyVydaneEditForm::buildTotals()
+{
+    auto* box = new QWidget(Panel());
+    box->setObjectName(QStringLiteral("PanelSoucty"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QStringList rows{QStringLiteral("Základ"), QStringLiteral("DPH"), QStringLiteral("Včetně DPH")};
+    const QStringList prefixes{QStringLiteral("ZAKLAD_"), QStringLiteral("DPH_"), QStringLiteral("CENA_")};
+    for (int r = 0; r < 3; ++r) {
+        grid->addWidget(new QLabel(rows[r], box), r + 1, 0);
+        for (int c = 0; c < 4; ++c) {
+            const QString field = prefixes[r] + (c < 3 ? QString::number(c) : QStringLiteral("CELKEM"));
+            auto* label = new QLabel(box);
+            label->setObjectName(QStringLiteral("lbl") + field);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setAccessibleName(rows[r] + QLatin1Char(' ') + (c < 3 ? QString::number(c) : QStringLiteral("celkem")));
+            grid->addWidget(label, r + 1, c + 1);
+            m_totalLabels.insert(field, label);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        auto* rate = new QLabel(box);
+        rate->setObjectName(QStringLiteral("lblSAZBA_DPH_") + QString::number(c));
+        rate->setAlignment(Qt::AlignRight);
+        grid->addWidget(rate, 0, c + 1);
+        m_totalLabels.insert(QStringLiteral("SAZBA_DPH_") + QString::number(c), rate);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Celkem"), box), 0, 4, Qt::AlignRight);
+    formLayout()->addRow(box);
+}
+
+void TaFakturyVydaneEditForm::refreshTotalsLabels()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen())
+        return;
+    for (auto it = m_totalLabels.cbegin(); it != m_totalLabels.cend(); ++it) {
+        const QVariant value = data->value(it.key());
+        if (it.key().startsWith(QLatin1String("SAZBA_DPH_")))
+            it.value()->setText(value.isNull() ? QString() : percentText(decimalOf(value)) + QStringLiteral(" %"));
+        else
+            it.value()->setText(value.isNull() ? QString() : QLocale(QLocale::Czech).toString(decimalOf(value).toDouble(), 'f', 2));
+    }
+}
+
+QWidget* TaFakturyVydaneEditForm::firstControl() const
+{
+    return m_rada;
+}
+
+bool TaFakturyVydaneEditForm::FirstShow()
+{
+    if (!TSabEdit::FirstShow())
+        return false;
+    afterOpen();
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::beginNext()
+{
+    if (!TSabEdit::beginNext())
+        return false;
+    afterOpen();
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failure)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    try {
+        lookup->close();
+        for (const QString& name : lookup->paramNames()) {
+            QVariant value;
+            if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
+                MasterdataHost* host = masterdataHost();
+                value = host && host->currentFirmId() > 0 ? QVariant(host->currentFirmId()) : QVariant(1);
+            } else if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0) {
+                value = data->isOpen() ? data->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
+            } else if (data->isOpen() && data->hasField(name)) {
+                value = data->value(name);
+            }
+            lookup->setParam(name, value);
+        }
+        lookup->open();
+        lookup->fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        Chyba(failure, errorText(e));
+        return false;
+    }
+}
+
+void TaFakturyVydaneEditForm::openDetails()
+{
+    reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
+    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
+    reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
+    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
+    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    if (!reopen(m_uzivatele, QStringLiteral("Nelze načíst seznam uživatelů.")))
+        m_uzivatele->close();
+    try {
+        m_polozky->close();
+        m_polozky->setParam(QStringLiteral("ID_FV"), idRecord);
+        m_polozky->open();
+        m_polozky->fetchAll();
+        VyplnUpdate_2(*m_polozky, QStringLiteral("FAKT_VYDANE_POL"));
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít položky faktury."), errorText(e));
+    }
+    configureItemColumns();
+}
+
+void TaFakturyVydaneEditForm::afterOpen()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen())
+        return;
+    if (!m_number)
+        m_number = std::make_unique<DocumentNumber>(*data->database());
+    Otevirani = true;
+    if (TypEditace == EditMode::Edit) {
+        openDetails();
+        m_numberUserGiven = true; // an invoice stored keeps its number
+        // Older invoices may lack their rates.
+        if (data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
+            data->setValue(QStringLiteral("SAZBA_DPH_0"), 0);
+        if (data->value(QStringLiteral("SAZBA_DPH_1")).isNull())
+            data->setValue(QStringLiteral("SAZBA_DPH_1"), 5);
+        if (data->value(QStringLiteral("SAZBA_DPH_2")).isNull())
+            data->setValue(QStringLiteral("SAZBA_DPH_2"), 22);
+        m_doklad = data->value(kDoklad).toString();
+        m_reacting = true;
+        GetSazbyDPH();
+        m_reacting = false;
+    }
+    rememberAcceptedAddress();
+    binder()->load();
+    refreshTotalsLabels();
+    m_gridPolozky->updateButtons();
+    Otevirani = false;
+    Zmeneno = false;
+    const bool locked = TypEditace == EditMode::Edit && data->value(QStringLiteral("UZAVRENO")).toString() == QLatin1String("T");
+    JenProCteni = locked;
+    m_gridPolozky->allowInsert = !locked;
+    m_gridPolozky->allowDelete = !locked;
+    m_gridPolozky->grid()->setEditable(!locked);
+    m_gridPolozky->updateButtons();
+    if (locked) {
+        setWritable(false);
+        DialogService::instance().warning(QStringLiteral("Doklad je otevřen pouze pro čtení"));
+    }
+    m_pages->setCurrentIndex(0);
+    focusField(firstControl());
+}
+
+void TaFakturyVydaneEditForm::fillNewRecord()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    FbDatabase* database = data->database();
+    m_number = std::make_unique<DocumentNumber>(*database);
+    m_numberUserGiven = false;
+    m_doklad.clear();
+    // The defaults below look into the series, currencies and cost centres.
+    openDetails();
+    m_reacting = true;
+    try {
+        data->setValue(QStringLiteral("ZADAL"),
+                       database->selectValue(QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString().trimmed());
+    } catch (const std::exception&) {
+        data->setValue(QStringLiteral("ZADAL"), database->userName().toUpper());
+    }
+    MasterdataHost* host = masterdataHost();
+    const int firm = host && host->currentFirmId() > 0 ? host->currentFirmId() : 1;
+    data->setValue(QStringLiteral("DODAVATEL_ID_FIRMY"), firm);
+    supplierValidated();
+    data->setValue(QStringLiteral("DOBROPIS"), QStringLiteral("F"));
+    data->setValue(QStringLiteral("STORNO"), QStringLiteral("F"));
+    data->setValue(QStringLiteral("UZAVRENO"), QStringLiteral("F"));
+    data->setValue(QStringLiteral("VYEXPORTOVANO"), QStringLiteral("F"));
+    data->setValue(QStringLiteral("KURZ_ZADAVANY"), 1);
+    data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
+    data->setValue(QStringLiteral("DATUM_ZALOZENI"), QDate::currentDate());
+    issueDateValidated();
+    IniFile* ini = localSettings();
+    const QString currency = ini ? ini->readString(kSectionMena, QStringLiteral("Mena"), QString()) : QString();
+    const QVariant mena = currency.toLongLong() > 0 ? QVariant(currency.toLongLong()) : homeCurrency();
+    data->setValue(QStringLiteral("ID_MENY"), mena);
+    currencyValidated();
+    const qint64 series = ini ? ini->readString(kSectionRada, QStringLiteral("RADA"), QStringLiteral("-1")).toLongLong() : -1;
+    if (series > 0 && seriesActive(series)) {
+        data->setValue(kIdRady, series);
+        seriesValidated();
+    }
+    // The rates valid today; without them the invoice keeps none until its tax-point date has some.
+    Decimal r0;
+    Decimal r1;
+    Decimal r2;
+    if (ZjistiSazbyDPH(*database, r0, r1, r2, QDate::currentDate())) {
+        data->setValue(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
+        data->setValue(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
+        data->setValue(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
+        m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
+        configureItemColumns();
+    }
+    m_reacting = false;
+}
+
+void TaFakturyVydaneEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabEdit::handleMessage(message, wParam, lParam);
+    if (!IBDataEdit()->isOpen())
+        return;
+    if (message == FAKT_VYDANE_RADY_CHANGE)
+        reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
+    else if (message == ALL_TYPY_POLOZEK_FV_CHANGE)
+        reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
+    else if (message == ALL_MENY_CHANGE)
+        reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
+    else
+        return;
+    configureItemColumns();
+    binder()->load();
+}
+
+// --- the header --------------------------------------------------------------------------------------
+
+void TaFakturyVydaneEditForm::setHeader(const QString& field, const QVariant& value)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isEditing())
+        data->edit();
+    data->setValue(field, value);
+}
+
+void TaFakturyVydaneEditForm::headerChanged(const QString& field)
+{
+    m_reacting = true;
+    try {
+        if (field == kIdRady) {
+            seriesValidated();
+        } else if (field == kCislo) {
+            VyplnitDoklad();
+        } else if (field == QLatin1String("PRIJEMCE_ID_FIRMY")) {
+            customerValidated();
+        } else if (field == QLatin1String("DODAVATEL_ID_FIRMY")) {
+            supplierValidated();
+        } else if (field == QLatin1String("DATUM_ZALOZENI")) {
+            issueDateValidated();
+        } else if (field == QLatin1String("DATUM_ZD_PLNENI")) {
+            GetSazbyDPH();
+        } else if (field == QLatin1String("ID_MENY")) {
+            currencyValidated();
+        } else if (field == QLatin1String("KURZ_ZADAVANY")) {
+            rateTyped();
+        } else if (field == QLatin1String("ADRESA_ID_STATY")) {
+            TMyIBDataSet* data = IBDataEdit();
+            if (data->value(QStringLiteral("FAK_ADRESA_ID_STATY")).isNull() && !data->value(field).isNull())
+                setHeader(QStringLiteral("FAK_ADRESA_ID_STATY"), data->value(field));
+        } else if (field == QLatin1String("DODAVATEL_NAZEV_FIRMY")) {
+            TMyIBDataSet* data = IBDataEdit();
+            if (data->value(field).toString().trimmed().isEmpty() && !data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).isNull())
+                setHeader(QStringLiteral("DODAVATEL_ID_FIRMY"), QVariant());
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));
+    }
+    m_reacting = false;
+    // The values the reaction set show; the box being typed in keeps the user's text as it stands.
+    auto* typed = qobject_cast<QLineEdit*>(binder()->controlOf(field));
+    const QString text = typed ? typed->text() : QString();
+    const int cursor = typed ? typed->cursorPosition() : 0;
+    binder()->load();
+    if (typed) {
+        const QSignalBlocker blocker(typed);
+        typed->setText(text);
+        typed->setCursorPosition(cursor);
+    }
+}
+
+bool TaFakturyVydaneEditForm::seriesActive(const QVariant& series) const
+{
+    if (series.isNull() || !m_rady->isOpen())
+        return false;
+    const int key = m_rady->fieldIndex(kId);
+    const int active = m_rady->fieldIndex(QStringLiteral("AKTIVNI"));
+    for (int row = 0; row < m_rady->recordCount(); ++row) {
+        if (m_rady->valueAt(row, key).toLongLong() == series.toLongLong())
+            return m_rady->valueAt(row, active).toString() == QLatin1String("T");
+    }
+    return false;
+}
+
+QString TaFakturyVydaneEditForm::seriesGeneratorName() const
+{
+    const QVariant series = IBDataEdit()->isOpen() ? IBDataEdit()->value(kIdRady) : QVariant();
+    return series.isNull() ? QString() : seriesGenerator(SeriesKind::IssuedInvoices, series.toLongLong());
+}
+
+void TaFakturyVydaneEditForm::seriesValidated()
+{
+    if (TypEditace == EditMode::New && m_number && m_number->setGenerator(seriesGeneratorName())) {
+        const qint64 preview = m_number->preview();
+        if (preview > 0) {
+            setHeader(kCislo, preview);
+            m_numberUserGiven = false;
+        }
+    }
+    VyplnitDoklad();
+}
+
+void TaFakturyVydaneEditForm::VyplnitDoklad()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant series = data->value(kIdRady);
+    if (!seriesActive(series) || data->value(kCislo).isNull())
+        return;
+    const int key = m_rady->fieldIndex(kId);
+    for (int row = 0; row < m_rady->recordCount(); ++row) {
+        if (m_rady->valueAt(row, key).toLongLong() != series.toLongLong())
+            continue;
+        const QString doklad =
+            invoiceNumber(m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("MASKA"))).toString(), data->value(kCislo).toLongLong(),
+                          m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("DELKA_CISLIC"))).toInt());
+        const QString old = data->value(kDoklad).toString();
+        const QString symbol = data->value(kVarSymbol).toString();
+        setHeader(kDoklad, doklad);
+        if (symbol.isEmpty() || symbol == old)
+            setHeader(kVarSymbol, doklad.left(20));
+        m_doklad = doklad;
+        return;
+    }
+}
+
+void TaFakturyVydaneEditForm::rememberAcceptedAddress()
+{
+    m_acceptedAddress.clear();
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen())
+        return;
+    for (const char* field : {"ADRESA_ULICE", "ADRESA_ULICE2", "ADRESA_PSC", "ADRESA_MESTO"})
+        m_acceptedAddress.insert(QString::fromLatin1(field), data->value(QString::fromLatin1(field)).toString());
+}
+
+void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString& invoicingField)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (Otevirani || JenProCteni || !data->isOpen())
+        return;
+    const QString before = m_acceptedAddress.value(field);
+    const QString after = data->value(field).toString();
+    if (after == before)
+        return;
+    const QString invoicing = data->value(invoicingField).toString();
+    const QString mirrored = mirroredInvoicingValue(invoicing, before, after);
+    m_reacting = true;
+    if (mirrored != invoicing)
+        setHeader(invoicingField, mirrored.isEmpty() ? QVariant() : QVariant(mirrored));
+    m_reacting = false;
+    m_acceptedAddress.insert(field, after);
+    binder()->load();
+}
+
+void TaFakturyVydaneEditForm::customerValidated()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant customer = data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"));
+    if (customer.isNull())
+        return;
+    FbDatabase* database = data->database();
+    FbTransaction transaction(database);
+    transaction.start();
+    FbStatement statement(database, &transaction);
+    statement.prepare(
+        QStringLiteral("select nazev_firmy, adresa_ulice, adresa_ulice2, adresa_psc, adresa_mesto, adresa_id_staty, ico, dic, "
+                       "fak_adresa_ulice, fak_adresa_ulice2, fak_adresa_psc, fak_adresa_mesto, fak_adresa_id_staty "
+                       "from all_firmy where id = :ID"));
+    statement.setParameter(kId, customer);
+    auto cursor = statement.openCursor();
+    if (cursor->fetchNext()) {
+        const QStringList columns{QStringLiteral("NAZEV_FIRMY"),
+                                  QStringLiteral("ADRESA_ULICE"),
+                                  QStringLiteral("ADRESA_ULICE2"),
+                                  QStringLiteral("ADRESA_PSC"),
+                                  QStringLiteral("ADRESA_MESTO"),
+                                  QStringLiteral("ADRESA_ID_STATY"),
+                                  QStringLiteral("ICO"),
+                                  QStringLiteral("DIC"),
+                                  QStringLiteral("FAK_ADRESA_ULICE"),
+                                  QStringLiteral("FAK_ADRESA_ULICE2"),
+                                  QStringLiteral("FAK_ADRESA_PSC"),
+                                  QStringLiteral("FAK_ADRESA_MESTO"),
+                                  QStringLiteral("FAK_ADRESA_ID_STATY")};
+        for (int i = 0; i < columns.size(); ++i)
+            setHeader(columns[i], cursor->value(i));
+    }
+    cursor.reset();
+    transaction.commit();
+    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
+    rememberAcceptedAddress();
+    issueDateValidated();
+}
+
+void TaFakturyVydaneEditForm::supplierValidated()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant supplier = data->value(QStringLiteral("DODAVATEL_ID_FIRMY"));
+    if (!supplier.isNull()) {
+        try {
+            FbDatabase* database = data->database();
+            FbTransaction transaction(database);
+            transaction.start();
+            {
+                FbStatement statement(database, &transaction);
+                statement.prepare(QStringLiteral("SELECT A.NAZEV_FIRMY, A.ADRESA_ULICE, A.ADRESA_MESTO,A.ADRESA_PSC, A.ICO, A.DIC, "
+                                                 "A.CISLO_UCTU, B.KOD_BANKY, B.NAZEV_BANKY FROM ALL_FIRMY A LEFT JOIN ALL_BANKY B "
+                                                 "ON A.ID_BANKY = B.ID WHERE A.ID = :ID"));
+                statement.setParameter(kId, supplier);
+                auto cursor = statement.openCursor();
+                if (cursor->fetchNext()) {
+                    const QStringList columns{QStringLiteral("DODAVATEL_NAZEV_FIRMY"),
+                                              QStringLiteral("DODAVATEL_ULICE"),
+                                              QStringLiteral("DODAVATEL_MESTO"),
+                                              QStringLiteral("DODAVATEL_PSC"),
+                                              QStringLiteral("DODAVATEL_ICO"),
+                                              QStringLiteral("DODAVATEL_DIC"),
+                                              QStringLiteral("CISLO_UCTU"),
+                                              QStringLiteral("KOD_BANKY"),
+                                              QStringLiteral("NAZEV_BANKY")};
+                    for (int i = 0; i < columns.size(); ++i)
+                        setHeader(columns[i], cursor->value(i));
+                }
+            }
+            transaction.commit();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
+        }
+    }
+    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    configureItemColumns();
+}
+
+void TaFakturyVydaneEditForm::issueDateValidated()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QDate issued = data->value(QStringLiteral("DATUM_ZALOZENI")).toDate();
+    if (!issued.isValid())
+        return;
+    if (data->value(QStringLiteral("DATUM_ZD_PLNENI")).isNull()) {
+        setHeader(QStringLiteral("DATUM_ZD_PLNENI"), issued);
+        GetSazbyDPH();
+    }
+    try {
+        const QVariant days = data->database()->selectValue(
+            QStringLiteral("Select SPLATNOST from SPLATNOST_FAKTUR(:ID_FIRMY, :NAZEV_FIRMY)"),
+            {{QStringLiteral("ID_FIRMY"), data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"))}, {QStringLiteral("NAZEV_FIRMY"), QVariant()}});
+        if (!days.isNull())
+            setHeader(QStringLiteral("DATUM_SPLATNOSTI"), issued.addDays(days.toInt()));
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze zjistit splatnost faktury."), errorText(e));
+    }
+}
+
+void TaFakturyVydaneEditForm::GetSazbyDPH()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QDate date = data->value(QStringLiteral("DATUM_ZD_PLNENI")).toDate();
+    if (!date.isValid())
+        return;
+    Decimal r0;
+    Decimal r1;
+    Decimal r2;
+    if (!ZjistiSazbyDPH(*data->database(), r0, r1, r2, date))
+        return;
+    // Only the invoice's rates and the choices change: the items keep their percentages.
+    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))) != r0 || data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
+        setHeader(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
+    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))) != r1 || data->value(QStringLiteral("SAZBA_DPH_1")).isNull())
+        setHeader(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
+    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_2"))) != r2 || data->value(QStringLiteral("SAZBA_DPH_2")).isNull())
+        setHeader(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
+    m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
+    configureItemColumns();
+    refreshTotalsLabels();
+}
+
+QVariant TaFakturyVydaneEditForm::homeCurrency() const
+{
+    FbDatabase* database = IBDataEdit()->database();
+    if (!database || !database->isConnected())
+        return {};
+    try {
+        return database->selectValue(
+            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int TaFakturyVydaneEditForm::currencyUnits(const QVariant& currency) const
+{
+    try {
+        const QVariant units =
+            IBDataEdit()->database()->selectValue(QStringLiteral("Select MNOZSTVI_MENY from ALL_MENY where ID = :ID"), {{kId, currency}});
+        return std::max(1, units.toInt());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+void TaFakturyVydaneEditForm::currencyValidated()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    // An invoice stored keeps its rate when its currency changes.
+    if (TypEditace != EditMode::New)
+        return;
+    const QVariant currency = data->value(QStringLiteral("ID_MENY"));
+    const QDate date = data->value(QStringLiteral("DATUM_ZALOZENI")).toDate();
+    if (currency.isNull())
+        return;
+    const QVariant home = homeCurrency();
+    if (currency == home || (!home.isNull() && currency.toLongLong() == home.toLongLong())) {
+        setHeader(QStringLiteral("KURZ_ZADAVANY"), 1);
+        setHeader(QStringLiteral("KURZ_SKUTECNY"), 1.0);
+        return;
+    }
+    Decimal entered;
+    Decimal rate;
+    int units = 1;
+    // A currency without a rate on that date gets 0, which the save refuses.
+    if (!date.isValid() || !KurzyOfDatumMena(*data->database(), home, currency, entered, rate, units, date)) {
+        setHeader(QStringLiteral("KURZ_ZADAVANY"), 0);
+        setHeader(QStringLiteral("KURZ_SKUTECNY"), 0.0);
+        return;
+    }
+    setHeader(QStringLiteral("KURZ_ZADAVANY"), decimalValue(entered));
+    setHeader(QStringLiteral("KURZ_SKUTECNY"), rate.toDouble());
+}
+
+void TaFakturyVydaneEditForm::rateTyped()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant typed = data->value(QStringLiteral("KURZ_ZADAVANY"));
+    if (typed.isNull())
+        return;
+    const int units = currencyUnits(data->value(QStringLiteral("ID_MENY")));
+    setHeader(QStringLiteral("KURZ_SKUTECNY"), decimalOf(typed).toDouble() / units);
+}
+
+void TaFakturyVydaneEditForm::nastavitDefaultniMenu()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen() || data->value(QStringLiteral("ID_MENY")).isNull())
+        return;
+    if (IniFile* ini = localSettings())
+        ini->writeString(kSectionMena, QStringLiteral("Mena"), data->value(QStringLiteral("ID_MENY")).toString());
+}
+
+void TaFakturyVydaneEditForm::vybratOdberatele()
+{
+    ListSelection selection;
+    selection.target = this;
+    selection.condition = companyPickCondition(m_odberatel->text());
+    if (TSabCiselnik* list = openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
+        list->ZnackaPrenosu = PrenosOdberatel;
+    else
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+}
+
+void TaFakturyVydaneEditForm::vybratDoplnujiciText()
+{
+    ListSelection selection;
+    selection.target = this;
+    if (TSabCiselnik* list = openListForSelection(QStringLiteral("TaFaktVydaneDoplTextyForm"), selection, handle()))
+        list->ZnackaPrenosu = PrenosDoplText;
+    else
+        Chyba(QStringLiteral("Nelze otevřít seznam doplňujících textů."));
+}
+
+void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen() || JenProCteni)
+        return;
+    try {
+        if (mark == PrenosOdberatel) {
+            setHeader(QStringLiteral("PRIJEMCE_ID_FIRMY"), value.toLongLong());
+        } else if (mark == PrenosDodavatel) {
+            setHeader(QStringLiteral("DODAVATEL_ID_FIRMY"), value.toLongLong());
+        } else if (mark == PrenosDoplText) {
+            const QVariant text =
+                data->database()->selectValue(QStringLiteral("Select TEXT from FAKT_VYDANE_DOPL_TEXTY where ID = :ID"), {{kId, value}});
+            setHeader(QStringLiteral("DOPLNUJICI_TEXT"), text);
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));
+    }
+    binder()->load();
+    Zmeneno = true;
+}
+
+InvoiceRates TaFakturyVydaneEditForm::rates() const
+{
+    TMyIBDataSet* data = IBDataEdit();
+    return {decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))),
+            decimalOf(data->value(QStringLiteral("SAZBA_DPH_2")))};
+}
+
+// --- the items ---------------------------------------------------------------------------------------
+
+void TaFakturyVydaneEditForm::fillNewItem()
+{
+    m_itemRule = true;
+    m_polozky->setValue(kIdFaktury, idRecord);
+    m_polozky->setValue(kDphProcenta, IBDataEdit()->value(QStringLiteral("SAZBA_DPH_2")));
+    m_polozky->setValue(kMnozstvi, 1.0);
+    int highest = 0;
+    const int line = m_polozky->fieldIndex(kCisloRadku);
+    for (int row = 0; row < m_polozky->recordCount(); ++row) {
+        const int value = m_polozky->valueAt(row, line).toInt();
+        if (value < kRoundingLine)
+            highest = std::max(highest, value);
+    }
+    m_polozky->setValue(kCisloRadku, highest + 1);
+    m_itemRule = false;
+}
+
+void TaFakturyVydaneEditForm::itemChanged(const QString& field)
+{
+    if (!m_polozky->isEditing())
+        return;
+    m_itemRule = true;
+    try {
+        const QVariant type = m_polozky->value(kTyp);
+        const auto typeRow = [this, &type]() -> int {
+            const int key = m_typy->fieldIndex(kId);
+            for (int row = 0; m_typy->isOpen() && row < m_typy->recordCount(); ++row) {
+                if (m_typy->valueAt(row, key).toLongLong() == type.toLongLong())
+                    return row;
+            }
+            return -1;
+        };
+        const auto applyBase = [this] {
+            const ItemPrice price = priceFromBase(decimalOf(m_polozky->value(kCenaZaklad)), decimalOf(m_polozky->value(kDphProcenta)));
+            m_polozky->setValue(kCenaZaklad, decimalValue(price.cenaZaklad));
+            m_polozky->setValue(kDphCastka, decimalValue(price.dphCastka));
+            m_polozky->setValue(kCenaSDph, decimalValue(price.cenaSDph));
+        };
+        if (field == kTyp && !type.isNull()) {
+            const int row = typeRow();
+            if (row >= 0) {
+                const QString text = m_typy->valueAt(row, m_typy->fieldIndex(QStringLiteral("POPIS_POLOZKY_FAKTURY"))).toString();
+                if (!text.isEmpty())
+                    m_polozky->setValue(kPopis, text);
+                m_polozky->setValue(kDphProcenta,
+                                    decimalValue(percentForTypeKind(
+                                        m_typy->valueAt(row, m_typy->fieldIndex(QStringLiteral("SAZBA_DPH"))).toString(), rates())));
+                const QVariant price = m_typy->valueAt(row, m_typy->fieldIndex(kCenaZaklad));
+                if (!price.isNull())
+                    m_polozky->setValue(kCenaZaklad, price);
+                const QVariant quantity = m_typy->valueAt(row, m_typy->fieldIndex(kMnozstvi));
+                if (!quantity.isNull())
+                    m_polozky->setValue(kMnozstvi, quantity);
+                applyBase();
+            }
+        } else if (field == kDphProcenta && !type.isNull()) {
+            const int row = typeRow();
+            const Decimal typed = decimalOf(m_polozky->value(kDphProcenta));
+            const Decimal own =
+                row >= 0 ? percentForTypeKind(m_typy->valueAt(row, m_typy->fieldIndex(QStringLiteral("SAZBA_DPH"))).toString(), rates())
+                         : typed;
+            if (typed != own) {
+                DialogService::instance().warning(QStringLiteral("Sazba DPH je nastavena typem položky. Sazbu DPH nelze změnit."));
+                m_polozky->setValue(kDphProcenta, decimalValue(own));
+            }
+            applyBase();
+        } else if (field == kCenaZaklad || field == kDphProcenta) {
+            applyBase();
+        } else if (field == kCenaSDph) {
+            if (const auto price = priceFromGross(decimalOf(m_polozky->value(kCenaSDph)), decimalOf(m_polozky->value(kDphProcenta)))) {
+                m_polozky->setValue(kCenaZaklad, decimalValue(price->cenaZaklad));
+                m_polozky->setValue(kDphCastka, decimalValue(price->dphCastka));
+                m_polozky->setValue(kCenaSDph, decimalValue(price->cenaSDph));
+            }
+        }
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));
+    }
+    m_itemRule = false;
+}
+
+std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int>* rows) const
+{
+    std::vector<InvoiceItem> items;
+    if (!m_polozky->isOpen())
+        return items;
+    const int popis = m_polozky->fieldIndex(kPopis);
+    const int base = m_polozky->fieldIndex(kCenaZaklad);
+    const int percent = m_polozky->fieldIndex(kDphProcenta);
+    const int vat = m_polozky->fieldIndex(kDphCastka);
+    const int quantity = m_polozky->fieldIndex(kMnozstvi);
+    for (int row = 0; row < m_polozky->recordCount(); ++row) {
+        InvoiceItem item;
+        item.popis = m_polozky->valueAt(row, popis).toString();
+        item.cenaZaklad = decimalOf(m_polozky->valueAt(row, base));
+        item.dphProcenta = decimalOf(m_polozky->valueAt(row, percent));
+        item.dphCastka = decimalOf(m_polozky->valueAt(row, vat));
+        item.mnozstvi = decimalOf(m_polozky->valueAt(row, quantity));
+        items.push_back(item);
+        if (rows)
+            rows->push_back(row);
+    }
+    return items;
+}
+
+void TaFakturyVydaneEditForm::prepocitatSoucty()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (m_bulk || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
+        return;
+    m_inTotals = true;
+    try {
+        IniFile* ini = localSettings();
+        const TotalRounding rounding = totalRoundingFromSetting(
+            ini ? ini->readString(kSectionZaokrouhlovani, QStringLiteral("zaokrouhlovani"), QStringLiteral("jednotky"))
+                : QStringLiteral("jednotky"));
+        const InvoiceTotals totals = computeTotals(itemsForTotals(), rates(), rounding);
+        m_reacting = true;
+        for (int i = 0; i < 3; ++i) {
+            setHeader(QStringLiteral("ZAKLAD_") + QString::number(i), decimalValue(totals.zaklad[size_t(i)]));
+            setHeader(QStringLiteral("DPH_") + QString::number(i), decimalValue(totals.dph[size_t(i)]));
+            setHeader(QStringLiteral("CENA_") + QString::number(i), decimalValue(totals.cena[size_t(i)]));
+        }
+        setHeader(QStringLiteral("ZAKLAD_CELKEM"), decimalValue(totals.zakladCelkem));
+        setHeader(QStringLiteral("DPH_CELKEM"), decimalValue(totals.dphCelkem));
+        setHeader(QStringLiteral("CENA_CELKEM"), decimalValue(totals.cenaCelkem));
+        m_reacting = false;
+
+        // The rounding item: updated, added on line 9999, or deleted when there is nothing to round.
+        const int current = m_polozky->recNo();
+        const int popis = m_polozky->fieldIndex(kPopis);
+        int roundingRow = -1;
+        for (int row = 0; row < m_polozky->recordCount(); ++row) {
+            if (m_polozky->valueAt(row, popis).toString() == roundingItemText())
+                roundingRow = row;
+        }
+        const bool nothing = totals.rounding == Decimal(0, 0);
+        const auto fillRounding = [this, &totals] {
+            m_polozky->setValue(kDphProcenta, 0);
+            m_polozky->setValue(kCenaZaklad, decimalValue(totals.rounding));
+            m_polozky->setValue(kDphCastka, 0);
+            m_polozky->setValue(kCenaSDph, decimalValue(totals.rounding));
+        };
+        if (roundingRow >= 0 && nothing) {
+            m_polozky->setRecNo(roundingRow);
+            m_polozky->remove();
+        } else if (roundingRow >= 0) {
+            if (decimalOf(m_polozky->valueAt(roundingRow, m_polozky->fieldIndex(kCenaSDph))) != totals.rounding) {
+                m_polozky->setRecNo(roundingRow);
+                m_polozky->edit();
+                fillRounding();
+                m_polozky->post();
+            }
+        } else if (!nothing) {
+            const qint64 id = ZjistiGEN_ID(*data->database(), QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
+            if (id > 0) {
+                m_polozky->append();
+                m_polozky->setValue(kId, id);
+                m_polozky->setValue(kIdFaktury, idRecord);
+                m_polozky->setValue(kCisloRadku, kRoundingLine);
+                m_polozky->setValue(kPopis, roundingItemText());
+                m_polozky->setValue(kMnozstvi, 1.0);
+                fillRounding();
+                m_polozky->post();
+            }
+        }
+        if (current >= 0 && current < m_polozky->recordCount())
+            m_polozky->setRecNo(current);
+        m_gridPolozky->updateButtons();
+    } catch (const std::exception& e) {
+        m_reacting = false;
+        Chyba(QStringLiteral("Nelze přepočítat součty faktury."), errorText(e));
+    }
+    m_inTotals = false;
+    refreshTotalsLabels();
+}
+
+// --- the copy ----------------------------------------------------------------------------------------
+
+bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (sourceId.isNull() || !data->isOpen() || TypEditace != EditMode::New)
+        return false;
+    FbDatabase* database = data->database();
+    // Neither the number, the dates, the lock nor the author of the source; the payments are the
+    // database's, and the copy has not been exported.
+    const QStringList skipped{kId,
+                              kCislo,
+                              QStringLiteral("DATUM_ZALOZENI"),
+                              QStringLiteral("DATUM_SPLATNOSTI"),
+                              QStringLiteral("DATUM_ZD_PLNENI"),
+                              kVarSymbol,
+                              kDoklad,
+                              QStringLiteral("UZAVRENO"),
+                              QStringLiteral("ZADAL"),
+                              QStringLiteral("UHRAZENO"),
+                              QStringLiteral("ZBYVA_UHRADIT"),
+                              QStringLiteral("VYEXPORTOVANO")};
+    const QStringList itemSkipped{kId,
+                                  kIdFaktury,
+                                  QStringLiteral("ID_ZASILKY"),
+                                  QStringLiteral("ID_PREPRAVY"),
+                                  QStringLiteral("ID_STAZKY"),
+                                  QStringLiteral("ID_K_ZAKAZKY")};
+    m_bulk = true;
+    m_reacting = true;
+    bool copied = false;
+    try {
+        FbTransaction transaction(database);
+        transaction.start();
+        {
+            FbStatement header(database, &transaction);
+            header.prepare(QStringLiteral("Select * from FAKT_VYDANE where ID = :ID"));
+            header.setParameter(kId, sourceId);
+            auto cursor = header.openCursor();
+            if (cursor->fetchNext()) {
+                for (int i = 0; i < int(cursor->columns().size()); ++i) {
+                    const QString name = cursor->columns()[size_t(i)].name;
+                    if (skipped.contains(name, Qt::CaseInsensitive) || !data->hasField(name))
+                        continue;
+                    if (name.compare(kIdRady, Qt::CaseInsensitive) == 0) {
+                        const QVariant active = database->selectValue(QStringLiteral("select AKTIVNI from fakt_vydane_rady where id=:id"),
+                                                                      {{QStringLiteral("id"), cursor->value(i)}});
+                        setHeader(kIdRady, active.toString() == QLatin1String("T") ? cursor->value(i) : QVariant());
+                        continue;
+                    }
+                    setHeader(name, cursor->value(i));
+                }
+                copied = true;
+            }
+        }
+        if (copied) {
+            // The items as they were, under the copy's own keys and without their sources.
+            while (!m_polozky->isEmpty()) {
+                m_polozky->last();
+                m_polozky->remove();
+            }
+            FbStatement items(database, &transaction);
+            items.prepare(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = :ID order by CISLO_RADKU"));
+            items.setParameter(kId, sourceId);
+            auto cursor = items.openCursor();
+            while (cursor->fetchNext()) {
+                const qint64 id = ZjistiGEN_ID(*database, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
+                if (id < 0)
+                    throw std::runtime_error("no key");
+                m_polozky->append();
+                m_polozky->setValue(kId, id);
+                m_polozky->setValue(kIdFaktury, idRecord);
+                for (int i = 0; i < int(cursor->columns().size()); ++i) {
+                    const QString name = cursor->columns()[size_t(i)].name;
+                    if (!itemSkipped.contains(name, Qt::CaseInsensitive) && m_polozky->hasField(name))
+                        m_polozky->setValue(name, cursor->value(i));
+                }
+                m_polozky->post();
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        m_bulk = false;
+        m_reacting = false;
+        Chyba(QStringLiteral("Nelze vytvořit kopii faktury."), errorText(e));
+        return false;
+    }
+    m_bulk = false;
+    // The copy is numbered in its series and dated as a new invoice.
+    seriesValidated();
+    issueDateValidated();
+    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
+    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    supplierValidated();
+    m_reacting = false;
+    rememberAcceptedAddress();
+    binder()->load();
+    refreshTotalsLabels();
+    m_gridPolozky->updateButtons();
+    Zmeneno = copied;
+    return copied;
+}
+
+// --- the save ----------------------------------------------------------------------------------------
+
+void TaFakturyVydaneEditForm::focusItem(int row, const QString& field)
+{
+    m_pages->setCurrentIndex(0);
+    DataGrid* grid = m_gridPolozky->grid();
+    if (row >= 0) {
+        m_polozky->setRecNo(row);
+        grid->setCurrentRow(row);
+        const int column = grid->model()->columnOfField(field);
+        if (column >= 0)
+            grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
+    }
+    focusField(grid->view());
+}
+
+bool TaFakturyVydaneEditForm::PovinnePolozky()
+{
+    binder()->commit();
+    TMyIBDataSet* data = IBDataEdit();
+    DialogService& dialogs = DialogService::instance();
+    if (data->value(kIdRady).isNull()) {
+        dialogs.warning(QStringLiteral("Řada faktur musí být zadána."));
+        m_pages->setCurrentIndex(0);
+        focusField(m_rada);
+        return false;
+    }
+    if (data->value(kCislo).isNull() || data->value(kCislo).toString().trimmed().isEmpty()) {
+        dialogs.warning(QStringLiteral("Číslo dokladu musí být zadáno."));
+        m_pages->setCurrentIndex(0);
+        focusField(m_cislo);
+        return false;
+    }
+    // A foreign currency without a rate would put the invoice at nothing in the home currency.
+    const QVariant currency = data->value(QStringLiteral("ID_MENY"));
+    const QVariant home = homeCurrency();
+    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
+        && decimalOf(data->value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
+        dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
+        m_pages->setCurrentIndex(0);
+        focusField(m_kurz);
+        return false;
+    }
+    return TSabEdit::PovinnePolozky();
+}
+
+bool TaFakturyVydaneEditForm::checkItems()
+{
+    std::vector<int> rows;
+    const std::vector<InvoiceItem> items = itemsForTotals(&rows);
+    const int outside = firstItemOutsideRates(items, rates());
+    if (outside >= 0) {
+        DialogService::instance().warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
+        focusItem(rows[size_t(outside)], kDphProcenta);
+        return false;
+    }
+    const int type = m_polozky->fieldIndex(kTyp);
+    const int centre = m_polozky->fieldIndex(kStredisko);
+    for (int row = 0; row < m_polozky->recordCount(); ++row) {
+        if (!m_polozky->valueAt(row, type).isNull() && m_polozky->valueAt(row, centre).isNull()) {
+            DialogService::instance().warning(
+                QStringLiteral("U položky kde je zadán typ položky je povinné i středisko. Vyplňte jej prosím."));
+            focusItem(row, kStredisko);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::lockedInDatabase()
+{
+    if (TypEditace != EditMode::Edit)
+        return false;
+    try {
+        const QVariant locked =
+            IBDataEdit()->database()->selectValue(QStringLiteral("Select UZAVRENO from FAKT_VYDANE where ID = :ID"), {{kId, idRecord}});
+        return locked.toString() == QLatin1String("T");
+    } catch (const std::exception&) {
+        return false; // the database itself refuses the save then
+    }
+}
+
+bool TaFakturyVydaneEditForm::sendAll(bool* numberTaken)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    *numberTaken = false;
+    FbTransaction* transaction = data->transaction();
+    transaction->startIfNeeded();
+    FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_FAKTURA"));
+    try {
+        data->sendUpdates();
+    } catch (const FbError& e) {
+        if (e.isUniqueViolation() && e.text().contains(kUniqueNumber, Qt::CaseInsensitive)) {
+            *numberTaken = true;
+            return false;
+        }
+        Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), errorText(e));
+        return false;
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), errorText(e));
+        return false;
+    }
+    try {
+        m_polozky->sendUpdates();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit položky faktury."), errorText(e));
+        focusItem(-1, QString());
+        return false;
+    }
+    savepoint.release();
+    transaction->commitRetaining();
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::Ulozit()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen() || !data->database() || !data->database()->isConnected()) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+        return false;
+    }
+    if (JenProCteni)
+        return false;
+    if (!m_gridPolozky->settle())
+        return false;
+    if (!PovinnePolozky() || !checkItems())
+        return false;
+    if (lockedInDatabase()) {
+        DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
+        return false;
+    }
+    if (IniFile* ini = localSettings())
+        ini->writeString(kSectionRada, QStringLiteral("RADA"), data->value(kIdRady).toString());
+
+    const bool drawn = TypEditace == EditMode::New && !m_numberUserGiven;
+    constexpr int kAttempts = 10;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        try {
+            if (drawn) {
+                // The next value of the series; after a collision the one after it.
+                if (!m_number->setGenerator(seriesGeneratorName()))
+                    return false;
+                const qint64 number = m_number->draw(0);
+                if (number < 0)
+                    return false;
+                m_reacting = true;
+                setHeader(kCislo, number);
+                VyplnitDoklad();
+                m_reacting = false;
+                binder()->load();
+            }
+            // Every item belongs to this invoice.
+            for (int row = 0; row < m_polozky->recordCount(); ++row) {
+                if (m_polozky->valueAt(row, m_polozky->fieldIndex(kIdFaktury)) == idRecord)
+                    continue;
+                m_bulk = true;
+                m_polozky->setRecNo(row);
+                m_polozky->edit();
+                m_polozky->setValue(kIdFaktury, idRecord);
+                m_polozky->post();
+                m_bulk = false;
+            }
+        } catch (const std::exception& e) {
+            m_bulk = false;
+            m_reacting = false;
+            Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
+            return false;
+        }
+        bool taken = false;
+        if (sendAll(&taken)) {
+            data->commitUpdates();
+            m_polozky->commitUpdates();
+            return true;
+        }
+        if (!taken)
+            return false;
+        if (!drawn) {
+            DialogService::instance().warning(QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem."));
+            m_pages->setCurrentIndex(0);
+            focusField(m_cislo);
+            return false;
+        }
+    }
+    Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem."));
+    return false;
+}
+
+} // namespace kvoro

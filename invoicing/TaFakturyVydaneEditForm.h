@@ -1,0 +1,143 @@
+#pragma once
+
+#include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/TSabEdit.h"
+#include "invoicing/InvoiceTotals.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kvoro {
+
+class DocumentNumber;
+class TSabDetailGrid;
+
+// The editor of an issued invoice: the header with its series and number, customer, supplier,
+// dates, currency and VAT rates, the items in their grid, and the totals per rate recomputed
+// after every change of an item, with the rounding item that brings the grand total to whole
+// units. The header and the items are saved together in the editor's one transaction; a number
+// that another invoice took meanwhile is drawn again, a typed one is refused.
+class TaFakturyVydaneEditForm : public TSabEdit, private TransferTarget
+{
+    Q_OBJECT
+public:
+    explicit TaFakturyVydaneEditForm(QWidget* parent = nullptr);
+    ~TaFakturyVydaneEditForm() override;
+
+    // What a pick from a list is for.
+    enum Transfer { PrenosOdberatel = 1, PrenosDodavatel = 2, PrenosDoplText = 3 };
+
+    TMyIBDataSet* IBDataPolozky() const { return m_polozky; }
+    TSabDetailGrid* GridPolozky() const { return m_gridPolozky; }
+    QComboBox* ComboRada() const { return m_rada; }
+    QLineEdit* EditCislo() const { return m_cislo; }
+    QLineEdit* EditKurz() const { return m_kurz; }
+    QTabWidget* PageControl() const { return m_pages; }
+    // The choices of the items' "DPH [%]".
+    QStringList vatChoices() const { return m_vatChoices; }
+    InvoiceRates rates() const;
+
+    bool PovinnePolozky() override;
+    bool Ulozit() override;
+
+    // The document number from the series' mask and the number; the variable symbol follows it
+    // while it was the old document number or empty.
+    void VyplnitDoklad();
+    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
+    void GetSazbyDPH();
+    // Fills this new invoice from the invoice `sourceId`: its header but for the number, dates,
+    // lock and author, and its items without their links.
+    bool CreateCopyFrom(const QVariant& sourceId);
+    // Recomputes the totals and the rounding item from the items.
+    void prepocitatSoucty();
+    // Stores the shown currency as the one of new invoices.
+    void nastavitDefaultniMenu();
+    void vybratOdberatele();
+    void vybratDoplnujiciText();
+
+protected:
+    QWidget* firstControl() const override;
+    bool FirstShow() override;
+    bool beginNext() override;
+    void fillNewRecord() override;
+    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+
+private:
+    void transferValue(const QVariant& value, int mark) override;
+    QLineEdit* addField(QWidget* page, const QString& field, const QString& label, int maxLength);
+    QDateEdit* addDateField(QWidget* page, const QString& field, const QString& label);
+    QComboBox* addLookupField(QWidget* page, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
+    QPushButton* addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint);
+    TMyIBDataSet* addLookup(const char* name, const QString& select);
+    void buildHeader();
+    void buildItems();
+    void buildTotals();
+    void configureItemColumns();
+    void openDetails();
+    bool reopen(TMyIBDataSet* lookup, const QString& failure);
+    void afterOpen();
+
+    // Reactions to a header value that changed.
+    void headerChanged(const QString& field);
+    void seriesValidated();
+    void customerValidated();
+    void supplierValidated();
+    void issueDateValidated();
+    void currencyValidated();
+    void rateTyped();
+    void mirrorAddress(const QString& field, const QString& invoicingField);
+    void rememberAcceptedAddress();
+    // Reactions to an item value that changed.
+    void itemChanged(const QString& field);
+    void fillNewItem();
+
+    QVariant homeCurrency() const;
+    int currencyUnits(const QVariant& currency) const;
+    bool seriesActive(const QVariant& series) const;
+    QString seriesGeneratorName() const;
+    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const;
+    void setHeader(const QString& field, const QVariant& value);
+    bool checkItems();
+    bool lockedInDatabase();
+    bool sendAll(bool* numberTaken);
+    void focusItem(int row, const QString& field);
+    void refreshTotalsLabels();
+
+    TMyIBDataSet* m_polozky;
+    TMyIBDataSet* m_rady;
+    TMyIBDataSet* m_meny;
+    TMyIBDataSet* m_staty;
+    TMyIBDataSet* m_strediska;
+    TMyIBDataSet* m_typy;
+    TMyIBDataSet* m_polStrediska;
+    TMyIBDataSet* m_uzivatele;
+    TSabDetailGrid* m_gridPolozky = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QComboBox* m_rada = nullptr;
+    QLineEdit* m_cislo = nullptr;
+    QLineEdit* m_kurz = nullptr;
+    QComboBox* m_mena = nullptr;
+    QLineEdit* m_odberatel = nullptr;
+    QHash<QString, QLabel*> m_totalLabels;
+    QHash<QString, QString> m_acceptedAddress;
+    std::unique_ptr<DocumentNumber> m_number;
+    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
+    QString m_doklad; // the document number as last filled, for the variable symbol's rule
+    bool m_reacting = false; // a reaction is setting values: they do not react again
+    bool m_bulk = false; // a copy or a bulk insertion runs: no item rules, no totals
+    bool m_inTotals = false;
+    bool m_itemRule = false;
+    bool m_numberUserGiven = false;
+};
+
+} // namespace kvoro

@@ -1,0 +1,255 @@
+#include "invoicing/TaFakturyVydaneForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Rights.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/routines/Lookups.h"
+#include "invoicing/InvoiceRules.h"
+#include "invoicing/TaFakturyVydaneEditForm.h"
+#include "invoicing/TaFakturyVydaneFiltrForm.h"
+#include "invoicing/TaFakturyVydanePrintFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvoro {
+
+namespace {
+
+QIcon lockIcon()
+{
+    // Drawn, so that no picture file has to ship with the program.
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), 1.6));
+    painter.drawArc(QRectF(3.5, 1, 7, 8), 0, 180 * 16);
+    painter.drawLine(QPointF(3.5, 5), QPointF(3.5, 7));
+    painter.drawLine(QPointF(10.5, 5), QPointF(10.5, 7));
+    painter.fillRect(QRectF(2, 6.5, 10, 7), QColor(200, 150, 30));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
+{
+    setObjectName(QStringLiteral("TaFakturyVydaneForm"));
+    setWindowTitle(QStringLiteral("Faktury vydané"));
+    // The author's profile comes through the procedure that gives exactly one row per login, so
+    // that a retired profile beside a new one does not show an invoice twice.
+    setSelect(QStringLiteral(
+        "select a.*, m.zkratka_meny as mena, s1.nazev_statu as adresa_nazev_statu, s2.nazev_statu as fak_adresa_nazev_statu, "
+        "d.iban as dodavatel_iban, d.zkratka as dodavatel_zkratka, o.zkratka as odberatel_zkratka, "
+        "u.jmeno_prijmeni as uzivatel_jmeno, u.telefon as uzivatel_telefon, u.telefon2 as uzivatel_telefon2, u.mail as uzivatel_mail "
+        "from fakt_vydane a "
+        "left join all_meny m on m.id = a.id_meny "
+        "left join all_staty s1 on s1.id = a.adresa_id_staty "
+        "left join all_staty s2 on s2.id = a.fak_adresa_id_staty "
+        "left join all_firmy d on d.id = a.dodavatel_id_firmy "
+        "left join all_firmy o on o.id = a.prijemce_id_firmy "
+        "left join all_sel_uzivatel(a.zadal) u on 1 = 1 "
+        "order by a.datum_zalozeni desc, a.doklad desc"));
+    addColumn(QStringLiteral("DOKLAD"), QStringLiteral("Doklad"), 110);
+    addColumn(QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("Vystaveno"), 80);
+    addColumn(QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("DUZP"), 80);
+    addColumn(QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("Splatno"), 80);
+    addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel"), 220);
+    addColumn(QStringLiteral("ODBERATEL_ZKRATKA"), QStringLiteral("Zkratka odběratele"), 80, false);
+    addColumn(QStringLiteral("ANOTACE"), QStringLiteral("Anotace"), 180);
+    addColumn(QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("Základ"), 100);
+    addColumn(QStringLiteral("DPH_CELKEM"), QStringLiteral("DPH"), 90);
+    addColumn(QStringLiteral("CENA_CELKEM"), QStringLiteral("Celkem"), 100);
+    addColumn(QStringLiteral("MENA"), QStringLiteral("Měna"), 50);
+    addColumn(QStringLiteral("UHRAZENO"), QStringLiteral("Uhrazeno"), 100);
+    addColumn(QStringLiteral("ZBYVA_UHRADIT"), QStringLiteral("Zbývá uhradit"), 100);
+    addColumn(QStringLiteral("VAR_SYMBOL"), QStringLiteral("Var. symbol"), 90, false);
+    addColumn(QStringLiteral("EXTERNI_CISLO"), QStringLiteral("Ext. číslo"), 90, false);
+    addColumn(QStringLiteral("ZPUSOB_UHRADY"), QStringLiteral("Způsob úhrady"), 90, false);
+    addColumn(QStringLiteral("DOBROPIS"), QStringLiteral("Dobropis"), 60, false);
+    addColumn(QStringLiteral("STORNO"), QStringLiteral("Storno"), 60, false);
+    addColumn(QStringLiteral("UZAVRENO"), QStringLiteral("Uzavřeno"), 60, false);
+    addColumn(QStringLiteral("VYEXPORTOVANO"), QStringLiteral("Exportováno"), 60, false);
+    addColumn(QStringLiteral("ZADAL"), QStringLiteral("Zapsal"), 80, false);
+    for (const char* amount : {"ZAKLAD_CELKEM", "DPH_CELKEM", "CENA_CELKEM", "UHRAZENO", "ZBYVA_UHRADIT"})
+        setColumnFormat(QString::fromLatin1(amount), QStringLiteral("# ### ### ##0.00"));
+    for (const char* flag : {"DOBROPIS", "STORNO", "UZAVRENO", "VYEXPORTOVANO"})
+        setColumnCheckBox(QString::fromLatin1(flag));
+    Tabulka = QStringLiteral("FAKT_VYDANE");
+    ZpravaAktualizace = FAKT_VYDANE_CHANGE;
+    TridaEditace = editorClass<TaFakturyVydaneEditForm>();
+    TridaTisku = [this]() -> QWidget* { return new TaFakturyVydanePrintFrm(this); };
+    TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TaFakturyVydaneFiltrForm(list); };
+    setGridMultiSelect(Grid(), true);
+
+    // The row's payment state colours every cell; a locked invoice shows a lock before its number.
+    const QIcon locked = lockIcon();
+    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
+        changeGridColumn(Grid(), column.field, [this, locked](DataGrid::Column& c) {
+            const QString field = c.field;
+            c.painter = [this, locked, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
+                TMyIBDataSet* data = IBData();
+                if (cell.row < 0 || cell.row >= data->recordCount())
+                    return false;
+                const PaymentState state = paymentState(
+                    toDecimal(data->valueAt(cell.row, data->fieldIndex(QStringLiteral("ZBYVA_UHRADIT")))),
+                    data->valueAt(cell.row, data->fieldIndex(QStringLiteral("DATUM_SPLATNOSTI"))).toDate(), QDate::currentDate());
+                const bool lock = field == QLatin1String("DOKLAD")
+                                  && data->valueAt(cell.row, data->fieldIndex(QStringLiteral("UZAVRENO"))).toString() == QLatin1String("T");
+                if (state == PaymentState::Paid && !lock)
+                    return false;
+                QStyleOptionViewItem item(option);
+                item.text = cell.text;
+                item.features |= QStyleOptionViewItem::HasDisplay;
+                if (state != PaymentState::Paid)
+                    item.font.setBold(true);
+                if (state == PaymentState::UnpaidAfterDue)
+                    item.palette.setColor(QPalette::Text, Qt::red);
+                else if (state == PaymentState::Overpaid)
+                    item.palette.setColor(QPalette::Text, QColor(0, 255, 0));
+                if (lock) {
+                    item.icon = locked;
+                    item.features |= QStyleOptionViewItem::HasDecoration;
+                    item.decorationSize = QSize(14, 14);
+                }
+                const QWidget* widget = option.widget;
+                (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+                return true;
+            };
+        });
+    }
+
+    QToolBar* bar = ToolBar1();
+    bar->addSeparator();
+    m_uhrady = bar->addAction(QStringLiteral("Úhrady"));
+    m_uhrady->setObjectName(QStringLiteral("ActionUhrady"));
+    m_uhrady->setEnabled(false); // the payments panel comes with the payments
+    m_legenda = bar->addAction(QStringLiteral("Legenda"));
+    m_legenda->setObjectName(QStringLiteral("ActionLegenda"));
+    connect(m_legenda, &QAction::triggered, this, &TaFakturyVydaneForm::ZobrazitLegendu);
+    m_kopie = bar->addAction(QStringLiteral("Vytvořit kopii faktury"));
+    m_kopie->setObjectName(QStringLiteral("ActionKopie"));
+    connect(m_kopie, &QAction::triggered, this, &TaFakturyVydaneForm::VytvoritKopii);
+
+    QMenu* menu = dataGrid(Grid())->contextMenu();
+    m_uzamknout = new QAction(QStringLiteral("Uzamknout"), this);
+    m_uzamknout->setObjectName(QStringLiteral("ItemUzamknout"));
+    menu->insertAction(menu->actions().value(0), m_uzamknout);
+    connect(m_uzamknout, &QAction::triggered, this, &TaFakturyVydaneForm::UzamknoutOdemknout);
+    connect(menu, &QMenu::aboutToShow, this,
+            [this] { m_uzamknout->setText(focusedLocked() ? QStringLiteral("Odemknout") : QStringLiteral("Uzamknout")); });
+    if (auto* exportMenu = menu->findChild<QMenu*>(QStringLiteral("ItemExport"))) {
+        // The accounting exports come with their own module.
+        for (const auto& [name, caption] : {std::pair{"ItemExportAconto", "Aconto"}, std::pair{"ItemExportFIBU", "FIBU"}}) {
+            QAction* item = exportMenu->addAction(QString::fromLatin1(caption));
+            item->setObjectName(QString::fromLatin1(name));
+            item->setEnabled(false);
+        }
+    }
+    resize(980, 520);
+}
+
+bool TaFakturyVydaneForm::focusedLocked() const
+{
+    TMyIBDataSet* data = IBData();
+    const int row = gridCurrentRow(Grid());
+    return data->isOpen() && row >= 0 && row < data->recordCount()
+           && data->valueAt(row, data->fieldIndex(QStringLiteral("UZAVRENO"))).toString() == QLatin1String("T");
+}
+
+void TaFakturyVydaneForm::ZobrazitLegendu()
+{
+    static QPointer<QWidget> legend;
+    if (!legend) {
+        legend = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        legend->setAttribute(Qt::WA_DeleteOnClose);
+        legend->setObjectName(QStringLiteral("TaLegendaFVForm"));
+        legend->setWindowTitle(QStringLiteral("Legenda"));
+        auto* layout = new QVBoxLayout(legend);
+        for (const auto& [state, style] :
+             {std::pair{PaymentState::UnpaidBeforeDue, "font-weight: bold"},
+              std::pair{PaymentState::UnpaidAfterDue, "font-weight: bold; color: red"}, std::pair{PaymentState::Paid, ""},
+              std::pair{PaymentState::Overpaid, "font-weight: bold; color: lime"}}) {
+            auto* label = new QLabel(paymentStateText(state), legend);
+            label->setStyleSheet(QString::fromLatin1(style));
+            layout->addWidget(label);
+        }
+    }
+    legend->show();
+    legend->raise();
+}
+
+void TaFakturyVydaneForm::VytvoritKopii()
+{
+    const QVariant source = currentKey();
+    if (source.isNull() || !TridaEditace)
+        return;
+    TSabEdit* editor = createEditor(EditMode::New);
+    editor->show();
+    if (auto* invoice = qobject_cast<TaFakturyVydaneEditForm*>(editor))
+        invoice->CreateCopyFrom(source);
+}
+
+void TaFakturyVydaneForm::UzamknoutOdemknout()
+{
+    TMyIBDataSet* data = IBData();
+    if (!data->isOpen())
+        return;
+    const bool lock = !focusedLocked();
+    FbDatabase* database = data->database();
+    if (!lock) {
+        const QString user = database->userName();
+        const bool member = (TestPravo(user, QStringLiteral("UCETNI")) & RightMembership) != 0;
+        if (!mayUnlock(user, member)) {
+            DialogService::instance().warning(unlockRefusedMessage());
+            return;
+        }
+    }
+    QList<QVariant> ids;
+    const int key = data->fieldIndex(QStringLiteral("ID"));
+    for (int row : gridSelectedRows(Grid()))
+        ids.append(data->valueAt(row, key));
+    const std::optional<QString> statement = lockStatement(lock, ids);
+    if (!statement) {
+        DialogService::instance().warning(QStringLiteral("Nejsou vybrané žádné položky"));
+        return;
+    }
+    try {
+        FbTransaction transaction(database);
+        transaction.start();
+        {
+            FbStatement update(database, &transaction);
+            update.prepare(*statement);
+            update.execute();
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze provést příkaz"), errorText(e));
+        return;
+    }
+    RefreshExecute();
+}
+
+void TaFakturyVydaneForm::DeleteExecute()
+{
+    // The database refuses it too; the user hears why in the program's words.
+    if (focusedLocked()) {
+        DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
+        return;
+    }
+    TSabCiselnik::DeleteExecute();
+}
+
+} // namespace kvoro

@@ -1,0 +1,450 @@
+#include "app/AppForms.h"
+#include "app/TaMainForm.h"
+#include "framework/core/DialogService.h"
+#include "framework/core/Rights.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/routines/Lookups.h"
+#include "framework/settings/IniFile.h"
+#include "invoicing/InvoiceRules.h"
+#include "invoicing/TaFakturyVydaneEditForm.h"
+#include "invoicing/TaFakturyVydaneFiltrForm.h"
+#include "invoicing/TaFakturyVydaneForm.h"
+#include "tests/support/InvoiceFixture.h"
+#include "tests/support/MainWindowSession.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace kvoro;
+
+// Issued invoices driven through their windows over a database restored from the shipped backup.
+class TstInvoices : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::MainWindowSession> m_session;
+    test::TestDialogs* m_dialogs = nullptr;
+    std::unique_ptr<test::InvoiceFixture> m_fixture;
+    qint64 m_series = 0;
+
+    FbDatabase& db() { return m_session->database(); }
+    QVariant stored(const QString& sql) { return db().selectValue(sql); }
+    void settle() { test::MainWindowSession::settle(); }
+    IniFile* ini() { return FormHost::instance()->globalIni(); }
+
+    static QString dec(const QVariant& value) { return toDecimal(value).value_or(Decimal()).rescaled(2).toString(); }
+    static double num(const QVariant& value) { return toDecimal(value).value_or(Decimal()).toDouble(); }
+
+    TaFakturyVydaneEditForm* openEditor(EditMode mode = EditMode::New, qint64 id = -1)
+    {
+        auto* editor = new TaFakturyVydaneEditForm;
+        editor->ZpravaAktualizace = 1237;
+        editor->TypEditace = mode;
+        if (mode == EditMode::Edit)
+            editor->idRecord = id;
+        editor->show();
+        settle();
+        return editor;
+    }
+
+    // A new item typed in the grid's row: base price, percentage and quantity.
+    static void addItem(TaFakturyVydaneEditForm* editor, const QString& text, const QString& price, const QVariant& percent = {},
+                        double quantity = 1)
+    {
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        editor->GridPolozky()->insertRow();
+        rows->setValue(QStringLiteral("POPIS"), text);
+        if (percent.isValid())
+            rows->setValue(QStringLiteral("DPH_PROCENTA"), percent);
+        rows->setValue(QStringLiteral("CENA_ZAKLAD"), price);
+        rows->setValue(QStringLiteral("MNOZSTVI"), quantity);
+        QVERIFY(editor->GridPolozky()->postRow());
+    }
+
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        test::typeText(edit, text);
+        Q_EMIT edit->editingFinished();
+    }
+
+    int invoices() { return stored(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt(); }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_dialogs = m_session->dialogs();
+        m_fixture = std::make_unique<test::InvoiceFixture>(db());
+        m_fixture->homeCurrency();
+        m_fixture->addVatRates(QDate(2013, 1, 1), 15, 21);
+        m_fixture->addVatRates(QDate(2024, 1, 1), 12, 21);
+        m_series = m_fixture->addSeries(QStringLiteral("FV26"), 4, 41);
+        ini()->writeString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("RADA"), QString::number(m_series));
+        ini()->writeString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"), QStringLiteral("jednotky"));
+    }
+
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_session.reset();
+    }
+
+    // A new invoice takes the last series with its next number, the currency of the setting with
+    // today's rate, today's VAT rates and the due period of the firm.
+    void newInvoiceTakesSeriesCurrencyAndRates()
+    {
+        const qint64 eur = m_fixture->addCurrency(QStringLiteral("EUR"), 1, QStringLiteral("25.125"), QDate::currentDate().addDays(-3));
+        ini()->writeString(QStringLiteral("Fakt_Vydane"), QStringLiteral("Mena"), QString::number(eur));
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        QCOMPARE(data->value(QStringLiteral("ID_RADY")).toLongLong(), m_series);
+        QCOMPARE(data->value(QStringLiteral("CISLO_DOKLADU")).toLongLong(), qint64(42));
+        QCOMPARE(data->value(QStringLiteral("DOKLAD")).toString(), QStringLiteral("FV260042"));
+        QCOMPARE(data->value(QStringLiteral("VAR_SYMBOL")).toString(), QStringLiteral("FV260042"));
+        QCOMPARE(data->value(QStringLiteral("ID_MENY")).toLongLong(), eur);
+        QCOMPARE(dec(data->value(QStringLiteral("KURZ_ZADAVANY"))), QStringLiteral("25.13"));
+        QCOMPARE(num(data->value(QStringLiteral("SAZBA_DPH_1"))), 12.0);
+        QCOMPARE(editor->vatChoices(), (QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("21")}));
+        QCOMPARE(data->value(QStringLiteral("DATUM_ZALOZENI")).toDate(), QDate::currentDate());
+        QCOMPARE(data->value(QStringLiteral("DATUM_ZD_PLNENI")).toDate(), QDate::currentDate());
+        QCOMPARE(data->value(QStringLiteral("DATUM_SPLATNOSTI")).toDate(), QDate::currentDate().addDays(14));
+        QCOMPARE(data->value(QStringLiteral("ZADAL")).toString(), QStringLiteral("SYSDBA"));
+        QCOMPARE(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toInt(), 1);
+        editor->close();
+    }
+
+    // The rates of another tax-point date become the invoice's and the choices; items keep theirs.
+    void taxPointDateChangesRatesButNotItems()
+    {
+        auto* editor = openEditor();
+        addItem(editor, QStringLiteral("Nakládka"), QStringLiteral("100"), 12);
+        auto* duzp = editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_ZD_PLNENI"));
+        duzp->setDate(QDate(2015, 6, 1));
+        settle();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        QCOMPARE(num(data->value(QStringLiteral("SAZBA_DPH_1"))), 15.0);
+        QCOMPARE(editor->vatChoices(), (QStringList{QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("21")}));
+        editor->IBDataPolozky()->first();
+        QCOMPARE(num(editor->IBDataPolozky()->value(QStringLiteral("DPH_PROCENTA"))), 12.0);
+        // That item's rate is none of the invoice's now: the save names it and stores nothing.
+        m_dialogs->queueAnswer(BtnNo);
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury.")));
+        QCOMPARE(invoices(), 0);
+        editor->close();
+    }
+
+    // Items at 0, 12 and 21 %: VAT rounded up per rate, one rounding item on line 9999 carried in
+    // the zero-rate base, and gone again when the total needs no rounding. The save stores all.
+    void totalsAndTheRoundingItem()
+    {
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        addItem(editor, QStringLiteral("Clo"), QStringLiteral("100"), 0);
+        addItem(editor, QStringLiteral("Balné"), QStringLiteral("33.333"), 12, 3);
+        addItem(editor, QStringLiteral("Přeprava"), QStringLiteral("10.01"), 21);
+        QCOMPARE(rows->recordCount(), 4);
+        rows->last();
+        QCOMPARE(rows->value(QStringLiteral("CISLO_RADKU")).toInt(), 9999);
+        QCOMPARE(rows->value(QStringLiteral("POPIS")).toString(), QStringLiteral("Haléřové vyrovnání"));
+        QCOMPARE(dec(rows->value(QStringLiteral("CENA_S_DPH"))), QStringLiteral("-0.12"));
+        QCOMPARE(dec(data->value(QStringLiteral("DPH_2"))), QStringLiteral("2.11"));
+        QCOMPARE(dec(data->value(QStringLiteral("ZAKLAD_0"))), QStringLiteral("99.88"));
+        QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("224.00"));
+        // A new item is numbered after the ordinary ones.
+        addItem(editor, QStringLiteral("Sleva"), QStringLiteral("-0.12"), 0);
+        rows->first();
+        QVERIFY(rows->locate(QStringLiteral("POPIS"), QStringLiteral("Sleva")));
+        QCOMPARE(rows->value(QStringLiteral("CISLO_RADKU")).toInt(), 4);
+        QVERIFY(!rows->locate(QStringLiteral("POPIS"), QStringLiteral("Haléřové vyrovnání")));
+        QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("224.00"));
+
+        // With hundredths the rounding item goes at the next change.
+        ini()->writeString(QStringLiteral("faktury_vydane"), QStringLiteral("zaokrouhlovani"), QStringLiteral("setiny"));
+        addItem(editor, QStringLiteral("Manipulace"), QStringLiteral("0.5"), 21);
+        QVERIFY(!rows->locate(QStringLiteral("POPIS"), QStringLiteral("Haléřové vyrovnání")));
+        QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("224.60"));
+
+        QVERIFY(editor->zapsat());
+        const qint64 id = stored(QStringLiteral("select max(ID) from FAKT_VYDANE")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = %1").arg(id)).toInt(), 5);
+        QCOMPARE(dec(stored(QStringLiteral("select CENA_CELKEM from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("224.60"));
+        QCOMPARE(dec(stored(QStringLiteral("select ZBYVA_UHRADIT from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("224.60"));
+        QCOMPARE(stored(QStringLiteral("select DOKLAD from FAKT_VYDANE where ID = %1").arg(id)).toString(), QStringLiteral("FV260042"));
+        QCOMPARE(ini()->readString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("RADA")).toLongLong(), m_series);
+    }
+
+    // Price rules in the grid: a price with VAT gives the base; a type gives text, rate and price
+    // and keeps its rate against a typed one.
+    void itemRulesAndTypes()
+    {
+        const qint64 reduced = m_fixture->addItemType(QStringLiteral("N"), QStringLiteral("Skladné"), QStringLiteral("50"));
+        auto* editor = openEditor();
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        editor->GridPolozky()->insertRow();
+        rows->setValue(QStringLiteral("CENA_S_DPH"), QStringLiteral("121"));
+        QCOMPARE(dec(rows->value(QStringLiteral("CENA_ZAKLAD"))), QStringLiteral("100.00"));
+        QCOMPARE(dec(rows->value(QStringLiteral("DPH_CASTKA"))), QStringLiteral("21.00"));
+        rows->setValue(QStringLiteral("ID_TYPY_POLOZEK_FV"), reduced);
+        QCOMPARE(rows->value(QStringLiteral("POPIS")).toString(), QStringLiteral("Skladné"));
+        QCOMPARE(num(rows->value(QStringLiteral("DPH_PROCENTA"))), 12.0);
+        QCOMPARE(dec(rows->value(QStringLiteral("CENA_ZAKLAD"))), QStringLiteral("50.00"));
+        QCOMPARE(dec(rows->value(QStringLiteral("CENA_S_DPH"))), QStringLiteral("56.00"));
+        QCOMPARE(rows->value(QStringLiteral("MNOZSTVI")).toDouble(), 2.0);
+        rows->setValue(QStringLiteral("DPH_PROCENTA"), 21);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Sazba DPH je nastavena typem položky. Sazbu DPH nelze změnit.")));
+        QCOMPARE(num(rows->value(QStringLiteral("DPH_PROCENTA"))), 12.0);
+        QVERIFY(editor->GridPolozky()->postRow());
+
+        // A typed item without a cost centre stops the save, and nothing is committed.
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("U položky kde je zadán typ položky je povinné i středisko. Vyplňte jej prosím.")));
+        QCOMPARE(invoices(), 0);
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL")).toInt(), 0);
+        // With one it goes through.
+        rows->first();
+        rows->edit();
+        rows->setValue(QStringLiteral("ID_STREDISKA"), 1);
+        QVERIFY(editor->GridPolozky()->postRow());
+        QVERIFY(editor->zapsat());
+        QCOMPARE(invoices(), 1);
+    }
+
+    void customerAddressMirroring_data()
+    {
+        QTest::addColumn<QString>("invoicingStreet");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("separate invoicing street stays") << "Fakturační 9"
+                                                         << "Fakturační 9";
+        QTest::newRow("empty invoicing street follows") << ""
+                                                        << "Nová 5";
+    }
+    void customerAddressMirroring()
+    {
+        QFETCH(QString, invoicingStreet);
+        QFETCH(QString, expected);
+        const qint64 customer =
+            m_fixture->addCompany(QStringLiteral("Odběratel s.r.o."), QStringLiteral("Obchodní 1"), invoicingStreet, 30);
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        data->setValue(QStringLiteral("PRIJEMCE_ID_FIRMY"), customer);
+        settle();
+        QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Odběratel s.r.o."));
+        QCOMPARE(data->value(QStringLiteral("DATUM_SPLATNOSTI")).toDate(), QDate::currentDate().addDays(30));
+        editor->PageControl()->setCurrentIndex(1);
+        type(editor->findChild<QLineEdit*>(QStringLiteral("edADRESA_ULICE")), QStringLiteral("Nová 5"));
+        QCOMPARE(data->value(QStringLiteral("ADRESA_ULICE")).toString(), QStringLiteral("Nová 5"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_ULICE")).toString(), expected);
+        m_dialogs->queueAnswer(BtnNo);
+        editor->close();
+    }
+
+    // A foreign currency without a rate on the date is refused with the focus on the rate; a typed
+    // rate is stored per one unit.
+    void foreignCurrencyNeedsARate()
+    {
+        const qint64 huf = m_fixture->addCurrency(QStringLiteral("HUF"), 100, QStringLiteral("6.5"), QDate::currentDate().addDays(30));
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        addItem(editor, QStringLiteral("Přeprava"), QStringLiteral("1000"), 21);
+        data->setValue(QStringLiteral("ID_MENY"), huf);
+        settle();
+        QCOMPARE(dec(data->value(QStringLiteral("KURZ_ZADAVANY"))), QStringLiteral("0.00"));
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Kurz měny musí být zadán.")));
+        QCOMPARE(QApplication::focusWidget(), editor->EditKurz());
+        QCOMPARE(invoices(), 0);
+        type(editor->EditKurz(), QStringLiteral("6,4"));
+        QCOMPARE(data->value(QStringLiteral("KURZ_SKUTECNY")).toDouble(), 0.064);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select KURZ_SKUTECNY from FAKT_VYDANE")).toDouble(), 0.064);
+    }
+
+    // A typed number that another invoice holds is refused; a drawn one that someone typed ahead
+    // is replaced by the next drawn value, and the document number follows.
+    void takenNumbers()
+    {
+        m_fixture->addInvoice(m_series, 42);
+        auto* typed = openEditor();
+        addItem(typed, QStringLiteral("Přeprava"), QStringLiteral("10"));
+        type(typed->EditCislo(), QStringLiteral("42"));
+        QVERIFY(!typed->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem.")));
+        QCOMPARE(invoices(), 1);
+        // The same editor saves once the number is free.
+        type(typed->EditCislo(), QStringLiteral("50"));
+        QVERIFY(typed->zapsat());
+        QCOMPARE(stored(QStringLiteral("select DOKLAD from FAKT_VYDANE where CISLO_DOKLADU = 50")).toString(), QStringLiteral("FV260050"));
+
+        auto* drawn = openEditor();
+        QCOMPARE(drawn->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 42); // the preview: 41 + 1
+        addItem(drawn, QStringLiteral("Přeprava"), QStringLiteral("10"));
+        QVERIFY(drawn->zapsat());
+        QCOMPARE(stored(QStringLiteral("select max(CISLO_DOKLADU) from FAKT_VYDANE where CISLO_DOKLADU < 50")).toInt(), 43);
+        QCOMPARE(stored(QStringLiteral("select VAR_SYMBOL from FAKT_VYDANE where CISLO_DOKLADU = 43")).toString(),
+                 QStringLiteral("FV260043"));
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
+    }
+
+    // A locked invoice opens only to be read and closes without a question; the database keeps
+    // it from changes and deletion but lets its payments, lock and export flag change.
+    void lockedInvoice()
+    {
+        const qint64 id = m_fixture->addInvoice(m_series, 7, true);
+        auto* editor = openEditor(EditMode::Edit, id);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je otevřen pouze pro čtení")));
+        QVERIFY(editor->JenProCteni);
+        QVERIFY(!editor->BtnZapsat()->isEnabled());
+        QVERIFY(!editor->GridPolozky()->actionNew()->isEnabled());
+        editor->findChild<QLineEdit*>(QStringLiteral("edANOTACE"))->setText(QStringLiteral("změna"));
+        const int shown = int(m_dialogs->shown().size());
+        editor->close();
+        settle();
+        QCOMPARE(int(m_dialogs->shown().size()), shown);
+
+        QVERIFY_THROWS_EXCEPTION(FbError,
+                                 db().executeImmediate(QStringLiteral("update FAKT_VYDANE set ANOTACE = 'x' where ID = %1").arg(id)));
+        QVERIFY_THROWS_EXCEPTION(FbError, db().executeImmediate(QStringLiteral("delete from FAKT_VYDANE where ID = %1").arg(id)));
+        QVERIFY_THROWS_EXCEPTION(
+            FbError, db().executeImmediate(QStringLiteral("update FAKT_VYDANE_POL set POPIS = 'x' where ID_FAKTURY_VYDANE = %1").arg(id)));
+        db().executeImmediate(
+            QStringLiteral("insert into FAKT_VYDANE_UHRADY (ID_FAKT_VYDANE, CASTKA, DATUM) values (%1, 150, '2024-03-01')").arg(id));
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set VYEXPORTOVANO = 'T' where ID = %1").arg(id));
+        QCOMPARE(dec(stored(QStringLiteral("select UHRAZENO from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("150.00"));
+        QCOMPARE(dec(stored(QStringLiteral("select ZBYVA_UHRADIT from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("-29.00"));
+
+        // The list refuses the deletion in the program's words.
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        list->DeleteExecute();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat.")));
+        QCOMPARE(invoices(), 1);
+        list->close();
+    }
+
+    // "Uzamknout" locks the picked invoices for everybody; "Odemknout" only for the administrators
+    // and the accountants. An ordinary user is told why, and the database refuses him too.
+    void lockingFromTheList()
+    {
+        const qint64 first = m_fixture->addInvoice(m_series, 1);
+        const qint64 second = m_fixture->addInvoice(m_series, 2);
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        DataGrid* grid = dataGrid(list->Grid());
+        grid->view()->selectAll();
+        list->UzamknoutOdemknout();
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE where UZAVRENO = 'T'")).toInt(), 2);
+        list->close();
+
+        // EVA may read and change invoices but is no accountant.
+        for (const char* grant : {"grant select, update on FAKT_VYDANE to EVA", "grant select on ALL_MENY to EVA",
+                                  "grant select on ALL_STATY to EVA", "grant select on ALL_FIRMY to EVA"})
+            db().executeImmediate(QString::fromLatin1(grant));
+        LoginValues login;
+        login.user = QStringLiteral("EVA");
+        login.databasePath = db().databaseName();
+        QVERIFY(m_session->mainForm().connectWith(login));
+        settle();
+        auto* eva = test::showList<TaFakturyVydaneForm>();
+        QCOMPARE(eva->IBData()->recordCount(), 2);
+        dataGrid(eva->Grid())->view()->selectAll();
+        eva->UzamknoutOdemknout();
+        QVERIFY(m_dialogs->showed(unlockRefusedMessage()));
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE where UZAVRENO = 'T'")).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(FbError,
+                                 db().executeImmediate(QStringLiteral("update FAKT_VYDANE set UZAVRENO = 'F' where ID = %1").arg(first)));
+        Q_UNUSED(second);
+        eva->close();
+    }
+
+    // The copy takes the header and the items but not the number, dates, lock, export flag, author
+    // or the items' links; it is a new invoice of the series, saved as such.
+    void copyOfAnInvoice()
+    {
+        const qint64 source = m_fixture->addInvoice(m_series, 3);
+        db().executeImmediate(
+            QStringLiteral("update FAKT_VYDANE set VYEXPORTOVANO = 'T', ZADAL = 'JANA', UZAVRENO = 'T' where ID = %1").arg(source));
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        list->VytvoritKopii();
+        settle();
+        TaFakturyVydaneEditForm* editor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* e = qobject_cast<TaFakturyVydaneEditForm*>(w); e && e->isVisible())
+                editor = e;
+        }
+        QVERIFY(editor);
+        TMyIBDataSet* data = editor->IBDataEdit();
+        QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Starý odběratel"));
+        QCOMPARE(data->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 42);
+        QCOMPARE(data->value(QStringLiteral("DOKLAD")).toString(), QStringLiteral("FV260042"));
+        QCOMPARE(data->value(QStringLiteral("UZAVRENO")).toString(), QStringLiteral("F"));
+        QCOMPARE(data->value(QStringLiteral("VYEXPORTOVANO")).toString(), QStringLiteral("F"));
+        QCOMPARE(data->value(QStringLiteral("ZADAL")).toString(), QStringLiteral("SYSDBA"));
+        QCOMPARE(data->value(QStringLiteral("DATUM_ZALOZENI")).toDate(), QDate::currentDate());
+        QVERIFY(!editor->JenProCteni);
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        QCOMPARE(rows->recordCount(), 1);
+        QCOMPARE(rows->value(QStringLiteral("POPIS")).toString(), QStringLiteral("Přeprava Brno"));
+        QVERIFY(rows->value(QStringLiteral("ID_ZASILKY")).isNull());
+        QVERIFY(rows->value(QStringLiteral("ID_STAZKY")).isNull());
+        QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("121.00"));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(invoices(), 2);
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where ID_ZASILKY is null")).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("select UZAVRENO || VYEXPORTOVANO from FAKT_VYDANE where CISLO_DOKLADU = 42")).toString(),
+                 QStringLiteral("FF"));
+        list->close();
+    }
+
+    void listRules()
+    {
+        const QDate today(2026, 5, 10);
+        const auto state = [&today](const char* rest, const QDate& due) {
+            return paymentState(Decimal::fromString(QString::fromLatin1(rest)), due, today);
+        };
+        QCOMPARE(state("100", today.addDays(1)), PaymentState::UnpaidBeforeDue);
+        QCOMPARE(state("100", today), PaymentState::UnpaidAfterDue);
+        QCOMPARE(state("0.01", today.addDays(-30)), PaymentState::UnpaidAfterDue);
+        QCOMPARE(state("0", today.addDays(-30)), PaymentState::Paid);
+        QCOMPARE(state("-5", today.addDays(-30)), PaymentState::Overpaid);
+        QVERIFY(mayUnlock(QStringLiteral("sysdba"), false));
+        QVERIFY(mayUnlock(QStringLiteral("Administrator"), false));
+        QVERIFY(mayUnlock(QStringLiteral("EVA"), true));
+        QVERIFY(!mayUnlock(QStringLiteral("EVA"), false));
+        QCOMPARE(*lockStatement(true, {3, 5}), QStringLiteral("Update FAKT_VYDANE set UZAVRENO = 'T' where ID in (3,5)"));
+        QVERIFY(!lockStatement(false, {}));
+        QVERIFY(!lockStatement(false, {QStringLiteral("1) or (1=1")}));
+        QCOMPARE(invoiceFilterCondition({2, 3}, {}, {7}, {4, 5}),
+                 QStringLiteral("ID_RADY IN (2,3) and a.id in ( select   polx.id_faktury_vydane from   fakt_vydane_pol polx where   "
+                                "polx.id_typy_polozek_fv = 7) and a.id in ( select   polx.id_faktury_vydane from   fakt_vydane_pol polx "
+                                "where   polx.id_strediska in (4,5))"));
+    }
+
+    // The main menu opens the list and the code lists.
+    void menuOpensTheLists()
+    {
+        QVERIFY(m_session->openFromMenu<TaFakturyVydaneForm>(QStringLiteral("actFakturyVydane")));
+        QVERIFY(!m_session->openFromMenu(QStringLiteral("actTypyPolozekFV")).isEmpty());
+        QVERIFY(!m_session->openFromMenu(QStringLiteral("actDoplTextyFV")).isEmpty());
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstInvoices)
+#include "tst_invoices.moc"
