@@ -206,6 +206,17 @@ QComboBox* TaFakturyVydaneEditForm::addLookupField(QWidget* page, const QString&
 
 QPushButton* TaFakturyVydaneEditForm::addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint)
 {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoDefault(false);
+    // A control that has a button already takes the next one in the same row.
+    if (auto* row = qobject_cast<QHBoxLayout*>(control->parentWidget()->layout())) {
+        button->setParent(control->parentWidget());
+        row->addWidget(button);
+        return button;
+    }
     // The control's row gets the button beside it.
     auto* form = qobject_cast<QFormLayout*>(control->parentWidget()->layout());
     int row = -1;
@@ -217,11 +228,7 @@ QPushButton* TaFakturyVydaneEditForm::addButtonTo(QWidget* control, const QStrin
     form->removeWidget(control);
     control->setParent(holder);
     line->addWidget(control, 1);
-    auto* button = new QPushButton(text, holder);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    button->setAutoDefault(false);
+    button->setParent(holder);
     line->addWidget(button);
     form->setWidget(row, QFormLayout::FieldRole, holder);
     control->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(button));
@@ -280,13 +287,20 @@ void TaFakturyVydaneEditForm::buildHeader()
     addDateField(dates, QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("DUZP:"));
     addDateField(dates, QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("Splatno:"));
     m_mena = addLookupField(dates, QStringLiteral("ID_MENY"), QStringLiteral("Měna:"), m_meny, QStringLiteral("ZKRATKA_MENY"));
+    connect(addButtonTo(m_mena, QStringLiteral("BtnMena"), QStringLiteral("..."), QStringLiteral("Měny")), &QPushButton::clicked, this,
+            [this] { pickInto(QStringLiteral("TaMenyForm"), QStringLiteral("ID_MENY"), QStringLiteral("Nelze otevřít číselník měn.")); });
     connect(addButtonTo(m_mena, QStringLiteral("BtnNastavitMenu"), QStringLiteral("Nastavit defaultní měnu"),
                         QStringLiteral("Nastavit defaultní měnu")),
             &QPushButton::clicked, this, &TaFakturyVydaneEditForm::nastavitDefaultniMenu);
     m_kurz = addField(dates, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz:"), 20);
     m_kurz->setAlignment(Qt::AlignRight);
-    addLookupField(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
-                   QStringLiteral("CISLO_STREDISKA"));
+    QComboBox* centre = addLookupField(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
+                                       QStringLiteral("CISLO_STREDISKA"));
+    connect(addButtonTo(centre, QStringLiteral("BtnStredisko"), QStringLiteral("..."), QStringLiteral("Střediska")), &QPushButton::clicked,
+            this, [this] {
+                pickInto(QStringLiteral("TaStrediskaForm"), QStringLiteral("ID_NAKL_STREDISKO"),
+                         QStringLiteral("Nelze otevřít seznam středisek."));
+            });
     addLookupField(dates, QStringLiteral("ZADAL"), QStringLiteral("Zadal:"), m_uzivatele, QStringLiteral("PRIHLASOVACI_JMENO"));
     auto* flags = qobject_cast<QFormLayout*>(dates->layout());
     for (const auto& [field, caption] : {std::pair{"DOBROPIS", "Dobropis"}, std::pair{"STORNO", "Storno"}}) {
@@ -368,7 +382,8 @@ void TaFakturyVydaneEditForm::buildItems()
     // Items from consignments and transports come with their own module.
     for (const auto& [name, caption] :
          {std::pair{"ActionZeZasilky", "ze zásilky"}, std::pair{"ActionZPrepravy", "z přepravy"},
-          std::pair{"ActionOtevritZasilku", "Otevřít zásilku"}, std::pair{"ActionOtevritPrepravu", "Otevřít přepravu"}}) {
+          std::pair{"ActionOtevritZakazku", "Otevřít zakázku"}, std::pair{"ActionOtevritZasilku", "Otevřít zásilku"},
+          std::pair{"ActionOtevritPrepravu", "Otevřít přepravu"}}) {
         QAction* action = bar->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(false);
@@ -1018,6 +1033,17 @@ void TaFakturyVydaneEditForm::nastavitDefaultniMenu()
         return;
     if (IniFile* ini = localSettings())
         ini->writeString(kSectionMena, QStringLiteral("Mena"), data->value(QStringLiteral("ID_MENY")).toString());
+}
+
+void TaFakturyVydaneEditForm::pickInto(const QString& listClass, const QString& field, const QString& failure)
+{
+    if (JenProCteni || !IBDataEdit()->isOpen())
+        return;
+    ListSelection selection;
+    selection.dataset = IBDataEdit();
+    selection.field = field;
+    if (!openListForSelection(listClass, selection, handle()))
+        Chyba(failure);
 }
 
 void TaFakturyVydaneEditForm::vybratOdberatele()

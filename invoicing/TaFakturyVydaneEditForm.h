@@ -63,6 +63,8 @@ public:
     // Stores the shown currency as the one of new invoices.
     void nastavitDefaultniMenu();
     void vybratOdberatele();
+    // Opens a list of another module to pick the value of `field`.
+    void pickInto(const QString& listClass, const QString& field, const QString& failure);
     void vybratDoplnujiciText();
 
 protected:

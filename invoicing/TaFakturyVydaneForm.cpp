@@ -90,7 +90,7 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
     Tabulka = QStringLiteral("FAKT_VYDANE");
     ZpravaAktualizace = FAKT_VYDANE_CHANGE;
     TridaEditace = editorClass<TaFakturyVydaneEditForm>();
-    TridaTisku = [this]() -> QWidget* { return new TaFakturyVydanePrintFrm(this); };
+    TridaTisku = []() -> QWidget* { return new TaFakturyVydanePrintFrm; };
     TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TaFakturyVydaneFiltrForm(list); };
     setGridMultiSelect(Grid(), true);
 

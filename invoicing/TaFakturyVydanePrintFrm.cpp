@@ -14,7 +14,7 @@ TaFakturyVydanePrintFrm::TaFakturyVydanePrintFrm(QWidget* parent) : TSabPrint(pa
     Formaty.insert(QStringLiteral("SAZBA_DPH_1"), QStringLiteral("# ##0 %"));
     Formaty.insert(QStringLiteral("SAZBA_DPH_2"), QStringLiteral("# ##0 %"));
     Formaty.insert(QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("#0.000"));
-    Formaty.insert(QStringLiteral("MNOZSTVI"), QStringLiteral("# ##0.###"));
+    Formaty.insert(QStringLiteral("MNOZSTVI"), QStringLiteral("# ##0.##"));
 }
 
 } // namespace kvoro

@@ -8,12 +8,15 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/report/ReportRenderer.h"
+#include "framework/report/TSabPrint.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyVydaneFiltrForm.h"
 #include "invoicing/TaFakturyVydaneForm.h"
+#include "invoicing/TaFakturyVydanePrintFrm.h"
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
@@ -21,6 +24,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -435,6 +440,37 @@ private slots:
                  QStringLiteral("ID_RADY IN (2,3) and a.id in ( select   polx.id_faktury_vydane from   fakt_vydane_pol polx where   "
                                 "polx.id_typy_polozek_fv = 7) and a.id in ( select   polx.id_faktury_vydane from   fakt_vydane_pol polx "
                                 "where   polx.id_strediska in (4,5))"));
+    }
+
+    // The shipped layout prints the invoice with its items and its totals per VAT rate.
+    void printsTotalsPerRate()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
+                            QDir(reports).filePath(QStringLiteral("FakturyVydane.pts"))));
+        m_fixture->addInvoice(m_series, 5);
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TaFakturyVydanePrintFrm* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
+                print = p;
+        }
+        QVERIFY(print);
+        auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+        picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
+        QCOMPARE(print->reportFileName(), QStringLiteral("FakturyVydane.pts"));
+        const std::optional<ReportDocument> document = print->document();
+        QVERIFY(document);
+        const QString text = document->plainText();
+        // The plain text of a document is written without diacritics.
+        for (const char* expected : {"Faktura - danovy doklad", "X5", "Preprava Brno", "Stary odberatel", "12 %", "21 %", "100,00", "21,00",
+                                     "121,00", "Celkem k uhrade:"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        print->close();
+        list->close();
     }
 
     // The main menu opens the list and the code lists.
