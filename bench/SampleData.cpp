@@ -1899,8 +1899,12 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });
     when(QStringLiteral("SPE_ZASILKY_SKUPINY"),
          [&] { summary.consignmentGroups = fillConsignmentGroups(database, transaction, QDate::currentDate().year()); });
+    when(QStringLiteral("ALL_TYPY_POLOZEK_FV"), [&] { summary.invoiceItemTypes = fillItemTypesAndTexts(database, transaction); });
+    when(QStringLiteral("FAKT_VYDANE"), [&] { summary.issuedInvoices = fillInvoices(database, transaction, seed, QDate::currentDate()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
+    if (summary.issuedInvoices > 0)
+        setInvoiceCounters(database);
     if (rightsItems)
         summary.rightsItems = fillRights(database, &summary.roles);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -138,6 +139,8 @@ struct SampleSummary
     int consignmentGroups = 0;
     int tyreChanges = 0;
     int fillingChanges = 0;
+    int invoiceItemTypes = 0;
+    int issuedInvoices = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -216,6 +219,14 @@ int fillSeries(FbDatabase& database, FbTransaction& transaction, int year);
 // and the address book, and the demo users in them. Roles are metadata, so this one commits on
 // its own; returns the number of rights items.
 int fillRights(FbDatabase& database, int* roles = nullptr);
+
+// The accounting item types of issued invoices and their supplementary texts; returns the types.
+int fillItemTypesAndTexts(FbDatabase& database, FbTransaction& transaction);
+// A year of issued invoices up to `today` in the series "FV<year>", with items, totals, payments,
+// and the older ones locked. Needs the partners, currencies, rates, VAT rates and series.
+int fillInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today);
+// The series' counters stand at their last invoices (generators are metadata: committed apart).
+void setInvoiceCounters(FbDatabase& database);
 
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a

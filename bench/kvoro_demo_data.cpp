@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
             << summary.fillingChanges << " filling changes";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
+        out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

@@ -246,6 +246,23 @@ private slots:
         QCOMPARE(summary.consignmentGroups,
                  db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_SKUPINY where DATUM_ZALOZENI is not null")).toInt());
         QVERIFY(summary.consignmentGroups > 0);
+        // A year of issued invoices: totals that add up from the items and end in whole units, all
+        // four payment states of the list, and the busiest series' counter at its last number.
+        QCOMPARE(summary.issuedInvoices, db.selectValue(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt());
+        QVERIFY(summary.issuedInvoices > 200);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from FAKT_VYDANE f where f.CENA_CELKEM <> round(f.CENA_CELKEM, 0) "
+                                               "or abs(f.ZAKLAD_CELKEM - (select sum(p.CENA_ZAKLAD * p.MNOZSTVI) from FAKT_VYDANE_POL p "
+                                               "where p.ID_FAKTURY_VYDANE = f.ID)) > 0.01"))
+                     .toInt(),
+                 0);
+        for (const char* state : {"ZBYVA_UHRADIT > 0 and DATUM_SPLATNOSTI <= current_date",
+                                  "ZBYVA_UHRADIT > 0 and DATUM_SPLATNOSTI > current_date", "ZBYVA_UHRADIT = 0", "ZBYVA_UHRADIT < 0"})
+            QVERIFY2(db.selectValue(QStringLiteral("select count(*) from FAKT_VYDANE where ") + QString::fromLatin1(state)).toInt() > 0,
+                     state);
+        const QString busiest = QStringLiteral("select first 1 %1 from FAKT_VYDANE group by ID_RADY order by count(*) desc");
+        const qint64 series = db.selectValue(busiest.arg(QStringLiteral("ID_RADY"))).toLongLong();
+        QCOMPARE(db.selectValue(QStringLiteral("select gen_id(GEN_FAKT_VYDANE_CISLO%1, 0) from RDB$DATABASE").arg(series)).toLongLong(),
+                 db.selectValue(busiest.arg(QStringLiteral("max(CISLO_DOKLADU)"))).toLongLong());
     }
 };
 
