@@ -582,6 +582,7 @@ private slots:
                                  "alter table DOP_EMISE drop constraint FK_DOP_EMISE_MENY",
                                  "alter table DOP_NEHODY drop constraint FK_DOP_NEHODY_MENY",
                                  "alter table DOP_SERVIS_VOZIDEL drop constraint FK_DOP_SERVIS_VOZIDEL_MENY",
+                                 "alter table FAKT_VYDANE drop constraint FK_FAKT_VYDANE_MENY",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
