@@ -1,11 +1,15 @@
 #include "forwarding/ForwardingForms.h"
 
+#include "forwarding/TsZasilkyEditForm.h"
+#include "forwarding/TsZasilkyForm.h"
+#include "framework/forms/FormOpeners.h"
+
 namespace kvoro {
 
 void registerForwardingForms()
 {
-    // The consignment windows register here as they land; the numbering and the save order they
-    // build on are widget-free units of this library.
+    registerListForm<TsZasilkyForm>(QStringLiteral("TsZasilkyForm"));
+    registerEditForm<TsZasilkyEditForm>(QStringLiteral("TsZasilkyEditForm"));
 }
 
 } // namespace kvoro

@@ -1,0 +1,244 @@
+#include "forwarding/TsZasilkyForm.h"
+
+#include "forwarding/TsZasilkyEditForm.h"
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kvoro {
+
+TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
+{
+    setObjectName(QStringLiteral("TsZasilkyForm"));
+    setWindowTitle(QStringLiteral("Zásilky"));
+    setSelect(QStringLiteral(
+        "Select A.ID, A.ID_FIRMY, B.NAZEV_FIRMY as FIRMA, A.ID_STREDISKA, C.NAZEV_STREDISKA as STREDISKO, A.CISLO_ZASILKY, "
+        "A.CISLO_V_RADE, A.ID_RADA, A.RADA, A.ROK, A.DATUM_OBJEDNANI, A.ID_DODACI_PODMINKY, A.DODACI_PODMINKY, A.ZADAL, A.ZAPSAL, "
+        "A.POZICE_OBJEDNAVATELE, A.OBJEDNAVATEL_ID, A.OBJEDNAVATEL_NAZEV_FIRMY, A.PLATCE_ID, A.PLATCE_NAZEV_FIRMY, A.CASTKA_VALUTY, "
+        "A.MENA_ID, D.ZKRATKA_MENY as MENA_ZKRATKA, A.KURZ_ZADAVANY, A.CASTKA_DOMACI, A.CELKEM_VYNOSY, A.CELKEM_NAKLADY, A.CELKEM_ZISK, "
+        "A.COLLI, A.BRUTTO, A.KUBATURA, A.LOZNE_METRY, A.NAKLADKA_ID, A.NAKLADKA_MESTO, A.NAKLADKA_ULICE, A.NAKLADKA_PSC, "
+        "A.NAKLADKA_STAT_ID, E.ZKRATKA_STATU as NAKLADKA_STAT_ZKRATKA, A.NAKLADKA_DATUM_OD, A.NAKLADKA_DATUM_DO, A.NAKLADKA_CAS_OD, "
+        "A.NAKLADKA_CAS_DO, A.VYKLADKA_ID, A.VYKLADKA_MESTO, A.VYKLADKA_ULICE, A.VYKLADKA_PSC, A.VYKLADKA_STAT_ID, "
+        "F.ZKRATKA_STATU as VYKLADKA_STAT_ZKRATKA, A.VYKLADKA_DATUM_OD, A.VYKLADKA_DATUM_DO, A.VYKLADKA_CAS_OD, A.VYKLADKA_CAS_DO, "
+        "A.ODESILATEL_ID, A.ODESILATEL_NAZEV_FIRMY, A.PRIJEMCE_ID, A.PRIJEMCE_NAZEV_FIRMY, A.HODNOTA_ZBOZI_CASTKA, "
+        "A.HODNOTA_ZBOZI_MENA_ID, G.ZKRATKA_MENY as HODNOTA_ZBOZI_MENA_ZKRATKA, A.VYRIZENO, A.ID_STAVY_ZASILEK, H.ZKRATKA as STAV_ZASILKY, "
+        "A.ID_STAVY_ZAS_OBJEDNAVATEL, I.ZKRATKA as STAV_ZASILKY_OBJEDNAVATEL, A.STORNO, A.FLAGDEL, A.IMPORTOVANO, A.EXPORTOVAT, "
+        "A.PRIJEMCE_PLATI_HOTOVE, A.ODESILATEL_PLATI_HOTOVE, A.FAKT_PRIJATA, A.FAKT_VYDANA, A.POPLATKY, A.SPZT, A.SPZN, A.CISLO_PREPRAVY, "
+        "J.CISLO_SKUPINY, A.VRACENE_PALETY, Q.ZKRATKA as OBJEDNAVATEL_ZKRATKA, A.FAKT_PRIJATA_INT, A.DATUM_UHRAZENI_PRIJ_FAKT, "
+        "A.DATUM_UHRAZENI_VYDANE_FAKT, A.DATUM_SPLATNOSTI_FV, A.UZAVRENO, Q.KOD_OBLASTI "
+        "from SPE_ZASILKY A left join ALL_FIRMY B on B.ID = A.ID_FIRMY left join DOP_STREDISKA C on C.ID = A.ID_STREDISKA "
+        "left join ALL_MENY D on D.ID = A.MENA_ID left join ALL_STATY E on E.ID = A.NAKLADKA_STAT_ID "
+        "left join ALL_STATY F on F.ID = A.VYKLADKA_STAT_ID left join ALL_MENY G on G.ID = A.HODNOTA_ZBOZI_MENA_ID "
+        "left join SPE_STAVY_ZASILEK H on H.ID = A.ID_STAVY_ZASILEK left join SPE_STAVY_ZASILEK I on I.ID = A.ID_STAVY_ZAS_OBJEDNAVATEL "
+        "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID"));
+    addColumn(QStringLiteral("CISLO_ZASILKY"), QStringLiteral("Číslo zásilky"), 100);
+    addColumn(QStringLiteral("DATUM_OBJEDNANI"), QStringLiteral("Datum objednání"), 85);
+    addColumn(QStringLiteral("OBJEDNAVATEL_NAZEV_FIRMY"), QStringLiteral("Firma"), 170);
+    addColumn(QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 90);
+    addColumn(QStringLiteral("OBJEDNAVATEL_ZKRATKA"), QStringLiteral("Objednavatel (zkratka)"), 80);
+    addColumn(QStringLiteral("KOD_OBLASTI"), QStringLiteral("Kód oblasti"), 60);
+    addColumn(QStringLiteral("PLATCE_NAZEV_FIRMY"), QStringLiteral("Firma (fakturační)"), 160);
+    addColumn(QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Sjedn. cena (Kč)"), 90);
+    addColumn(QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Výnosy"), 90);
+    addColumn(QStringLiteral("CELKEM_NAKLADY"), QStringLiteral("Náklady"), 90);
+    addColumn(QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk"), 90);
+    addColumn(QStringLiteral("FAKT_VYDANA"), QStringLiteral("Fakt. vydaná"), 90);
+    addColumn(QStringLiteral("FAKT_PRIJATA_INT"), QStringLiteral("Fakt. přijatá int."), 90);
+    addColumn(QStringLiteral("DATUM_UHRAZENI_PRIJ_FAKT"), QStringLiteral("Datum uhrazení fakt. přij."), 90);
+    addColumn(QStringLiteral("UZAVRENO"), QStringLiteral("Uzamčeno"), 60);
+    addColumn(QStringLiteral("COLLI"), QStringLiteral("Colli"), 50);
+    addColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto (kg)"), 80);
+    addColumn(QStringLiteral("KUBATURA"), QStringLiteral("Kubatura (m3)"), 80);
+    addColumn(QStringLiteral("LOZNE_METRY"), QStringLiteral("Ložné metry (m2)"), 80);
+    addColumn(QStringLiteral("VYRIZENO"), QStringLiteral("Vyřízeno"), 60);
+    addColumn(QStringLiteral("NAKLADKA_DATUM_DO"), QStringLiteral("Datum do (nakl.)"), 85);
+    addColumn(QStringLiteral("VYKLADKA_DATUM_DO"), QStringLiteral("Datum do (vykl.)"), 85);
+    addColumn(QStringLiteral("VRACENE_PALETY"), QStringLiteral("Vrácené palety"), 60);
+    addColumn(QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Sjedn. cena (val.)"), 90, false);
+    addColumn(QStringLiteral("MENA_ZKRATKA"), QStringLiteral("Měna"), 50, false);
+    addColumn(QStringLiteral("STAV_ZASILKY"), QStringLiteral("Stav zásilky"), 70, false);
+    addColumn(QStringLiteral("STAV_ZASILKY_OBJEDNAVATEL"), QStringLiteral("Stav zás.objedn."), 70, false);
+    addColumn(QStringLiteral("SPZT"), QStringLiteral("SPZ tahače"), 80, false);
+    addColumn(QStringLiteral("SPZN"), QStringLiteral("SPZ návěsu"), 80, false);
+    addColumn(QStringLiteral("CISLO_PREPRAVY"), QStringLiteral("Číslo přepravy"), 90, false);
+    addColumn(QStringLiteral("DATUM_UHRAZENI_VYDANE_FAKT"), QStringLiteral("Dt. uhrazení FV"), 85, false);
+    addColumn(QStringLiteral("DATUM_SPLATNOSTI_FV"), QStringLiteral("Dt. splatnosti FV"), 85, false);
+    addColumn(QStringLiteral("NAKLADKA_ULICE"), QStringLiteral("Nakládka ulice"), 120, false);
+    addColumn(QStringLiteral("NAKLADKA_PSC"), QStringLiteral("Nakládka PSČ"), 60, false);
+    addColumn(QStringLiteral("NAKLADKA_STAT_ZKRATKA"), QStringLiteral("Nakládka stát"), 50, false);
+    addColumn(QStringLiteral("VYKLADKA_ULICE"), QStringLiteral("Vykládka ulice"), 120, false);
+    addColumn(QStringLiteral("VYKLADKA_PSC"), QStringLiteral("Vykládka PSČ"), 60, false);
+    addColumn(QStringLiteral("VYKLADKA_STAT_ZKRATKA"), QStringLiteral("Vykládka stát"), 50, false);
+    for (const char* flag : {"UZAVRENO", "VYRIZENO", "VRACENE_PALETY"})
+        setColumnCheckBox(QString::fromLatin1(flag));
+    for (const char* amount :
+         {"CASTKA_DOMACI", "CELKEM_VYNOSY", "CELKEM_NAKLADY", "CELKEM_ZISK", "BRUTTO", "KUBATURA", "LOZNE_METRY", "COLLI"}) {
+        const QString field = QString::fromLatin1(amount);
+        changeGridColumn(Grid(), field, [field](DataGrid::Column& c) {
+            c.summary = SummaryKind::Sum;
+            c.format = field == QStringLiteral("COLLI") ? QStringLiteral("# ### ##0") : QStringLiteral("# ### ##0.00");
+        });
+    }
+    dataGrid(Grid())->setFooterVisible(true);
+    setGridMultiSelect(Grid(), true);
+    Tabulka = QStringLiteral("SPE_ZASILKY");
+    ZpravaAktualizace = SPE_ZASILKY_CHANGE;
+    TridaEditace = editorClass<TsZasilkyEditForm>();
+
+    m_copy = new QAction(QStringLiteral("Vytvořit kopii zásilky"), this);
+    m_copy->setObjectName(QStringLiteral("ActionKopie"));
+    ToolBar1()->addAction(m_copy);
+    connect(m_copy, &QAction::triggered, this, [this] { BtnKopirovatClick(); });
+
+    auto* exportMenu = new QMenu(this);
+    m_exportOn = exportMenu->addAction(QStringLiteral("Označit pro export"));
+    m_exportOn->setObjectName(QStringLiteral("ActionExport"));
+    m_exportOff = exportMenu->addAction(QStringLiteral("Zrušit označení pro export"));
+    m_exportOff->setObjectName(QStringLiteral("ActionZrusitExport"));
+    connect(m_exportOn, &QAction::triggered, this, [this] { OznacitExport(true); });
+    connect(m_exportOff, &QAction::triggered, this, [this] { OznacitExport(false); });
+    auto* exportButton = new QToolButton(this);
+    exportButton->setObjectName(QStringLiteral("BtnExportZakazek"));
+    exportButton->setText(QStringLiteral("Označit pro export potvrzené zakázky"));
+    exportButton->setAccessibleName(exportButton->text());
+    exportButton->setMenu(exportMenu);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1()->addWidget(exportButton);
+
+    m_lock = new QAction(QStringLiteral("Uzamknout"), this);
+    m_lock->setObjectName(QStringLiteral("ActionZamek"));
+    connect(m_lock, &QAction::triggered, this, &TsZasilkyForm::UzamknoutClick);
+    if (QMenu* popup = dataGrid(Grid())->contextMenu()) {
+        popup->insertAction(popup->actions().isEmpty() ? nullptr : popup->actions().first(), m_lock);
+        connect(popup, &QMenu::aboutToShow, this, &TsZasilkyForm::updateActions);
+    }
+    connectGridSignals(
+        Grid(), this, [this](int) { updateActions(); }, [](int) {});
+    resize(1000, 600);
+}
+
+void TsZasilkyForm::afterOpen()
+{
+    updateActions();
+}
+
+void TsZasilkyForm::updateActions()
+{
+    TMyIBDataSet* data = IBData();
+    const bool rows = data && data->isOpen() && !data->isEmpty();
+    m_copy->setEnabled(rows);
+    // The caption follows the focused row.
+    m_lock->setText(rows && data->value(QStringLiteral("UZAVRENO")).toString() == QStringLiteral("T") ? QStringLiteral("Odemknout")
+                                                                                                      : QStringLiteral("Uzamknout"));
+}
+
+QString TsZasilkyForm::selectedKeys() const
+{
+    TMyIBDataSet* data = IBData();
+    if (!data || !data->isOpen() || data->isEmpty())
+        return {};
+    const int key = data->fieldIndex(QStringLiteral("ID"));
+    QStringList keys;
+    QList<int> rows = gridSelectedRows(Grid());
+    if (rows.isEmpty() && data->recNo() >= 0)
+        rows << data->recNo();
+    for (int row : std::as_const(rows)) {
+        bool ok = false;
+        const qint64 id = data->valueAt(row, key).toLongLong(&ok);
+        if (ok)
+            keys << QString::number(id);
+    }
+    return keys.isEmpty() ? QString() : QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool TsZasilkyForm::runUpdate(const QString& sql, const QString& failure)
+{
+    FbDatabase* database = IBData()->database();
+    try {
+        FbTransaction transaction(database);
+        transaction.start();
+        FbStatement statement(database, &transaction);
+        statement.prepare(sql);
+        statement.execute();
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Chyba(failure, e);
+        return false;
+    }
+    RefreshExecute();
+    return true;
+}
+
+bool TsZasilkyForm::mayUnlock(const QString& user, const QString& role)
+{
+    const QString who = user.trimmed().toUpper();
+    return who == QStringLiteral("SYSDBA") || who == QStringLiteral("ADMINISTRATOR")
+           || role.trimmed().toUpper() == QStringLiteral("UCETNI");
+}
+
+void TsZasilkyForm::UzamknoutClick()
+{
+    updateActions();
+    const QString keys = selectedKeys();
+    if (keys.isEmpty()) {
+        DialogService::instance().information(QStringLiteral("Nejsou vybrané žádné položky"));
+        return;
+    }
+    const bool unlock = m_lock->text() == QStringLiteral("Odemknout");
+    FbDatabase* database = IBData()->database();
+    if (unlock && !mayUnlock(database->userName(), database->role())) {
+        DialogService::instance().warning(
+            QStringLiteral("Pro tuto operaci musíte být přihlášen jako uživatel SYSDBA, ADMINISTRATOR nebo patřit do skupiny práv UCETNI"));
+        return;
+    }
+    // The keys are whole numbers read from the rows, never typed text.
+    runUpdate(QStringLiteral("Update SPE_ZASILKY set UZAVRENO = '") + (unlock ? QStringLiteral("F") : QStringLiteral("T"))
+                  + QStringLiteral("' where ID in ") + keys,
+              QStringLiteral("Nelze provést příkaz"));
+}
+
+void TsZasilkyForm::OznacitExport(bool mark)
+{
+    const QString keys = selectedKeys();
+    if (keys.isEmpty()) {
+        DialogService::instance().information(QStringLiteral("Nejsou vybrány žádné zákázky k nastavení exportu"));
+        return;
+    }
+    // Only consignments that came from the outside system go back to it.
+    const QString sql =
+        mark ? QString(QStringLiteral("Update SPE_ZASILKY set EXPORTOVAT = 'T' where (IMPORTOVANO = 'T') and (ID in ") + keys + u')')
+             : QString(QStringLiteral("Update SPE_ZASILKY set EXPORTOVAT = 'F' where ID in ") + keys);
+    runUpdate(sql, QStringLiteral("Nelze označit export"));
+}
+
+TsZasilkyEditForm* TsZasilkyForm::BtnKopirovatClick()
+{
+    TMyIBDataSet* data = IBData();
+    if (!data || !data->isOpen() || data->isEmpty())
+        return nullptr;
+    const QVariant source = data->value(QStringLiteral("ID"));
+    auto* editor = qobject_cast<TsZasilkyEditForm*>(createEditor(EditMode::New));
+    if (!editor)
+        return nullptr;
+    editor->setReactions(false);
+    editor->show();
+    if (!editor->IBDataEdit()->isOpen())
+        return editor;
+    if (editor->copyFrom(source)) {
+        // The copy carries the source's rate and companies: today's rate and inactive addresses
+        // are checked now that the editor holds them.
+        editor->KontrolaKurzu();
+        editor->KontrolaNeaktivnichAdres();
+    }
+    return editor;
+}
+
+} // namespace kvoro
