@@ -14,7 +14,9 @@
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
+#include "masterdata/CompanyPicker.h"
 #include "masterdata/CompanyRules.h"
+#include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
 #include <QAction>
@@ -27,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -133,6 +134,11 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(par
     buildHeader();
     buildItems();
     buildTotals();
+    // The rate is taken on the issue date when a new invoice's currency is chosen (see currencyValidated).
+    m_rate = new CurrencyRate(
+        IBDataEdit(),
+        {QStringLiteral("ID_MENY"), QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("KURZ_SKUTECNY")},
+        this);
 
     connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
         if (Otevirani || m_reacting || m_bulk)
@@ -313,9 +319,12 @@ void TaFakturyVydaneEditForm::buildHeader()
 
     // --- Odběratel -------------------------------------------------------------------------------
     auto [customer, invoicing] = page("TabOdberatel", QStringLiteral("Odběratel"));
-    m_odberatel = addField(customer, QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel:"), 80);
-    connect(addButtonTo(m_odberatel, QStringLiteral("BtnOdberatel"), QStringLiteral("..."), QStringLiteral("Vybrat odběratele")),
-            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::vybratOdberatele);
+    // The customer's and the supplier's columns are copied when their key changes, the name with them.
+    m_customer = new CompanyPicker(this, IBDataEdit(), QStringLiteral("PRIJEMCE_ID_FIRMY"), QStringLiteral("NAZEV_FIRMY"),
+                                   QStringLiteral("BtnOdberatel"));
+    m_customer->setWritesName(false);
+    m_customer->setRole(CompanyRole::Zakaznik);
+    m_customer->addRow(qobject_cast<QFormLayout*>(customer->layout()), QStringLiteral("Odběratel:"));
     const struct
     {
         const char* field;
@@ -341,16 +350,10 @@ void TaFakturyVydaneEditForm::buildHeader()
 
     // --- Dodavatel -------------------------------------------------------------------------------
     auto [supplier, bank] = page("TabDodavatel", QStringLiteral("Dodavatel"));
-    QLineEdit* supplierName = addField(supplier, QStringLiteral("DODAVATEL_NAZEV_FIRMY"), QStringLiteral("Dodavatel:"), 80);
-    connect(addButtonTo(supplierName, QStringLiteral("BtnDodavatel"), QStringLiteral("..."), QStringLiteral("Vybrat dodavatele")),
-            &QPushButton::clicked, this, [this] {
-                ListSelection selection;
-                selection.target = this;
-                if (TSabCiselnik* list = openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
-                    list->ZnackaPrenosu = PrenosDodavatel;
-                else
-                    Chyba(QStringLiteral("Nelze otevřít seznam firem."));
-            });
+    m_supplier = new CompanyPicker(this, IBDataEdit(), QStringLiteral("DODAVATEL_ID_FIRMY"), QStringLiteral("DODAVATEL_NAZEV_FIRMY"),
+                                   QStringLiteral("BtnDodavatel"));
+    m_supplier->setWritesName(false);
+    m_supplier->addRow(qobject_cast<QFormLayout*>(supplier->layout()), QStringLiteral("Dodavatel:"));
     addField(supplier, QStringLiteral("DODAVATEL_ULICE"), QStringLiteral("Ulice:"), 40)
         ->setAccessibleName(QStringLiteral("Ulice dodavatele"));
     addField(supplier, QStringLiteral("DODAVATEL_PSC"), QStringLiteral("PSČ:"), 8)->setAccessibleName(QStringLiteral("PSČ dodavatele"));
@@ -736,25 +739,11 @@ void TaFakturyVydaneEditForm::headerChanged(const QString& field)
             TMyIBDataSet* data = IBDataEdit();
             if (data->value(QStringLiteral("FAK_ADRESA_ID_STATY")).isNull() && !data->value(field).isNull())
                 setHeader(QStringLiteral("FAK_ADRESA_ID_STATY"), data->value(field));
-        } else if (field == QLatin1String("DODAVATEL_NAZEV_FIRMY")) {
-            TMyIBDataSet* data = IBDataEdit();
-            if (data->value(field).toString().trimmed().isEmpty() && !data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).isNull())
-                setHeader(QStringLiteral("DODAVATEL_ID_FIRMY"), QVariant());
         }
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));
     }
     m_reacting = false;
-    // The values the reaction set show; the box being typed in keeps the user's text as it stands.
-    auto* typed = qobject_cast<QLineEdit*>(binder()->controlOf(field));
-    const QString text = typed ? typed->text() : QString();
-    const int cursor = typed ? typed->cursorPosition() : 0;
-    binder()->load();
-    if (typed) {
-        const QSignalBlocker blocker(typed);
-        typed->setText(text);
-        typed->setCursorPosition(cursor);
-    }
 }
 
 bool TaFakturyVydaneEditForm::seriesActive(const QVariant& series) const
@@ -965,65 +954,24 @@ void TaFakturyVydaneEditForm::GetSazbyDPH()
 
 QVariant TaFakturyVydaneEditForm::homeCurrency() const
 {
-    FbDatabase* database = IBDataEdit()->database();
-    if (!database || !database->isConnected())
-        return {};
-    try {
-        return database->selectValue(
-            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-int TaFakturyVydaneEditForm::currencyUnits(const QVariant& currency) const
-{
-    try {
-        const QVariant units =
-            IBDataEdit()->database()->selectValue(QStringLiteral("Select MNOZSTVI_MENY from ALL_MENY where ID = :ID"), {{kId, currency}});
-        return std::max(1, units.toInt());
-    } catch (const std::exception&) {
-        return 1;
-    }
+    return m_rate->homeCurrency();
 }
 
 void TaFakturyVydaneEditForm::currencyValidated()
 {
-    TMyIBDataSet* data = IBDataEdit();
     // An invoice stored keeps its rate when its currency changes.
-    if (TypEditace != EditMode::New)
+    if (TypEditace != EditMode::New || IBDataEdit()->value(QStringLiteral("ID_MENY")).isNull())
         return;
-    const QVariant currency = data->value(QStringLiteral("ID_MENY"));
-    const QDate date = data->value(QStringLiteral("DATUM_ZALOZENI")).toDate();
-    if (currency.isNull())
-        return;
-    const QVariant home = homeCurrency();
-    if (currency == home || (!home.isNull() && currency.toLongLong() == home.toLongLong())) {
-        setHeader(QStringLiteral("KURZ_ZADAVANY"), 1);
-        setHeader(QStringLiteral("KURZ_SKUTECNY"), 1.0);
-        return;
-    }
-    Decimal entered;
-    Decimal rate;
-    int units = 1;
-    // A currency without a rate on that date gets 0, which the save refuses.
-    if (!date.isValid() || !KurzyOfDatumMena(*data->database(), home, currency, entered, rate, units, date)) {
+    // A currency without a rate on the issue date gets 0, which the save refuses.
+    if (!m_rate->takeRateOfDate()) {
         setHeader(QStringLiteral("KURZ_ZADAVANY"), 0);
         setHeader(QStringLiteral("KURZ_SKUTECNY"), 0.0);
-        return;
     }
-    setHeader(QStringLiteral("KURZ_ZADAVANY"), decimalValue(entered));
-    setHeader(QStringLiteral("KURZ_SKUTECNY"), rate.toDouble());
 }
 
 void TaFakturyVydaneEditForm::rateTyped()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    const QVariant typed = data->value(QStringLiteral("KURZ_ZADAVANY"));
-    if (typed.isNull())
-        return;
-    const int units = currencyUnits(data->value(QStringLiteral("ID_MENY")));
-    setHeader(QStringLiteral("KURZ_SKUTECNY"), decimalOf(typed).toDouble() / units);
+    m_rate->updateUnitRate();
 }
 
 void TaFakturyVydaneEditForm::nastavitDefaultniMenu()
@@ -1048,13 +996,7 @@ void TaFakturyVydaneEditForm::pickInto(const QString& listClass, const QString& 
 
 void TaFakturyVydaneEditForm::vybratOdberatele()
 {
-    ListSelection selection;
-    selection.target = this;
-    selection.condition = companyPickCondition(m_odberatel->text());
-    if (TSabCiselnik* list = openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
-        list->ZnackaPrenosu = PrenosOdberatel;
-    else
-        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+    m_customer->pick();
 }
 
 void TaFakturyVydaneEditForm::vybratDoplnujiciText()
@@ -1073,11 +1015,7 @@ void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
     if (!data->isOpen() || JenProCteni)
         return;
     try {
-        if (mark == PrenosOdberatel) {
-            setHeader(QStringLiteral("PRIJEMCE_ID_FIRMY"), value.toLongLong());
-        } else if (mark == PrenosDodavatel) {
-            setHeader(QStringLiteral("DODAVATEL_ID_FIRMY"), value.toLongLong());
-        } else if (mark == PrenosDoplText) {
+        if (mark == PrenosDoplText) {
             const QVariant text =
                 data->database()->selectValue(QStringLiteral("Select TEXT from FAKT_VYDANE_DOPL_TEXTY where ID = :ID"), {{kId, value}});
             setHeader(QStringLiteral("DOPLNUJICI_TEXT"), text);

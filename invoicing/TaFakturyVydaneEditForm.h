@@ -19,6 +19,8 @@ class QTabWidget;
 
 namespace kvoro {
 
+class CompanyPicker;
+class CurrencyRate;
 class DocumentNumber;
 class TSabDetailGrid;
 
@@ -35,7 +37,7 @@ public:
     ~TaFakturyVydaneEditForm() override;
 
     // What a pick from a list is for.
-    enum Transfer { PrenosOdberatel = 1, PrenosDodavatel = 2, PrenosDoplText = 3 };
+    enum Transfer { PrenosDoplText = 3 };
 
     TMyIBDataSet* IBDataPolozky() const { return m_polozky; }
     TSabDetailGrid* GridPolozky() const { return m_gridPolozky; }
@@ -104,7 +106,6 @@ private:
     void fillNewItem();
 
     QVariant homeCurrency() const;
-    int currencyUnits(const QVariant& currency) const;
     bool seriesActive(const QVariant& series) const;
     QString seriesGeneratorName() const;
     std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const;
@@ -129,7 +130,9 @@ private:
     QLineEdit* m_cislo = nullptr;
     QLineEdit* m_kurz = nullptr;
     QComboBox* m_mena = nullptr;
-    QLineEdit* m_odberatel = nullptr;
+    CompanyPicker* m_customer = nullptr;
+    CompanyPicker* m_supplier = nullptr;
+    CurrencyRate* m_rate = nullptr;
     QHash<QString, QLabel*> m_totalLabels;
     QHash<QString, QString> m_acceptedAddress;
     std::unique_ptr<DocumentNumber> m_number;

@@ -309,6 +309,24 @@ private slots:
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
     }
 
+    // "Nastavit počítadlo" sets the series' counter to the shown number once the user agrees, so
+    // that the next invoice follows it.
+    void counterButtonSetsTheSeries()
+    {
+        auto* editor = openEditor();
+        type(editor->EditCislo(), QStringLiteral("77"));
+        m_dialogs->queueAnswer(BtnYes);
+        editor->findChild<QPushButton*>(QStringLiteral("BtnNastavitPocitadlo"))->click();
+        QCOMPARE(stored(QStringLiteral("select gen_id(GEN_FAKT_VYDANE_CISLO%1, 0) from RDB$DATABASE").arg(m_series)).toLongLong(),
+                 qint64(77));
+        m_dialogs->queueAnswer(BtnNo);
+        editor->close();
+        auto* next = openEditor();
+        QCOMPARE(next->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 78);
+        QCOMPARE(next->IBDataEdit()->value(QStringLiteral("DOKLAD")).toString(), QStringLiteral("FV260078"));
+        next->close();
+    }
+
     // A locked invoice opens only to be read and closes without a question; the database keeps
     // it from changes and deletion but lets its payments, lock and export flag change.
     void lockedInvoice()
