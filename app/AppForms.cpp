@@ -12,6 +12,7 @@
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
+#include "trips/TripsForms.h"
 
 namespace kvoro {
 
@@ -25,6 +26,7 @@ void registerApplicationForms()
     registerFilterForms();
     registerMasterdataForms(mainFormHost());
     registerFleetForms();
+    registerTripsForms();
     registerForwardingForms();
     registerInvoicingForms();
     registerRightsForms();

@@ -1845,6 +1845,262 @@ int fillConsignmentGroups(FbDatabase& database, FbTransaction& transaction, int 
     return rows;
 }
 
+int fillTripSheets(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* advances)
+{
+    auto column = [&](const QString& select, const QVariantMap& params = {}) {
+        QList<QVariantList> found;
+        FbStatement statement(&database, &transaction);
+        statement.prepare(select);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            statement.setParameter(it.key(), it.value());
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext()) {
+            QVariantList row;
+            for (int i = 0; i < int(cursor->columns().size()); ++i)
+                row.append(cursor->value(i));
+            found.append(row);
+        }
+        return found;
+    };
+    auto run = [&](const QString& sql, const QVariantMap& params) {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            statement.setParameter(it.key(), it.value());
+        return statement.execute();
+    };
+    auto first = [&](const QString& select) {
+        const QList<QVariantList> rows = column(select);
+        return rows.isEmpty() ? QVariant() : rows.first().value(0);
+    };
+    auto money = [](qint64 thousandths) { return QVariant::fromValue(Decimal(thousandths, 3)); };
+
+    const QList<QVariantList> vehicles = column(QStringLiteral(
+        "select first 12 ID, ID_RIDIC, ID_RIDIC_ZAVOZNIK, ID_VOZIDLA_PRIP from DOP_SEL_VOZIDLA where ID_FIRMY = 1 and FLAGDEL = 'F' "
+        "and MOTOR_PRIP = 'M' and ID_RIDIC is not null order by CISLO_VOZIDLA"));
+    const QVariant czk = first(QStringLiteral("select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' order by CISLO_MENY"));
+    const QVariant eur = first(QStringLiteral("select first 1 ID from ALL_MENY where ZKRATKA_MENY = 'EUR'"));
+    const QVariant home = first(QStringLiteral("select first 1 ID from ALL_STATY where DOMACI_STAT = 'T' order by CISLO_STATU"));
+    const QVariant abroad =
+        first(QStringLiteral("select first 1 ID from ALL_STATY where ZKRATKA_STATU in ('D', 'DE') order by CISLO_STATU"));
+    const QList<QVariantList> cards = column(QStringLiteral("select ID from DOP_PLATEBNI_KARTY order by CISLO"));
+    const QList<QVariantList> loadKinds = column(QStringLiteral("select ID from DOP_DRUHY_NAKLADU order by CISLO_DRUHU"));
+    const QVariant toll = first(QStringLiteral("select first 1 ID from DOP_KODY_POPLATKU order by CISLO_KODU"));
+    const QList<QVariantList> customers =
+        column(QStringLiteral("select first 20 ID from ALL_FIRMY where ZAKAZNIK = 'T' and ID > 1 order by ID"));
+    if (vehicles.isEmpty() || czk.isNull() || home.isNull())
+        return 0;
+    QStringList homePlaces;
+    for (const City& city : cities())
+        homePlaces.append(city.name);
+    const QStringList foreignPlaces = {QStringLiteral("München"), QStringLiteral("Nürnberg"), QStringLiteral("Regensburg"),
+                                       QStringLiteral("Dresden")};
+    const QStringList goods = {QStringLiteral("stavební materiál"), QStringLiteral("palety se zbožím"), QStringLiteral("obilí"),
+                               QStringLiteral("ocelové profily"), QStringLiteral("nápoje")};
+
+    Random random(seed * 43u + 11u);
+    const QDate today = QDate::currentDate();
+    int sheets = 0;
+    // What each driver held after his last sheet, per currency, in thousandths.
+    QHash<qint64, QHash<qint64, qint64>> held;
+    for (const QVariantList& vehicle : vehicles) {
+        const QVariant vehicleId = vehicle.value(0);
+        const QVariant driver = vehicle.value(1);
+        const QDate start = today.addDays(-92 + random.range(0, 6));
+        qint64 odometer = 0;
+        {
+            const QList<QVariantList> reading =
+                column(QStringLiteral("select STAV_TACHOMETRU from DOP_ZJISTENI_TACHOMETRU(:V, :D)"),
+                       {{QStringLiteral("V"), vehicleId}, {QStringLiteral("D"), QDateTime(start, QTime(0, 0))}});
+            odometer = reading.isEmpty() ? 0 : reading.first().value(0).toLongLong();
+        }
+        qint64 fuel = qint64(random.range(150, 400)) * 1000;
+        QString place = random.pick(homePlaces);
+        for (QDate day = start; day < today.addDays(-3);) {
+            const int length = random.range(1, 3);
+            const bool foreign = !abroad.isNull() && !eur.isNull() && random.chance(30);
+            const QDateTime departure(day, QTime(random.range(4, 8), random.chance(50) ? 0 : 30));
+            const QDateTime arrival(day.addDays(length - 1), QTime(random.range(15, 20), random.chance(50) ? 0 : 30));
+            QVariant advance;
+            qint64 advanceCzk = 0;
+            qint64 advanceEur = 0;
+            if (random.chance(40)) {
+                advanceCzk = qint64(random.range(2, 6)) * 1000 * 1000;
+                advanceEur = foreign ? qint64(random.range(1, 3)) * 100 * 1000 : 0;
+                const QString summary =
+                    QString::number(advanceCzk / 1000) + QStringLiteral(" CZK")
+                    + (advanceEur ? QStringLiteral(", ") + QString::number(advanceEur / 1000) + QStringLiteral(" EUR") : QString());
+                advance = run(QStringLiteral("insert into DOP_ZALOHY_DIET (ID_RIDICI, DATUM, CASTKY) values (:R, :D, :C) returning ID"),
+                              {{QStringLiteral("R"), driver}, {QStringLiteral("D"), day.addDays(-1)}, {QStringLiteral("C"), summary}})
+                              .value(QStringLiteral("ID"));
+                run(QStringLiteral("insert into DOP_ZALOHY_DIET_DETAIL (ID_ZALOHY_DIET, CASTKA, ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY) "
+                                   "values (:Z, :C, :M, 1, 1)"),
+                    {{QStringLiteral("Z"), advance}, {QStringLiteral("C"), money(advanceCzk)}, {QStringLiteral("M"), czk}});
+                if (advanceEur)
+                    run(QStringLiteral("insert into DOP_ZALOHY_DIET_DETAIL (ID_ZALOHY_DIET, CASTKA, ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY) "
+                                       "values (:Z, :C, :M, 24.3, 24.3)"),
+                        {{QStringLiteral("Z"), advance}, {QStringLiteral("C"), money(advanceEur)}, {QStringLiteral("M"), eur}});
+                if (advances)
+                    ++*advances;
+            }
+            const int legs = random.range(2, 5);
+            QList<int> kms;
+            int totalKm = 0;
+            for (int i = 0; i < legs; ++i) {
+                kms.append(random.range(40, foreign ? 420 : 260));
+                totalKm += kms.last();
+            }
+            const qint64 before = odometer;
+            odometer += totalKm;
+            const QVariant sheet =
+                run(QStringLiteral(
+                        "insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_VOZIDLA_PRIP1, ID_RIDICI1, ID_RIDICI2, DATUM_ZACATKU_VYKONU, "
+                        "DATUM_UKONCENI_VYKONU, DATUM_ODJEZDU, CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, POCITADLO_KM_PRED, "
+                        "POCITADLO_KM_PO, POCITADLO_KM_ROZDIL, STAV_PHM_PRED, ID_ZALOHY_DIET, DATUM_ZAUCTOVANI, STANOVISTE_VOZIDLA) "
+                        "values (:V, :P, :R, :R2, :OD, :DO, :OD, :TOD, :DO, :TDO, :KPRED, :KPO, :KM, :PHM, :Z, :UCT, 'Olomouc') "
+                        "returning ID"),
+                    {{QStringLiteral("V"), vehicleId},
+                     {QStringLiteral("P"), vehicle.value(3)},
+                     {QStringLiteral("R"), driver},
+                     {QStringLiteral("R2"), random.chance(20) ? vehicle.value(2) : QVariant()},
+                     {QStringLiteral("OD"), departure.date()},
+                     {QStringLiteral("TOD"), departure.time()},
+                     {QStringLiteral("DO"), arrival.date()},
+                     {QStringLiteral("TDO"), arrival.time()},
+                     {QStringLiteral("KPRED"), money(before * 1000)},
+                     {QStringLiteral("KPO"), money(odometer * 1000)},
+                     {QStringLiteral("KM"), money(qint64(totalKm) * 1000)},
+                     {QStringLiteral("PHM"), money(fuel)},
+                     {QStringLiteral("Z"), advance},
+                     {QStringLiteral("UCT"), QDate(arrival.date().year(), arrival.date().month(), 15)}})
+                    .value(QStringLiteral("ID"));
+            // The legs share the trip's time evenly; loads go on at the first and off at the last.
+            const qint64 span = departure.secsTo(arrival);
+            qint64 tonnes = qint64(random.range(5, 24)) * 1000;
+            for (int i = 0; i < legs; ++i) {
+                const QDateTime from = departure.addSecs(span * i / legs);
+                const QDateTime to = departure.addSecs(span * (i + 1) / legs);
+                const QString next = (foreign && i > 0 && i < legs - 1) ? random.pick(foreignPlaces) : random.pick(homePlaces);
+                const bool loaded = i < legs - 1;
+                run(QStringLiteral(
+                        "insert into DOP_STAZKY_ZADNI_STRANA (ID_STAZKY, CISLO_RADKU, ODKUD, KAM, ID_STATY, DATUM_ODJEZDU, "
+                        "CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, ID_DRUHY_NAKLADU, PREPRAVOVANE_ZBOZI, NALOZENO_TUN_CELKEM, "
+                        "VYLOZENO_TUN_CELKEM, DOBA_JIZDY, UJETE_KM_CELKEM, UJETE_KM_S_NAKLADEM, TUN_NA_VOZIDLE, VYKON_TKM_CELKEM, "
+                        "POUZITI_PRIP_VOZIDLA) values (:S, :N, :ODKUD, :KAM, :STAT, :D1, :T1, :D2, :T2, :DRUH, :ZBOZI, :NAL, :VYL, "
+                        ":JIZDA, :KM, :KMN, :TUN, :TKM, 'Ano')"),
+                    {{QStringLiteral("S"), sheet},
+                     {QStringLiteral("N"), i + 1},
+                     {QStringLiteral("ODKUD"), place},
+                     {QStringLiteral("KAM"), next},
+                     {QStringLiteral("STAT"), (foreign && i > 0 && i < legs - 1) ? abroad : home},
+                     {QStringLiteral("D1"), from.date()},
+                     {QStringLiteral("T1"), from.time()},
+                     {QStringLiteral("D2"), to.date()},
+                     {QStringLiteral("T2"), to.time()},
+                     {QStringLiteral("DRUH"), loadKinds.isEmpty() ? QVariant() : random.pick(loadKinds).value(0)},
+                     {QStringLiteral("ZBOZI"), loaded ? random.pick(goods) : QString()},
+                     {QStringLiteral("NAL"), money(i == 0 ? tonnes : 0)},
+                     {QStringLiteral("VYL"), money(i == legs - 2 ? tonnes : 0)},
+                     {QStringLiteral("JIZDA"), double(from.secsTo(to)) / 3600.0},
+                     {QStringLiteral("KM"), money(qint64(kms[i]) * 1000)},
+                     {QStringLiteral("KMN"), money(loaded ? qint64(kms[i]) * 1000 : 0)},
+                     {QStringLiteral("TUN"), money(loaded ? tonnes : 0)},
+                     {QStringLiteral("TKM"), money(loaded ? tonnes * kms[i] : 0)}});
+                place = next;
+            }
+            // Fuel: by card at home (the card's price), in cash abroad.
+            QHash<qint64, qint64> spent;
+            qint64 drawn = 0;
+            const int draws = random.range(1, 2);
+            for (int i = 0; i < draws; ++i) {
+                const qint64 litres = qint64(random.range(150, 420)) * 1000;
+                const bool cash = foreign || cards.isEmpty() || random.chance(20);
+                const qint64 price = cash && foreign ? 1650 : 38900 + qint64(random.range(0, 1500));
+                const qint64 total = litres * price / 1000;
+                const QVariant currency = cash && foreign ? eur : czk;
+                const double rate = cash && foreign ? 24.3 : 1.0;
+                run(QStringLiteral("insert into DOP_STAZKY_CERPANI (ID_STAZKY, DATUM, MNOZSTVI_PHM, ID_MENY, CENA_LITR, CENA_CELKEM, "
+                                   "CENA_TUZEM_CELKEM, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ_SKUTECNY, ID_PLATEBNI_KARTY) values (:S, :D, "
+                                   ":L, :M, :C, :CC, :CT, :K, 1, :K, :KARTA)"),
+                    {{QStringLiteral("S"), sheet},
+                     {QStringLiteral("D"), departure.date().addDays(std::min(i, length - 1))},
+                     {QStringLiteral("L"), money(litres)},
+                     {QStringLiteral("M"), currency},
+                     {QStringLiteral("C"), money(price)},
+                     {QStringLiteral("CC"), money(total)},
+                     {QStringLiteral("CT"), money(qint64(double(total) * rate))},
+                     {QStringLiteral("K"), rate},
+                     {QStringLiteral("KARTA"), cash ? QVariant() : random.pick(cards).value(0)}});
+                drawn += litres;
+                if (cash)
+                    spent[currency.toLongLong()] += total;
+            }
+            if (foreign && !toll.isNull()) {
+                const qint64 amount = qint64(random.range(20, 90)) * 1000;
+                run(QStringLiteral(
+                        "insert into DOP_STAZKY_NAKLADY (ID_STAZKY, DATUM, ID_KODY_POPLATKU, POPIS, ID_MENY, CASTKA_VALUTY, "
+                        "CASTKA_TUZEM, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ_SKUTECNY, PLATBA_HOTOVE) values (:S, :D, :K, 'Parkování', "
+                        ":M, :C, :CT, 24.3, 1, 24.3, 'T')"),
+                    {{QStringLiteral("S"), sheet},
+                     {QStringLiteral("D"), arrival.date()},
+                     {QStringLiteral("K"), toll},
+                     {QStringLiteral("M"), eur},
+                     {QStringLiteral("C"), money(amount)},
+                     {QStringLiteral("CT"), money(qint64(double(amount) * 24.3))}});
+                spent[eur.toLongLong()] += amount;
+            }
+            // The tank: what was in it and drawn, less about 30 l per 100 km.
+            const qint64 burnt = qint64(totalKm) * (280 + random.range(0, 60));
+            const qint64 after = std::max<qint64>(fuel + drawn - burnt, 40 * 1000);
+            run(QStringLiteral("update DOP_STAZKY set STAV_PHM_PO = :PO, CERPANO_LITRU = :C, SPOTREBA_PHM = :SP, SPOTREBA_MECHANISMU = 0 "
+                               "where ID = :S"),
+                {{QStringLiteral("S"), sheet},
+                 {QStringLiteral("PO"), money(after)},
+                 {QStringLiteral("C"), money(drawn)},
+                 {QStringLiteral("SP"), money((fuel - after + drawn) * 100 / std::max(1, totalKm))}});
+            fuel = after;
+            // The driver's balances carry from sheet to sheet.
+            QHash<qint64, qint64>& balance = held[driver.toLongLong()];
+            QHash<qint64, qint64> carried = balance;
+            QHash<qint64, qint64> taken;
+            taken[czk.toLongLong()] += advanceCzk;
+            if (advanceEur)
+                taken[eur.toLongLong()] += advanceEur;
+            QList<qint64> currencies = carried.keys() + taken.keys() + spent.keys();
+            std::sort(currencies.begin(), currencies.end());
+            currencies.erase(std::unique(currencies.begin(), currencies.end()), currencies.end());
+            balance.clear();
+            for (qint64 currency : currencies) {
+                const qint64 prevod = carried.value(currency);
+                const qint64 zaloha = taken.value(currency);
+                const qint64 vydaj = spent.value(currency);
+                if (prevod == 0 && zaloha == 0 && vydaj == 0)
+                    continue;
+                balance[currency] = prevod + zaloha - vydaj;
+                run(QStringLiteral("insert into DOP_STAZKY_VYUCTOVANI (ID_STAZKY, ID_MENY, PREVOD, ZALOHA, VYDAJ, ZUSTATEK) values "
+                                   "(:S, :M, :P, :Z, :V, :U)"),
+                    {{QStringLiteral("S"), sheet},
+                     {QStringLiteral("M"), currency},
+                     {QStringLiteral("P"), money(prevod)},
+                     {QStringLiteral("Z"), money(zaloha)},
+                     {QStringLiteral("V"), money(vydaj)},
+                     {QStringLiteral("U"), money(balance[currency])}});
+            }
+            if (!customers.isEmpty() && random.chance(50))
+                run(QStringLiteral(
+                        "insert into DOP_STAZKY_FAKTURACE (ID_STAZKY, ID_FIRMY, POPIS, CASTKA, DATUM) values (:S, :F, :P, :C, :D)"),
+                    {{QStringLiteral("S"), sheet},
+                     {QStringLiteral("F"), random.pick(customers).value(0)},
+                     {QStringLiteral("P"), QString(QStringLiteral("Přeprava ") + random.pick(goods))},
+                     {QStringLiteral("C"), money(qint64(totalKm) * 32 * 1000)},
+                     {QStringLiteral("D"), arrival.date()}});
+            ++sheets;
+            day = arrival.date().addDays(1 + random.range(0, 2));
+        }
+    }
+    return sheets;
+}
+
 SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint64 seed)
 {
     SampleSummary summary;
@@ -1894,6 +2150,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_STK"), [&] { fillVehicleRecords(database, transaction, seed); });
     when(QStringLiteral("DOP_VYMENY_NAPLNI"),
          [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
+    when(QStringLiteral("DOP_STAZKY"), [&] { summary.tripSheets = fillTripSheets(database, transaction, seed, &summary.advances); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });

@@ -141,6 +141,8 @@ struct SampleSummary
     int fillingChanges = 0;
     int invoiceItemTypes = 0;
     int issuedInvoices = 0;
+    int tripSheets = 0;
+    int advances = 0; // travel advances, most taken by a sheet
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -210,6 +212,11 @@ int fillTyresAndFillings(FbDatabase& database, FbTransaction& transaction, quint
 // The fuels of motor vehicles and the vehicle groups of the wage bases; returns the fuels, the
 // groups count into `groups`.
 int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* groups = nullptr);
+// Some three months of trip sheets of the own motor vehicles with their regular drivers: legs
+// between cities (a third abroad), fuel by card at home and in cash abroad, parking paid in cash,
+// advances taken by some sheets, the drivers' balances carried from sheet to sheet and items to
+// invoice; returns the sheets, the advances count into `advances`.
+int fillTripSheets(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* advances = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

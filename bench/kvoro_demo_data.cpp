@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
             << summary.driverRecords << " checks and trainings, " << summary.fuels << " fuels, " << summary.vehicleGroups
             << " vehicle groups, " << summary.vehicles << " vehicles, " << summary.tyreChanges << " tyre changes, "
             << summary.fillingChanges << " filling changes";
+        out << ", " << summary.tripSheets << " trip sheets, " << summary.advances << " travel advances";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices";

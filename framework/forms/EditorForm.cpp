@@ -186,7 +186,9 @@ bool EditorForm::PovinnePolozky()
     }
     for (const Mandatory& m : m_mandatory) {
         const QVariant value = m_rows && m_rows->hasField(m.field) ? m_rows->value(m.field) : QVariant();
-        if (value.isNull() || value.toString().trimmed().isEmpty()) {
+        // Only text can be blank; an amount or a date that is there is given (an exact decimal
+        // has no text of its own to ask).
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())) {
             DialogService::instance().information(m.message);
             focusField(m_binder->controlOf(m.field));
             return false;

@@ -398,6 +398,7 @@ QList<QPair<QString, QString>> GeneratorRepairList()
                                             "DOP_SKOLENI_RIDICU",
                                             "DOP_STAZKY_CERPANI",
                                             "DOP_STAZKY",
+                                            "DOP_STAZKY_FAKTURACE",
                                             "DOP_STAZKY_NAKL_VYKL",
                                             "DOP_STAZKY_NAKLADY",
                                             "DOP_STAZKY_VYUCTOVANI",

@@ -131,7 +131,9 @@ private slots:
     void repairListIsComplete()
     {
         const auto list = GeneratorRepairList();
-        QCOMPARE(list.size(), 92);
+        QCOMPARE(list.size(), 93);
+        // The invoicing items of trip sheets draw their keys from a generator too.
+        QVERIFY(list.contains(qMakePair(QStringLiteral("DOP_STAZKY_FAKTURACE"), QStringLiteral("GEN_DOP_STAZKY_FAKTURACE_ID"))));
         QCOMPARE(list.first(), qMakePair(QStringLiteral("ALL_BANKY"), QStringLiteral("GEN_ALL_BANKY_ID")));
         QVERIFY(list.contains(qMakePair(QStringLiteral("ALL_KURZOVNI_LISTKY"), QStringLiteral("GEN_ALL_KURZ_LISTKY_ID"))));
         QCOMPARE(list.last().first, QStringLiteral("SPE_ZASILKY_FAKT_POL"));

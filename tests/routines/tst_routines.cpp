@@ -583,6 +583,14 @@ private slots:
                                  "alter table DOP_NEHODY drop constraint FK_DOP_NEHODY_MENY",
                                  "alter table DOP_SERVIS_VOZIDEL drop constraint FK_DOP_SERVIS_VOZIDEL_MENY",
                                  "alter table FAKT_VYDANE drop constraint FK_FAKT_VYDANE_MENY",
+                                 "drop view DOP_SEL_STAZKY_CERPANI",
+                                 "drop view DOP_SEL_STAZKY_NAKLADY",
+                                 "drop view DOP_SEL_STAZKY_VYUCTOVANI",
+                                 "drop view DOP_SEL_ZALOHY_DIET_DETAIL",
+                                 "alter table DOP_STAZKY_CERPANI drop constraint FK_DOP_STAZKY_CERP_MENY",
+                                 "alter table DOP_STAZKY_NAKLADY drop constraint FK_DOP_STAZKY_NAKL_MENY",
+                                 "alter table DOP_STAZKY_VYUCTOVANI drop constraint FK_DOP_STAZKY_VYUCT_MENY",
+                                 "alter table DOP_ZALOHY_DIET_DETAIL drop constraint FK_DOP_ZALOHY_DIET_DET_MENY",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));

@@ -1,0 +1,111 @@
+#include "framework/forms/RecordLookups.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/FbError.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/TSabEdit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kvoro {
+
+RecordLookups::RecordLookups(TSabEdit* editor) : QObject(editor), m_editor(editor)
+{
+}
+
+TMyIBDataSet* RecordLookups::add(const QString& name, const QString& select, const QString& failure)
+{
+    auto* lookup = new TMyIBDataSet(m_editor->IBDataEdit()->database(), m_editor);
+    lookup->setObjectName(name);
+    lookup->setSelectSql(select);
+    m_lookups.push_back({lookup, failure});
+    return lookup;
+}
+
+QComboBox* RecordLookups::addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                   const QString& display, const QString& listClass, const QString& listCondition)
+{
+    QWidget* owner = form->parentWidget() ? form->parentWidget() : m_editor->Panel();
+    auto* box = new QComboBox(owner);
+    box->setObjectName(QStringLiteral("cb") + field);
+    box->setMaxVisibleItems(20);
+    auto* button = new QPushButton(QStringLiteral("..."), owner);
+    button->setObjectName(QStringLiteral("Btn") + field);
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setAutoDefault(false);
+    box->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(button));
+    auto* row = new QWidget(owner);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box, 1);
+    layout->addWidget(button);
+    auto* caption = new QLabel(label, owner);
+    caption->setBuddy(box);
+    box->setAccessibleName(label);
+    form->addRow(caption, row);
+    m_editor->binder()->bind(box, field, lookup, QStringLiteral("ID"), display);
+    connect(button, &QPushButton::clicked, this, [this, listClass, field, listCondition] { pick(listClass, field, listCondition); });
+    return box;
+}
+
+QPushButton* RecordLookups::buttonOf(QWidget* combo)
+{
+    return combo ? qobject_cast<QPushButton*>(combo->property(kCodeListButtonProperty).value<QObject*>()) : nullptr;
+}
+
+bool RecordLookups::reopen(TMyIBDataSet* lookup)
+{
+    QString failure;
+    for (const Lookup& l : m_lookups) {
+        if (l.data == lookup)
+            failure = l.failure;
+    }
+    TMyIBDataSet* record = m_editor->IBDataEdit();
+    try {
+        lookup->close();
+        if (lookup->transaction()->isActive())
+            lookup->transaction()->commit();
+        for (const QString& name : lookup->paramNames()) {
+            const bool known = record->isOpen() && record->hasField(name);
+            lookup->setParam(name, known ? record->value(name) : QVariant());
+        }
+        lookup->open();
+        lookup->fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        // The editor stays usable without the choice.
+        Chyba(failure.isEmpty() ? QStringLiteral("Seznam nelze otevřít.") : failure, errorText(e));
+        return false;
+    }
+}
+
+void RecordLookups::reopenAll()
+{
+    for (const Lookup& l : m_lookups)
+        reopen(l.data);
+}
+
+void RecordLookups::pick(const QString& listClass, const QString& field, const QString& condition)
+{
+    TMyIBDataSet* record = m_editor->IBDataEdit();
+    if (!record->isOpen() || m_editor->JenProCteni)
+        return;
+    if (!record->isEditing())
+        record->edit();
+    ListSelection selection;
+    selection.dataset = record;
+    selection.field = field;
+    selection.condition = condition;
+    if (!openListForSelection(listClass, selection, m_editor->handle()))
+        Chyba(QStringLiteral("Seznam nelze otevřít."));
+}
+
+} // namespace kvoro

@@ -1,0 +1,555 @@
+#include "app/AppForms.h"
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/routines/Lookups.h"
+#include "tests/support/MainWindowSession.h"
+#include "tests/support/TestSupport.h"
+#include "trips/TdStazkyEditAForm.h"
+#include "trips/TdStazkyForm.h"
+#include "trips/TdZalohyDietDetailEditForm.h"
+#include "trips/TdZalohyDietEditForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kvoro;
+
+// Trip sheets and travel advances driven through their windows over a database restored from the
+// shipped backup: what the editor proposes, the order of its checks, the save of all parts as one,
+// and the advances that a sheet takes.
+class TstTrips : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::MainWindowSession> m_session;
+    test::TestDialogs* m_dialogs = nullptr;
+    qint64 m_vehicle = 0;
+    qint64 m_driver = 0;
+    qint64 m_otherDriver = 0;
+    qint64 m_czk = 0;
+    qint64 m_eur = 0;
+    qint64 m_state = 0;
+
+    FbDatabase& db() { return m_session->database(); }
+    QVariant stored(const QString& sql) { return db().selectValue(sql); }
+    void settle() { test::MainWindowSession::settle(); }
+    QString lastMessage() const { return m_dialogs->messages().isEmpty() ? QString() : m_dialogs->messages().constLast(); }
+    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
+
+    static double num(const QVariant& value)
+    {
+        const auto decimal = toDecimal(value);
+        return decimal ? decimal->toString().toDouble() : value.toDouble();
+    }
+
+    template <typename Widget = QLineEdit>
+    static Widget* control(QWidget* editor, const QString& name)
+    {
+        auto* found = editor->findChild<Widget*>(name);
+        if (!found)
+            qWarning() << "no control" << name;
+        return found;
+    }
+
+    static void choose(QComboBox* box, const QVariant& key)
+    {
+        const int index = box->findData(key);
+        QVERIFY2(index >= 0, qPrintable(box->objectName()));
+        box->setCurrentIndex(index);
+    }
+
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        Q_EMIT edit->editingFinished();
+    }
+
+    template <typename Editor>
+    Editor* show(Editor* editor, EditMode mode = EditMode::New, qint64 id = -1)
+    {
+        editor->TypEditace = mode;
+        if (mode == EditMode::Edit)
+            editor->idRecord = id;
+        editor->show();
+        settle();
+        return editor;
+    }
+
+    // A sheet ended by the vehicle: what the next one starts from.
+    qint64 insertSheet(const QString& departure, const QString& arrival, int kmAfter, int fuelAfter, qint64 driver)
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_RIDICI1, DATUM_ZACATKU_VYKONU, DATUM_ODJEZDU, "
+                                             "CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, POCITADLO_KM_PRED, POCITADLO_KM_PO, STAV_PHM_PO) "
+                                             "values (%1, %2, '%3', '%3', '06:00', '%4', '18:00', 0, %5, %6)")
+                                  .arg(m_vehicle)
+                                  .arg(driver)
+                                  .arg(departure, arrival)
+                                  .arg(kmAfter)
+                                  .arg(fuelAfter));
+        return lastId(QStringLiteral("DOP_STAZKY"));
+    }
+
+    // The front side of a valid sheet from 6.5.2024 06:00 to 7.5.2024 18:00.
+    void fillFront(TdStazkyEditAForm* editor)
+    {
+        control<QDateEdit>(editor, QStringLiteral("edDATUM_ZACATKU_VYKONU"))->setDate(QDate(2024, 5, 6));
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI1")), m_driver);
+        control<QDateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
+        type(control(editor, QStringLiteral("edCAS_ODJEZDU")), QStringLiteral("6:00"));
+        control<QDateEdit>(editor, QStringLiteral("edDATUM_PRIJEZDU"))->setDate(QDate(2024, 5, 7));
+        type(control(editor, QStringLiteral("edCAS_PRIJEZDU")), QStringLiteral("18:00"));
+        settle();
+    }
+
+    // A leg typed into the back side: the grid's new row with its proposals, then the values.
+    void addLeg(TdStazkyEditAForm* editor, const QVariantMap& values)
+    {
+        editor->pages()->setCurrentIndex(1);
+        editor->gridZadniStrana()->insertRow();
+        TMyIBDataSet* legs = editor->IBDataZadniStrana();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            legs->setValue(it.key(), it.value());
+        QVERIFY(editor->gridZadniStrana()->postRow());
+        settle();
+    }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        m_session = std::make_unique<test::MainWindowSession>();
+        QVERIFY(m_session->isConnected());
+        m_dialogs = m_session->dialogs();
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 'CZK', 'T')"));
+        m_czk = lastId(QStringLiteral("ALL_MENY"));
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY) values (2, 'EUR')"));
+        m_eur = lastId(QStringLiteral("ALL_MENY"));
+        db().executeImmediate(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values "
+                                             "(1, 'CZ', 'Česko', %1, 'T')")
+                                  .arg(m_czk));
+        m_state = lastId(QStringLiteral("ALL_STATY"));
+        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
+                                             "(1, 1, 1, 'Jan', 'Novák')"));
+        m_driver = lastId(QStringLiteral("DOP_RIDICI"));
+        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
+                                             "(1, 1, 2, 'Petr', 'Svoboda')"));
+        m_otherDriver = lastId(QStringLiteral("DOP_RIDICI"));
+        db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, STAV_TACHOMETRU, "
+                                             "AKT_STAV_NADRZE) values (1, 1, 1, '1AB 2345', 1000, 50)"));
+        m_vehicle = lastId(QStringLiteral("DOP_VOZIDLA"));
+        m_dialogs->clear();
+    }
+
+    void cleanup() { m_session.reset(); }
+
+    void newSheetStartsFromTheVehiclesLastArrival()
+    {
+        insertSheet(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02"), 120500, 300, m_driver);
+        db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, STAV_TACHOMETRU, "
+                                             "AKT_STAV_NADRZE) values (1, 1, 2, '2AB 2345', 5000, 70)"));
+        const qint64 other = lastId(QStringLiteral("DOP_VOZIDLA"));
+        auto* editor = show(new TdStazkyEditAForm);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Stazky -nový záznam"));
+        fillFront(editor);
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 120500.0);
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 300.0);
+        // The vehicle proposes its driver, and the crew member is the vehicle's.
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_RIDICI1")).toLongLong(), m_driver);
+
+        // Values the user typed stay when the vehicle changes; the other is proposed again.
+        type(control(editor, QStringLiteral("edPOCITADLO_KM_PRED")), QStringLiteral("120600"));
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), other);
+        settle();
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 120600.0);
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 70.0);
+        type(control(editor, QStringLiteral("edSTAV_PHM_PRED")), QStringLiteral("250"));
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
+        settle();
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 250.0);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void legsFollowEachOther()
+    {
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        addLeg(editor, {{"KAM", "Brno"}, {"DATUM_PRIJEZDU", QDate(2024, 5, 6)}, {"CAS_PRIJEZDU", QTime(9, 30)}, {"UJETE_KM_CELKEM", 120}});
+        TMyIBDataSet* legs = editor->IBDataZadniStrana();
+        QCOMPARE(legs->value(QStringLiteral("CISLO_RADKU")).toInt(), 1);
+        QCOMPARE(legs->value(QStringLiteral("DATUM_ODJEZDU")).toDate(), QDate(2024, 5, 6));
+        QCOMPARE(legs->value(QStringLiteral("CAS_ODJEZDU")).toTime(), QTime(6, 0));
+        QCOMPARE(legs->value(QStringLiteral("ID_STATY")).toLongLong(), m_state);
+        addLeg(editor, {{"KAM", "Wien"}, {"DATUM_PRIJEZDU", QDate(2024, 5, 7)}, {"CAS_PRIJEZDU", QTime(12, 0)}, {"UJETE_KM_CELKEM", 80}});
+        QCOMPARE(legs->value(QStringLiteral("CISLO_RADKU")).toInt(), 2);
+        QCOMPARE(legs->value(QStringLiteral("ODKUD")).toString(), QStringLiteral("Brno"));
+        QCOMPARE(legs->value(QStringLiteral("DATUM_ODJEZDU")).toDate(), QDate(2024, 5, 6));
+        QCOMPARE(legs->value(QStringLiteral("CAS_ODJEZDU")).toTime(), QTime(9, 30));
+        // The kilometres follow the legs.
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 200.0);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void checksInOrder_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("start of duty") << "DATUM_ZACATKU_VYKONU"
+                                       << "Datum začátku výkonu musí být zadán."
+                                       << "edDATUM_ZACATKU_VYKONU";
+        QTest::newRow("vehicle") << "ID_VOZIDLA_MOTOR"
+                                 << "Vozidlo musí být zadáno."
+                                 << "cbID_VOZIDLA_MOTOR";
+        QTest::newRow("crew") << "ID_RIDICI1"
+                              << "Osádka musí být zadána."
+                              << "cbID_RIDICI1";
+        QTest::newRow("departure time") << "CAS_ODJEZDU"
+                                        << "Čas odjezdu ze stanoviště musí být zadán"
+                                        << "edCAS_ODJEZDU";
+        QTest::newRow("arrival time") << "CAS_PRIJEZDU"
+                                      << "Čas příjezdu na stanoviště musí být zadán"
+                                      << "edCAS_PRIJEZDU";
+        QTest::newRow("arrival before departure") << "early arrival"
+                                                  << "Doba příjezdu nemůže být starší než doba odjezdu."
+                                                  << "edDATUM_PRIJEZDU";
+        QTest::newRow("end before start") << "early end"
+                                          << "Datum ukončení výkonu nemůže být starší než datum začátku výkonu."
+                                          << "edDATUM_UKONCENI_VYKONU";
+        QTest::newRow("odometer back") << "odometer back"
+                                       << "Stav tachometru po příjezdu musí být větší než před odjezdem."
+                                       << "edPOCITADLO_KM_PRED";
+    }
+
+    void checksInOrder()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        TMyIBDataSet* data = editor->IBDataEdit();
+        if (missing == QLatin1String("early arrival")) {
+            data->setValue(QStringLiteral("CAS_PRIJEZDU"), QTime(5, 0));
+            data->setValue(QStringLiteral("DATUM_PRIJEZDU"), QDate(2024, 5, 6));
+        } else if (missing == QLatin1String("early end")) {
+            data->setValue(QStringLiteral("DATUM_UKONCENI_VYKONU"), QDate(2024, 5, 5));
+        } else if (missing == QLatin1String("odometer back")) {
+            data->setValue(QStringLiteral("POCITADLO_KM_PO"), QVariant::fromValue(Decimal(999000, 3)));
+        } else {
+            data->setValue(missing, QVariant());
+        }
+        editor->binder()->load();
+        const int sheets = stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt();
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), sheets);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void legChecksWithInclusiveBounds()
+    {
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        // A leg from the very departure to the very arrival passes; so does an unchanged odometer.
+        addLeg(editor, {{"DATUM_PRIJEZDU", QDate(2024, 5, 7)}, {"CAS_PRIJEZDU", QTime(18, 0)}});
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 0.0);
+        TMyIBDataSet* legs = editor->IBDataZadniStrana();
+        // One minute late is outside.
+        legs->edit();
+        legs->setValue(QStringLiteral("CAS_PRIJEZDU"), QTime(18, 1));
+        legs->post();
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("Datum a čas příjezdu není v intervalu doby odjezdu až příjezdu na stanoviště."));
+        QCOMPARE(editor->pages()->currentIndex(), 1);
+        legs->edit();
+        legs->setValue(QStringLiteral("CAS_PRIJEZDU"), QTime(18, 0));
+        legs->setValue(QStringLiteral("UJETE_KM_S_NAKLADEM"), 10);
+        legs->post();
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("Hodnota 'Ujeté km celkem' musí být větší nebo rovna hodnotě 'Ujeté km s nákladem'."));
+        legs->edit();
+        legs->setValue(QStringLiteral("UJETE_KM_S_NAKLADEM"), 0);
+        legs->post();
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA")).toInt(), 1);
+    }
+
+    void timeSumCheck_data()
+    {
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<double>("driving");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("checked, half an hour missing") << true << 3.5 << false;
+        QTest::newRow("checked, matching") << true << 4.0 << true;
+        QTest::newRow("not checked") << false << 3.5 << true;
+    }
+
+    void timeSumCheck()
+    {
+        QFETCH(bool, check);
+        QFETCH(double, driving);
+        QFETCH(bool, saved);
+        auto* editor = show(new TdStazkyEditAForm);
+        editor->actionKontrolovatCasy()->setChecked(check);
+        fillFront(editor);
+        addLeg(editor, {{"DATUM_ODJEZDU", QDate(2024, 5, 6)},
+                        {"CAS_ODJEZDU", QTime(8, 0)},
+                        {"DATUM_PRIJEZDU", QDate(2024, 5, 6)},
+                        {"CAS_PRIJEZDU", QTime(12, 0)},
+                        {"DOBA_JIZDY", driving}});
+        QCOMPARE(editor->zapsat(), saved);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), saved ? 1 : 0);
+        if (!saved)
+            QVERIFY(lastMessage().startsWith(QStringLiteral("Součet doby jízdy, nakládky, vykládky, ost. zdržení a bezp. přestávky")));
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void placesAreAddedOnceAndAlone()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MESTA (NAZEV_MESTA) values ('Brno')"));
+        auto* editor = show(new TdStazkyEditAForm);
+        editor->actionUkladatMesta()->setChecked(true);
+        fillFront(editor);
+        addLeg(editor, {{"ODKUD", "BRNO"}, {"KAM", "Olomouc"}});
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA where upper(NAZEV_MESTA) = 'BRNO'")).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA where NAZEV_MESTA = 'Olomouc'")).toInt(), 1);
+        // The city is kept at once; the sheet and its leg wait for the save.
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 0);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA")).toInt(), 0);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void accountingMonth()
+    {
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        QCOMPARE(editor->monthBox()->findText(QStringLiteral("04/2024")) >= 0, true);
+        QCOMPARE(editor->monthBox()->findText(QStringLiteral("06/2024")) >= 0, true);
+        // Nothing chosen stores nothing.
+        QVERIFY(editor->zapsat());
+        const qint64 id = lastId(QStringLiteral("DOP_STAZKY"));
+        QVERIFY(stored(QStringLiteral("select DATUM_ZAUCTOVANI from DOP_STAZKY")).isNull());
+        db().executeImmediate(QStringLiteral("update DOP_STAZKY set DATUM_ZAUCTOVANI = '2024-01-15' where ID = %1").arg(id));
+        auto* again = show(new TdStazkyEditAForm, EditMode::Edit, id);
+        QCOMPARE(again->monthBox()->currentText(), QStringLiteral("01/2024"));
+        QVERIFY(again->monthBox()->findText(QStringLiteral("05/2024")) >= 0);
+        choose(again->monthBox(), QDate(2024, 5, 15));
+        QVERIFY(again->zapsat());
+        QCOMPARE(stored(QStringLiteral("select DATUM_ZAUCTOVANI from DOP_STAZKY")).toDate(), QDate(2024, 5, 15));
+    }
+
+    void refusedPartCommitsNothing()
+    {
+        // The database refuses a leg to Nowhere; everything else of the sheet is fine.
+        db().executeImmediate(QStringLiteral("create exception TST_NIKAM 'Nikam se nejezdí'"));
+        db().executeImmediate(QStringLiteral("create trigger TST_NIKAM for DOP_STAZKY_ZADNI_STRANA before insert as begin "
+                                             "if (new.KAM = 'Nikam') then exception TST_NIKAM; end"));
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        addLeg(editor, {{"KAM", "Nikam"}, {"DATUM_PRIJEZDU", QDate(2024, 5, 6)}, {"CAS_PRIJEZDU", QTime(10, 0)}});
+        editor->gridCerpani()->insertRow();
+        editor->IBDataCerpani()->setValue(QStringLiteral("MNOZSTVI_PHM"), 50);
+        editor->IBDataCerpani()->setValue(QStringLiteral("CENA_LITR"), 40);
+        QVERIFY(editor->gridCerpani()->postRow());
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(m_dialogs->shown().constLast().message, QStringLiteral("Nelze uložit zadní stranu stazky."));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->pages()->currentIndex(), 1);
+        for (const char* relation : {"DOP_STAZKY", "DOP_STAZKY_ZADNI_STRANA", "DOP_STAZKY_CERPANI", "DOP_STAZKY_VYUCTOVANI"})
+            QCOMPARE(stored(QStringLiteral("select count(*) from ") + QString::fromLatin1(relation)).toInt(), 0);
+        QCOMPARE(editor->IBDataZadniStrana()->value(QStringLiteral("KAM")).toString(), QStringLiteral("Nikam"));
+
+        // Put right, the same editor stores the whole sheet once.
+        editor->IBDataZadniStrana()->edit();
+        editor->IBDataZadniStrana()->setValue(QStringLiteral("KAM"), QStringLiteral("Praha"));
+        editor->IBDataZadniStrana()->post();
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("select KAM from DOP_STAZKY_ZADNI_STRANA")).toString(), QStringLiteral("Praha"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_CERPANI")).toInt(), 1);
+        QCOMPARE(num(stored(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI"))), 2000.0);
+    }
+
+    void twoNewSheetsGetTwoNumbers()
+    {
+        auto* first = show(new TdStazkyEditAForm);
+        auto* second = show(new TdStazkyEditAForm);
+        // Both preview the same next number; the saves draw two.
+        QCOMPARE(first->IBDataEdit()->value(QStringLiteral("EVIDENCNI_CISLO")),
+                 second->IBDataEdit()->value(QStringLiteral("EVIDENCNI_CISLO")));
+        fillFront(first);
+        fillFront(second);
+        QVERIFY(first->zapsat());
+        QVERIFY(second->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(distinct EVIDENCNI_CISLO) from DOP_STAZKY")).toInt(), 2);
+    }
+
+    void anAdvanceIsTakenOnce()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_ZALOHY_DIET (ID_RIDICI, DATUM, CASTKY) values (%1, '2024-05-05', '2000 CZK')").arg(m_driver));
+        const qint64 advance = lastId(QStringLiteral("DOP_ZALOHY_DIET"));
+        auto* first = show(new TdStazkyEditAForm);
+        auto* second = show(new TdStazkyEditAForm);
+        for (auto* editor : {first, second}) {
+            fillFront(editor);
+            choose(control<QComboBox>(editor, QStringLiteral("cbZALOHY")), advance);
+        }
+        // Meanwhile another workstation takes it and has not committed yet.
+        FbDatabase other;
+        other.connect(db().params());
+        FbTransaction pending(&other);
+        pending.start();
+        {
+            FbStatement insert(&other, &pending);
+            insert.prepare(QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_RIDICI1, ID_ZALOHY_DIET) values (:V, :R, :Z)"));
+            insert.setParameter(QStringLiteral("V"), m_vehicle);
+            insert.setParameter(QStringLiteral("R"), m_driver);
+            insert.setParameter(QStringLiteral("Z"), advance);
+            insert.execute();
+        }
+        QVERIFY(!first->zapsat());
+        QVERIFY(m_dialogs->shown().constLast().message.startsWith(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
+        pending.rollback();
+        // Once the other gave up, the first takes it, and the second is refused for good.
+        QVERIFY(first->zapsat());
+        QVERIFY(!second->zapsat());
+        QVERIFY(m_dialogs->shown().constLast().message.startsWith(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY where ID_ZALOHY_DIET = %1").arg(advance)).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
+        second->Zmeneno = false;
+        second->close();
+        other.disconnect();
+    }
+
+    void anotherDriverDropsTheAdvance()
+    {
+        db().executeImmediate(QStringLiteral("insert into DOP_ZALOHY_DIET (ID_RIDICI, DATUM) values (%1, '2024-05-05')").arg(m_driver));
+        const qint64 advance = lastId(QStringLiteral("DOP_ZALOHY_DIET"));
+        auto* editor = show(new TdStazkyEditAForm);
+        fillFront(editor);
+        choose(control<QComboBox>(editor, QStringLiteral("cbZALOHY")), advance);
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI1")), m_otherDriver);
+        settle();
+        QVERIFY(editor->IBDataEdit()->value(QStringLiteral("ID_ZALOHY_DIET")).isNull());
+        QCOMPARE(control<QComboBox>(editor, QStringLiteral("cbZALOHY"))->findData(advance), -1);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void advanceSummaryAndRates()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, MNOZSTVI_MENY) values (3, 'HUF', 100)"));
+        const qint64 huf = lastId(QStringLiteral("ALL_MENY"));
+        for (const auto& [date, currency, rate, units] :
+             {std::tuple{"2024-01-01", m_eur, "25", 1}, std::tuple{"2024-01-01", huf, "6.5", 100},
+              std::tuple{"2024-06-01", m_eur, "26", 1}}) {
+            if (stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY where PLATNOST_OD = '%1'").arg(QString::fromLatin1(date)))
+                    .toInt()
+                == 0)
+                db().executeImmediate(
+                    QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values ('%1')").arg(QString::fromLatin1(date)));
+            db().executeImmediate(
+                QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ) values "
+                               "((select ID from ALL_KURZOVNI_LISTKY where PLATNOST_OD = '%1'), %2, %3, %4, %3 / %4)")
+                    .arg(QString::fromLatin1(date))
+                    .arg(currency)
+                    .arg(QString::fromLatin1(rate))
+                    .arg(units));
+        }
+        auto* editor = show(new TdZalohyDietEditForm);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Nová záloha na cesty"));
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("Řidič musí být zadán."));
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI")), m_driver);
+        control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
+        // Three items in the grid's order.
+        for (const auto& [currency, amount] : {std::pair{m_czk, "2000"}, std::pair{m_eur, "150,5"}, std::pair{huf, "10000"}}) {
+            editor->detailGrid()->insertRow();
+            settle();
+            auto* item = qobject_cast<TdZalohyDietDetailEditForm*>(QApplication::activeWindow());
+            if (!item)
+                item = editor->findChild<TdZalohyDietDetailEditForm*>();
+            QVERIFY(item);
+            choose(control<QComboBox>(item, QStringLiteral("cbMENA")), currency);
+            type(control(item, QStringLiteral("edCASTKA")), QString::fromLatin1(amount));
+            QVERIFY2(item->zapsat(), qPrintable(lastMessage()));
+            delete item;
+        }
+        TMyIBDataSet* items = editor->IBDataDetail();
+        QCOMPARE(num(items->valueAt(1, items->fieldIndex(QStringLiteral("KURZ_ZADAVANY")))), 25.0);
+        QCOMPARE(num(items->valueAt(2, items->fieldIndex(QStringLiteral("KURZ_ZADAVANY")))), 6.5);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select CASTKY from DOP_ZALOHY_DIET")).toString(), QStringLiteral("2000 CZK, 150,5 EUR, 10000 HUF"));
+        QCOMPARE(num(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_ZALOHY_DIET_DETAIL where ID_MENY = %1").arg(huf))), 0.065);
+
+        // A later date keeps the rates read; choosing the currency again reads the new date's.
+        const qint64 id = lastId(QStringLiteral("DOP_ZALOHY_DIET"));
+        auto* again = show(new TdZalohyDietEditForm, EditMode::Edit, id);
+        control<QDateEdit>(again, QStringLiteral("edDATUM"))->setDate(QDate(2024, 6, 5));
+        TMyIBDataSet* rows = again->IBDataDetail();
+        QVERIFY(rows->locate(QStringLiteral("ID_MENY"), m_eur));
+        QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 25.0);
+        auto* item = new TdZalohyDietDetailEditForm(rows, id, QDate(2024, 6, 5), again);
+        item->TypEditace = EditMode::Edit;
+        item->show();
+        settle();
+        choose(control<QComboBox>(item, QStringLiteral("cbMENA")), m_czk);
+        choose(control<QComboBox>(item, QStringLiteral("cbMENA")), m_eur);
+        QVERIFY(item->zapsat());
+        QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 26.0);
+
+        // Without items the summary is empty.
+        auto* empty = show(new TdZalohyDietEditForm);
+        choose(control<QComboBox>(empty, QStringLiteral("cbID_RIDICI")), m_driver);
+        control<QDateEdit>(empty, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
+        QVERIFY(empty->zapsat());
+        QCOMPARE(stored(QStringLiteral("select coalesce(CASTKY, '') from DOP_ZALOHY_DIET where ID = %1").arg(lastId("DOP_ZALOHY_DIET")))
+                     .toString(),
+                 QString());
+        again->Zmeneno = false;
+        again->close();
+    }
+
+    void listOpensTheEditorForACopy()
+    {
+        auto* list = test::showList<TdStazkyForm>();
+        QVERIFY(list->actionNovaKopie());
+        list->actionNovaKopie()->trigger();
+        settle();
+        TdStazkyEditAForm* editor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* e = qobject_cast<TdStazkyEditAForm*>(w); e && e->isVisible())
+                editor = e;
+        }
+        QVERIFY(editor);
+        QCOMPARE(editor->TypEditace, EditMode::New);
+        for (const char* name : {"ActionVytvoritDietu", "ActionOtevritDietu", "ActionNastaveni"})
+            QVERIFY(!list->findChild<QAction*>(QString::fromLatin1(name))->isEnabled());
+        editor->Zmeneno = false;
+        editor->close();
+        list->close();
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstTrips)
+#include "tst_trips.moc"

@@ -1,0 +1,1412 @@
+#include "trips/TdStazkyEditAForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/FbError.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/filter/FilterSql.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/RecordLookups.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/grid/GridRoutines.h"
+#include "framework/routines/DataRoutines.h"
+#include "framework/routines/EditKeys.h"
+#include "framework/routines/Lookups.h"
+#include "framework/settings/IniFile.h"
+#include "framework/settings/UserSettings.h"
+#include "masterdata/CompanyRules.h"
+#include "trips/TripArithmetic.h"
+#include "trips/TripSettlement.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kvoro {
+
+namespace {
+
+const QString kSection = QStringLiteral("STAZKY");
+const QString kVozidlo = QStringLiteral("ID_VOZIDLA_MOTOR");
+const QString kRidic1 = QStringLiteral("ID_RIDICI1");
+
+QString str(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Counts a rule as running for as long as it lives.
+class Applying
+{
+public:
+    explicit Applying(int& counter) : m_counter(counter) { ++m_counter; }
+    ~Applying() { --m_counter; }
+    Q_DISABLE_COPY_MOVE(Applying)
+
+private:
+    int& m_counter;
+};
+
+QString settingsFile()
+{
+    FormHost* host = FormHost::instance();
+    if (!host)
+        return {};
+    const UserSettingsFolder folder = host->userSettings();
+    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
+        return {};
+    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdStazkyEditAForm"));
+}
+
+bool isEmptyValue(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+// Date and time as one wall-clock moment; null date gives none.
+std::optional<qint64> momentOf(const QVariant& date, const QVariant& time)
+{
+    if (!date.toDate().isValid())
+        return std::nullopt;
+    return wallClockMsecs(date.toDate(), time.toTime());
+}
+
+QList<QPair<QVariant, QString>> readPairs(FbDatabase& database, const QString& sql)
+{
+    QList<QPair<QVariant, QString>> pairs;
+    FbTransaction transaction(&database);
+    transaction.start();
+    {
+        FbStatement statement(&database, &transaction);
+        statement.prepare(sql);
+        auto rows = statement.openCursor();
+        while (rows->fetchNext())
+            pairs.append({rows->value(0), rows->value(1).toString().trimmed()});
+    }
+    transaction.commit();
+    return pairs;
+}
+
+} // namespace
+
+TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
+{
+    setObjectName(QStringLiteral("TdStazkyEditAForm"));
+    setRecordName(QStringLiteral("Stazky"));
+    setRelation(QStringLiteral("DOP_STAZKY"));
+    GeneratorID = QStringLiteral("GEN_DOP_STAZKY_ID");
+    ZpravaAktualizace = DOP_STAZKY_CHANGE;
+    // The header waits in the cache with every part of the sheet, so that a refused save leaves
+    // the whole sheet ready to be saved again.
+    IBDataEdit()->setCachedUpdates(true);
+
+    FbDatabase* database = IBDataEdit()->database();
+    auto part = [this, database](const char* name, const QString& select) {
+        auto* rows = new TMyIBDataSet(database, this);
+        rows->setObjectName(QString::fromLatin1(name));
+        rows->setSelectSql(select);
+        rows->shareTransaction(IBDataEdit());
+        rows->setCachedUpdates(true);
+        return rows;
+    };
+    m_legs = part("IBDataZadniStrana", QStringLiteral("Select * from DOP_SEL_STAZKY_ZADNI_STRANA(:ID_STAZKY)"));
+    m_draws = part("IBDataCerpani", QStringLiteral("select * from DOP_SEL_STAZKY_CERPANI where id_stazky = :id_stazky"));
+    m_costs = part("IBDataNaklady", QStringLiteral("select * from DOP_SEL_STAZKY_NAKLADY where id_stazky = :id_stazky"));
+    m_balances = part("IBDataVyuctovani", QStringLiteral("Select * from DOP_SEL_STAZKY_VYUCTOVANI where ID_STAZKY = :ID_STAZKY"));
+    m_invoices = part("IBDataFakturace", QStringLiteral("Select * from DOP_SEL_STAZKY_FAKTURACE where ID_STAZKY = :ID_STAZKY"));
+    m_settlement =
+        std::make_unique<TripSettlement>(*database, TripSettlement::DataSets{IBDataEdit(), m_legs, m_draws, m_costs, m_balances});
+
+    m_lookups = new RecordLookups(this);
+    m_motorVehicles = m_lookups->add(QStringLiteral("IBDataMotVozidla"),
+                                     QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'M') or (MOTOR_PRIP "
+                                                    "is null)) and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA_MOTOR)"),
+                                     QStringLiteral("Nelze otevřít seznam vozidel"));
+    m_trailers = m_lookups->add(QStringLiteral("IBDataPripVozidla"),
+                                QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'P') or (MOTOR_PRIP is "
+                                               "null)) and (FLAGDEL = 'F')) or (ID in (:ID_VOZIDLA_PRIP1, :ID_VOZIDLA_PRIP2, "
+                                               ":ID_VOZIDLA_JINE))"),
+                                QStringLiteral("Nelze otevřít seznam vozidel"));
+    m_crew = m_lookups->add(QStringLiteral("IBDataRidici"),
+                            QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID in (:ID_RIDICI1, :ID_RIDICI2, "
+                                           ":ID_RIDICI3, :ID_RIDICI4))"),
+                            QStringLiteral("Nelze otevřít seznam řidičů."));
+    m_advances =
+        m_lookups->add(QStringLiteral("IBDataZalohy"),
+                       QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET where ((ID_RIDICI = :ID_RIDICI1) and (ID_EV_DIET is null) "
+                                      "and (ID_STAZKY is null)) or (ID_STAZKY = :ID)"),
+                       QStringLiteral("Nelze otevřít seznam záloh na cesty"));
+    m_activities = m_lookups->add(QStringLiteral("IBDataCinnosti"),
+                                  QStringLiteral("Select ID, NAZEV from DOP_CINNOSTI where (SKUPINA_VOZIDEL is null) or (SKUPINA_VOZIDEL = "
+                                                 "(select SKUPINA_VOZIDEL from DOP_VOZIDLA where ID = :ID_VOZIDLA_MOTOR)) order by NAZEV"),
+                                  QStringLiteral("Chyba při otvírání činností."));
+    connect(m_activities, &TMyIBDataSet::opened, this, [this] { applyLookupColumns(); });
+
+    addRunningNumber(QStringLiteral("EVIDENCNI_CISLO"), QStringLiteral("Evidenční číslo:"),
+                     QStringLiteral("GEN_DOP_STAZKY_EVIDENCNI_CISLO"));
+    m_pages = new QTabWidget(Panel());
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setAccessibleName(QStringLiteral("Stránky stazky"));
+    formLayout()->addRow(m_pages);
+    m_pages->addTab(buildFrontPage(), QStringLiteral("&Přední strana"));
+    m_pages->addTab(buildBackPage(), QStringLiteral("&Zadní strana"));
+    m_pages->addTab(buildFuelPage(), QStringLiteral("Zálohy, čerpání a ostatní náklady"));
+    m_pages->addTab(buildSettlementPage(), QStringLiteral("Vyúčtování řidiče"));
+    m_pages->addTab(buildInvoicePage(), QStringLiteral("Fakturační položky"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_pages->widget(index) == m_settle && IBDataEdit()->isOpen() && !Otevirani)
+            m_settlement->recomputeDriverSettlement();
+    });
+
+    // The rules follow every change of a value, typed or derived; the derived ones run their own
+    // rules as the user's do.
+    connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (!Otevirani && IBDataEdit()->isEditing())
+            headerFieldSet(IBDataEdit()->field(field).name);
+    });
+    connect(m_legs, &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (!Otevirani && !m_settlement->busy())
+            legFieldSet(m_legs->field(field).name);
+    });
+    connect(m_legs, &TMyIBDataSet::posted, this, [this] {
+        if (!Otevirani && !m_settlement->busy())
+            legStoredOrDeleted();
+    });
+    connect(m_legs, &TMyIBDataSet::rowRemoved, this, [this] {
+        if (!Otevirani && !m_settlement->busy())
+            legStoredOrDeleted();
+    });
+    connect(m_draws, &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (!Otevirani)
+            m_settlement->fuelDrawChanged(m_draws->field(field).name);
+    });
+    for (auto signal : {&TMyIBDataSet::posted, &TMyIBDataSet::rowRemoved}) {
+        connect(m_draws, signal, this, [this] {
+            if (!Otevirani && !m_settlement->busy())
+                m_settlement->recomputeLitresDrawn();
+        });
+    }
+    connect(m_costs, &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (!Otevirani)
+            m_settlement->costChanged(m_costs->field(field).name);
+    });
+    connect(m_invoices, &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
+        if (Otevirani || m_applying)
+            return;
+        Applying applying(m_applying);
+        const QString name = m_invoices->field(field).name;
+        // Clearing the cost centre's name clears the cost centre.
+        if (name == QLatin1String("NAZEV_STREDISKA") && isEmptyValue(m_invoices->value(name)))
+            m_invoices->setValue(QStringLiteral("ID_STREDISKA"), QVariant());
+    });
+    // The typed odometer and fuel are the user's: a vehicle chosen later does not overwrite them.
+    connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
+        if (Otevirani)
+            return;
+        if (field == QLatin1String("POCITADLO_KM_PRED"))
+            m_typedOdometer = true;
+        else if (field == QLatin1String("STAV_PHM_PRED"))
+            m_typedFuel = true;
+        else if (field == QLatin1String("DATUM_ODJEZDU"))
+            m_settlement->typed.departureDate = true;
+        else if (field == QLatin1String("CAS_ODJEZDU"))
+            m_settlement->typed.departureTime = true;
+        else if (field == QLatin1String("DATUM_PRIJEZDU"))
+            m_settlement->typed.arrivalDate = true;
+        else if (field == QLatin1String("CAS_PRIJEZDU"))
+            m_settlement->typed.arrivalTime = true;
+        else if (field == QLatin1String("DATUM_ZACATKU_VYKONU"))
+            m_settlement->typed.startOfDuty = true;
+        else if (field == QLatin1String("DATUM_UKONCENI_VYKONU"))
+            m_settlement->typed.endOfDuty = true;
+    });
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_invoiceGrid}) {
+        connect(grid, &TSabDetailGrid::changed, this, [this] {
+            if (!Otevirani)
+                Zmeneno = true;
+        });
+    }
+    resize(980, 720);
+}
+
+TdStazkyEditAForm::~TdStazkyEditAForm() = default;
+
+// --- building the window ---------------------------------------------------------------------
+
+QLineEdit* TdStazkyEditAForm::frontText(QFormLayout* form, const QString& field, const QString& label, bool readOnly)
+{
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setReadOnly(readOnly);
+    auto* caption = new QLabel(label, form->parentWidget());
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    installRychleKlavesyEditu(edit);
+    return edit;
+}
+
+QDateEdit* TdStazkyEditAForm::frontDate(QFormLayout* form, const QString& field, const QString& label)
+{
+    auto* edit = new QDateEdit(form->parentWidget());
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    auto* caption = new QLabel(label, form->parentWidget());
+    caption->setBuddy(edit);
+    edit->setAccessibleName(label);
+    form->addRow(caption, edit);
+    binder()->bind(edit, field);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QWidget* TdStazkyEditAForm::buildFrontPage()
+{
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("PagePredniStrana"));
+    scroll->setWidgetResizable(true);
+    m_front = scroll;
+    auto* inner = new QWidget(scroll);
+    auto* columns = new QHBoxLayout(inner);
+    auto* leftWidget = new QWidget(inner);
+    auto* rightWidget = new QWidget(inner);
+    auto* left = new QFormLayout(leftWidget);
+    auto* right = new QFormLayout(rightWidget);
+    columns->addWidget(leftWidget, 1);
+    columns->addWidget(rightWidget, 1);
+    scroll->setWidget(inner);
+
+    frontDate(left, QStringLiteral("DATUM_ZACATKU_VYKONU"), QStringLiteral("Datum začátku výkonu:"));
+    frontDate(left, QStringLiteral("DATUM_UKONCENI_VYKONU"), QStringLiteral("Ukončení výkonu:"));
+    frontText(left, QStringLiteral("STANOVISTE_VOZIDLA"), QStringLiteral("Stanoviště vozidla:"))->setMaxLength(80);
+    m_lookups->addCombo(left, kVozidlo, QStringLiteral("Motorové vozidlo:"), m_motorVehicles, QStringLiteral("VOZIDLO"),
+                        QStringLiteral("TdVozidlaForm"), QStringLiteral("(MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)"));
+    const QString trailers = QStringLiteral("(MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)");
+    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_PRIP1"), QStringLiteral("1. přípojné vozidlo:"), m_trailers,
+                        QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"), trailers);
+    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_PRIP2"), QStringLiteral("2. přípojné vozidlo:"), m_trailers,
+                        QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"), trailers);
+    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_JINE"), QStringLiteral("Jiné vozidlo:"), m_trailers, QStringLiteral("VOZIDLO"),
+                        QStringLiteral("TdVozidlaForm"), trailers);
+    for (int member = 1; member <= 4; ++member)
+        m_lookups->addCombo(left, QStringLiteral("ID_RIDICI%1").arg(member), QStringLiteral("Osádka %1:").arg(member), m_crew,
+                            QStringLiteral("RIDIC"), QStringLiteral("TdRidiciForm"));
+
+    frontDate(right, QStringLiteral("DATUM_ODJEZDU"), QStringLiteral("Odjezd ze stanoviště:"));
+    frontText(right, QStringLiteral("CAS_ODJEZDU"), QStringLiteral("Čas odjezdu:"));
+    frontDate(right, QStringLiteral("DATUM_PRIJEZDU"), QStringLiteral("Příjezd na stanoviště:"));
+    frontText(right, QStringLiteral("CAS_PRIJEZDU"), QStringLiteral("Čas příjezdu:"));
+    frontText(right, QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("Stav km před odjezdem:"));
+    frontText(right, QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("Stav km po příjezdu:"), true);
+    frontText(right, QStringLiteral("POCITADLO_KM_ROZDIL"), QStringLiteral("Rozdíl:"), true);
+    frontText(right, QStringLiteral("STAV_PHM_PRED"), QStringLiteral("Počáteční stav PHM:"));
+    frontText(right, QStringLiteral("STAV_PHM_PO"), QStringLiteral("Konečný stav PHM:"));
+    frontText(right, QStringLiteral("CERPANO_LITRU"), QStringLiteral("Čerpáno PHM:"), true);
+    frontText(right, QStringLiteral("SPOTREBA_PHM"), QStringLiteral("Spotřeba při jízdě:"), true);
+    frontText(right, QStringLiteral("SPOTREBA_MECHANISMU"), QStringLiteral("Spotřeba mechanizmu:"), true);
+    frontText(right, QStringLiteral("MOTOHODIN_MECHANISMUS"), QStringLiteral("Motohodin (mechanismus):"));
+    m_month = new QComboBox(rightWidget);
+    m_month->setObjectName(QStringLiteral("cbMESIC_ZAUCTOVANI"));
+    auto* monthCaption = new QLabel(QStringLiteral("Měsíc pro zaúčtování:"), rightWidget);
+    monthCaption->setBuddy(m_month);
+    m_month->setAccessibleName(monthCaption->text());
+    right->addRow(monthCaption, m_month);
+    connect(m_month, &QComboBox::activated, this, [this] {
+        if (!Otevirani)
+            Zmeneno = true;
+    });
+
+    for (const auto& [field, label] :
+         {std::pair{"DISPOZICE_PRO_OSADKU", "Dispozice pro osádku:"}, std::pair{"ZAZNAM_O_ZDRZENI", "Záznam o zdržení:"},
+          std::pair{"ZAZNAM_O_PODMINKACH", "Záznam o provozních poměrech a podmínkách:"}, std::pair{"JINA_POZNAMKA", "Jiná poznámka:"}}) {
+        auto* memo = new QPlainTextEdit(leftWidget);
+        memo->setObjectName(QStringLiteral("ed") + QString::fromLatin1(field));
+        memo->setMaximumHeight(60);
+        auto* caption = new QLabel(str(label), leftWidget);
+        caption->setBuddy(memo);
+        memo->setAccessibleName(str(label));
+        left->addRow(caption, memo);
+        binder()->bind(memo, QString::fromLatin1(field));
+    }
+    return scroll;
+}
+
+TSabDetailGrid* TdStazkyEditAForm::detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator)
+{
+    auto* grid = new TSabDetailGrid(rows, m_pages);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setAccessibleName(caption);
+    grid->GeneratorID = generator;
+    return grid;
+}
+
+QWidget* TdStazkyEditAForm::buildBackPage()
+{
+    m_back = new QWidget(m_pages);
+    m_back->setObjectName(QStringLiteral("PageZadniStrana"));
+    auto* layout = new QVBoxLayout(m_back);
+    m_legGrid = detailGrid(m_legs, "GridZadniStrana", QStringLiteral("Zadní strana"), QStringLiteral("GEN_DOP_STAZKY_ZADNI_STRANA_ID"));
+    m_legGrid->setParent(m_back);
+    m_legGrid->fillNewRow = [this] { newLeg(); };
+    layout->addWidget(m_legGrid, 1);
+
+    QToolBar* bar = m_legGrid->toolBar();
+    bar->addSeparator();
+    auto* up = bar->addAction(QStringLiteral("Řádek nahoru"));
+    up->setObjectName(QStringLiteral("ActionRadekNahoru"));
+    auto* down = bar->addAction(QStringLiteral("Řádek dolů"));
+    down->setObjectName(QStringLiteral("ActionRadekDolu"));
+    connect(up, &QAction::triggered, this, [this] {
+        if (MoveRow(*m_legGrid->grid(), false, QStringLiteral("CISLO_RADKU")))
+            legStoredOrDeleted();
+    });
+    connect(down, &QAction::triggered, this, [this] {
+        if (MoveRow(*m_legGrid->grid(), true, QStringLiteral("CISLO_RADKU")))
+            legStoredOrDeleted();
+    });
+    bar->addSeparator();
+    IniFile settings(settingsFile());
+    auto toggle = [&](const char* name, const QString& caption, const QString& key, bool byDefault) {
+        QAction* a = bar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(settingsFile().isEmpty() ? byDefault : settings.readBool(kSection, key, byDefault));
+        connect(a, &QAction::toggled, this, [this] { saveSwitches(); });
+        return a;
+    };
+    m_casyDesetinne =
+        toggle("ActionCasyDesetinne", QStringLiteral("Časy zadávat jako desetiná čísla"), QStringLiteral("CASY_DESETINNE"), true);
+    m_ukladatMesta = toggle("ActionUkladatMesta", QStringLiteral("Ukládat města"), QStringLiteral("UKLADAT_MESTA"), true);
+    m_kontrolovatCasy = toggle("ActionKontrolovatCasy", QStringLiteral("Kontrolovat časy"), QStringLiteral("KONTROLOVAT_CASY"), false);
+    auto* import = bar->addAction(QStringLiteral("Import z O2 Car Control..."));
+    import->setObjectName(QStringLiteral("ActionImport"));
+    import->setEnabled(false);
+
+    struct Col
+    {
+        const char* field;
+        const char* caption;
+        int width;
+        bool readOnly;
+    };
+    const Col columns[] = {{"CISLO_RADKU", "Číslo řádku", 50, true},
+                           {"ODKUD", "Odkud", 110, false},
+                           {"KAM", "Kam", 110, false},
+                           {"ID_STATY", "Stát -zkratka", 60, false},
+                           {"DATUM_ODJEZDU", "Datum odjezdu", 85, false},
+                           {"CAS_ODJEZDU", "Čas odjezdu", 60, false},
+                           {"DATUM_PRIJEZDU", "Datum příjezdu", 85, false},
+                           {"CAS_PRIJEZDU", "Čas příjezdu", 60, false},
+                           {"ID_DRUHY_NAKLADU", "Druh nákladu", 100, false},
+                           {"ID_DRUHY_NAKLADU2", "Druh nákladu 2", 100, false},
+                           {"PREPRAVOVANE_ZBOZI", "Přepravované zboží", 130, false},
+                           {"PREPRAVCE", "Přepravce", 140, false},
+                           {"CISLO_FIRMY_PREPRAVCE", "Číslo přepravce", 70, false},
+                           {"ZPUSOB_NALOZENI", "Způsob naložení", 90, false},
+                           {"NALOZENO_TUN_CELKEM", "Nal.tun celkem", 70, false},
+                           {"NALOZENO_TUN_PRIP_VOZ", "Nal.tun příp.voz.", 70, false},
+                           {"NAKLADACU_DOPRAVCE", "Nakladačů dopravce", 60, false},
+                           {"NAKLADACU_PREPRAVCE", "Nakladačů přepravce", 60, false},
+                           {"DOBA_NAKLADKY", "Doba nakládky (hod)", 70, false},
+                           {"ZPUSOB_VYLOZENI", "Způsob vyložení", 90, false},
+                           {"VYLOZENO_TUN_CELKEM", "Vyl.tun celkem", 70, false},
+                           {"VYLOZENO_TUN_PRIP_VOZ", "Vyl.tun příp.voz.", 70, false},
+                           {"VYKLADACU_DOPRAVCE", "Vykladačů dopravce", 60, false},
+                           {"VYKLADACU_PREPRAVCE", "Vykladačů přepravce", 60, false},
+                           {"DOBA_VYKLADKY", "Doba vykládky (hod)", 70, false},
+                           {"DOBA_JIZDY", "Doba jízdy (hod)", 70, false},
+                           {"DOBA_OSTATNICH_ZDRZENI", "Doba ost.zdržení (hod)", 70, false},
+                           {"BEZP_PRESTAVKA", "Bezp. přestávka", 70, false},
+                           {"TOPENI", "Topení (hod)", 60, false},
+                           {"POUZITI_PRIP_VOZIDLA", "Použ.příp.voz.", 60, false},
+                           {"UJETE_KM_CELKEM", "Ujeté km celkem", 70, false},
+                           {"UJETE_KM_S_NAKLADEM", "Ujeté km s nákladem", 70, false},
+                           {"TUN_NA_VOZIDLE", "Tun na vozidle", 70, true},
+                           {"VYKON_TKM_CELKEM", "Výkon tkm celkem", 80, true},
+                           {"VYKON_TKM_PRIP_VOZ", "Výkon tkm příp.voz.", 80, true},
+                           {"ID_CINNOSTI", "Prováděná činnost", 120, false},
+                           {"POCET_UKONU", "Počet úkonů", 60, false},
+                           {"DOBA_PRERUSENI", "Doba přerušení", 60, false},
+                           {"ID_STREDISKA", "Pro středisko", 100, false},
+                           {"DOBA_PRACE_MECHANISMU", "Práce mechanizmu", 70, true}};
+    QList<DataGrid::Column> list;
+    for (const Col& c : columns) {
+        DataGrid::Column column;
+        column.field = QString::fromLatin1(c.field);
+        column.caption = str(c.caption);
+        column.width = c.width;
+        column.readOnly = c.readOnly;
+        const QString f = column.field;
+        if (f.startsWith(QLatin1String("DOBA_")) || f == QLatin1String("BEZP_PRESTAVKA") || f == QLatin1String("TOPENI"))
+            column.format = QStringLiteral("0.00");
+        if (f.startsWith(QLatin1String("UJETE_KM")) || f.startsWith(QLatin1String("VYKON_TKM")) || f.startsWith(QLatin1String("DOBA_")))
+            column.summary = SummaryKind::Sum;
+        if (f == QLatin1String("POUZITI_PRIP_VOZIDLA"))
+            column.choices = {QStringLiteral("Ano"), QStringLiteral("Ne")};
+        if (f == QLatin1String("PREPRAVCE") || f == QLatin1String("CISLO_FIRMY_PREPRAVCE")) {
+            column.button = true;
+            const bool byNumber = f == QLatin1String("CISLO_FIRMY_PREPRAVCE");
+            column.onButton = [this, byNumber](int row) { pickShipper(row, byNumber); };
+        }
+        const bool hidden = f == QLatin1String("ID_CINNOSTI") || f == QLatin1String("POCET_UKONU") || f == QLatin1String("DOBA_PRERUSENI")
+                            || f == QLatin1String("ID_STREDISKA") || f == QLatin1String("DOBA_PRACE_MECHANISMU");
+        column.visible = !hidden;
+        list.append(column);
+    }
+    m_legGrid->grid()->setColumns(list);
+    m_legGrid->grid()->setFooterVisible(true);
+    m_legGrid->grid()->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
+    return m_back;
+}
+
+QWidget* TdStazkyEditAForm::buildFuelPage()
+{
+    m_fuel = new QWidget(m_pages);
+    m_fuel->setObjectName(QStringLiteral("PageCerpani"));
+    auto* layout = new QVBoxLayout(m_fuel);
+    auto* advanceRow = new QFormLayout;
+    layout->addLayout(advanceRow);
+    auto* advance = new QComboBox(m_fuel);
+    advance->setObjectName(QStringLiteral("cbZALOHY"));
+    auto* caption = new QLabel(QStringLiteral("Zálohy:"), m_fuel);
+    caption->setBuddy(advance);
+    advance->setAccessibleName(caption->text());
+    advanceRow->addRow(caption, advance);
+    binder()->bind(advance, QStringLiteral("ID_ZALOHY_DIET"), m_advances, QStringLiteral("ID"), QStringLiteral("ZALOHA"));
+
+    auto* drawsLabel = new QLabel(QStringLiteral("Čerpání"), m_fuel);
+    layout->addWidget(drawsLabel);
+    m_drawGrid = detailGrid(m_draws, "GridCerpani", QStringLiteral("Čerpání"), QStringLiteral("GEN_DOP_STAZKY_CERPANI_ID"));
+    m_drawGrid->setParent(m_fuel);
+    m_drawGrid->fillNewRow = [this] { newDraw(); };
+    layout->addWidget(m_drawGrid, 1);
+    auto* costsLabel = new QLabel(QStringLiteral("Ostatní náklady"), m_fuel);
+    layout->addWidget(costsLabel);
+    m_costGrid = detailGrid(m_costs, "GridNaklady", QStringLiteral("Ostatní náklady"), QStringLiteral("GEN_DOP_STAZKY_NAKLADY_ID"));
+    m_costGrid->setParent(m_fuel);
+    m_costGrid->fillNewRow = [this] { newCost(); };
+    layout->addWidget(m_costGrid, 1);
+
+    auto add = [](QList<DataGrid::Column>& list, const char* field, const char* caption, int width, bool readOnly = false) {
+        DataGrid::Column c;
+        c.field = QString::fromLatin1(field);
+        c.caption = QString::fromUtf8(caption);
+        c.width = width;
+        c.readOnly = readOnly;
+        list.append(c);
+        return &list.last();
+    };
+    QList<DataGrid::Column> draws;
+    add(draws, "DATUM", "Datum", 85);
+    add(draws, "MNOZSTVI_PHM", "Litrů", 70)->summary = SummaryKind::Sum;
+    add(draws, "ID_MENY", "Měna", 60);
+    add(draws, "CENA_LITR", "Cena/1l", 70);
+    add(draws, "CENA_CELKEM", "Cena celk. (val.)", 90);
+    add(draws, "CENA_TUZEM_CELKEM", "Cena (Kč)", 90)->summary = SummaryKind::Sum;
+    add(draws, "KURZ_ZADAVANY", "Kurz", 60)->format = QStringLiteral("#0.000");
+    add(draws, "KURZ_SKUTECNY", "Kurz skutečný", 70);
+    add(draws, "ID_PLATEBNI_KARTY", "Platba", 90);
+    add(draws, "CERPANI_MECHANISMU", "Do mechanismu", 60)->checkBox = true;
+    m_drawGrid->grid()->setColumns(draws);
+    m_drawGrid->grid()->setFooterVisible(true);
+    QList<DataGrid::Column> costs;
+    add(costs, "DATUM", "Datum", 85);
+    add(costs, "ID_KODY_POPLATKU", "Kód", 80);
+    add(costs, "POPIS", "Popis", 160);
+    add(costs, "ID_MENY", "Měna", 60);
+    add(costs, "CASTKA_VALUTY", "Částka (val.)", 90);
+    add(costs, "CASTKA_TUZEM", "Částka (Kč)", 90)->summary = SummaryKind::Sum;
+    add(costs, "KURZ_ZADAVANY", "Kurz", 60)->format = QStringLiteral("#0.000");
+    add(costs, "KURZ_SKUTECNY", "Kurz skutečný", 70);
+    add(costs, "PLATBA_HOTOVE", "Platba hotově", 60)->checkBox = true;
+    m_costGrid->grid()->setColumns(costs);
+    m_costGrid->grid()->setFooterVisible(true);
+    return m_fuel;
+}
+
+QWidget* TdStazkyEditAForm::buildSettlementPage()
+{
+    m_settle = new QWidget(m_pages);
+    m_settle->setObjectName(QStringLiteral("PageVyuctovani"));
+    auto* layout = new QVBoxLayout(m_settle);
+    m_balanceGrid = detailGrid(m_balances, "GridVyuctovani", QStringLiteral("Vyúčtování řidiče"), QString());
+    m_balanceGrid->setParent(m_settle);
+    m_balanceGrid->allowInsert = false;
+    m_balanceGrid->allowDelete = false;
+    for (const auto& [field, caption] : {std::pair{"ZKRATKA_MENY", "Měna"}, std::pair{"PREVOD", "Převod"}, std::pair{"ZALOHA", "Záloha"},
+                                         std::pair{"VYDAJ", "Výdaj"}, std::pair{"ZUSTATEK", "Zůstatek"}}) {
+        DataGrid::Column c;
+        c.field = QString::fromLatin1(field);
+        c.caption = str(caption);
+        c.width = 100;
+        c.readOnly = true;
+        if (c.field != QLatin1String("ZKRATKA_MENY"))
+            c.format = QStringLiteral("### ### ##0.00");
+        m_balanceGrid->grid()->addColumn(c);
+    }
+    m_balanceGrid->toolBar()->hide();
+    layout->addWidget(m_balanceGrid, 1);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto* hours = new QLineEdit(m_settle);
+    hours->setObjectName(QStringLiteral("edPRIPLATKOVE_HODINY"));
+    auto* caption = new QLabel(QStringLiteral("Příplatkové hodiny:"), m_settle);
+    caption->setBuddy(hours);
+    hours->setAccessibleName(caption->text());
+    form->addRow(caption, hours);
+    binder()->bind(hours, QStringLiteral("PRIPLATKOVE_HODINY"));
+    return m_settle;
+}
+
+QWidget* TdStazkyEditAForm::buildInvoicePage()
+{
+    m_invoicePage = new QWidget(m_pages);
+    m_invoicePage->setObjectName(QStringLiteral("PageFakturace"));
+    auto* layout = new QVBoxLayout(m_invoicePage);
+    // Keys from a generator of their own: two items made at one moment never share one.
+    m_invoiceGrid =
+        detailGrid(m_invoices, "GridFakturace", QStringLiteral("Fakturační položky"), QStringLiteral("GEN_DOP_STAZKY_FAKTURACE_ID"));
+    m_invoiceGrid->setParent(m_invoicePage);
+    m_invoiceGrid->fillNewRow = [this] { newInvoiceItem(); };
+    layout->addWidget(m_invoiceGrid, 1);
+    QList<DataGrid::Column> list;
+    for (const auto& [field, caption, width] :
+         {std::tuple{"DATUM", "Datum zaúčtování", 85}, std::tuple{"NAZEV_FIRMY", "Firma", 180},
+          std::tuple{"NAZEV_STREDISKA", "Středisko", 120}, std::tuple{"POPIS", "Popis", 200}, std::tuple{"CASTKA", "Částka", 90},
+          std::tuple{"FAKTURA", "Faktura", 90}, std::tuple{"DATUM_VYFAKTUROVANI", "Datum vyfakturování", 85}}) {
+        DataGrid::Column c;
+        c.field = QString::fromLatin1(field);
+        c.caption = str(caption);
+        c.width = width;
+        c.readOnly = c.field == QLatin1String("FAKTURA") || c.field == QLatin1String("DATUM_VYFAKTUROVANI");
+        if (c.field == QLatin1String("NAZEV_FIRMY")) {
+            c.button = true;
+            c.onButton = [this](int row) { pickCustomer(row); };
+        } else if (c.field == QLatin1String("NAZEV_STREDISKA")) {
+            c.button = true;
+            c.onButton = [this](int row) { pickCustomerCentre(row); };
+        } else if (c.field == QLatin1String("CASTKA")) {
+            c.summary = SummaryKind::Sum;
+        }
+        list.append(c);
+    }
+    m_invoiceGrid->grid()->setColumns(list);
+    m_invoiceGrid->grid()->setFooterVisible(true);
+    return m_invoicePage;
+}
+
+// --- opening -----------------------------------------------------------------------------------
+
+QWidget* TdStazkyEditAForm::firstControl() const
+{
+    return findChild<QDateEdit*>(QStringLiteral("edDATUM_ZACATKU_VYKONU"));
+}
+
+void TdStazkyEditAForm::readCodeLists()
+{
+    FbDatabase* database = IBDataEdit()->database();
+    if (!database || !database->isConnected())
+        return;
+    auto read = [&](QList<QPair<QVariant, QString>>& into, const QString& sql, const QString& failure) {
+        try {
+            into = readPairs(*database, sql);
+        } catch (const std::exception& e) {
+            Chyba(failure, e);
+        }
+    };
+    read(m_states, QStringLiteral("Select ID, ZKRATKA_STATU from ALL_STATY where FLAGDEL='F' order by ZKRATKA_STATU"),
+         QStringLiteral("Nelze otevřít seznam států."));
+    read(m_loadKinds, QStringLiteral("Select ID, CISLO_DRUHU || ' ' || DRUH_NAKLADU from DOP_DRUHY_NAKLADU order by CISLO_DRUHU"),
+         QStringLiteral("Nelze otevřít seznam druhů nákladu."));
+    read(m_centres, QStringLiteral("Select ID, CISLO_STREDISKA || ' - ' || NAZEV_STREDISKA from DOP_STREDISKA order by CISLO_STREDISKA"),
+         QStringLiteral("Nelze otevřít seznam středisek."));
+    read(m_currencies, QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' order by CISLO_MENY"),
+         QStringLiteral("Nelze otevřít seznam měn."));
+    read(m_cards, QStringLiteral("Select ID, CISLO || ' ' || coalesce(NAZEV, '') from DOP_PLATEBNI_KARTY order by CISLO"),
+         QStringLiteral("Nelze otevřít seznam platebních karet."));
+    read(m_feeCodes, QStringLiteral("Select ID, CISLO_KODU || ' ' || NAZEV_KODU from DOP_KODY_POPLATKU order by CISLO_KODU"),
+         QStringLiteral("Nelze otevřít seznam kódů poplatků."));
+    QList<QPair<QVariant, QString>> cities;
+    read(cities, QStringLiteral("Select ID, NAZEV_MESTA from ALL_MESTA order by NAZEV_MESTA"),
+         QStringLiteral("Nelze otevřít seznam měst."));
+    m_cities.clear();
+    for (const auto& city : cities)
+        m_cities.append(city.second);
+    try {
+        m_homeState = database->selectValue(
+            QStringLiteral("Select first 1 ID from ALL_STATY where DOMACI_STAT = 'T' and FLAGDEL <> 'T' order by CISLO_STATU"));
+        m_homeCurrency = database->selectValue(
+            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
+    } catch (const std::exception&) {
+        // Without them a new row starts empty.
+    }
+    m_settlement->homeCurrency = m_homeCurrency;
+    applyLookupColumns();
+}
+
+void TdStazkyEditAForm::applyLookupColumns()
+{
+    QList<QPair<QVariant, QString>> activities;
+    if (m_activities->isOpen()) {
+        for (int row = 0; row < m_activities->recordCount(); ++row)
+            activities.append({m_activities->valueAt(row, 0), m_activities->valueAt(row, 1).toString()});
+    }
+    auto apply = [](TSabDetailGrid* grid, const QHash<QString, QList<QPair<QVariant, QString>>>& lookups) {
+        QList<DataGrid::Column> columns = grid->grid()->columns();
+        for (DataGrid::Column& c : columns) {
+            if (lookups.contains(c.field))
+                c.lookup = lookups.value(c.field);
+        }
+        grid->grid()->setColumns(columns);
+    };
+    apply(m_legGrid, {{QStringLiteral("ID_STATY"), m_states},
+                      {QStringLiteral("ID_DRUHY_NAKLADU"), m_loadKinds},
+                      {QStringLiteral("ID_DRUHY_NAKLADU2"), m_loadKinds},
+                      {QStringLiteral("ID_STREDISKA"), m_centres},
+                      {QStringLiteral("ID_CINNOSTI"), activities}});
+    apply(m_drawGrid, {{QStringLiteral("ID_MENY"), m_currencies}, {QStringLiteral("ID_PLATEBNI_KARTY"), m_cards}});
+    apply(m_costGrid, {{QStringLiteral("ID_MENY"), m_currencies}, {QStringLiteral("ID_KODY_POPLATKU"), m_feeCodes}});
+}
+
+bool TdStazkyEditAForm::openParts()
+{
+    const QVariant id = idRecord;
+    struct Part
+    {
+        TMyIBDataSet* rows;
+        const char* relation;
+        const char* failure;
+    };
+    const Part parts[] = {{m_legs, "DOP_STAZKY_ZADNI_STRANA", "Nelze načíst zadní stranu stazky."},
+                          {m_draws, "DOP_STAZKY_CERPANI", "Nelze načíst čerpání."},
+                          {m_costs, "DOP_STAZKY_NAKLADY", "Nelze načíst ostatní náklady."},
+                          {m_balances, "DOP_STAZKY_VYUCTOVANI", "Nelze načíst vyúčtování."},
+                          {m_invoices, "DOP_STAZKY_FAKTURACE", "Nelze načíst fakturační položky."}};
+    bool ok = true;
+    for (const Part& p : parts) {
+        try {
+            p.rows->close();
+            for (const QString& name : p.rows->paramNames())
+                p.rows->setParam(name, id);
+            p.rows->open();
+            p.rows->fetchAll();
+            if (p.rows->updateTarget().isEmpty())
+                VyplnUpdate_2(*p.rows, QString::fromLatin1(p.relation));
+        } catch (const std::exception& e) {
+            Chyba(str(p.failure), e);
+            ok = false;
+        }
+    }
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
+        grid->updateButtons();
+    return ok;
+}
+
+void TdStazkyEditAForm::fillMonths(const QDate& arrival, const QDate& keep)
+{
+    m_month->clear();
+    m_month->addItem(QString(), QVariant());
+    if (arrival.isValid()) {
+        const QDate middle(arrival.year(), arrival.month(), 15);
+        for (int shift : {-1, 0, 1}) {
+            const QDate day = middle.addMonths(shift);
+            m_month->addItem(day.toString(QStringLiteral("MM/yyyy")), day);
+        }
+    }
+    if (!keep.isValid()) {
+        m_month->setCurrentIndex(0);
+        return;
+    }
+    for (int i = 1; i < m_month->count(); ++i) {
+        const QDate day = m_month->itemData(i).toDate();
+        if (day.year() == keep.year() && day.month() == keep.month()) {
+            m_month->setCurrentIndex(i);
+            return;
+        }
+    }
+    // A month stored outside the three offered stays offered.
+    m_month->addItem(keep.toString(QStringLiteral("MM/yyyy")), keep);
+    m_month->setCurrentIndex(m_month->count() - 1);
+}
+
+bool TdStazkyEditAForm::FirstShow()
+{
+    readCodeLists();
+    if (!TSabEdit::FirstShow())
+        return false;
+    Otevirani = true;
+    m_lookups->reopenAll();
+    binder()->load();
+    openParts();
+    m_typedOdometer = false;
+    m_typedFuel = false;
+    m_settlement->typed = {};
+    fillMonths(IBDataEdit()->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(),
+               IBDataEdit()->value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
+    Otevirani = false;
+    Zmeneno = false;
+    m_pages->setCurrentWidget(m_front);
+    focusField(firstControl());
+    return true;
+}
+
+bool TdStazkyEditAForm::beginNext()
+{
+    if (!TSabEdit::beginNext())
+        return false;
+    Otevirani = true;
+    m_lookups->reopenAll();
+    binder()->load();
+    openParts();
+    m_typedOdometer = false;
+    m_typedFuel = false;
+    m_settlement->typed = {};
+    fillMonths(QDate(), QDate());
+    Otevirani = false;
+    Zmeneno = false;
+    m_pages->setCurrentWidget(m_front);
+    return true;
+}
+
+void TdStazkyEditAForm::fillNewRecord()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    data->setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
+}
+
+void TdStazkyEditAForm::discardUnsaved()
+{
+    for (TMyIBDataSet* rows : {m_legs, m_draws, m_costs, m_balances, m_invoices}) {
+        if (rows->isOpen())
+            rows->cancelUpdates();
+    }
+    TSabEdit::discardUnsaved();
+}
+
+void TdStazkyEditAForm::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabEdit::handleMessage(message, wParam, lParam);
+    if (!IBDataEdit()->isOpen())
+        return;
+    if (message == DOP_DRUHY_NAKLADU_CHANGE || message == ALL_MENY_CHANGE || message == ALL_STATY_CHANGE)
+        readCodeLists();
+    if (message == DOP_VOZIDLA_CHANGE || message == DOP_RIDICI_CHANGE) {
+        m_lookups->reopen(message == DOP_RIDICI_CHANGE ? m_crew : m_motorVehicles);
+        if (message == DOP_VOZIDLA_CHANGE)
+            m_lookups->reopen(m_trailers);
+        binder()->load();
+    }
+}
+
+// --- rules -------------------------------------------------------------------------------------
+
+void TdStazkyEditAForm::headerFieldSet(const QString& field)
+{
+    if (m_applying > 8)
+        return; // a rule that sets what set it stops here
+    Applying applying(m_applying);
+    TMyIBDataSet* data = IBDataEdit();
+    const bool isNew = TypEditace == EditMode::New;
+    if (field == QLatin1String("DATUM_ZACATKU_VYKONU")) {
+        const QDate start = data->value(field).toDate();
+        const QDate departure = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+        if (start.isValid() && (!departure.isValid() || departure < start))
+            data->setValue(QStringLiteral("DATUM_ODJEZDU"), start);
+    } else if (field == kVozidlo || field == QLatin1String("DATUM_ODJEZDU") || field == QLatin1String("CAS_ODJEZDU")) {
+        vehicleOrDeparture(field);
+    } else if (field == QLatin1String("DATUM_UKONCENI_VYKONU")) {
+        if (isNew && data->value(QStringLiteral("DATUM_PRIJEZDU")).isNull() && !data->value(field).isNull())
+            data->setValue(QStringLiteral("DATUM_PRIJEZDU"), data->value(field));
+    } else if (field == QLatin1String("DATUM_PRIJEZDU")) {
+        const QDate arrival = data->value(field).toDate();
+        const QDate end = data->value(QStringLiteral("DATUM_UKONCENI_VYKONU")).toDate();
+        if (isNew && arrival.isValid() && (!end.isValid() || end < arrival))
+            data->setValue(QStringLiteral("DATUM_UKONCENI_VYKONU"), arrival);
+        if (m_month->currentData().isNull())
+            fillMonths(arrival, QDate());
+    } else if (field == kRidic1) {
+        m_lookups->reopen(m_advances);
+        // An advance belongs to its driver: a new first crew member does not take it over.
+        const QVariant advance = data->value(QStringLiteral("ID_ZALOHY_DIET"));
+        if (!advance.isNull() && !m_advances->locate(QStringLiteral("ID"), advance))
+            data->setValue(QStringLiteral("ID_ZALOHY_DIET"), QVariant());
+        binder()->load();
+    } else if (field == QLatin1String("POCITADLO_KM_PRED")) {
+        m_settlement->recomputeKilometres();
+    } else if (field == QLatin1String("STAV_PHM_PRED") || field == QLatin1String("STAV_PHM_PO")) {
+        m_settlement->recomputeConsumption();
+    }
+}
+
+void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant vehicle = data->value(kVozidlo);
+    m_lookups->reopen(m_activities);
+    m_settlement->readMachineryRate();
+    const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+    const QTime time = data->value(QStringLiteral("CAS_ODJEZDU")).toTime();
+    FbDatabase* database = data->database();
+    if (!vehicle.isNull() && database) {
+        // The readings at the departure: the latest arrival of the vehicle or odometer setting.
+        const QDateTime moment(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(23, 59, 59));
+        if (TypEditace == EditMode::New && !m_typedOdometer)
+            data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, moment)));
+        if (TypEditace == EditMode::New && !m_typedFuel)
+            data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, moment)));
+        else
+            m_settlement->recomputeConsumption();
+        QVariant driver;
+        QVariant mate;
+        QVariant trailer;
+        try {
+            FbTransaction transaction(database);
+            transaction.start();
+            {
+                FbStatement statement(database, &transaction);
+                statement.prepare(QStringLiteral("Select ID_RIDIC, ID_RIDIC_ZAVOZNIK, ID_VOZIDLA_PRIP from DOP_VOZIDLA where ID = :ID"));
+                statement.setParameter(QStringLiteral("ID"), vehicle);
+                auto rows = statement.openCursor();
+                if (rows->fetchNext()) {
+                    driver = rows->value(0);
+                    mate = rows->value(1);
+                    trailer = rows->value(2);
+                }
+            }
+            transaction.commit();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze otevřít seznam vozidel"), e);
+        }
+        bool crewChanged = false;
+        if (data->value(kRidic1).isNull() && !driver.isNull()) {
+            data->setValue(kRidic1, driver);
+            crewChanged = true;
+        }
+        if (data->value(QStringLiteral("ID_RIDICI2")).isNull() && !mate.isNull()) {
+            data->setValue(QStringLiteral("ID_RIDICI2"), mate);
+            crewChanged = true;
+        }
+        if (data->value(QStringLiteral("ID_VOZIDLA_PRIP1")).isNull() && !trailer.isNull()) {
+            data->setValue(QStringLiteral("ID_VOZIDLA_PRIP1"), trailer);
+            m_lookups->reopen(m_trailers);
+        }
+        if (crewChanged)
+            m_lookups->reopen(m_crew);
+    }
+    if (field == QLatin1String("DATUM_ODJEZDU") && date.isValid()) {
+        const QDate arrival = data->value(QStringLiteral("DATUM_PRIJEZDU")).toDate();
+        if (!arrival.isValid() || arrival < date)
+            data->setValue(QStringLiteral("DATUM_PRIJEZDU"), date);
+    }
+    binder()->load();
+}
+
+void TdStazkyEditAForm::legFieldSet(const QString& field)
+{
+    if (m_applying > 8 || !m_legs->isEditing())
+        return;
+    Applying applying(m_applying);
+    if (field == QLatin1String("DATUM_ODJEZDU")) {
+        const QDate departure = m_legs->value(field).toDate();
+        const QDate arrival = m_legs->value(QStringLiteral("DATUM_PRIJEZDU")).toDate();
+        if (departure.isValid() && (!arrival.isValid() || arrival < departure))
+            m_legs->setValue(QStringLiteral("DATUM_PRIJEZDU"), departure);
+    }
+    if (field == QLatin1String("ID_CINNOSTI") || field.startsWith(QLatin1String("DATUM_")) || field.startsWith(QLatin1String("CAS_")))
+        m_settlement->legMachineryTime();
+    if (field == QLatin1String("ID_FIRMY_PREPRAVCE")) {
+        const QVariant company = m_legs->value(field);
+        QVariant name;
+        QVariant number;
+        if (!company.isNull()) {
+            try {
+                name = IBDataEdit()->database()->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"),
+                                                             {{QStringLiteral("ID"), company}});
+                number = IBDataEdit()->database()->selectValue(QStringLiteral("Select CISLO_FIRMY from ALL_FIRMY where ID = :ID"),
+                                                               {{QStringLiteral("ID"), company}});
+            } catch (const std::exception& e) {
+                Chyba(QStringLiteral("Nelze otevřít seznam firem."), e);
+            }
+        }
+        m_legs->setValue(QStringLiteral("PREPRAVCE"), name);
+        m_legs->setValue(QStringLiteral("CISLO_FIRMY_PREPRAVCE"), number);
+    }
+}
+
+void TdStazkyEditAForm::legStoredOrDeleted()
+{
+    if (!m_legs->isOpen() || m_legs->isEditing())
+        return;
+    savePlaces();
+    m_settlement->recomputeKilometres();
+    m_settlement->recomputeTonnesAndDates();
+    m_settlement->recomputeConsumption();
+    binder()->load();
+}
+
+void TdStazkyEditAForm::newLeg()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    // The new leg goes on from where the last one ended.
+    const int numberField = m_legs->fieldIndex(QStringLiteral("CISLO_RADKU"));
+    int last = -1;
+    qint64 highest = 0;
+    for (int row = 0; row < m_legs->recordCount(); ++row) {
+        if (row == m_legs->recNo())
+            continue; // the new row itself
+        const qint64 number = m_legs->valueAt(row, numberField).toLongLong();
+        if (last < 0 || number >= highest) {
+            highest = number;
+            last = row;
+        }
+    }
+    auto lastValue = [&](const char* field) {
+        return last < 0 ? QVariant() : m_legs->valueAt(last, m_legs->fieldIndex(QString::fromLatin1(field)));
+    };
+    Applying applying(m_applying);
+    m_legs->setValue(QStringLiteral("ID_STAZKY"), idRecord);
+    m_legs->setValue(QStringLiteral("CISLO_RADKU"), highest + 1);
+    m_legs->setValue(QStringLiteral("ODKUD"), lastValue("KAM"));
+    const QVariant state = lastValue("ID_STATY");
+    m_legs->setValue(QStringLiteral("ID_STATY"), state.isNull() ? m_homeState : state);
+    if (!lastValue("ID_STREDISKA").isNull())
+        m_legs->setValue(QStringLiteral("ID_STREDISKA"), lastValue("ID_STREDISKA"));
+    m_legs->setValue(QStringLiteral("PREPRAVOVANE_ZBOZI"), lastValue("PREPRAVOVANE_ZBOZI"));
+    m_legs->setValue(QStringLiteral("ID_FIRMY_PREPRAVCE"), lastValue("ID_FIRMY_PREPRAVCE"));
+    m_legs->setValue(QStringLiteral("PREPRAVCE"), lastValue("PREPRAVCE"));
+    m_legs->setValue(QStringLiteral("CISLO_FIRMY_PREPRAVCE"), lastValue("CISLO_FIRMY_PREPRAVCE"));
+    if (last >= 0) {
+        m_legs->setValue(QStringLiteral("DATUM_ODJEZDU"), lastValue("DATUM_PRIJEZDU"));
+        m_legs->setValue(QStringLiteral("CAS_ODJEZDU"), lastValue("CAS_PRIJEZDU"));
+    } else {
+        const QDate departure = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+        m_legs->setValue(QStringLiteral("DATUM_ODJEZDU"), departure.isValid() ? departure : QDate::currentDate());
+        m_legs->setValue(QStringLiteral("CAS_ODJEZDU"), data->value(QStringLiteral("CAS_ODJEZDU")));
+    }
+    m_legs->setValue(QStringLiteral("UJETE_KM_CELKEM"), QVariant::fromValue(Decimal(0, 3)));
+    m_legs->setValue(QStringLiteral("UJETE_KM_S_NAKLADEM"), QVariant::fromValue(Decimal(0, 3)));
+}
+
+void TdStazkyEditAForm::newDraw()
+{
+    m_draws->setValue(QStringLiteral("ID_STAZKY"), idRecord);
+    m_draws->setValue(QStringLiteral("ID_MENY"), m_homeCurrency);
+    m_draws->setValue(QStringLiteral("KURZ_ZADAVANY"), QVariant::fromValue(Decimal(1000, 3)));
+    m_draws->setValue(QStringLiteral("MNOZSTVI_MENY"), 1);
+    m_draws->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
+    m_draws->setValue(QStringLiteral("CERPANI_MECHANISMU"), QStringLiteral("F"));
+    m_draws->setValue(QStringLiteral("DATUM"), IBDataEdit()->value(QStringLiteral("DATUM_ODJEZDU")));
+}
+
+void TdStazkyEditAForm::newCost()
+{
+    m_costs->setValue(QStringLiteral("ID_STAZKY"), idRecord);
+    m_costs->setValue(QStringLiteral("ID_MENY"), m_homeCurrency);
+    m_costs->setValue(QStringLiteral("KURZ_ZADAVANY"), QVariant::fromValue(Decimal(1000, 3)));
+    m_costs->setValue(QStringLiteral("MNOZSTVI_MENY"), 1);
+    m_costs->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
+    m_costs->setValue(QStringLiteral("PLATBA_HOTOVE"), QStringLiteral("F"));
+    m_costs->setValue(QStringLiteral("DATUM"), IBDataEdit()->value(QStringLiteral("DATUM_ODJEZDU")));
+}
+
+void TdStazkyEditAForm::newInvoiceItem()
+{
+    m_invoices->setValue(QStringLiteral("ID_STAZKY"), idRecord);
+    m_invoices->setValue(QStringLiteral("CASTKA"), QVariant::fromValue(Decimal(0, 3)));
+    m_invoices->setValue(QStringLiteral("VYFAKTUROVANO"), QStringLiteral("F"));
+    const QDate departure = IBDataEdit()->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+    m_invoices->setValue(QStringLiteral("DATUM"), departure.isValid() ? departure : QDate::currentDate());
+}
+
+void TdStazkyEditAForm::pickShipper(int row, bool byNumber)
+{
+    if (row < 0 || !m_legs->isOpen())
+        return;
+    if (m_legs->recNo() != row && !m_legs->isEditing())
+        m_legs->setRecNo(row);
+    const QString typed =
+        m_legs->value(byNumber ? QStringLiteral("CISLO_FIRMY_PREPRAVCE") : QStringLiteral("PREPRAVCE")).toString().trimmed();
+    QString condition;
+    if (byNumber && !typed.isEmpty()) {
+        // The number goes into the statement only as the digits it is made of.
+        bool ok = false;
+        const qint64 number = typed.toLongLong(&ok);
+        if (!ok || number < 0 || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); })) {
+            DialogService::instance().information(QStringLiteral("Číslo firmy musí být celé číslo."));
+            return;
+        }
+        condition = QStringLiteral("CISLO_FIRMY = ") + QString::number(number);
+    } else if (!typed.isEmpty()) {
+        condition = companyPickCondition(typed);
+    }
+    if (!m_legs->isEditing())
+        m_legs->edit();
+    ListSelection selection;
+    selection.dataset = m_legs;
+    selection.field = QStringLiteral("ID_FIRMY_PREPRAVCE");
+    selection.condition = condition;
+    if (!openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+}
+
+void TdStazkyEditAForm::pickCustomer(int row)
+{
+    if (row < 0 || !m_invoices->isOpen())
+        return;
+    if (m_invoices->recNo() != row && !m_invoices->isEditing())
+        m_invoices->setRecNo(row);
+    const QString typed = m_invoices->value(QStringLiteral("NAZEV_FIRMY")).toString().trimmed();
+    if (!m_invoices->isEditing())
+        m_invoices->edit();
+    ListSelection selection;
+    selection.dataset = m_invoices;
+    selection.field = QStringLiteral("ID_FIRMY");
+    selection.condition = companyPickCondition(typed, CompanyRole::Zakaznik);
+    if (!openListForSelection(QStringLiteral("TaFirmyVyberForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam firem."));
+}
+
+void TdStazkyEditAForm::pickCustomerCentre(int row)
+{
+    if (row < 0 || !m_invoices->isOpen())
+        return;
+    if (m_invoices->recNo() != row && !m_invoices->isEditing())
+        m_invoices->setRecNo(row);
+    const QVariant company = m_invoices->value(QStringLiteral("ID_FIRMY"));
+    if (company.isNull())
+        return;
+    if (!m_invoices->isEditing())
+        m_invoices->edit();
+    ListSelection selection;
+    selection.dataset = m_invoices;
+    selection.field = QStringLiteral("ID_STREDISKA");
+    selection.condition = QStringLiteral("ID_FIRMY = ") + QString::number(company.toLongLong());
+    if (!openListForSelection(QStringLiteral("TaStrediskaForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam středisek."));
+}
+
+void TdStazkyEditAForm::savePlaces()
+{
+    if (!m_ukladatMesta->isChecked() || m_legs->recNo() < 0)
+        return;
+    FbDatabase* database = IBDataEdit()->database();
+    for (const char* field : {"ODKUD", "KAM"}) {
+        const QString place = m_legs->value(QString::fromLatin1(field)).toString().trimmed();
+        if (place.isEmpty())
+            continue;
+        const bool known = std::any_of(m_cities.begin(), m_cities.end(),
+                                       [&](const QString& city) { return city.trimmed().compare(place, Qt::CaseInsensitive) == 0; });
+        if (known)
+            continue;
+        // In a transaction of its own: the city is kept at once, the sheet's rows wait for the save.
+        try {
+            FbTransaction transaction(database);
+            transaction.start();
+            {
+                FbStatement statement(database, &transaction);
+                statement.prepare(QStringLiteral("Insert into ALL_MESTA (NAZEV_MESTA) values (:NAZEV_MESTA)"));
+                statement.setParameter(QStringLiteral("NAZEV_MESTA"), place.left(40));
+                statement.execute();
+            }
+            transaction.commit();
+            m_cities.append(place);
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze přidat místo do číselníku měst."), e);
+        }
+    }
+}
+
+void TdStazkyEditAForm::saveSwitches()
+{
+    const QString path = settingsFile();
+    if (path.isEmpty())
+        return;
+    IniFile settings(path);
+    settings.writeBool(kSection, QStringLiteral("CASY_DESETINNE"), m_casyDesetinne->isChecked());
+    settings.writeBool(kSection, QStringLiteral("UKLADAT_MESTA"), m_ukladatMesta->isChecked());
+    settings.writeBool(kSection, QStringLiteral("KONTROLOVAT_CASY"), m_kontrolovatCasy->isChecked());
+}
+
+// --- validation and save ---------------------------------------------------------------------
+
+bool TdStazkyEditAForm::refuse(const QString& message, QWidget* control)
+{
+    DialogService::instance().information(message);
+    if (control) {
+        m_pages->setCurrentWidget(m_front);
+        focusField(control);
+    }
+    return false;
+}
+
+void TdStazkyEditAForm::focusCell(TSabDetailGrid* grid, QWidget* page, int row, const QString& field)
+{
+    m_pages->setCurrentWidget(page);
+    DataGrid* data = grid->grid();
+    if (row >= 0)
+        data->setCurrentRow(row, true);
+    const QList<DataGrid::Column> columns = data->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).field == field && row >= 0) {
+            QAbstractItemView* view = data->view();
+            const QModelIndex index = view->model()->index(data->viewRow(row), c);
+            if (index.isValid())
+                view->setCurrentIndex(index);
+        }
+    }
+    focusField(data->view());
+}
+
+bool TdStazkyEditAForm::refuseCell(const QString& message, TSabDetailGrid* grid, QWidget* page, int row, const QString& field)
+{
+    DialogService::instance().information(message);
+    focusCell(grid, page, row, field);
+    return false;
+}
+
+bool TdStazkyEditAForm::checkLegs()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const auto from = momentOf(data->value(QStringLiteral("DATUM_ODJEZDU")), data->value(QStringLiteral("CAS_ODJEZDU")));
+    const auto to = momentOf(data->value(QStringLiteral("DATUM_PRIJEZDU")), data->value(QStringLiteral("CAS_PRIJEZDU")));
+    for (int row = 0; row < m_legs->recordCount(); ++row) {
+        auto v = [&](const char* field) { return m_legs->valueAt(row, m_legs->fieldIndex(QString::fromLatin1(field))); };
+        auto cell = [&](const char* message, const char* field) {
+            return refuseCell(str(message), m_legGrid, m_back, row, QString::fromLatin1(field));
+        };
+        if (v("ID_STATY").isNull())
+            return cell("Pole 'Stát' musí mít hodnotu", "ID_STATY");
+        if (v("DATUM_ODJEZDU").isNull())
+            return cell("Pole 'Datum odjezdu' musí mít hodnotu", "DATUM_ODJEZDU");
+        if (v("DATUM_PRIJEZDU").isNull())
+            return cell("Pole 'Datum příjezdu' musí mít hodnotu", "DATUM_PRIJEZDU");
+        if (v("CAS_PRIJEZDU").isNull())
+            return cell("Pole 'Čas příjezdu' musí mít hodnotu", "CAS_PRIJEZDU");
+        if (v("CAS_ODJEZDU").isNull())
+            return cell("Pole 'Čas odjezdu' musí mít hodnotu", "CAS_ODJEZDU");
+        if (decimalOr0(v("NALOZENO_TUN_PRIP_VOZ")) > decimalOr0(v("NALOZENO_TUN_CELKEM")))
+            return cell("Hodnota 'Naloženo tun celkem' musí být větší nebo rovno hodnotě 'Naloženo tun příp.voz.'", "NALOZENO_TUN_CELKEM");
+        if (decimalOr0(v("VYLOZENO_TUN_PRIP_VOZ")) > decimalOr0(v("VYLOZENO_TUN_CELKEM")))
+            return cell("Hodnota 'Vyloženo tun celkem' musí být větší nebo rovno hodnotě 'Vyloženo tun příp.voz.'", "VYLOZENO_TUN_CELKEM");
+        if (v("UJETE_KM_CELKEM").isNull())
+            return cell("Pole 'Ujeté km celkem' musí mít hodnotu", "UJETE_KM_CELKEM");
+        if (decimalOr0(v("UJETE_KM_S_NAKLADEM")) > decimalOr0(v("UJETE_KM_CELKEM")))
+            return cell("Hodnota 'Ujeté km celkem' musí být větší nebo rovna hodnotě 'Ujeté km s nákladem'.", "UJETE_KM_CELKEM");
+        const qint64 legFrom = *momentOf(v("DATUM_ODJEZDU"), v("CAS_ODJEZDU"));
+        const qint64 legTo = *momentOf(v("DATUM_PRIJEZDU"), v("CAS_PRIJEZDU"));
+        if (legFrom > legTo)
+            return cell("Doba odjezdu musí být starší než doba příjezdu.", "DATUM_ODJEZDU");
+        if (legFrom < *from || legFrom > *to)
+            return cell("Datum a čas odjezdu není v intervalu doby odjezdu až příjezdu na stanoviště.", "DATUM_ODJEZDU");
+        if (legTo < *from || legTo > *to)
+            return cell("Datum a čas příjezdu není v intervalu doby odjezdu až příjezdu na stanoviště.", "DATUM_PRIJEZDU");
+    }
+    const QDate departure = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+    const QDate arrival = data->value(QStringLiteral("DATUM_PRIJEZDU")).toDate();
+    for (int row = 0; row < m_draws->recordCount(); ++row) {
+        auto v = [&](const char* field) { return m_draws->valueAt(row, m_draws->fieldIndex(QString::fromLatin1(field))); };
+        auto cell = [&](const char* message, const char* field) {
+            return refuseCell(str(message), m_drawGrid, m_fuel, row, QString::fromLatin1(field));
+        };
+        if (v("CENA_CELKEM").isNull())
+            return cell("Cena čerpání musí být zadána.", "CENA_CELKEM");
+        if (v("MNOZSTVI_PHM").isNull())
+            return cell("Množství PHM musí být zadáno.", "MNOZSTVI_PHM");
+        if (v("ID_MENY").isNull())
+            return cell("Měna musí být zadána.", "ID_MENY");
+        const QDate date = v("DATUM").toDate();
+        if (!date.isValid() || date < departure || date > arrival)
+            return cell("Datum čerpání není v intervalu doby odjezdu až příjezdu na stanoviště.", "DATUM");
+    }
+    for (int row = 0; row < m_costs->recordCount(); ++row) {
+        auto v = [&](const char* field) { return m_costs->valueAt(row, m_costs->fieldIndex(QString::fromLatin1(field))); };
+        auto cell = [&](const char* message, const char* field) {
+            return refuseCell(str(message), m_costGrid, m_fuel, row, QString::fromLatin1(field));
+        };
+        if (v("ID_MENY").isNull())
+            return cell("Měna u ostatních nákladů musí být zadána.", "ID_MENY");
+        if (v("CASTKA_VALUTY").isNull())
+            return cell("Částka u ostatních nákladů být zadána.", "CASTKA_VALUTY");
+        const QDate date = v("DATUM").toDate();
+        if (!date.isValid() || date < departure || date > arrival)
+            return cell("Datum u ostatních nákladů není v intervalu doby odjezdu až příjezdu na stanoviště.", "DATUM");
+    }
+    return true;
+}
+
+bool TdStazkyEditAForm::checkTimes()
+{
+    if (!m_kontrolovatCasy->isChecked())
+        return true;
+    for (int row = 0; row < m_legs->recordCount(); ++row) {
+        auto v = [&](const char* field) { return m_legs->valueAt(row, m_legs->fieldIndex(QString::fromLatin1(field))); };
+        const double days =
+            wallClockHours(v("DATUM_ODJEZDU").toDate(), v("CAS_ODJEZDU").toTime(), v("DATUM_PRIJEZDU").toDate(), v("CAS_PRIJEZDU").toTime())
+            / 24.0;
+        const double hours = v("DOBA_JIZDY").toDouble() + v("DOBA_OSTATNICH_ZDRZENI").toDouble() + v("DOBA_NAKLADKY").toDouble()
+                             + v("DOBA_VYKLADKY").toDouble() + v("BEZP_PRESTAVKA").toDouble();
+        const auto round6 = [](double value) { return std::llround(value * 1e6); };
+        if (round6(days) != round6(hours / 24.0)) {
+            DialogService::instance().information(QStringLiteral(
+                "Součet doby jízdy, nakládky, vykládky, ost. zdržení a bezp. přestávky nesouhlasí se zadanými časy odjezdu a "
+                "příjezdu.\r\nOpravte zadané údaje"));
+            focusCell(m_legGrid, m_back, row, QStringLiteral("DOBA_JIZDY"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TdStazkyEditAForm::PovinnePolozky()
+{
+    binder()->commit();
+    QString reason;
+    if (QWidget* bad = binder()->validate(&reason)) {
+        DialogService::instance().information(reason);
+        m_pages->setCurrentWidget(m_front);
+        focusField(bad);
+        return false;
+    }
+    TMyIBDataSet* data = IBDataEdit();
+    auto control = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto empty = [data](const char* field) { return isEmptyValue(data->value(QString::fromLatin1(field))); };
+    if (empty("DATUM_ZACATKU_VYKONU"))
+        return refuse(QStringLiteral("Datum začátku výkonu musí být zadán."), control("edDATUM_ZACATKU_VYKONU"));
+    if (empty("EVIDENCNI_CISLO"))
+        return refuse(QStringLiteral("Evidenční číslo musí být zadáno."), control("edEVIDENCNI_CISLO"));
+    if (empty("ID_VOZIDLA_MOTOR"))
+        return refuse(QStringLiteral("Vozidlo musí být zadáno."), control("cbID_VOZIDLA_MOTOR"));
+    if (empty("ID_RIDICI1"))
+        return refuse(QStringLiteral("Osádka musí být zadána."), control("cbID_RIDICI1"));
+    if (empty("DATUM_ODJEZDU"))
+        return refuse(QStringLiteral("Datum odjezdu ze stanoviště musí být zadán"), control("edDATUM_ODJEZDU"));
+    if (empty("CAS_ODJEZDU"))
+        return refuse(QStringLiteral("Čas odjezdu ze stanoviště musí být zadán"), control("edCAS_ODJEZDU"));
+    if (empty("DATUM_PRIJEZDU"))
+        return refuse(QStringLiteral("Datum příjezdu na stanoviště musí být zadán"), control("edDATUM_PRIJEZDU"));
+    if (empty("CAS_PRIJEZDU"))
+        return refuse(QStringLiteral("Čas příjezdu na stanoviště musí být zadán"), control("edCAS_PRIJEZDU"));
+    if (empty("POCITADLO_KM_PO"))
+        return refuse(QStringLiteral("Stav km po příjedu musí být zadán"), control("edPOCITADLO_KM_PO"));
+    if (empty("POCITADLO_KM_PRED"))
+        return refuse(QStringLiteral("Stav km před odjezdem musí být zadán"), control("edPOCITADLO_KM_PRED"));
+    const qint64 from = *momentOf(data->value(QStringLiteral("DATUM_ODJEZDU")), data->value(QStringLiteral("CAS_ODJEZDU")));
+    const qint64 to = *momentOf(data->value(QStringLiteral("DATUM_PRIJEZDU")), data->value(QStringLiteral("CAS_PRIJEZDU")));
+    if (from > to)
+        return refuse(QStringLiteral("Doba příjezdu nemůže být starší než doba odjezdu."), control("edDATUM_PRIJEZDU"));
+    const QDate start = data->value(QStringLiteral("DATUM_ZACATKU_VYKONU")).toDate();
+    const QDate end = data->value(QStringLiteral("DATUM_UKONCENI_VYKONU")).toDate();
+    if (end.isValid() && end < start)
+        return refuse(QStringLiteral("Datum ukončení výkonu nemůže být starší než datum začátku výkonu."),
+                      control("edDATUM_UKONCENI_VYKONU"));
+    if (decimalOr0(data->value(QStringLiteral("POCITADLO_KM_PO"))) < decimalOr0(data->value(QStringLiteral("POCITADLO_KM_PRED"))))
+        return refuse(QStringLiteral("Stav tachometru po příjezdu musí být větší než před odjezdem."), control("edPOCITADLO_KM_PRED"));
+    return checkLegs();
+}
+
+bool TdStazkyEditAForm::Ulozit()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen()) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+        return false;
+    }
+    const QPair<TSabDetailGrid*, QWidget*> grids[] = {
+        {m_legGrid, m_back}, {m_drawGrid, m_fuel}, {m_costGrid, m_fuel}, {m_invoiceGrid, m_invoicePage}};
+    for (const auto& [grid, page] : grids) {
+        if (!grid->settle()) {
+            m_pages->setCurrentWidget(page);
+            return false;
+        }
+    }
+    if (!PovinnePolozky() || !checkTimes())
+        return false;
+    if (!data->isEditing())
+        data->edit();
+    if (!drawRunningNumbers())
+        return false;
+    data->setValue(QStringLiteral("DATUM_ZAUCTOVANI"), m_month->currentData().toDate().isValid() ? m_month->currentData() : QVariant());
+    if (data->value(QStringLiteral("MOTOHODIN_MECHANISMUS")).isNull())
+        data->setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
+
+    struct Step
+    {
+        std::function<void()> send;
+        QString failure;
+        QWidget* page;
+        QWidget* focus;
+    };
+    const Step steps[] = {
+        {[data] { data->sendUpdates(); }, QStringLiteral("Nelze uložit hlavičku záznamu."), m_front, nullptr},
+        {[this] { m_legs->sendUpdates(); }, QStringLiteral("Nelze uložit zadní stranu stazky."), m_back, m_legGrid->grid()->view()},
+        {[this] { m_draws->sendUpdates(); }, QStringLiteral("Nelze uložit údaje o čerpání."), m_fuel, m_drawGrid->grid()->view()},
+        {[this] { m_costs->sendUpdates(); }, QStringLiteral("Nelze uložit ostatní náklady."), m_fuel, m_costGrid->grid()->view()},
+        {[this] { m_invoices->sendUpdates(); }, QStringLiteral("Nelze uložit fakturační položky."), m_invoicePage,
+         m_invoiceGrid->grid()->view()},
+        {[this] {
+             m_settlement->recomputeDriverSettlement();
+             m_balances->sendUpdates();
+         },
+         QStringLiteral("Nelze uložit vyúčtování."), m_settle, m_balanceGrid->grid()->view()},
+    };
+    FbTransaction* transaction = data->transaction();
+    try {
+        transaction->startIfNeeded();
+        // One sheet, one unit: a part that fails takes the parts before it back, and every part
+        // keeps its rows pending for the next attempt.
+        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_STAZKA"));
+        for (const Step& step : steps) {
+            try {
+                step.send();
+            } catch (const FbError& e) {
+                // Another sheet took the advance meanwhile (or before): the user's own sentence.
+                const QString text = e.text();
+                if (text.contains(QLatin1String("UQ_DOP_STAZKY_ZALOHA")) || text.contains(QLatin1String("E_ZALOHA_POUZITA")))
+                    Chyba(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě."), e);
+                else
+                    Chyba(step.failure, e);
+                m_pages->setCurrentWidget(step.page);
+                if (step.focus)
+                    focusField(step.focus);
+                return false;
+            } catch (const std::exception& e) {
+                Chyba(step.failure, e);
+                m_pages->setCurrentWidget(step.page);
+                if (step.focus)
+                    focusField(step.focus);
+                return false;
+            }
+        }
+        savepoint.release();
+        transaction->commitRetaining();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit hlavičku záznamu."), e);
+        return false;
+    }
+    for (TMyIBDataSet* rows : {data, m_legs, m_draws, m_costs, m_invoices, m_balances})
+        rows->commitUpdates();
+    data->edit();
+    return true;
+}
+
+} // namespace kvoro

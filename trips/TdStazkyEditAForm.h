@@ -1,0 +1,141 @@
+#pragma once
+
+#include "framework/forms/TSabEdit.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLineEdit;
+class QTabWidget;
+
+namespace kvoro {
+
+class DataGrid;
+class RecordLookups;
+class TSabDetailGrid;
+class TripSettlement;
+
+// A trip sheet: the front side (vehicles, crew, departure and return with the odometer and the
+// fuel), the legs of the back side, the fuel drawn and other costs, the driver's settlement per
+// currency and the items to invoice. Every part is cached in the editor's one transaction and
+// stored together: a part the database refuses leaves nothing stored and everything as typed.
+class TdStazkyEditAForm : public TSabEdit
+{
+    Q_OBJECT
+public:
+    explicit TdStazkyEditAForm(QWidget* parent = nullptr);
+    ~TdStazkyEditAForm() override;
+
+    TMyIBDataSet* IBDataZadniStrana() const { return m_legs; }
+    TMyIBDataSet* IBDataCerpani() const { return m_draws; }
+    TMyIBDataSet* IBDataNaklady() const { return m_costs; }
+    TMyIBDataSet* IBDataVyuctovani() const { return m_balances; }
+    TMyIBDataSet* IBDataFakturace() const { return m_invoices; }
+    TSabDetailGrid* gridZadniStrana() const { return m_legGrid; }
+    TSabDetailGrid* gridCerpani() const { return m_drawGrid; }
+    TSabDetailGrid* gridNaklady() const { return m_costGrid; }
+    TSabDetailGrid* gridFakturace() const { return m_invoiceGrid; }
+    QTabWidget* pages() const { return m_pages; }
+    QComboBox* monthBox() const { return m_month; }
+    TripSettlement& settlement() const { return *m_settlement; }
+    // The back-side switches ("Časy zadávat jako desetiná čísla", "Ukládat města", "Kontrolovat časy").
+    QAction* actionCasyDesetinne() const { return m_casyDesetinne; }
+    QAction* actionUkladatMesta() const { return m_ukladatMesta; }
+    QAction* actionKontrolovatCasy() const { return m_kontrolovatCasy; }
+
+    bool PovinnePolozky() override;
+    bool Ulozit() override;
+
+protected:
+    QWidget* firstControl() const override;
+    bool FirstShow() override;
+    bool beginNext() override;
+    void fillNewRecord() override;
+    void discardUnsaved() override;
+    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+
+private:
+    // --- building the window
+    QWidget* buildFrontPage();
+    QWidget* buildBackPage();
+    QWidget* buildFuelPage();
+    QWidget* buildSettlementPage();
+    QWidget* buildInvoicePage();
+    QLineEdit* frontText(QFormLayout* form, const QString& field, const QString& label, bool readOnly = false);
+    QDateEdit* frontDate(QFormLayout* form, const QString& field, const QString& label);
+    TSabDetailGrid* detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator);
+
+    // --- opening
+    bool openParts();
+    void readCodeLists();
+    void applyLookupColumns();
+    void fillMonths(const QDate& arrival, const QDate& keep);
+
+    // --- rules
+    void headerFieldSet(const QString& field);
+    void vehicleOrDeparture(const QString& field);
+    void legFieldSet(const QString& field);
+    void legStoredOrDeleted();
+    void newLeg();
+    void newDraw();
+    void newCost();
+    void newInvoiceItem();
+    void pickShipper(int row, bool byNumber);
+    void pickCustomer(int row);
+    void pickCustomerCentre(int row);
+    void savePlaces();
+    void saveSwitches();
+    void focusCell(TSabDetailGrid* grid, QWidget* page, int row, const QString& field);
+    bool refuse(const QString& message, QWidget* control);
+    bool refuseCell(const QString& message, TSabDetailGrid* grid, QWidget* page, int row, const QString& field);
+    bool checkLegs();
+    bool checkTimes();
+
+    TMyIBDataSet* m_legs;
+    TMyIBDataSet* m_draws;
+    TMyIBDataSet* m_costs;
+    TMyIBDataSet* m_balances;
+    TMyIBDataSet* m_invoices;
+    RecordLookups* m_lookups = nullptr;
+    TMyIBDataSet* m_motorVehicles = nullptr;
+    TMyIBDataSet* m_trailers = nullptr;
+    TMyIBDataSet* m_crew = nullptr;
+    TMyIBDataSet* m_advances = nullptr;
+    TMyIBDataSet* m_activities = nullptr;
+    std::unique_ptr<TripSettlement> m_settlement;
+
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_front = nullptr;
+    QWidget* m_back = nullptr;
+    QWidget* m_fuel = nullptr;
+    QWidget* m_settle = nullptr;
+    QWidget* m_invoicePage = nullptr;
+    TSabDetailGrid* m_legGrid = nullptr;
+    TSabDetailGrid* m_drawGrid = nullptr;
+    TSabDetailGrid* m_costGrid = nullptr;
+    TSabDetailGrid* m_balanceGrid = nullptr;
+    TSabDetailGrid* m_invoiceGrid = nullptr;
+    QComboBox* m_month = nullptr;
+    QAction* m_casyDesetinne = nullptr;
+    QAction* m_ukladatMesta = nullptr;
+    QAction* m_kontrolovatCasy = nullptr;
+
+    QStringList m_cities;
+    QList<QPair<QVariant, QString>> m_states;
+    QList<QPair<QVariant, QString>> m_loadKinds;
+    QList<QPair<QVariant, QString>> m_centres;
+    QList<QPair<QVariant, QString>> m_currencies;
+    QList<QPair<QVariant, QString>> m_cards;
+    QList<QPair<QVariant, QString>> m_feeCodes;
+    QVariant m_homeState;
+    QVariant m_homeCurrency;
+
+    bool m_typedOdometer = false;
+    bool m_typedFuel = false;
+    int m_applying = 0;
+};
+
+} // namespace kvoro

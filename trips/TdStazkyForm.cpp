@@ -1,0 +1,71 @@
+#include "trips/TdStazkyForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/forms/FormOpeners.h"
+#include "trips/TdStazkyEditAForm.h"
+#include "trips/TdStazkyPrintFrm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+namespace kvoro {
+
+TdStazkyForm::TdStazkyForm(QWidget* parent) : TSabCiselnik(parent)
+{
+    setObjectName(QStringLiteral("TdStazkyForm"));
+    setWindowTitle(QStringLiteral("Stazky"));
+    setSelect(QStringLiteral("Select * from DOP_SEL_STAZKY order by EVIDENCNI_CISLO, ID"));
+    addColumn(QStringLiteral("EVIDENCNI_CISLO"), QStringLiteral("Evidenční číslo"), 80);
+    addColumn(QStringLiteral("RIDIC1"), QStringLiteral("1. člen posádky"), 150);
+    addColumn(QStringLiteral("VOZIDLO_MOTOR"), QStringLiteral("Motorové vozidlo"), 200);
+    addColumn(QStringLiteral("ODJEZD_ZE_STANOVISTE"), QStringLiteral("Odjezd ze stanoviště"), 120, false);
+    addColumn(QStringLiteral("PRIJEZD_NA_STANOVISTE"), QStringLiteral("Příjezd na stanoviště"), 120, false);
+    addColumn(QStringLiteral("POCET_HODIN_VYKONU"), QStringLiteral("Hodin výkonu"), 80, false);
+    addColumn(QStringLiteral("VOZIDLO_PRIP1"), QStringLiteral("1. přípojné vozidlo"), 200, false);
+    addColumn(QStringLiteral("VOZIDLO_PRIP2"), QStringLiteral("2. přípojné vozidlo"), 200, false);
+    addColumn(QStringLiteral("VOZIDLO_JINE"), QStringLiteral("Jiné vozidlo"), 200, false);
+    addColumn(QStringLiteral("RIDIC2"), QStringLiteral("2. člen posádky"), 150, false);
+    addColumn(QStringLiteral("RIDIC3"), QStringLiteral("3. člen posádky"), 150, false);
+    addColumn(QStringLiteral("RIDIC4"), QStringLiteral("4. člen posádky"), 150, false);
+    addColumn(QStringLiteral("STANOVISTE_VOZIDLA"), QStringLiteral("Stanoviště vozidla"), 150, false);
+    addColumn(QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("Stav km před odjezdem"), 90, false);
+    addColumn(QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("Stav km po příjezdu"), 90, false);
+    addColumn(QStringLiteral("POCITADLO_KM_ROZDIL"), QStringLiteral("Ujeto km"), 80, false);
+    addColumn(QStringLiteral("CERPANO_LITRU"), QStringLiteral("Čerpáno PHM"), 80, false);
+    addColumn(QStringLiteral("SPOTREBA_PHM"), QStringLiteral("Spotřeba při jízdě"), 80, false);
+    addColumn(QStringLiteral("DATUM_ZAUCTOVANI"), QStringLiteral("Měsíc pro zaúčtování"), 90, false);
+    addColumn(QStringLiteral("CISLO_DIETY"), QStringLiteral("Číslo diety"), 80, false);
+    setColumnFormat(QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("# ### ### ##0"));
+    setColumnFormat(QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("# ### ### ##0"));
+    Tabulka = QStringLiteral("DOP_STAZKY");
+    ZpravaAktualizace = DOP_STAZKY_CHANGE;
+    TridaEditace = editorClass<TdStazkyEditAForm>();
+    TridaTisku = [] { return static_cast<QWidget*>(new TdStazkyPrintFrm); };
+
+    // A copy starts as a new sheet does: the editor proposes the vehicle's readings anew.
+    auto* newMenu = new QMenu(this);
+    m_novaKopie = newMenu->addAction(QStringLiteral("Nová (kopie)"));
+    m_novaKopie->setObjectName(QStringLiteral("ActionNovaKopie"));
+    connect(m_novaKopie, &QAction::triggered, this, [this] {
+        try {
+            InsertExecute();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), e);
+        }
+    });
+    action(ListAction::Insert)->setMenu(newMenu);
+
+    // Per diems from sheets come with their own records.
+    ToolBar1()->addSeparator();
+    for (const auto& [name, caption] : {std::pair{"ActionVytvoritDietu", "Vytvořit dietu"},
+                                        std::pair{"ActionOtevritDietu", "Otevřít dietu"}, std::pair{"ActionNastaveni", "Nastavení"}}) {
+        QAction* a = ToolBar1()->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false);
+    }
+    resize(820, 460);
+}
+
+} // namespace kvoro

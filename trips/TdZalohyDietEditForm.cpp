@@ -1,0 +1,224 @@
+#include "trips/TdZalohyDietEditForm.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FieldBinder.h"
+#include "framework/forms/RecordLookups.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/routines/DataRoutines.h"
+#include "framework/routines/Lookups.h"
+#include "trips/AdvanceSummary.h"
+#include "trips/TdZalohyDietDetailEditForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace kvoro {
+
+TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : TSabEdit(parent)
+{
+    setObjectName(QStringLiteral("TdZalohyDietEditForm"));
+    setRecordCaptions(QStringLiteral("Nová záloha na cesty"), QStringLiteral("Oprava zálohy na cesty"));
+    setRelation(QStringLiteral("DOP_ZALOHY_DIET"));
+    GeneratorID = QStringLiteral("GEN_DOP_ZALOHY_DIET_ID");
+    ZpravaAktualizace = DOP_ZALOHY_DIET_CHANGE;
+    // The header waits in the cache with its items, so that a refused save can be repeated.
+    IBDataEdit()->setCachedUpdates(true);
+
+    m_lookups = new RecordLookups(this);
+    TMyIBDataSet* drivers = m_lookups->add(
+        QStringLiteral("IBDataRidici"),
+        QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID = :ID_RIDICI) order by PRIJMENI_JMENO"),
+        QStringLiteral("Nelze otevřít seznam řidičů."));
+    m_driver = m_lookups->addCombo(formLayout(), QStringLiteral("ID_RIDICI"), QStringLiteral("Řidič:"), drivers,
+                                   QStringLiteral("PRIJMENI_JMENO"), QStringLiteral("TdRidiciForm"));
+    m_date = addDate(QStringLiteral("DATUM"), QStringLiteral("Datum:"));
+    addText(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka:"), 80);
+
+    m_items = new TMyIBDataSet(IBDataEdit()->database(), this);
+    m_items->setObjectName(QStringLiteral("IBDataDetail"));
+    m_items->setSelectSql(QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET_DETAIL where ID_ZALOHY_DIET=:ID_ZALOHY_DIET"));
+    m_items->shareTransaction(IBDataEdit());
+    m_items->setCachedUpdates(true);
+    m_grid = new TSabDetailGrid(m_items, Panel());
+    m_grid->setObjectName(QStringLiteral("GridDetail"));
+    m_grid->setAccessibleName(QStringLiteral("Položky zálohy"));
+    m_grid->addColumn(QStringLiteral("CASTKA"), QStringLiteral("Částka"), 100, true);
+    m_grid->addColumn(QStringLiteral("ZKRATKA_MENY"), QStringLiteral("Zkratka měny"), 80, true);
+    m_grid->addColumn(QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz"), 80, true);
+    m_grid->addColumn(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 200, true);
+    m_grid->addColumn(QStringLiteral("NAZEV_MENY"), QStringLiteral("Název měny"), 120, true);
+    m_grid->grid()->setColumnVisible(QStringLiteral("NAZEV_MENY"), false);
+    m_grid->onInsert = [this] { editItem(EditMode::New); };
+    // Items are changed in their own editor, not in the grid's cells.
+    disconnect(m_grid->actionEdit(), &QAction::triggered, m_grid, nullptr);
+    disconnect(m_grid->grid(), &DataGrid::activated, m_grid, nullptr);
+    connect(m_grid->actionEdit(), &QAction::triggered, this, [this] { editItem(EditMode::Edit); });
+    connect(m_grid->grid(), &DataGrid::activated, this, [this] { editItem(EditMode::Edit); });
+    auto* reload = m_grid->toolBar()->addAction(QStringLiteral("Znovunačtení dat"));
+    reload->setObjectName(QStringLiteral("ActionRefreshDetail"));
+    connect(reload, &QAction::triggered, this, [this] { openItems(); });
+    connect(m_grid, &TSabDetailGrid::changed, this, [this] {
+        if (!Otevirani)
+            Zmeneno = true;
+    });
+    formLayout()->addRow(m_grid);
+    resize(560, 420);
+}
+
+QWidget* TdZalohyDietEditForm::firstControl() const
+{
+    // A new advance starts on its driver, an existing one on its items.
+    if (TypEditace == EditMode::Edit)
+        return m_grid->grid()->view();
+    return m_driver;
+}
+
+bool TdZalohyDietEditForm::openItems()
+{
+    try {
+        m_items->close();
+        m_items->setParam(QStringLiteral("ID_ZALOHY_DIET"), idRecord);
+        m_items->open();
+        m_items->fetchAll();
+        if (m_items->updateTarget().isEmpty())
+            VyplnUpdate_2(*m_items, QStringLiteral("DOP_ZALOHY_DIET_DETAIL"));
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při otvírání detailu."), e);
+        return false;
+    }
+    m_grid->updateButtons();
+    return true;
+}
+
+bool TdZalohyDietEditForm::FirstShow()
+{
+    if (!TSabEdit::FirstShow())
+        return false;
+    const bool was = Otevirani;
+    Otevirani = true;
+    m_lookups->reopenAll();
+    binder()->load();
+    openItems();
+    Otevirani = was;
+    Zmeneno = false;
+    focusField(firstControl());
+    return true;
+}
+
+bool TdZalohyDietEditForm::beginNext()
+{
+    if (!TSabEdit::beginNext())
+        return false;
+    Otevirani = true;
+    m_lookups->reopenAll();
+    binder()->load();
+    openItems();
+    Otevirani = false;
+    Zmeneno = false;
+    return true;
+}
+
+void TdZalohyDietEditForm::editItem(EditMode mode)
+{
+    if (!IBDataEdit()->isOpen() || !m_items->isOpen() || JenProCteni)
+        return;
+    if (mode == EditMode::Edit && m_items->isEmpty())
+        return;
+    if (!m_grid->settle())
+        return;
+    auto* editor = new TdZalohyDietDetailEditForm(m_items, idRecord, IBDataEdit()->value(QStringLiteral("DATUM")).toDate(), this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->TypEditace = mode;
+    connect(editor, &QObject::destroyed, this, [this] {
+        m_grid->updateButtons();
+        if (!Otevirani)
+            Zmeneno = true;
+    });
+    editor->show();
+}
+
+bool TdZalohyDietEditForm::PovinnePolozky()
+{
+    binder()->commit();
+    TMyIBDataSet* data = IBDataEdit();
+    if (data->value(QStringLiteral("ID_RIDICI")).isNull()) {
+        DialogService::instance().information(QStringLiteral("Řidič musí být zadán."));
+        focusField(m_driver);
+        return false;
+    }
+    if (data->value(QStringLiteral("DATUM")).isNull()) {
+        DialogService::instance().information(QStringLiteral("Datum musí být zadán."));
+        focusField(m_date);
+        return false;
+    }
+    return TSabEdit::PovinnePolozky();
+}
+
+bool TdZalohyDietEditForm::Ulozit()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen() || !m_items->isOpen()) {
+        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+        return false;
+    }
+    if (!m_grid->settle() || !PovinnePolozky())
+        return false;
+    try {
+        QList<AdvanceItem> items;
+        const int amount = m_items->fieldIndex(QStringLiteral("CASTKA"));
+        const int code = m_items->fieldIndex(QStringLiteral("ZKRATKA_MENY"));
+        for (int row = 0; row < m_items->recordCount(); ++row)
+            items.append({toDecimal(m_items->valueAt(row, amount)).value_or(Decimal()), m_items->valueAt(row, code).toString()});
+        if (!data->isEditing())
+            data->edit();
+        data->setValue(QStringLiteral("CASTKY"), castkyText(items));
+    } catch (const std::exception& e) {
+        // The summary is only shown; the advance is saved without a new one.
+        Chyba(QStringLiteral("Nelze přepsat částky položek do hlavičky záznamu."), e);
+    }
+    FbTransaction* transaction = data->transaction();
+    try {
+        transaction->startIfNeeded();
+        // All or nothing: a refused item takes the header back too, and both stay ready to save.
+        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_ZALOHA"));
+        try {
+            data->sendUpdates();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze uložit hlavička záznamu"), e);
+            return false;
+        }
+        try {
+            m_items->sendUpdates();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze uložit položky záznamu"), e);
+            focusField(m_grid->grid()->view());
+            return false;
+        }
+        savepoint.release();
+        transaction->commitRetaining();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit hlavička záznamu"), e);
+        return false;
+    }
+    data->commitUpdates();
+    m_items->commitUpdates();
+    // The record stays open for further changes.
+    data->edit();
+    return true;
+}
+
+void TdZalohyDietEditForm::closeEvent(QCloseEvent* event)
+{
+    TSabEdit::closeEvent(event);
+}
+
+} // namespace kvoro
