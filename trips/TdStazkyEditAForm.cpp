@@ -219,7 +219,8 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
     });
     // The typed odometer and fuel are the user's: a vehicle chosen later does not overwrite them.
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
-        if (Otevirani)
+        // The binder also announces what a rule wrote in turn; only the user's own entry counts.
+        if (Otevirani || m_applying > 0 || m_settlement->busy())
             return;
         if (field == QLatin1String("POCITADLO_KM_PRED"))
             m_typedOdometer = true;

@@ -729,8 +729,9 @@ private slots:
         TDMMain::Lookup* centres = dm.lookup(QStringLiteral("IBDataStrediska"));
         QVERIFY(dm.openLookup(*centres));
         QCOMPARE(centres->dataset->recordCount(), 1);
-        // Relations of later modules are not there yet: their look-ups stay closed, silently.
-        QVERIFY(!dm.openLookup(*dm.lookup(QStringLiteral("IBDataZpusobyNaklVykl"))));
+        // The ways of loading that trip sheets remember are there since trip sheets are; a look-up
+        // of a relation a database lacks stays closed, silently (the schema transfer cases).
+        QVERIFY(dm.openLookup(*dm.lookup(QStringLiteral("IBDataZpusobyNaklVykl"))));
         dm.database()->executeImmediate(QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, NAZEV_STREDISKA) values (1, 'Pobočka Brno')"));
         RozeslatZpravu(DOP_STREDISKA_CHANGE);
         RozeslatZpravu(DOP_DRUHY_NAPLNI_CHANGE);
