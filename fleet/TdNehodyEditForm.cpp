@@ -35,13 +35,7 @@ TdNehodyEditForm::TdNehodyEditForm(QWidget* parent) : VehicleRecordEdit(parent)
     addRunningNumber(QStringLiteral("CISLO_NEHODY"), QStringLiteral("Číslo"), QStringLiteral("GEN_DOP_NEHODY_CISLO"));
     addDate(QStringLiteral("DATUM"), QStringLiteral("Datum zápisu"));
     addVehicle(QStringLiteral("Vozidlo"));
-    TMyIBDataSet* drivers = addLookup(
-        "IBDataRidici", QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL <> 'T') or (ID = :ID_RIDICI) order by RIDIC"),
-        QStringLiteral("Nelze otevřít seznam řidičů."));
-    m_ridic = addCombo(QStringLiteral("cbRIDIC"), QStringLiteral("Řidič:"), QStringLiteral("BtnRidic"), QStringLiteral("Vybrat řidiče"));
-    connect(buttonOf(m_ridic), &QPushButton::clicked, this,
-            [this] { openList(QStringLiteral("TdRidiciForm"), QStringLiteral("ID_RIDICI")); });
-    bindCombo(m_ridic, QStringLiteral("ID_RIDICI"), drivers, QStringLiteral("RIDIC"));
+    m_ridic = addDriver(QStringLiteral("ID_RIDICI"), QStringLiteral("Řidič:"));
     addDate(QStringLiteral("DATUM_NEHODY"), QStringLiteral("Datum nehody:"));
     addText(QStringLiteral("MISTO_NEHODY"), QStringLiteral("Místo nehody:"))->setMaxLength(40);
     addNote(QStringLiteral("POPIS_NEHODY"), QStringLiteral("Popis nehody"));

@@ -8,6 +8,7 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/RecordLookups.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/Lookups.h"
 #include "masterdata/CurrencyRate.h"
@@ -31,7 +32,7 @@ const QString kVozidlo = QStringLiteral("ID_VOZIDLA");
 
 } // namespace
 
-VehicleRecordEdit::VehicleRecordEdit(QWidget* parent) : TSabEdit(parent)
+VehicleRecordEdit::VehicleRecordEdit(QWidget* parent) : TSabEdit(parent), m_recordLookups(new RecordLookups(this))
 {
     // The proposals follow what the user changes, never the loading of a record.
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
@@ -53,17 +54,30 @@ TMyIBDataSet* VehicleRecordEdit::addLookup(const char* name, const QString& sele
 
 QComboBox* VehicleRecordEdit::addVehicle(const QString& label, const QString& condition)
 {
-    // The "or ID = :ID" keeps a retired vehicle of an older record shown.
+    // The "or ID = :ID_VOZIDLA" keeps a retired vehicle of an older record shown.
     TMyIBDataSet* vehicles =
-        addLookup("IBDataVozidla", QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (FLAGDEL <> 'T') or (ID = :ID)"),
-                  QStringLiteral("Nelze otevřít seznam vozidel."));
-    m_vehicle = addCombo(QStringLiteral("cbVOZIDLO"), label, QStringLiteral("BtnVozidlo"), QStringLiteral("Vybrat vozidlo"));
-    m_vehicleCondition = condition;
-    connect(buttonOf(m_vehicle), &QPushButton::clicked, this,
-            [this] { openList(QStringLiteral("TdVozidlaForm"), kVozidlo, m_vehicleCondition); });
-    bindCombo(m_vehicle, kVozidlo, vehicles, QStringLiteral("VOZIDLO"));
+        m_recordLookups->add(QStringLiteral("IBDataVozidla"),
+                             QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (FLAGDEL <> 'T') or (ID = :ID_VOZIDLA)"),
+                             QStringLiteral("Nelze otevřít seznam vozidel."));
+    m_vehicle =
+        m_recordLookups->addCombo(formLayout(), kVozidlo, label, vehicles, QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"),
+                                  condition, QStringLiteral("cbVOZIDLO"), QStringLiteral("BtnVozidlo"));
+    installRychleKlavesyEditu(m_vehicle);
     m_vehicle->installEventFilter(this);
     return m_vehicle;
+}
+
+QComboBox* VehicleRecordEdit::addDriver(const QString& field, const QString& label)
+{
+    // A driver who left stays shown on the older records that have him.
+    TMyIBDataSet* drivers = m_recordLookups->add(
+        QStringLiteral("IBDataRidici"),
+        QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL <> 'T') or (ID = :%1) order by RIDIC").arg(field),
+        QStringLiteral("Nelze otevřít seznam řidičů."));
+    QComboBox* box = m_recordLookups->addCombo(formLayout(), field, label, drivers, QStringLiteral("RIDIC"), QStringLiteral("TdRidiciForm"),
+                                               {}, QStringLiteral("cbRIDIC"), QStringLiteral("BtnRidic"));
+    installRychleKlavesyEditu(box);
+    return box;
 }
 
 QComboBox* VehicleRecordEdit::addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint)
@@ -180,6 +194,7 @@ void VehicleRecordEdit::reopenLookups()
 {
     for (const Lookup& l : std::as_const(m_lookups))
         reopen(*l.data);
+    m_recordLookups->reopenAll();
     binder()->load();
 }
 

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace kvoro {
 
+class RecordLookups;
+
 class CurrencyRate;
 
 // The part the editors of a vehicle's records share (inspections, servicing, accidents): the
@@ -32,6 +34,8 @@ public:
 protected:
     // The vehicle row: combo and button; `condition` limits the vehicle list the button opens.
     QComboBox* addVehicle(const QString& label, const QString& condition = {});
+    // The driver row over `field`: the active drivers and the record's own, and the driver list.
+    QComboBox* addDriver(const QString& field, const QString& label);
     QComboBox* addCombo(const QString& name, const QString& label, const QString& buttonName, const QString& hint);
     QPushButton* buttonOf(QWidget* control) const;
     // A look-up of this editor; `failure` is shown when it cannot be read.
@@ -76,7 +80,8 @@ private:
     };
 
     QComboBox* m_vehicle = nullptr;
-    QString m_vehicleCondition;
+    // The vehicle and driver look-ups, shared with every editor that offers them.
+    RecordLookups* m_recordLookups;
     QList<Lookup> m_lookups;
     QList<Binding> m_bindings;
 

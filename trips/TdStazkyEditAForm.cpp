@@ -19,6 +19,7 @@
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/CompanyRules.h"
+#include "masterdata/CurrencyRate.h"
 #include "trips/TripArithmetic.h"
 #include "trips/TripSettlement.h"
 
@@ -656,8 +657,7 @@ void TdStazkyEditAForm::readCodeLists()
     try {
         m_homeState = database->selectValue(
             QStringLiteral("Select first 1 ID from ALL_STATY where DOMACI_STAT = 'T' and FLAGDEL <> 'T' order by CISLO_STATU"));
-        m_homeCurrency = database->selectValue(
-            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
+        m_homeCurrency = CurrencyRate::homeCurrencyOf(database);
     } catch (const std::exception&) {
         // Without them a new row starts empty.
     }

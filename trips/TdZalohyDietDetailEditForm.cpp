@@ -5,6 +5,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/routines/Lookups.h"
+#include "masterdata/CurrencyRate.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,6 +28,11 @@ TdZalohyDietDetailEditForm::TdZalohyDietDetailEditForm(TMyIBDataSet* items, cons
     setObjectName(QStringLiteral("TdZalohyDietDetailEditForm"));
     GeneratorID = QStringLiteral("GEN_DOP_ZALOHY_DIET_DETAIL_ID");
     setDetailDataset(items);
+    // The rate is of the advance's date, which the item rows carry; it is taken when the currency
+    // is chosen, never again when the date changes.
+    m_rate = new CurrencyRate(
+        items, {QStringLiteral("ID_MENY"), QStringLiteral("DATUM"), QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("KURZ_SKUTECNY")},
+        this);
 
     m_currencies = new TMyIBDataSet(items->database(), this);
     m_currencies->setObjectName(QStringLiteral("IBDataMeny"));
@@ -85,6 +91,9 @@ bool TdZalohyDietDetailEditForm::FormShow()
     Otevirani = true;
     if (TypEditace == EditMode::New)
         items->setValue(QStringLiteral("ID_ZALOHY_DIET"), m_advanceId);
+    if (!items->isEditing())
+        items->edit();
+    items->setValue(QStringLiteral("DATUM"), m_date);
     try {
         m_currencies->close();
         m_currencies->setParam(kMena, items->value(kMena));
@@ -109,25 +118,8 @@ void TdZalohyDietDetailEditForm::currencyChosen()
         items->setValue(QStringLiteral("ZKRATKA_MENY"), code);
     if (items->hasField(QStringLiteral("NAZEV_MENY")))
         items->setValue(QStringLiteral("NAZEV_MENY"), currency.isNull() ? QVariant() : m_currencies->value(QStringLiteral("NAZEV")));
-    if (currency.isNull() || !m_date.isValid())
-        return;
-    // The rate of the advance's date, read when the currency is chosen: a later change of the
-    // date leaves the typed rates alone.
-    Decimal entered;
-    Decimal rate;
-    int units = 1;
-    QVariant home;
-    try {
-        home = items->database()->selectValue(
-            QStringLiteral("Select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T' and FLAGDEL <> 'T' order by CISLO_MENY"));
-    } catch (const std::exception&) {
-        // Without a home currency every currency reads its rate from the lists.
-    }
-    if (!KurzyOfDatumMena(*items->database(), home, currency, entered, rate, units, m_date))
-        return;
-    items->setValue(QStringLiteral("KURZ_ZADAVANY"), QVariant::fromValue(entered));
-    items->setValue(QStringLiteral("KURZ_SKUTECNY"), rate.toDouble());
-    binder()->load();
+    if (m_rate->takeRateOfDate())
+        binder()->load();
 }
 
 bool TdZalohyDietDetailEditForm::PovinnePolozky()
@@ -135,14 +127,7 @@ bool TdZalohyDietDetailEditForm::PovinnePolozky()
     if (!TSabDetailEdit::PovinnePolozky())
         return false;
     // The rate of one unit goes with a rate typed by hand.
-    TMyIBDataSet* items = DetailDataset();
-    const auto entered = toDecimal(items->value(QStringLiteral("KURZ_ZADAVANY")));
-    int units = 1;
-    if (m_currencies->locate(QStringLiteral("ID"), items->value(kMena)))
-        units = std::max(1, m_currencies->value(QStringLiteral("MNOZSTVI_MENY")).toInt());
-    if (!items->isEditing())
-        items->edit();
-    items->setValue(QStringLiteral("KURZ_SKUTECNY"), entered ? QVariant(entered->toDouble() / units) : QVariant());
+    m_rate->updateUnitRate();
     return true;
 }
 

@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace kvoro {
 
+class CurrencyRate;
+
 // One item of a travel advance: an amount in one currency with the currency's rate on the
 // advance's date. The advance's editor stores it with the advance.
 class TdZalohyDietDetailEditForm : public TSabDetailEdit
@@ -28,6 +30,7 @@ private:
     // The chosen currency's code, and its rate on the advance's date as the typed rate.
     void currencyChosen();
 
+    CurrencyRate* m_rate;
     QVariant m_advanceId;
     QDate m_date;
     TMyIBDataSet* m_currencies;

@@ -30,14 +30,15 @@ TMyIBDataSet* RecordLookups::add(const QString& name, const QString& select, con
 }
 
 QComboBox* RecordLookups::addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
-                                   const QString& display, const QString& listClass, const QString& listCondition)
+                                   const QString& display, const QString& listClass, const QString& listCondition, const QString& comboName,
+                                   const QString& buttonName)
 {
     QWidget* owner = form->parentWidget() ? form->parentWidget() : m_editor->Panel();
     auto* box = new QComboBox(owner);
-    box->setObjectName(QStringLiteral("cb") + field);
+    box->setObjectName(comboName.isEmpty() ? QStringLiteral("cb") + field : comboName);
     box->setMaxVisibleItems(20);
     auto* button = new QPushButton(QStringLiteral("..."), owner);
-    button->setObjectName(QStringLiteral("Btn") + field);
+    button->setObjectName(buttonName.isEmpty() ? QStringLiteral("Btn") + field : buttonName);
     button->setToolTip(label);
     button->setAccessibleName(label);
     button->setAutoDefault(false);

@@ -30,8 +30,10 @@ public:
     TMyIBDataSet* add(const QString& name, const QString& select, const QString& failure);
     // A combo over a look-up storing its ID in `field`, in a row of `form` with the button that
     // opens the registered list `listClass` as a picker for the field, limited by `listCondition`.
+    // The combo is named "cb" + field and the button "Btn" + field unless names are given.
     QComboBox* addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
-                        const QString& listClass, const QString& listCondition = {});
+                        const QString& listClass, const QString& listCondition = {}, const QString& comboName = {},
+                        const QString& buttonName = {});
     // The button beside a combo made by addCombo.
     static QPushButton* buttonOf(QWidget* combo);
 
