@@ -13,6 +13,7 @@
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
+#include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CompanyRules.h"
@@ -396,14 +397,11 @@ void TaFakturyVydaneEditForm::buildItems()
     connect(memo, &QAction::triggered, this, [this] {
         if (m_polozky->isEmpty())
             return;
-        QString text = m_polozky->value(QStringLiteral("POPIS_EXT")).toString();
-        if (!DialogService::instance().inputText(QStringLiteral("Rozšířený popis položky"), QStringLiteral("Rozšířený popis položky"),
-                                                 text))
-            return;
-        if (!m_polozky->isEditing())
-            m_polozky->edit();
-        m_polozky->setValue(QStringLiteral("POPIS_EXT"), text);
-        m_gridPolozky->postRow();
+        // Typed straight into the focused item, which is posted with the others.
+        auto* window = new TaDMMemoFrm;
+        window->setWindowTitle(QStringLiteral("Rozšířený popis položky"));
+        window->setDataSource(m_polozky, QStringLiteral("POPIS_EXT"));
+        window->show();
     });
     const auto move = [this](int step) {
         if (!m_gridPolozky->settle() || m_polozky->isEmpty())

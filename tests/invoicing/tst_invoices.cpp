@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/filter/FilterPickGrid.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
@@ -11,6 +12,7 @@
 #include "framework/report/ReportRenderer.h"
 #include "framework/report/TSabPrint.h"
 #include "framework/routines/Lookups.h"
+#include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -188,8 +191,24 @@ private slots:
         QVERIFY(!rows->locate(QStringLiteral("POPIS"), QStringLiteral("Haléřové vyrovnání")));
         QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("224.60"));
 
+        // The extended description of the first item, in its own window.
+        rows->first();
+        editor->findChild<QAction*>(QStringLiteral("ActionRozsirenyPopis"))->trigger();
+        settle();
+        TaDMMemoFrm* memo = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<TaDMMemoFrm*>(w); m && m->isVisible())
+                memo = m;
+        }
+        QVERIFY(memo);
+        test::typeText(memo->memo(), QStringLiteral("Celní odbavení v Mošnově"));
+        memo->close();
+
         QVERIFY(editor->zapsat());
         const qint64 id = stored(QStringLiteral("select max(ID) from FAKT_VYDANE")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select POPIS_EXT from FAKT_VYDANE_POL where POPIS = 'Clo' and ID_FAKTURY_VYDANE = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("Celní odbavení v Mošnově"));
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = %1").arg(id)).toInt(), 5);
         QCOMPARE(dec(stored(QStringLiteral("select CENA_CELKEM from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("224.60"));
         QCOMPARE(dec(stored(QStringLiteral("select ZBYVA_UHRADIT from FAKT_VYDANE where ID = %1").arg(id))), QStringLiteral("224.60"));
@@ -488,6 +507,42 @@ private slots:
                                      "121,00", "Celkem k uhrade:"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         print->close();
+        list->close();
+    }
+
+    // The filter keeps the invoices of the picked series, and those with an item of the picked type.
+    void filterBySeriesAndItemType()
+    {
+        const qint64 other = m_fixture->addSeries(QStringLiteral("ZF"), 3);
+        m_fixture->addInvoice(m_series, 1);
+        const qint64 typed = m_fixture->addInvoice(m_series, 2);
+        m_fixture->addInvoice(other, 1);
+        const qint64 type = m_fixture->addItemType(QStringLiteral("V"), QStringLiteral("Clo"), QStringLiteral("10"));
+        db().executeImmediate(
+            QStringLiteral("update FAKT_VYDANE_POL set ID_TYPY_POLOZEK_FV = %1 where ID_FAKTURY_VYDANE = %2").arg(type).arg(typed));
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        QCOMPARE(list->IBData()->recordCount(), 3);
+        const auto run = [&](FilterPickGrid* (TaFakturyVydaneFiltrForm::*grid)() const, qint64 key) {
+            list->NastavitFiltrExecute();
+            settle();
+            auto* filter = list->findChild<TaFakturyVydaneFiltrForm*>();
+            QVERIFY(filter);
+            for (FilterPickGrid* g : {filter->GridRady(), filter->GridTypyPolozek()})
+                dataGrid(g->grid())->view()->clearSelection();
+            FilterPickGrid* pick = (filter->*grid)();
+            QVERIFY(pick->data()->locate(QStringLiteral("ID"), key));
+            setGridCurrentRow(pick->grid(), pick->data()->recNo(), true);
+            QCOMPARE(pick->selectedIds(), QList<qint64>{key});
+            filter->findChild<QPushButton*>(QStringLiteral("BtnProvest"))->click();
+            settle();
+        };
+        run(&TaFakturyVydaneFiltrForm::GridRady, other);
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("ID_RADY"))).toLongLong(), other);
+        run(&TaFakturyVydaneFiltrForm::GridTypyPolozek, type);
+        QCOMPARE(list->IBData()->recordCount(), 1);
+        QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("ID"))).toLongLong(), typed);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze")));
         list->close();
     }
 
