@@ -874,6 +874,14 @@ int fillRights(FbDatabase& database, int* roles)
          "SIUD",
          "S"},
         {QStringLiteral("Mzdové tarify"), -1, {QStringLiteral("DOP_MZDOVE_TARIFY")}, "S", "SIUD"},
+        // Dispatchers keep the consignments; accountants complete them with invoices but do not
+        // delete them.
+        {QStringLiteral("Zásilky"),
+         -1,
+         {QStringLiteral("SPE_ZASILKY"), QStringLiteral("SPE_ZASILKY_ZBOZI"), QStringLiteral("SPE_ZASILKY_FAKT_POL"),
+          QStringLiteral("SPE_ZASILKY_OST_VYNOSY"), QStringLiteral("SPE_ZASILKY_OST_NAKLADY"), QStringLiteral("ALL_FORMATY_CISEL")},
+         "SIUD",
+         "SIU"},
         {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
     };
     FbTransaction transaction(&database);
@@ -2158,10 +2166,14 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
          [&] { summary.consignmentGroups = fillConsignmentGroups(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("ALL_TYPY_POLOZEK_FV"), [&] { summary.invoiceItemTypes = fillItemTypesAndTexts(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE"), [&] { summary.issuedInvoices = fillInvoices(database, transaction, seed, QDate::currentDate()); });
+    when(QStringLiteral("SPE_ZASILKY"),
+         [&] { summary.consignments = fillConsignments(database, transaction, seed, QDate::currentDate(), size.consignments); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (summary.issuedInvoices > 0)
         setInvoiceCounters(database);
+    if (summary.consignments > 0)
+        setConsignmentCounters(database);
     if (rightsItems)
         summary.rightsItems = fillRights(database, &summary.roles);
     else

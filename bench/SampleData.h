@@ -104,6 +104,7 @@ struct SampleSize
     int users = 8; // user profiles
     int drivers = 30; // drivers of the own firm
     int rateYear = 0; // the year of the sample rates; 0 for the year before the current one
+    int consignments = 300; // forwarding orders of the last year
 };
 
 struct SampleSummary
@@ -143,6 +144,7 @@ struct SampleSummary
     int issuedInvoices = 0;
     int tripSheets = 0;
     int advances = 0; // travel advances, most taken by a sheet
+    int consignments = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -234,6 +236,12 @@ int fillItemTypesAndTexts(FbDatabase& database, FbTransaction& transaction);
 int fillInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today);
 // The series' counters stand at their last invoices (generators are metadata: committed apart).
 void setInvoiceCounters(FbDatabase& database);
+// `count` consignments of the year up to `today` in the active consignment series, with their
+// parties, goods lines, price item and states; the older ones settled, invoiced, paid or locked.
+// Needs the partners, currencies, rates, series, states and delivery terms.
+int fillConsignments(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today, int count);
+// The consignment series' counters stand at their last consignments.
+void setConsignmentCounters(FbDatabase& database);
 
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a

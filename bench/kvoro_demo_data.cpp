@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
         out << ", " << summary.tripSheets << " trip sheets, " << summary.advances << " travel advances";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
-        out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices";
+        out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "
+            << summary.consignments << " consignments";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

@@ -1,6 +1,7 @@
 #include "forwarding/TsZasilkyEditForm.h"
 
 #include "forwarding/ConsignmentNumber.h"
+#include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/NumberFormats.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
@@ -738,6 +739,27 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MISTO"), QStringLiteral("Místo (vykl.)"), 120);
     m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Město (vykl.)"), 100);
     layout->addWidget(m_goodsGrid);
+    auto* buttons = new QHBoxLayout;
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        std::function<void()> action;
+    } goodsButtons[] = {
+        {"BtnDruhZbozi", "Druh zboží...", [this] { vybratDruhZbozi(); }},
+        {"BtnNakladkaZbozi", "Nakládka zboží...", [this] { editGoodsPlace(GoodsPlaceEdit::Kind::Nakladka); }},
+        {"BtnVykladkaZbozi", "Vykládka zboží...", [this] { editGoodsPlace(GoodsPlaceEdit::Kind::Vykladka); }},
+    };
+    for (const auto& b : goodsButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), page);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setAccessibleName(button->text());
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.action);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
     connect(m_goodsGrid, &TSabDetailGrid::changed, this, [this] {
         Zmeneno = true;
         sumGoods();
@@ -908,6 +930,7 @@ bool TsZasilkyEditForm::FirstShow()
         binder()->bind(c.box, c.field, c.lookup, QStringLiteral("ID"), c.display);
     m_pendingCombos.clear();
     readNumberFormat();
+    m_startedNew = TypEditace == EditMode::New;
     const bool shown = TSabEdit::FirstShow();
     if (shown)
         afterOpen();
@@ -916,6 +939,9 @@ bool TsZasilkyEditForm::FirstShow()
 
 bool TsZasilkyEditForm::beginNext()
 {
+    // A saved new consignment is edited from then on; the next one is new again.
+    if (m_startedNew)
+        TypEditace = EditMode::New;
     const bool opened = TSabEdit::beginNext();
     if (opened)
         afterOpen();
@@ -1549,12 +1575,63 @@ void TsZasilkyEditForm::goodsFieldChanged(const QString& name)
         statement.setParameter(QStringLiteral("C"), code);
         auto cursor = statement.openCursor();
         if (cursor->fetchNext()) {
-            m_goods->setValue(QStringLiteral("DRUH_ZBOZI"), cursor->value(0));
+            // The kind's name may be longer than the line keeps.
+            m_goods->setValue(QStringLiteral("DRUH_ZBOZI"), cursor->value(0).toString().trimmed().left(40));
             m_goods->setValue(QStringLiteral("MERNA_JEDNOTKA"), cursor->value(1));
             m_goods->setValue(QStringLiteral("POCET_JEDNOTEK"), cursor->value(2));
         }
         cursor.reset();
         transaction.commit();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít seznam zboží."), e);
+    }
+}
+
+GoodsPlaceEdit* TsZasilkyEditForm::editGoodsPlace(GoodsPlaceEdit::Kind kind)
+{
+    if (JenProCteni || !m_goods->isOpen() || m_goods->isEmpty())
+        return nullptr;
+    // Among the places linked to the sender (loading) or the recipient (unloading), as the
+    // consignment's own place is chosen.
+    const bool loading = kind == GoodsPlaceEdit::Kind::Nakladka;
+    auto* editor = new GoodsPlaceEdit(
+        kind, m_goods,
+        [this, loading] {
+            return loading ? linkedCondition(QStringLiteral("MISTO_NAKLADKY"), Party::Odesilatel)
+                           : linkedCondition(QStringLiteral("MISTO_VYKLADKY"), Party::Prijemce);
+        },
+        nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &QObject::destroyed, this, [this] {
+        m_goodsGrid->updateButtons();
+        Zmeneno = true;
+    });
+    editor->show();
+    return editor;
+}
+
+void TsZasilkyEditForm::vybratDruhZbozi()
+{
+    if (JenProCteni || !m_goods->isOpen() || m_goods->isEmpty())
+        return;
+    ListSelection selection;
+    selection.target = this;
+    if (!openListForSelection(QStringLiteral("TdDruhyNakladuForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam zboží."));
+}
+
+void TsZasilkyEditForm::transferValue(const QVariant& value, int)
+{
+    // The goods kind picked for the focused line: its code, from which the line takes the rest.
+    if (!m_goods->isOpen() || m_goods->isEmpty())
+        return;
+    try {
+        const QVariant code = m_goods->database()->selectValue(QStringLiteral("select CISLO_DRUHU from DOP_DRUHY_NAKLADU where ID = :ID"),
+                                                               {{QStringLiteral("ID"), value}});
+        if (!m_goods->isEditing())
+            m_goods->edit();
+        m_goods->setValue(QStringLiteral("CISLO_DRUHU_ZBOZI"), code);
+        m_goodsGrid->postRow();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam zboží."), e);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "forwarding/ConsignmentHeaderSave.h"
+#include "forwarding/GoodsPlaceEdit.h"
 #include "framework/db/Decimal.h"
+#include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
 
 #include <QStringList>
@@ -34,7 +36,7 @@ class TMyIBDataSet;
 // header, the goods lines and the invoice items in the editor's one transaction, recalculates the
 // consignment on the server and commits once; a failure anywhere leaves nothing committed and
 // everything ready to be saved again.
-class TsZasilkyEditForm : public TSabEdit
+class TsZasilkyEditForm : public TSabEdit, private TransferTarget
 {
     Q_OBJECT
 public:
@@ -78,6 +80,10 @@ public:
     void kopirovatObjednavatele(Party target);
     void kopirovatMisto(Party place);
     void odemknout(Party party);
+    // The place editor of the focused goods line; null without a line.
+    GoodsPlaceEdit* editGoodsPlace(GoodsPlaceEdit::Kind kind);
+    // The goods-kind list as a picker for the focused goods line.
+    void vybratDruhZbozi();
 
     bool PovinnePolozky() override;
     bool Ulozit() override;
@@ -127,6 +133,7 @@ private:
     void updateNameBoxes();
 
     // Rules.
+    void transferValue(const QVariant& value, int mark) override;
     void fieldChanged(const QString& name);
     void objednavatelChanged();
     void copyCompany(Party party, const QVariant& id);
@@ -208,6 +215,7 @@ private:
     QVariant m_openedNumber;
     QVariant m_saveGeneratorSeries; // the series m_save counts in
     bool m_reactions = false;
+    bool m_startedNew = false;
     bool m_itemGuard = false;
     bool m_priceGuard = false;
 };

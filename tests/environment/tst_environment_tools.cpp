@@ -263,6 +263,27 @@ private slots:
         const qint64 series = db.selectValue(busiest.arg(QStringLiteral("ID_RADY"))).toLongLong();
         QCOMPARE(db.selectValue(QStringLiteral("select gen_id(GEN_FAKT_VYDANE_CISLO%1, 0) from RDB$DATABASE").arg(series)).toLongLong(),
                  db.selectValue(busiest.arg(QStringLiteral("max(CISLO_DOKLADU)"))).toLongLong());
+        // Consignments: unique numbers, the settled mark of their state, header sums that add up
+        // from the goods lines, one price item each, and each series' counter at its last number.
+        QCOMPARE(summary.consignments, db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY")).toInt());
+        QVERIFY(summary.consignments >= 200);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(distinct CISLO_ZASILKY) from SPE_ZASILKY")).toInt(), summary.consignments);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY z join SPE_STAVY_ZASILEK s on s.ID = z.ID_STAVY_ZASILEK "
+                                               "where z.VYRIZENO <> s.VYRIZENA"))
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY z where z.COLLI <> (select sum(g.COLLI) from "
+                                          "SPE_ZASILKY_ZBOZI g where g.ID_ZASILKY = z.ID) or (select count(*) from SPE_ZASILKY_FAKT_POL p "
+                                          "where p.ID_ZASILKY = z.ID and p.FLAG = 'C') <> 1"))
+                .toInt(),
+            0);
+        const qint64 busiestSeries =
+            db.selectValue(QStringLiteral("select first 1 ID_RADA from SPE_ZASILKY group by ID_RADA order by count(*) desc")).toLongLong();
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select gen_id(GEN_SPE_RADA_ZASILEK_CISLO_%1, 0) from RDB$DATABASE").arg(busiestSeries))
+                .toLongLong(),
+            db.selectValue(QStringLiteral("select max(CISLO_V_RADE) from SPE_ZASILKY where ID_RADA = %1").arg(busiestSeries)).toLongLong());
     }
 };
 

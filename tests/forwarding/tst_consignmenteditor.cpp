@@ -1,4 +1,5 @@
 #include "app/AppForms.h"
+#include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/TsZasilkyEditForm.h"
 #include "forwarding/TsZasilkyForm.h"
 #include "framework/core/Messages.h"
@@ -219,11 +220,18 @@ private slots:
             set(editor, step.field, step.value);
         }
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 0);
-        QVERIFY(editor->Ulozit());
+        QVERIFY(editor->zapsatDalsi());
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 1);
         QCOMPARE(stored(QStringLiteral("select CISLO_ZASILKY from SPE_ZASILKY")).toString(), QStringLiteral("ZZK/00001"));
         QCOMPARE(stored(QStringLiteral("select DODACI_PODMINKY from SPE_ZASILKY")).toString(), QStringLiteral("EXW"));
-        editor->close();
+        // "a další..." starts the next consignment, which gets the next number.
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->TypEditace, EditMode::New);
+        set(editor, "ID_RADA", m_series);
+        set(editor, "ID_DODACI_PODMINKY", m_terms);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 2);
+        QCOMPARE(stored(QStringLiteral("select max(CISLO_ZASILKY) from SPE_ZASILKY")).toString(), QStringLiteral("ZZK/00002"));
     }
 
     // The ordering party fills its block from the postal address and the payer from the invoicing
@@ -530,6 +538,60 @@ private slots:
         QCOMPARE(storedNumber(QStringLiteral("select CASTKA_VALUTY_FAKTUROVANA from SPE_ZASILKY")), 100.0);
         QCOMPARE(storedNumber(QStringLiteral("select CELKEM_VYNOSY from SPE_ZASILKY")), 100.0);
         QCOMPARE(stored(QStringLiteral("select CISLO_ZASILKY from SPE_ZASILKY")).toString(), QStringLiteral("ZZK/00001"));
+    }
+
+    // A goods line starts at the consignment's places, takes its kind's name and unit, and keeps a
+    // place of its own when one is picked for it; the header sums follow the lines.
+    void goodsLines()
+    {
+        db().executeImmediate(
+            QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (276, 'D', 'Německo', %1)")
+                .arg(m_home));
+        const qint64 germany = lastId(QStringLiteral("ALL_STATY"));
+        const qint64 loading = addCompany(QStringLiteral("Sklad Brno"), QStringLiteral("ADRESA_ID_STATY"), QString::number(germany));
+        const qint64 recipient = addCompany(QStringLiteral("Příjemce GmbH"), QStringLiteral("PRIJEMCE"), QStringLiteral("'T'"));
+        const qint64 dock = addCompany(QStringLiteral("Rampa 7"), QStringLiteral("MISTO_VYKLADKY, ADRESA_ULICE2, ADRESA_ID_STATY"),
+                                       QStringLiteral("'T', 'Brána 3', %1").arg(germany));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_DRUHY_NAKLADU (CISLO_DRUHU, DRUH_NAKLADU, MERNA_JEDNOTKA, POCET_JEDNOTEK) "
+                           "values ('PAL', 'Palety EUR s nákladem, které mají název delší než čtyřicet znaků', 'pal', 33)"));
+        TsZasilkyEditForm* editor = newConsignment();
+        editor->picker(Party::Nakladka)->setCompany(loading);
+        editor->picker(Party::Prijemce)->setCompany(recipient);
+        TSabDetailGrid* grid = editor->goodsGrid();
+        TMyIBDataSet* goods = editor->goods();
+        grid->insertRow();
+        QCOMPARE(goods->value(QStringLiteral("CISLO_RADKU")).toInt(), 1);
+        QCOMPARE(goods->value(QStringLiteral("NAKLADKA_MISTO")).toString(), QStringLiteral("Sklad Brno"));
+        QCOMPARE(goods->value(QStringLiteral("NAKLADKA_STAT")).toString(), QStringLiteral("D"));
+        QVERIFY(goods->value(QStringLiteral("ID_FIRMY_NAKLADKA")).isNull());
+        goods->setValue(QStringLiteral("CISLO_DRUHU_ZBOZI"), QStringLiteral("PAL"));
+        QCOMPARE(goods->value(QStringLiteral("DRUH_ZBOZI")).toString().size(), 40);
+        QCOMPARE(goods->value(QStringLiteral("MERNA_JEDNOTKA")).toString(), QStringLiteral("pal"));
+        goods->setValue(QStringLiteral("COLLI"), 5);
+        goods->setValue(QStringLiteral("BRUTTO"), QStringLiteral("1000,5"));
+        QVERIFY(grid->postRow());
+        grid->insertRow();
+        QCOMPARE(goods->value(QStringLiteral("CISLO_RADKU")).toInt(), 2);
+        goods->setValue(QStringLiteral("COLLI"), 2);
+        goods->setValue(QStringLiteral("BRUTTO"), 200);
+        QVERIFY(grid->postRow());
+        QCOMPARE(value(editor, "COLLI").toInt(), 7);
+        QCOMPARE(amount(editor, "BRUTTO"), 1200.5);
+
+        // The unloading place of the second line: among the recipient's places.
+        GoodsPlaceEdit* place = editor->editGoodsPlace(GoodsPlaceEdit::Kind::Vykladka);
+        QVERIFY(place);
+        settle();
+        link(recipient, dock);
+        place->picker()->setCompany(dock);
+        QCOMPARE(goods->value(QStringLiteral("VYKLADKA_MISTO")).toString(), QStringLiteral("Rampa 7"));
+        QCOMPARE(goods->value(QStringLiteral("VYKLADKA_ULICE2")).toString(), QStringLiteral("Brána 3"));
+        QCOMPARE(goods->value(QStringLiteral("VYKLADKA_STAT")).toString(), QStringLiteral("D"));
+        QVERIFY(place->zapsat());
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select ID_FIRMY_VYKLADKA from SPE_ZASILKY_ZBOZI where CISLO_RADKU = 2")).toLongLong(), dock);
+        QCOMPARE(storedNumber(QStringLiteral("select BRUTTO from SPE_ZASILKY")), 1200.5);
     }
 
     // The menu opens the list and a new consignment.
