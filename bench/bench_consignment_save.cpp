@@ -32,7 +32,9 @@ using namespace kvoro;
 namespace {
 
 constexpr int kClients = 8;
-constexpr int kPerClient = 250;
+// KVORO_BENCH_CONSIGNMENTS shortens a trial run.
+const int kPerClient =
+    qEnvironmentVariableIsSet("KVORO_BENCH_CONSIGNMENTS") ? qEnvironmentVariableIntValue("KVORO_BENCH_CONSIGNMENTS") : 250;
 
 // Waits for the parent's go, so that all clients start together once they are logged in.
 void readyAndWait()
@@ -103,6 +105,9 @@ int editorClient(const QStringList& args)
         delete editor.data();
     }
     report(double(timer.nsecsElapsed()) / 1e6, saved);
+    // What stopped a save, for whoever runs the benchmark.
+    for (const ShownDialog& shown : dialogs.shown().mid(0, 3))
+        std::fprintf(stderr, "client %d: %s %s\n", client, qPrintable(shown.message), qPrintable(shown.detail));
     return 0;
 }
 
@@ -186,12 +191,11 @@ Round runClients(const QString& mode, const QStringList& common)
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
                        QStringList{QStringLiteral("--client"), mode} + common + QStringList{QString::number(c + 1)});
+        // One login at a time: the first login of a user makes the user's parameter row.
+        while (!process->canReadLine() && process->state() != QProcess::NotRunning)
+            process->waitForReadyRead(1000);
+        process->readLine();
         clients.push_back(std::move(process));
-    }
-    for (auto& p : clients) {
-        while (!p->canReadLine() && p->state() != QProcess::NotRunning)
-            p->waitForReadyRead(1000);
-        p->readLine();
     }
     // Written out at once to every client: a process's pipe is served only while waiting on it.
     for (auto& p : clients) {

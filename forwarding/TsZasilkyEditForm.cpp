@@ -1067,7 +1067,7 @@ QWidget* TsZasilkyEditForm::firstControl() const
 void TsZasilkyEditForm::updateNameBoxes()
 {
     // A name box names the company picked; once unlocked (no key) it is free text.
-    for (Party party : {Party::Objednavatel, Party::Odesilatel, Party::Nakladka, Party::Prijemce, Party::Vykladka, Party::Platce}) {
+    for (Party party : {Party::Objednavatel, Party::Odesilatel, Party::Nakladka, Party::Prijemce, Party::Vykladka}) {
         CompanyPicker* picker = m_pickers[size_t(party)];
         if (picker)
             picker->box()->setReadOnly(!value(keyOf(party)).isNull());
