@@ -530,6 +530,38 @@ private slots:
         again->close();
     }
 
+    void invoicingItems()
+    {
+        const qint64 sheet = insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-07"), 1200, 50, m_driver);
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY_FAKTURACE (ID_STAZKY, ID_FIRMY, POPIS, CASTKA, DATUM) values "
+                                             "(%1, 1, 'Přeprava', 5000, '2024-05-07')")
+                                  .arg(sheet));
+        db().executeImmediate(
+            QStringLiteral("insert into FAKT_VYDANE_RADY (POPIS, MASKA, DELKA_CISLIC, AKTIVNI) values ('Faktury', 'FV', 5, 'T')"));
+        db().executeImmediate(
+            QStringLiteral("insert into FAKT_VYDANE (ID_RADY, DOKLAD, DATUM_ZALOZENI) values (%1, 'FV00042', '2024-05-31')")
+                .arg(lastId(QStringLiteral("FAKT_VYDANE_RADY"))));
+        db().executeImmediate(QStringLiteral("insert into FAKT_VYDANE_POL (ID_FAKTURY_VYDANE, ID_STAZKY) values (%1, %2)")
+                                  .arg(lastId(QStringLiteral("FAKT_VYDANE")))
+                                  .arg(sheet));
+        auto* editor = show(new TdStazkyEditAForm, EditMode::Edit, sheet);
+        TMyIBDataSet* items = editor->IBDataFakturace();
+        QCOMPARE(items->recordCount(), 1);
+        // The issued invoice that took the sheet shows with its items.
+        QCOMPARE(items->value(QStringLiteral("FAKTURA")).toString(), QStringLiteral("FV00042"));
+        QCOMPARE(items->value(QStringLiteral("DATUM_VYFAKTUROVANI")).toDate(), QDate(2024, 5, 31));
+        // A new item takes its key from the generator and starts uninvoiced on the departure date.
+        editor->pages()->setCurrentIndex(4);
+        editor->gridFakturace()->insertRow();
+        QCOMPARE(items->value(QStringLiteral("ID")).toLongLong(), db().generatorValue(QStringLiteral("GEN_DOP_STAZKY_FAKTURACE_ID"), 0));
+        QCOMPARE(items->value(QStringLiteral("VYFAKTUROVANO")).toString(), QStringLiteral("F"));
+        QCOMPARE(num(items->value(QStringLiteral("CASTKA"))), 0.0);
+        QCOMPARE(items->value(QStringLiteral("DATUM")).toDate(), QDate(2024, 5, 6));
+        editor->gridFakturace()->cancelRow();
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
     void listOpensTheEditorForACopy()
     {
         auto* list = test::showList<TdStazkyForm>();
