@@ -14,9 +14,9 @@ using namespace kvoro;
 
 namespace {
 
-constexpr int kVehicles = 2000;
-constexpr int kDrivers = 1000;
 constexpr int kYears = 5;
+int kVehicles = 2000;
+int kDrivers = 1000;
 
 // Filled on the server in loops: a year of records per vehicle and driver at a time, dated back
 // from today so that some of the latest ones fall due.
@@ -118,10 +118,18 @@ const QStringList kLatest = {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // A smaller fleet for a quick look: bench_reminders <vehicles> <drivers>.
+    if (argc > 2) {
+        kVehicles = QString::fromLocal8Bit(argv[1]).toInt();
+        kDrivers = QString::fromLocal8Bit(argv[2]).toInt();
+    }
     test::TestProgramFolder folder;
     FbDatabase db;
     db.connect(test::embeddedParams(test::freshDatabase(folder.path())));
+    QElapsedTimer filling;
+    filling.start();
     fill(db);
+    bench::out() << "filled in " << filling.elapsed() << " ms" << Qt::endl;
 
     qint64 rows = 0;
     auto raw = [&] {

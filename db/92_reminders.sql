@@ -54,6 +54,8 @@ CREATE GLOBAL TEMPORARY TABLE DOP_HLASENI_TERMINU_NOVA (
   NAZEV_PNEU           VARCHAR(6),
   ID_DRUHY_NAPLNI      INTEGER
 ) ON COMMIT DELETE ROWS;
+/* The stored reminders are looked up here one by one at the end of the check. */
+CREATE INDEX IX_DOP_HLASENI_TERMINU_NOVA ON DOP_HLASENI_TERMINU_NOVA (TABULKA_UDALOSTI, ID);
 
 SET TERM ^ ;
 
@@ -113,7 +115,7 @@ AS
   DECLARE SKUPINA INTEGER;
   DECLARE PREDCHOZI INTEGER;
   DECLARE POZICE VARCHAR(6);
-  DECLARE PREDCHOZI_POZICE VARCHAR(6);
+  DECLARE VIDENE VARCHAR(1000);
   DECLARE STAV INTEGER;
   DECLARE ZIVOTNOST INTEGER;
   DECLARE DALSI DATE;
@@ -198,26 +200,30 @@ BEGIN
           'D', :PLATNOST, NULL, NULL, :ID_V, NULL, NULL, NULL);
     END
 
-    /* Tyres: per position its latest change (position codes compared without regard to case). */
+    /* Tyres: per position its latest change (position codes compared without regard to case).
+       The changes are read newest first, each with its positions through their own index; a
+       position met again belongs to an older change. */
     IF (COALESCE(H_PNEU, 'T') <> 'F' AND TACHOMETR IS NOT NULL) THEN
     BEGIN
-      PREDCHOZI_POZICE = NULL;
-      FOR SELECT UPPER(TRIM(D.NAZEV_PNEU)), P.ID, P.STAV_TACHOMETRU, P.ZIVOTNOST_PREDPOKLADANA
-            FROM DOP_VYMENY_PNEU P JOIN DOP_VYMENY_PNEU_DET D ON D.ID_VYMENY_PNEU = P.ID
+      VIDENE = '|';
+      FOR SELECT P.ID, P.STAV_TACHOMETRU, P.ZIVOTNOST_PREDPOKLADANA
+            FROM DOP_VYMENY_PNEU P
            WHERE P.ID_VOZIDLA = :ID_V
-           ORDER BY 1, P.DATUM_VYMENY DESC, P.ID DESC
-            INTO :POZICE, :ID_Z, :STAV, :ZIVOTNOST
+           ORDER BY P.DATUM_VYMENY DESC, P.ID DESC
+            INTO :ID_Z, :STAV, :ZIVOTNOST
       DO
-      BEGIN
-        IF (PREDCHOZI_POZICE IS NULL OR POZICE <> PREDCHOZI_POZICE) THEN
+        FOR SELECT DISTINCT UPPER(TRIM(D.NAZEV_PNEU)) FROM DOP_VYMENY_PNEU_DET D WHERE D.ID_VYMENY_PNEU = :ID_Z INTO :POZICE
+        DO
         BEGIN
-          PREDCHOZI_POZICE = POZICE;
-          IF (STAV IS NOT NULL AND ZIVOTNOST IS NOT NULL AND TACHOMETR - STAV >= ZIVOTNOST - PNEU_KM) THEN
-            EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_VYMENY_PNEU', 'Pneumatika ' || :POZICE || ' vozidla ' || :VOZIDLO || ': ujeto '
-              || (:TACHOMETR - :STAV) || ' km z předpokládané životnosti ' || :ZIVOTNOST || ' km.',
-              'K', NULL, :ZIVOTNOST, :TACHOMETR - :STAV, :ID_V, NULL, :POZICE, NULL);
+          IF (POSITION('|' || POZICE || '|' IN VIDENE) = 0) THEN
+          BEGIN
+            VIDENE = VIDENE || POZICE || '|';
+            IF (STAV IS NOT NULL AND ZIVOTNOST IS NOT NULL AND TACHOMETR - STAV >= ZIVOTNOST - PNEU_KM) THEN
+              EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_VYMENY_PNEU', 'Pneumatika ' || :POZICE || ' vozidla ' || :VOZIDLO || ': ujeto '
+                || (:TACHOMETR - :STAV) || ' km z předpokládané životnosti ' || :ZIVOTNOST || ' km.',
+                'K', NULL, :ZIVOTNOST, :TACHOMETR - :STAV, :ID_V, NULL, :POZICE, NULL);
+          END
         END
-      END
     END
 
     /* Fillings: per kind its latest change, by kilometres where it has a lifetime and an odometer
