@@ -58,8 +58,14 @@ QByteArray damaged(const QByteArray& backup, const QString& kind)
 {
     if (kind == QLatin1String("truncated"))
         return backup.left(backup.size() / 2);
+    // The bytes flipped lie among the rows (the companies' notes, a run of 'ž' in WIN1250): damage
+    // in the metadata part could fall on a text that is restored as it is, and that part grows
+    // with every relation the schema gains.
     QByteArray flipped = backup;
-    const qsizetype from = backup.size() * 3 / 5;
+    const QByteArray noteRun(64, char(0x9e));
+    const qsizetype first = backup.indexOf(noteRun);
+    const qsizetype last = backup.lastIndexOf(noteRun);
+    const qsizetype from = first >= 0 && last > first ? (first + last) / 2 : backup.size() * 3 / 5;
     for (qsizetype i = from; i < from + 512 && i < flipped.size(); ++i)
         flipped[i] = char(~flipped[i]);
     return flipped;
