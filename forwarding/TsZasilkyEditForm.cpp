@@ -22,6 +22,7 @@
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -52,6 +55,7 @@ namespace kvoro {
 namespace {
 
 const QString kSection = QStringLiteral("Zasilky");
+const char* const kPriceItemPlaceholder = "Popis nebyl zadán, bude vygenerován při vytváření faktury";
 
 struct PartyInfo
 {
@@ -783,6 +787,25 @@ QWidget* TsZasilkyEditForm::buildItemsPage()
     m_itemsGrid->addColumn(QStringLiteral("DPH_CASTKA"), QStringLiteral("DPH [částka]"), 90);
     m_itemsGrid->addColumn(QStringLiteral("CENA_S_DPH"), QStringLiteral("Cena s DPH /MJ"), 100);
     m_itemsGrid->addColumn(QStringLiteral("MNOZSTVI"), QStringLiteral("Počet MJ"), 70);
+    // The price item without a description says in grey that the invoice will write one.
+    QList<DataGrid::Column> columns = m_itemsGrid->grid()->columns();
+    for (DataGrid::Column& c : columns) {
+        if (c.field != QStringLiteral("POPIS"))
+            continue;
+        c.painter = [this](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
+            if (cell.row < 0 || cell.row >= m_items->recordCount() || !cell.text.trimmed().isEmpty()
+                || m_items->valueAt(cell.row, m_items->fieldIndex(QStringLiteral("FLAG"))).toString() != QStringLiteral("C"))
+                return false;
+            QStyleOptionViewItem item(option);
+            item.text = QString::fromUtf8(kPriceItemPlaceholder);
+            item.features |= QStyleOptionViewItem::HasDisplay;
+            item.palette.setColor(QPalette::Text, Qt::gray);
+            const QWidget* widget = option.widget;
+            (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+            return true;
+        };
+    }
+    m_itemsGrid->grid()->setColumns(columns);
     layout->addWidget(m_itemsGrid);
     m_itemsFooter = new QLabel(page);
     m_itemsFooter->setObjectName(QStringLiteral("LabelSoucty"));
