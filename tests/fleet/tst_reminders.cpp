@@ -11,6 +11,7 @@
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -499,6 +500,46 @@ private slots:
         QCOMPARE(list->windowTitle(), QStringLiteral("Hlášení termínů"));
         QVERIFY(list->IBData()->isOpen());
         QCOMPARE(list->IBData()->recordCount(), 0);
+        // Refreshing the list checks first.
+        addDated(QStringLiteral("DOP_STK"), QStringLiteral("ID_VOZIDLA"), addVehicle(QStringLiteral("3R1")), 2);
+        list->action(TSabCiselnik::ListAction::Refresh)->trigger();
+        settle();
+        QCOMPARE(list->IBData()->recordCount(), 1);
+    }
+
+    // Every user has reminders of his own, under his own settings: another user's check neither
+    // sees nor removes them, and he cannot postpone them.
+    void eachUserHisOwn()
+    {
+        const qint64 vehicle = addVehicle(QStringLiteral("5U1"));
+        addDated(QStringLiteral("DOP_STK"), QStringLiteral("ID_VOZIDLA"), vehicle, 20);
+        setSetting(QStringLiteral("HLASENI_STK_PREDEM"), QStringLiteral("10"));
+        check();
+        QCOMPARE(reminders(), QStringList());
+
+        FbDatabase eva;
+        eva.connect(test::embeddedParams(db().params().database, QStringLiteral("EVA")));
+        runDeadlineCheck(eva); // without a parameter record: 30 days ahead
+        QCOMPARE(eva.selectValue(QStringLiteral("select count(*) from DOP_SEL_HLASENI_TERMINU")).toInt(), 1);
+        QCOMPARE(reminders(), QStringList());
+        setSetting(QStringLiteral("HLASENI_STK_PREDEM"), QStringLiteral("30"));
+        check();
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_HLASENI_TERMINU")).toInt(), 2);
+        runDeadlineCheck(eva);
+        QCOMPARE(reminders().size(), 1);
+        try {
+            eva.executeImmediate(QStringLiteral("update DOP_HLASENI_TERMINU set DATUM_ODLOZENI_HLASENI = current_date + 5 where "
+                                                "UZIVATEL = 'SYSDBA'"));
+            QFAIL("another user's reminder was postponed");
+        } catch (const FbError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("jiného uživatele")), qPrintable(e.text()));
+        }
+        // Her own, by the key her list shows.
+        eva.executeImmediate(QStringLiteral("update DOP_HLASENI_TERMINU set DATUM_ODLOZENI_HLASENI = current_date + 5 where ID_HLASENI = "
+                                            "(select ID_HLASENI from DOP_SEL_HLASENI_TERMINU)"));
+        QCOMPARE(stored(QStringLiteral("select UZIVATEL from DOP_HLASENI_TERMINU where DATUM_ODLOZENI_HLASENI is not null")).toString(),
+                 QStringLiteral("EVA"));
+        eva.disconnect();
     }
 
     // A database with due events shows the list after the login. "Odložit na kdy" stored from
