@@ -882,6 +882,12 @@ int fillRights(FbDatabase& database, int* roles)
           QStringLiteral("SPE_ZASILKY_OST_VYNOSY"), QStringLiteral("SPE_ZASILKY_OST_NAKLADY"), QStringLiteral("ALL_FORMATY_CISEL")},
          "SIUD",
          "SIU"},
+        {QStringLiteral("Faktury vydané"),
+         -1,
+         {QStringLiteral("FAKT_VYDANE"), QStringLiteral("FAKT_VYDANE_POL"), QStringLiteral("FAKT_VYDANE_UHRADY"),
+          QStringLiteral("ALL_TYPY_POLOZEK_FV"), QStringLiteral("FAKT_VYDANE_DOPL_TEXTY")},
+         "S",
+         "SIUD"},
         {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
     };
     FbTransaction transaction(&database);

@@ -224,6 +224,14 @@ private slots:
             db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'DOP_STREDISKA')")).toString(),
             QStringLiteral("S"));
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from GET_PRIVILEGE('EVA', 'UCETNI', 'ALL_FIRMY')")).toInt(), 0);
+        // Accountants keep the issued invoices, dispatchers read them.
+        QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('JANA', 'UCETNI', 'FAKT_VYDANE_POL')"))
+                     .toString()
+                     .size(),
+                 4);
+        QCOMPARE(
+            db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'FAKT_VYDANE')")).toString(),
+            QStringLiteral("S"));
         // Women's surnames of the representatives read as Czech ones: Novotný gives Novotná.
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where POHLAVI = 'žena'")).toInt() > 0);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where PRIJMENI like '%ýová'")).toInt(), 0);
