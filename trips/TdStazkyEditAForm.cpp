@@ -20,6 +20,7 @@
 #include "framework/settings/UserSettings.h"
 #include "masterdata/CompanyRules.h"
 #include "masterdata/CurrencyRate.h"
+#include "trips/HoursText.h"
 #include "trips/TripArithmetic.h"
 #include "trips/TripSettlement.h"
 
@@ -459,8 +460,11 @@ QWidget* TdStazkyEditAForm::buildBackPage()
         column.width = c.width;
         column.readOnly = c.readOnly;
         const QString f = column.field;
-        if (f.startsWith(QLatin1String("DOBA_")) || f == QLatin1String("BEZP_PRESTAVKA") || f == QLatin1String("TOPENI"))
-            column.format = QStringLiteral("0.00");
+        if (f.startsWith(QLatin1String("DOBA_")) || f == QLatin1String("BEZP_PRESTAVKA") || f == QLatin1String("TOPENI")) {
+            // Asked at every cell, so that flipping the switch re-reads the column at once.
+            column.toText = [this](const QVariant& hours) { return hoursShown(hours); };
+            column.fromText = [this](const QString& text, QString* reason) { return hoursTyped(text, reason); };
+        }
         if (f.startsWith(QLatin1String("UJETE_KM")) || f.startsWith(QLatin1String("VYKON_TKM")) || f.startsWith(QLatin1String("DOBA_")))
             column.summary = SummaryKind::Sum;
         if (f == QLatin1String("POUZITI_PRIP_VOZIDLA"))
@@ -476,6 +480,10 @@ QWidget* TdStazkyEditAForm::buildBackPage()
         list.append(column);
     }
     m_legGrid->grid()->setColumns(list);
+    connect(m_casyDesetinne, &QAction::toggled, this, [this] {
+        m_legGrid->grid()->setColumns(m_legGrid->grid()->columns());
+        binder()->load(binder()->controlOf(QStringLiteral("PRIPLATKOVE_HODINY")));
+    });
     m_legGrid->grid()->setFooterVisible(true);
     m_legGrid->grid()->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
     return m_back;
@@ -577,7 +585,21 @@ QWidget* TdStazkyEditAForm::buildSettlementPage()
     hours->setAccessibleName(caption->text());
     form->addRow(caption, hours);
     binder()->bind(hours, QStringLiteral("PRIPLATKOVE_HODINY"));
+    binder()->setTextForm(
+        hours, [this](const QVariant& value) { return hoursShown(value); },
+        [this](const QString& text, QString* reason) { return hoursTyped(text, reason); });
     return m_settle;
+}
+
+QString TdStazkyEditAForm::hoursShown(const QVariant& hours) const
+{
+    return hoursText(hours, m_casyDesetinne->isChecked());
+}
+
+std::optional<QVariant> TdStazkyEditAForm::hoursTyped(const QString& text, QString* reason) const
+{
+    const std::optional<double> hours = hoursFromText(text, m_casyDesetinne->isChecked(), reason);
+    return hours ? std::optional<QVariant>(*hours) : std::nullopt;
 }
 
 QWidget* TdStazkyEditAForm::buildInvoicePage()

@@ -3,6 +3,7 @@
 #include "framework/forms/TSabEdit.h"
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -93,6 +94,9 @@ private:
     bool refuseCell(const QString& message, TSabDetailGrid* grid, QWidget* page, int row, const QString& field);
     bool checkLegs();
     bool checkTimes();
+    // Hour values in the form the switch "Časy zadávat jako desetiná čísla" chooses.
+    QString hoursShown(const QVariant& hours) const;
+    std::optional<QVariant> hoursTyped(const QString& text, QString* reason) const;
 
     TMyIBDataSet* m_legs;
     TMyIBDataSet* m_draws;

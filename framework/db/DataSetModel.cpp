@@ -212,7 +212,10 @@ QString DataSetModel::cellText(int sourceRow, int column) const
 
 QString DataSetModel::shownText(int column, const DataField& field, const QVariant& value) const
 {
-    const QString& format = m_effective[size_t(column)].format;
+    const DataColumn& declared = m_effective[size_t(column)];
+    if (declared.toText)
+        return declared.toText(value);
+    const QString& format = declared.format;
     if (!format.isEmpty() && field.isNumeric())
         return formatNumber(value, format);
     return displayText(field, value);
@@ -316,6 +319,8 @@ QVariant DataSetModel::cellData(int sourceRow, int column, int role) const
             return {};
         return shownText(column, *f, m_dataset->valueAt(sourceRow, fieldIndex(column)));
     case Qt::EditRole:
+        if (f && m_effective[size_t(column)].toText)
+            return m_effective[size_t(column)].toText(m_dataset->valueAt(sourceRow, fieldIndex(column)));
         return f ? editValue(*f, m_dataset->valueAt(sourceRow, fieldIndex(column))) : QVariant();
     case ValueRole:
         return f ? m_dataset->valueAt(sourceRow, fieldIndex(column)) : QVariant();
@@ -374,8 +379,20 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const DataField& fieldDef = m_dataset->field(f);
     QVariant stored = value;
     QString conversionError;
-    if (value.typeId() == QMetaType::QString && !fieldDef.isString()
-        && !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
+    const DataColumn& declared = m_effective[size_t(index.column())];
+    if (value.typeId() == QMetaType::QString && declared.fromText) {
+        // A form of its own may show less than the value holds (hours to the minute): the text
+        // handed back unchanged keeps the value as it is.
+        if (declared.toText && value.toString() == declared.toText(m_dataset->valueAt(row, f)))
+            return true;
+        const std::optional<QVariant> read = declared.fromText(value.toString(), &conversionError);
+        if (!read) {
+            reportFailure(QString::fromUtf8(kCannotStore), conversionError);
+            return false;
+        }
+        stored = *read;
+    } else if (value.typeId() == QMetaType::QString && !fieldDef.isString()
+               && !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
         reportFailure(QString::fromUtf8(kCannotStore), conversionError);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kvoro {
@@ -17,6 +18,11 @@ struct DataColumn
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     bool readOnly = false;
     QString format; // a number's display format ("# ##0.0 %"); empty: the program's own
+    // A column whose values people read and type in a form of its own (hours as "h:mm"): the
+    // text of a value, and the value of typed text (nullopt with the reason when unreadable).
+    // Either left empty: the program's own form.
+    std::function<QString(const QVariant& value)> toText;
+    std::function<std::optional<QVariant>(const QString& text, QString* reason)> fromText;
 };
 
 // The one table model over a dataset: what every list, grid and look-up shows. Cells follow the

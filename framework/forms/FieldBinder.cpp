@@ -79,6 +79,29 @@ QString FieldBinder::valueToText(const DataField& field, const QVariant& value)
     return displayText(field, value);
 }
 
+QString FieldBinder::textOf(const Binding& binding, const DataField& field, const QVariant& value) const
+{
+    return binding.toText ? binding.toText(value) : valueToText(field, value);
+}
+
+void FieldBinder::setTextForm(QLineEdit* edit, ToText toText, FromText fromText)
+{
+    if (Binding* b = bindingOf(edit)) {
+        b->toText = std::move(toText);
+        b->fromText = std::move(fromText);
+        load(edit);
+    }
+}
+
+void FieldBinder::load(QWidget* control)
+{
+    if (Binding* b = control ? bindingOf(control) : nullptr) {
+        m_loading = true;
+        loadBinding(*b);
+        m_loading = false;
+    }
+}
+
 FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* control)
 {
     for (Binding& b : m_bindings) {
@@ -147,7 +170,14 @@ void FieldBinder::applyText(Binding& b, const QString& text)
         return;
     QVariant value;
     b.reason.clear();
-    b.invalid = !valueFromText(*f, text, value, &b.reason);
+    if (b.fromText) {
+        const std::optional<QVariant> read = b.fromText(text, &b.reason);
+        b.invalid = !read;
+        if (read)
+            value = *read;
+    } else {
+        b.invalid = !valueFromText(*f, text, value, &b.reason);
+    }
     if (!b.invalid)
         write(b, value);
     else if (!m_loading && !m_detached)
@@ -158,7 +188,7 @@ void FieldBinder::applyChangedText(Binding& b)
 {
     auto* edit = qobject_cast<QLineEdit*>(b.control);
     const DataField* f = edit && m_dataset && m_dataset->isOpen() ? m_dataset->findField(b.field) : nullptr;
-    if (f && edit->text() != valueToText(*f, m_dataset->value(b.field)))
+    if (f && edit->text() != textOf(b, *f, m_dataset->value(b.field)))
         applyText(b, edit->text());
 }
 
@@ -343,7 +373,7 @@ void FieldBinder::loadBinding(Binding& b)
     const DataField* f = m_dataset->findField(b.field);
     const QVariant value = (f && m_dataset->isOpen()) ? m_dataset->value(b.field) : QVariant();
     if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
-        edit->setText(f ? valueToText(*f, value) : QString());
+        edit->setText(f ? textOf(b, *f, value) : QString());
     } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
         if (auto* date = qobject_cast<QDateEdit*>(stamp))
             date->setDate(value.toDate().isValid() ? value.toDate() : nullDateOf(date));

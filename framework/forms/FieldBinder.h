@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -36,6 +38,11 @@ public:
 
     // Text, number, date and time fields in a line edit (numbers and dates typed the Czech way).
     void bind(QLineEdit* edit, const QString& field);
+    // A value a bound line edit shows and reads in a form of its own (hours as "h:mm"): the text
+    // of a value, and the value of typed text (nullopt with the reason when unreadable).
+    using ToText = std::function<QString(const QVariant& value)>;
+    using FromText = std::function<std::optional<QVariant>(const QString& text, QString* reason)>;
+    void setTextForm(QLineEdit* edit, ToText toText, FromText fromText);
     void bind(QDateEdit* edit, const QString& field);
     void bind(QTimeEdit* edit, const QString& field);
     void bind(QDateTimeEdit* edit, const QString& field);
@@ -47,6 +54,8 @@ public:
 
     // Dataset → controls, without announcing changes.
     void load();
+    // The same for one control (its text form changed, say).
+    void load(QWidget* control);
     // Controls → dataset for what did not reach it by typing: text a helper corrected in the
     // box, and check boxes never clicked (a flag is stored as 'T'/'F'/'*', never left empty).
     // Editors run it before they check and save.
@@ -77,7 +86,10 @@ private:
         QString display;
         bool invalid = false;
         QString reason; // why the value was refused, when the field said
+        ToText toText;
+        FromText fromText;
     };
+    QString textOf(const Binding& binding, const DataField& field, const QVariant& value) const;
 
     void write(Binding& binding, const QVariant& value);
     void applyText(Binding& binding, const QString& text);

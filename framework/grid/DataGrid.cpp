@@ -259,7 +259,7 @@ void DataGrid::setColumns(const QList<Column>& columns)
     d->columns = columns;
     std::vector<GridModelColumn> specs;
     for (const Column& c : columns)
-        specs.push_back({c.field, c.caption, c.alignment, c.summary, c.readOnly, c.format});
+        specs.push_back({c.field, c.caption, c.alignment, c.summary, c.readOnly, c.format, c.toText, c.fromText});
     d->columnsChanged = true;
     d->widths.clear();
     d->widthSettled = QVector<bool>(columns.size(), false);

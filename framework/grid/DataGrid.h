@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -77,6 +78,10 @@ public:
         // in a drop-down, with an empty entry for no value.
         QList<QPair<QVariant, QString>> lookup;
         QString lookupText(const QVariant& key) const;
+        // A value read and typed in a form of its own (hours as "h:mm"): its text, and the value
+        // of typed text (nullopt with the reason when unreadable).
+        std::function<QString(const QVariant& value)> toText;
+        std::function<std::optional<QVariant>(const QString& text, QString* reason)> fromText;
     };
 
     struct SortKey

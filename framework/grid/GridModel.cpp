@@ -65,7 +65,7 @@ void GridModel::setColumns(const std::vector<GridModelColumn>& columns)
     std::vector<DataColumn> plain;
     plain.reserve(columns.size());
     for (const GridModelColumn& c : columns)
-        plain.push_back({c.field, c.caption, c.alignment, c.readOnly, c.format});
+        plain.push_back({c.field, c.caption, c.alignment, c.readOnly, c.format, c.toText, c.fromText});
     DataSetModel::setColumns(plain);
     emit summariesChanged();
 }
@@ -350,6 +350,9 @@ QString GridModel::footerText(int column) const
 {
     if (!m_rows || column < 0 || column >= columnCount())
         return {};
+    // A sum is read in the column's own form (hours as "h:mm" under hours as "h:mm").
+    if (summaryOf(column) == SummaryKind::Sum && m_columns[size_t(column)].toText)
+        return m_columns[size_t(column)].toText(footerValue(column));
     return summaryText(*m_rows, {fieldIndex(column), summaryOf(column)}, footerValue(column));
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvoro {
@@ -20,6 +21,8 @@ struct GridModelColumn
     SummaryKind summary = SummaryKind::None;
     bool readOnly = false;
     QString format; // a number's display format; empty: the program's own
+    std::function<QString(const QVariant& value)> toText; // see DataColumn
+    std::function<std::optional<QVariant>(const QString& text, QString* reason)> fromText;
 };
 
 // The lines a grid shows over a dataset: its rows, or, once the user sorts, filters or groups,

@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "trips/AdvanceSummary.h"
 #include "trips/DriverSettlement.h"
+#include "trips/HoursText.h"
 #include "trips/TripArithmetic.h"
 #include "trips/TripSettlement.h"
 
@@ -245,6 +246,68 @@ private slots:
         // driver who types 01:00 and 05:00 worked 4 hours as far as the sheet is concerned.
         QCOMPARE(wallClockHours(QDate(2024, 3, 31), QTime(1, 0), QDate(2024, 3, 31), QTime(5, 0)), 4.0);
         QCOMPARE(wallClockHours(QDate(2024, 10, 26), QTime(22, 0), QDate(2024, 10, 27), QTime(2, 30)), 4.5);
+    }
+
+    // Hour cells in both forms: what a stored value reads as, and what typed text stores. The
+    // same "1,30" is an hour and a half in hours and minutes but 1.3 hours as a decimal number.
+    void hoursShown_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("h:mm") << QVariant(1.5) << false << "01:30";
+        QTest::newRow("h:mm, minutes round and carry") << QVariant(2.999) << false << "03:00";
+        QTest::newRow("h:mm, a quarter") << QVariant(0.25) << false << "00:15";
+        QTest::newRow("h:mm, a long haul") << QVariant(36.75) << false << "36:45";
+        QTest::newRow("h:mm, empty") << QVariant() << false << "";
+        QTest::newRow("decimal") << QVariant(1.5) << true << "1,50";
+        QTest::newRow("decimal, empty") << QVariant() << true << "";
+    }
+
+    void hoursShown()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, decimal);
+        QFETCH(QString, shown);
+        QCOMPARE(hoursText(stored, decimal), shown);
+        // What is shown reads back as the value stored (to the minute in h:mm).
+        if (!stored.isNull())
+            QVERIFY(qAbs(*hoursFromText(shown, decimal) - stored.toDouble()) <= 1.0 / 120.0);
+    }
+
+    void hoursTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<double>("hours"); // -1: refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("h:mm") << "1:30" << false << 1.5 << "";
+        QTest::newRow("h:mm with a comma") << "7,30" << false << 7.5 << "";
+        QTest::newRow("h:mm with a dot") << "0.45" << false << 0.75 << "";
+        QTest::newRow("h:mm, whole hours") << "8" << false << 8.0 << "";
+        QTest::newRow("h:mm, empty is zero") << " " << false << 0.0 << "";
+        QTest::newRow("h:mm, no time") << "půl" << false << -1.0 << "půl není platný časový údaj.\r\nZadávejte ve tvaru HH,MM";
+        QTest::newRow("decimal with a comma") << "1,30" << true << 1.3 << "";
+        QTest::newRow("decimal with a dot") << "2.25" << true << 2.25 << "";
+        QTest::newRow("decimal, empty is zero") << "" << true << 0.0 << "";
+        QTest::newRow("decimal, no number") << "1:30" << true << -1.0 << "„1:30“ není platné číslo.";
+    }
+
+    void hoursTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, decimal);
+        QFETCH(double, hours);
+        QFETCH(QString, reason);
+        QString why;
+        const std::optional<double> read = hoursFromText(typed, decimal, &why);
+        if (hours < 0) {
+            QVERIFY(!read);
+            QCOMPARE(why, reason);
+        } else {
+            QVERIFY(read);
+            QCOMPARE(*read, hours);
+        }
     }
 
     void castky_data()

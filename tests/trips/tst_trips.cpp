@@ -4,6 +4,8 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
 #include "framework/routines/Lookups.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 using namespace kvoro;
 
@@ -320,6 +323,67 @@ private slots:
             QVERIFY(lastMessage().startsWith(QStringLiteral("Součet doby jízdy, nakládky, vykládky, ost. zdržení a bezp. přestávky")));
         editor->Zmeneno = false;
         editor->close();
+    }
+
+    void hourColumnsInHoursAndMinutes()
+    {
+        auto* editor = show(new TdStazkyEditAForm);
+        editor->actionCasyDesetinne()->setChecked(false);
+        fillFront(editor);
+        addLeg(editor, {{"DATUM_PRIJEZDU", QDate(2024, 5, 6)},
+                        {"CAS_PRIJEZDU", QTime(10, 0)},
+                        {"DOBA_JIZDY", 1.5},
+                        {"DOBA_NAKLADKY", 0.25},
+                        {"TOPENI", 0.51}});
+        DataGrid* grid = editor->gridZadniStrana()->grid();
+        auto cell = [grid](const char* field) { return grid->model()->index(0, grid->model()->columnOfField(QString::fromLatin1(field))); };
+        QCOMPARE(cell("DOBA_JIZDY").data().toString(), QStringLiteral("01:30"));
+        QCOMPARE(grid->footerText(QStringLiteral("DOBA_JIZDY")), QStringLiteral("01:30"));
+
+        // Typed as hours and minutes, stored as decimal hours.
+        QTreeView* view = grid->view();
+        auto openCell = [view, &cell](const char* field) -> QLineEdit* {
+            view->setFocus();
+            view->setCurrentIndex(cell(field));
+            QTest::keyClick(view, Qt::Key_F2);
+            for (QLineEdit* box : view->viewport()->findChildren<QLineEdit*>()) {
+                if (box->isVisible())
+                    return box;
+            }
+            return nullptr;
+        };
+        QLineEdit* box = openCell("DOBA_NAKLADKY");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("00:15"));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("2,15"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        QCOMPARE(editor->IBDataZadniStrana()->value(QStringLiteral("DOBA_NAKLADKY")).toDouble(), 2.25);
+        QCOMPARE(cell("DOBA_NAKLADKY").data().toString(), QStringLiteral("02:15"));
+        // A cell opened and left as shown keeps what it holds beyond the minute.
+        box = openCell("TOPENI");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("00:31"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        QCOMPARE(editor->IBDataZadniStrana()->value(QStringLiteral("TOPENI")).toDouble(), 0.51);
+
+        // The surcharge hours of the settlement take the same form.
+        editor->pages()->setCurrentIndex(3);
+        auto* surcharge = control(editor, QStringLiteral("edPRIPLATKOVE_HODINY"));
+        type(surcharge, QStringLiteral("1:45"));
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("PRIPLATKOVE_HODINY")).toDouble(), 1.75);
+
+        // The switch changes what is shown, never what is stored.
+        editor->actionCasyDesetinne()->setChecked(true);
+        settle();
+        QCOMPARE(cell("DOBA_NAKLADKY").data().toString(), QStringLiteral("2,25"));
+        QCOMPARE(surcharge->text(), QStringLiteral("1,75"));
+        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QCOMPARE(num(stored(QStringLiteral("select DOBA_NAKLADKY from DOP_STAZKY_ZADNI_STRANA"))), 2.25);
+        QCOMPARE(num(stored(QStringLiteral("select DOBA_JIZDY from DOP_STAZKY_ZADNI_STRANA"))), 1.5);
+        QCOMPARE(num(stored(QStringLiteral("select PRIPLATKOVE_HODINY from DOP_STAZKY"))), 1.75);
     }
 
     void placesAreAddedOnceAndAlone()
