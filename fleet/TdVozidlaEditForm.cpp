@@ -8,6 +8,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/RecordLookups.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "masterdata/CompanyRules.h"
@@ -51,7 +52,7 @@ const QStringList kMotorOnlyFields = {QStringLiteral("ID_TYP_PALIVA"), QStringLi
 
 } // namespace
 
-TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
+TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent), m_lookups(new RecordLookups(this))
 {
     setObjectName(QStringLiteral("TdVozidlaEditForm"));
     setRecordName(QStringLiteral("Vozidla"));
@@ -68,12 +69,19 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
     // the filter (a company no longer a carrier, a retired trailer).
     m_firmy = lookup("IBDataFirmy", QStringLiteral("Select ID, NAZEV_FIRMY from ALL_FIRMY where (DOPRAVCE = 'T') or (ID = :ID)"));
     m_strediska = lookup("IBDataStrediska", QStringLiteral("Select * from DOP_SEL_STREDISKA where ID_FIRMY=:ID_FIRMY"));
-    m_ridici =
-        lookup("IBDataRidici", QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (ID_FIRMY = :ID_FIRMY) or (ID = :ID)"));
-    m_zavoznici = lookup("IBDataZavoznici",
-                         QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (ID_FIRMY = :ID_FIRMY) or (ID = :ID)"));
-    m_prives = lookup("IBDataPripojne", QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP='P') or "
-                                                       "(MOTOR_PRIP is null)) and (FLAGDEL='F')) or ID = :ID"));
+    // The drivers of the vehicle's company: without a company (a null :ID_FIRMY) none but the
+    // record's own.
+    m_ridici = m_lookups->add(
+        QStringLiteral("IBDataRidici"),
+        QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (ID_FIRMY = :ID_FIRMY) or (ID = :ID_RIDIC)"), kNoDriverMessage);
+    m_zavoznici = m_lookups->add(
+        QStringLiteral("IBDataZavoznici"),
+        QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (ID_FIRMY = :ID_FIRMY) or (ID = :ID_RIDIC_ZAVOZNIK)"),
+        kNoDriverMessage);
+    m_prives = m_lookups->add(QStringLiteral("IBDataPripojne"),
+                              QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP='P') or "
+                                             "(MOTOR_PRIP is null)) and (FLAGDEL='F')) or ID = :ID_VOZIDLA_PRIP"),
+                              QStringLiteral("Nelze otevřít seznam vozidel."));
     m_skupiny = lookup("IBDataSkupiny", QStringLiteral("Select KOD from DOP_SKUPINY_VOZIDEL order by KOD"));
 
     addRunningNumber(QStringLiteral("CISLO_VOZIDLA"), QStringLiteral("Číslo vozidla:"), QStringLiteral("GEN_DOP_VOZIDLA_CISLO"));
@@ -100,20 +108,22 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent)
     m_druh = addCombo(QStringLiteral("cbDRUH_VOZIDLA"), QStringLiteral("Druh vozidla:"), QStringLiteral("BtnDruh"),
                       QStringLiteral("Druhy vozidel"));
     connect(buttonOf(m_druh), &QPushButton::clicked, this, [this] { openList(QStringLiteral("TdDruhyVozidelForm"), kDruh); });
-    m_ridic = addCombo(QStringLiteral("cbRIDIC"), QStringLiteral("Řidič:"), QStringLiteral("BtnRidic"), QStringLiteral("Vybrat řidiče"));
-    m_zavoznik = addCombo(QStringLiteral("cbZAVOZNIK"), QStringLiteral("Závozník:"), QStringLiteral("BtnZavoznik"),
-                          QStringLiteral("Vybrat závozníka"));
-    for (auto [box, field] : {std::pair{m_ridic, kRidic}, std::pair{m_zavoznik, kZavoznik}}) {
-        connect(buttonOf(box), &QPushButton::clicked, this, [this, field = QString(field)] {
-            const QVariant firm = IBDataEdit()->value(kFirma);
-            openList(QStringLiteral("TdRidiciForm"), field,
-                     firm.isNull() ? QString() : QStringLiteral("ID_FIRMY = ") + QString::number(firm.toLongLong()));
-        });
-    }
-    m_pripojne = addCombo(QStringLiteral("cbPRIPOJNE"), QStringLiteral("Přípojné vozidlo:"), QStringLiteral("BtnPripojne"),
-                          QStringLiteral("Vybrat přípojné vozidlo"));
-    connect(buttonOf(m_pripojne), &QPushButton::clicked, this,
-            [this] { openList(QStringLiteral("TdVozidlaForm"), kPrives, TdVozidlaForm::trailersCondition()); });
+    // The driver list opens on the drivers of the company the record has when the button is pressed.
+    auto companyDrivers = [this] {
+        const QVariant firm = IBDataEdit()->value(kFirma);
+        return firm.isNull() ? QString() : QStringLiteral("ID_FIRMY = ") + QString::number(firm.toLongLong());
+    };
+    m_ridic = m_lookups->addComboWithCondition(formLayout(), kRidic, QStringLiteral("Řidič:"), m_ridici, QStringLiteral("PRIJMENI_JMENO"),
+                                               QStringLiteral("TdRidiciForm"), companyDrivers, QStringLiteral("cbRIDIC"),
+                                               QStringLiteral("BtnRidic"));
+    m_zavoznik = m_lookups->addComboWithCondition(formLayout(), kZavoznik, QStringLiteral("Závozník:"), m_zavoznici,
+                                                  QStringLiteral("PRIJMENI_JMENO"), QStringLiteral("TdRidiciForm"), companyDrivers,
+                                                  QStringLiteral("cbZAVOZNIK"), QStringLiteral("BtnZavoznik"));
+    m_pripojne = m_lookups->addCombo(formLayout(), kPrives, QStringLiteral("Přípojné vozidlo:"), m_prives, QStringLiteral("VOZIDLO"),
+                                     QStringLiteral("TdVozidlaForm"), TdVozidlaForm::trailersCondition(), QStringLiteral("cbPRIPOJNE"),
+                                     QStringLiteral("BtnPripojne"));
+    for (QComboBox* box : {m_ridic, m_zavoznik, m_pripojne})
+        installRychleKlavesyEditu(box);
 
     m_napravy = new QLineEdit(Panel());
     m_napravy->setObjectName(QStringLiteral("edNAPRAVY"));
@@ -292,7 +302,7 @@ void TdVozidlaEditForm::openOwnLookups()
     TMyIBDataSet* data = IBDataEdit();
     reopen(*m_firmy, {{QStringLiteral("ID"), data->value(kFirma)}}, kNoCompanyMessage);
     reopenForCompany(false);
-    reopen(*m_prives, {{QStringLiteral("ID"), data->value(kPrives)}}, QStringLiteral("Nelze otevřít seznam vozidel."));
+    m_lookups->reopen(m_prives);
     reopen(*m_skupiny, {}, QStringLiteral("Nelze otevřít seznam skupin vozidel."));
 }
 
@@ -328,8 +338,8 @@ void TdVozidlaEditForm::reopenForCompany(bool clearForeign)
     // Without a company no company's centre or driver is offered.
     const QVariant firmParam = firm.isNull() ? QVariant(-1) : firm;
     reopen(*m_strediska, {{QStringLiteral("ID_FIRMY"), firmParam}}, QStringLiteral("Nelze otevřít seznam středisek."));
-    reopen(*m_ridici, {{QStringLiteral("ID_FIRMY"), firmParam}, {QStringLiteral("ID"), data->value(kRidic)}}, kNoDriverMessage);
-    reopen(*m_zavoznici, {{QStringLiteral("ID_FIRMY"), firmParam}, {QStringLiteral("ID"), data->value(kZavoznik)}}, kNoDriverMessage);
+    m_lookups->reopen(m_ridici);
+    m_lookups->reopen(m_zavoznici);
     binder()->load();
 }
 
@@ -345,9 +355,6 @@ bool TdVozidlaEditForm::FirstShow()
     }
     binder()->bind(m_firma, kFirma, m_firmy, QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY"));
     binder()->bind(m_stredisko, kStredisko, m_strediska, QStringLiteral("ID"), QStringLiteral("NAZEV_STREDISKA"));
-    binder()->bind(m_ridic, kRidic, m_ridici, QStringLiteral("ID"), QStringLiteral("PRIJMENI_JMENO"));
-    binder()->bind(m_zavoznik, kZavoznik, m_zavoznici, QStringLiteral("ID"), QStringLiteral("PRIJMENI_JMENO"));
-    binder()->bind(m_pripojne, kPrives, m_prives, QStringLiteral("ID"), QStringLiteral("VOZIDLO"));
     binder()->bind(m_skupina, QStringLiteral("SKUPINA_VOZIDEL"), m_skupiny, QStringLiteral("KOD"), QStringLiteral("KOD"));
     showCurrency();
     const bool shown = TSabEdit::FirstShow();
@@ -450,7 +457,7 @@ void TdVozidlaEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
     else if ((message == DOP_RIDICI_CHANGE || message == DOP_STREDISKA_CHANGE) && m_ridici->isOpen())
         reopenForCompany(false);
     else if (message == DOP_VOZIDLA_CHANGE && m_prives->isOpen())
-        reopen(*m_prives, {{QStringLiteral("ID"), data->value(kPrives)}}, QStringLiteral("Nelze otevřít seznam vozidel."));
+        m_lookups->reopen(m_prives);
     else if (message == DOP_SKUPINY_VOZIDEL_CHANGE && m_skupiny->isOpen())
         reopen(*m_skupiny, {}, QStringLiteral("Nelze otevřít seznam skupin vozidel."));
     else if (message == DOP_DRUHY_VOZIDEL_CHANGE)

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace kvoro {
 
+class RecordLookups;
 class TdUsporadaniNapravForm;
 
 // The editor of one vehicle ("Vozidla"): the vehicle number drawn at the save unless typed, the
@@ -71,6 +72,7 @@ private:
     QList<QWidget*> m_motorOnly;
     QList<QLabel*> m_currencyLabels;
     QDateEdit* m_vyrazeno = nullptr;
+    RecordLookups* m_lookups;
     TMyIBDataSet* m_firmy;
     TMyIBDataSet* m_strediska;
     TMyIBDataSet* m_ridici;

@@ -28,7 +28,7 @@ TdVymenyNaplniEditForm::TdVymenyNaplniEditForm(QWidget* parent) : VehicleChangeE
                          QStringLiteral("Druhy provozních náplní"));
     connect(buttonOf(m_naplne), &QPushButton::clicked, this,
             [this] { openList(QStringLiteral("TdDruhyNaplniForm"), QStringLiteral("ID_NAPLNE")); });
-    addVehicle(form, Panel());
+    addVehicle(form);
     addDate(form, Panel(), QStringLiteral("DATUM_VYMENY"), QStringLiteral("Datum výměny:"));
     addLine(form, Panel(), QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
     // The quantity with its unit beside it.

@@ -67,7 +67,7 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     m_pageUdaje = new QWidget(m_pages);
     m_pageUdaje->setObjectName(QStringLiteral("TabUdaje"));
     auto* form = new QFormLayout(m_pageUdaje);
-    addVehicle(form, m_pageUdaje);
+    addVehicle(form);
     m_datum = addDate(form, m_pageUdaje, kDatum, QStringLiteral("Datum:"));
     addLine(form, m_pageUdaje, QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
     addLine(form, m_pageUdaje, QStringLiteral("ZIVOTNOST_PREDPOKLADANA"), QStringLiteral("Předpokl. životnost:"));

@@ -5,6 +5,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/RecordLookups.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/Lookups.h"
@@ -35,7 +36,7 @@ const QString kTachometr = QStringLiteral("STAV_TACHOMETRU");
 
 } // namespace
 
-VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent)
+VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent), m_lookups(new RecordLookups(this))
 {
     FbDatabase* database = IBDataEdit()->database();
     auto lookup = [this, database](const char* name) {
@@ -43,7 +44,6 @@ VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent)
         set->setObjectName(QString::fromLatin1(name));
         return set;
     };
-    m_vozidla = lookup("IBDataVozidla");
     m_meny = lookup("IBDataMeny");
     m_dodavatele = lookup("IBDataDodavatele");
     m_rate = new CurrencyRate(IBDataEdit(), {kMena, kDatum, kKurz, kKurzSkutecny}, this);
@@ -104,12 +104,18 @@ QComboBox* VehicleChangeEdit::addLookup(QFormLayout* form, QWidget* owner, const
     return box;
 }
 
-QComboBox* VehicleChangeEdit::addVehicle(QFormLayout* form, QWidget* owner)
+QComboBox* VehicleChangeEdit::addVehicle(QFormLayout* form)
 {
-    m_vozidlo = addLookup(form, owner, QStringLiteral("cbVOZIDLO"), QStringLiteral("Vozidlo:"), QStringLiteral("BtnVozidlo"),
-                          QStringLiteral("Vybrat vozidlo"));
-    connect(buttonOf(m_vozidlo), &QPushButton::clicked, this,
-            [this] { openList(QStringLiteral("TdVozidlaForm"), kVozidlo, vehicleCondition()); });
+    // The "or ID = :ID_VOZIDLA" keeps a retired vehicle of an older change shown.
+    m_vozidla = m_lookups->add(QStringLiteral("IBDataVozidla"),
+                               QStringLiteral("Select ") + vehicleColumns()
+                                   + QStringLiteral(" from DOP_SEL_VOZIDLA where (FLAGDEL = 'F') or (ID = :ID_VOZIDLA)"),
+                               QStringLiteral("Nelze otevřít seznam vozidel."));
+    // The condition follows the current company, so it is asked when the list is opened.
+    m_vozidlo = m_lookups->addComboWithCondition(
+        form, kVozidlo, QStringLiteral("Vozidlo:"), m_vozidla, QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"),
+        [this] { return vehicleCondition(); }, QStringLiteral("cbVOZIDLO"), QStringLiteral("BtnVozidlo"));
+    installRychleKlavesyEditu(m_vozidlo);
     return m_vozidlo;
 }
 
@@ -213,7 +219,8 @@ bool VehicleChangeEdit::reopen(TMyIBDataSet& lookup, const QVariantMap& params, 
 void VehicleChangeEdit::openLookups()
 {
     TMyIBDataSet* data = IBDataEdit();
-    OtevritVozidla(*m_vozidla, data->value(kVozidlo), vehicleColumns());
+    if (m_vozidla)
+        m_lookups->reopen(m_vozidla);
     if (m_mena)
         OtevritMeny(*m_meny, data->value(kMena));
     if (m_dodavatel)
@@ -224,8 +231,6 @@ void VehicleChangeEdit::openLookups()
 
 bool VehicleChangeEdit::FirstShow()
 {
-    if (m_vozidlo)
-        binder()->bind(m_vozidlo, kVozidlo, m_vozidla, QStringLiteral("ID"), QStringLiteral("VOZIDLO"));
     if (m_mena)
         binder()->bind(m_mena, kMena, m_meny, QStringLiteral("ID"), QStringLiteral("ZKRATKA_MENY"));
     if (m_dodavatel)
@@ -318,7 +323,7 @@ void VehicleChangeEdit::proposeRate()
 
 std::optional<QString> VehicleChangeEdit::layoutOf(const QVariant& vehicleId) const
 {
-    if (vehicleId.isNull() || !m_vozidla->isOpen() || !m_vozidla->hasField(QStringLiteral("TYP_NAPRAV")))
+    if (vehicleId.isNull() || !m_vozidla || !m_vozidla->isOpen() || !m_vozidla->hasField(QStringLiteral("TYP_NAPRAV")))
         return std::nullopt;
     const int key = m_vozidla->fieldIndex(QStringLiteral("ID"));
     const int layout = m_vozidla->fieldIndex(QStringLiteral("TYP_NAPRAV"));

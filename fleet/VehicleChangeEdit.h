@@ -12,6 +12,7 @@ class QPushButton;
 namespace kvoro {
 
 class CurrencyRate;
+class RecordLookups;
 
 // What a tyre change and a filling change of a vehicle share: the vehicle, the date and the
 // odometer proposed for them, the price in any currency with the rate of the day, the supplier
@@ -39,7 +40,8 @@ protected:
     explicit VehicleChangeEdit(QWidget* parent = nullptr);
 
     // Builders of the shared rows, into the form the subclass chose.
-    QComboBox* addVehicle(QFormLayout* form, QWidget* owner);
+    // The vehicle row over the active vehicles and the record's own, and the vehicle list.
+    QComboBox* addVehicle(QFormLayout* form);
     QDateEdit* addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label);
     QLineEdit* addLine(QFormLayout* form, QWidget* owner, const QString& field, const QString& label, int maxLength = 0);
     QComboBox* addLookup(QFormLayout* form, QWidget* owner, const QString& name, const QString& label, const QString& buttonName,
@@ -74,7 +76,8 @@ private:
     QComboBox* m_vozidlo = nullptr;
     QComboBox* m_mena = nullptr;
     QComboBox* m_dodavatel = nullptr;
-    TMyIBDataSet* m_vozidla;
+    RecordLookups* m_lookups;
+    TMyIBDataSet* m_vozidla = nullptr;
     TMyIBDataSet* m_meny;
     TMyIBDataSet* m_dodavatele;
     bool m_proposing = false;

@@ -33,6 +33,15 @@ QComboBox* RecordLookups::addCombo(QFormLayout* form, const QString& field, cons
                                    const QString& display, const QString& listClass, const QString& listCondition, const QString& comboName,
                                    const QString& buttonName)
 {
+    return addComboWithCondition(
+        form, field, label, lookup, display, listClass, [listCondition] { return listCondition; }, comboName, buttonName);
+}
+
+QComboBox* RecordLookups::addComboWithCondition(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                                const QString& display, const QString& listClass,
+                                                const std::function<QString()>& listCondition, const QString& comboName,
+                                                const QString& buttonName)
+{
     QWidget* owner = form->parentWidget() ? form->parentWidget() : m_editor->Panel();
     auto* box = new QComboBox(owner);
     box->setObjectName(comboName.isEmpty() ? QStringLiteral("cb") + field : comboName);
@@ -53,7 +62,8 @@ QComboBox* RecordLookups::addCombo(QFormLayout* form, const QString& field, cons
     box->setAccessibleName(label);
     form->addRow(caption, row);
     m_editor->binder()->bind(box, field, lookup, QStringLiteral("ID"), display);
-    connect(button, &QPushButton::clicked, this, [this, listClass, field, listCondition] { pick(listClass, field, listCondition); });
+    connect(button, &QPushButton::clicked, this,
+            [this, listClass, field, listCondition] { pick(listClass, field, listCondition ? listCondition() : QString()); });
     return box;
 }
 

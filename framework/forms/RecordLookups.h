@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -34,6 +35,11 @@ public:
     QComboBox* addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
                         const QString& listClass, const QString& listCondition = {}, const QString& comboName = {},
                         const QString& buttonName = {});
+    // The same with the list's condition asked when the button is pressed, for a condition that
+    // follows the record or the current company.
+    QComboBox* addComboWithCondition(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                     const QString& display, const QString& listClass, const std::function<QString()>& listCondition,
+                                     const QString& comboName = {}, const QString& buttonName = {});
     // The button beside a combo made by addCombo.
     static QPushButton* buttonOf(QWidget* combo);
 
