@@ -13,6 +13,7 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/forms/TSabEditCisloFrm.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/grid/GridRoutines.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
@@ -738,10 +739,22 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     m_goodsGrid->addColumn(QStringLiteral("KUBATURA"), QStringLiteral("Kubatura (m3)"), 80);
     m_goodsGrid->addColumn(QStringLiteral("LOZNE_METRY"), QStringLiteral("Ložné metry (m2)"), 80);
     m_goodsGrid->addColumn(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 120);
-    m_goodsGrid->addColumn(QStringLiteral("NAKLADKA_MISTO"), QStringLiteral("Místo (nakl.)"), 120);
-    m_goodsGrid->addColumn(QStringLiteral("NAKLADKA_MESTO"), QStringLiteral("Město (nakl.)"), 100);
-    m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MISTO"), QStringLiteral("Místo (vykl.)"), 120);
-    m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Město (vykl.)"), 100);
+    // The line's places are edited whole in their own editor (a picked company fills the address
+    // and its key), so their cells open it instead of taking typing.
+    m_goodsGrid->addColumn(QStringLiteral("NAKLADKA_MISTO"), QStringLiteral("Místo (nakl.)"), 120, true);
+    m_goodsGrid->addColumn(QStringLiteral("NAKLADKA_MESTO"), QStringLiteral("Město (nakl.)"), 100, true);
+    m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MISTO"), QStringLiteral("Místo (vykl.)"), 120, true);
+    m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Město (vykl.)"), 100, true);
+    m_goodsGrid->onActivate = [this](const QString& field) {
+        if (field.startsWith(QLatin1String("NAKLADKA_")))
+            editGoodsPlace(GoodsPlaceEdit::Kind::Nakladka);
+        else if (field.startsWith(QLatin1String("VYKLADKA_")))
+            editGoodsPlace(GoodsPlaceEdit::Kind::Vykladka);
+        else
+            return false;
+        return true;
+    };
+    addMoveRowActions(*m_goodsGrid->toolBar(), *m_goodsGrid->grid(), QStringLiteral("CISLO_RADKU"));
     layout->addWidget(m_goodsGrid);
     auto* buttons = new QHBoxLayout;
     const struct

@@ -374,19 +374,7 @@ QWidget* TdStazkyEditAForm::buildBackPage()
     layout->addWidget(m_legGrid, 1);
 
     QToolBar* bar = m_legGrid->toolBar();
-    bar->addSeparator();
-    auto* up = bar->addAction(QStringLiteral("Řádek nahoru"));
-    up->setObjectName(QStringLiteral("ActionRadekNahoru"));
-    auto* down = bar->addAction(QStringLiteral("Řádek dolů"));
-    down->setObjectName(QStringLiteral("ActionRadekDolu"));
-    connect(up, &QAction::triggered, this, [this] {
-        if (MoveRow(*m_legGrid->grid(), false, QStringLiteral("CISLO_RADKU")))
-            legStoredOrDeleted();
-    });
-    connect(down, &QAction::triggered, this, [this] {
-        if (MoveRow(*m_legGrid->grid(), true, QStringLiteral("CISLO_RADKU")))
-            legStoredOrDeleted();
-    });
+    addMoveRowActions(*bar, *m_legGrid->grid(), QStringLiteral("CISLO_RADKU"), [this] { legStoredOrDeleted(); });
     bar->addSeparator();
     IniFile settings(settingsFile());
     auto toggle = [&](const char* name, const QString& caption, const QString& key, bool byDefault) {

@@ -54,7 +54,10 @@ TSabDetailGrid::TSabDetailGrid(TMyIBDataSet* rows, QWidget* parent) : QWidget(pa
             m_rows->setRecNo(row);
         updateButtons();
     });
-    connect(dataGrid(m_grid), &DataGrid::activated, this, [this](int) { editRow(); });
+    connect(dataGrid(m_grid), &DataGrid::activated, this, [this](int) {
+        if (!onActivate || !onActivate(dataGrid(m_grid)->focusedField()))
+            editRow();
+    });
     connect(rows, &TMyIBDataSet::stateChanged, this, &TSabDetailGrid::updateButtons);
     connect(rows, &TMyIBDataSet::modelReset, this, &TSabDetailGrid::updateButtons);
     // A cell typed into puts the row in edit: the owner has something to save from then on.

@@ -29,6 +29,9 @@ public:
     QString GeneratorID; // a new row takes its ID from it at once
     std::function<void()> fillNewRow; // defaults of a new row, after its ID
     std::function<void()> onInsert; // "new" does this instead (a pick from a list)
+    // A double click or Enter on a cell of `field`: true when it opened something of its own,
+    // false to edit the row in the grid as usual.
+    std::function<bool(const QString& field)> onActivate;
     bool allowInsert = true;
     bool allowDelete = true;
 

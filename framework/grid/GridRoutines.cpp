@@ -7,7 +7,9 @@
 #include "framework/grid/GridModel.h"
 #include "framework/routines/DataRoutines.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <optional>
@@ -260,6 +262,25 @@ bool MoveRow(DataGrid& grid, bool down, const QString& field)
     grid.setCurrentRow(row, true);
     dataset->setRecNo(row);
     return true;
+}
+
+void addMoveRowActions(QToolBar& bar, DataGrid& grid, const QString& field, const std::function<void()>& moved)
+{
+    bar.addSeparator();
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        bool down;
+    } actions[] = {{"ActionRadekNahoru", "Řádek nahoru", false}, {"ActionRadekDolu", "Řádek dolů", true}};
+    for (const auto& a : actions) {
+        QAction* action = bar.addAction(QString::fromUtf8(a.caption));
+        action->setObjectName(QString::fromLatin1(a.name));
+        QObject::connect(action, &QAction::triggered, &grid, [&grid, field, moved, down = a.down] {
+            if (MoveRow(grid, down, field) && moved)
+                moved();
+        });
+    }
 }
 
 QString SeznamVybranychPolozek(const DataGrid& grid, const QString& field)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QToolBar;
+
 namespace kvoro {
 
 // Routines that forms run on any of their grids: deleting and re-reading with the position
@@ -45,6 +49,10 @@ qint64 GetMaxValueInColumn(const DataGrid& grid, const QString& field, qint64 li
 // unsorted grid gets sorted by the column) and keeps the focus on the moved row. Nothing happens at the first or last row. When the second
 // row cannot be posted the first gets its value back. True when the rows were swapped.
 bool MoveRow(DataGrid& grid, bool down, const QString& field);
+
+// The tool-bar pair over MoveRow: a separator, "Řádek nahoru" (ActionRadekNahoru) and "Řádek dolů"
+// (ActionRadekDolu) on `bar`; `moved` runs after the rows were swapped.
+void addMoveRowActions(QToolBar& bar, DataGrid& grid, const QString& field, const std::function<void()>& moved = {});
 
 // "(1,2,3)": the column's values in the selected rows, for an IN condition; empty when nothing
 // is selected. Texts are quoted as SQL literals, so that no value can change the statement.

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeView>
 
 using namespace kvoro;
 using Party = TsZasilkyEditForm::Party;
@@ -601,6 +603,124 @@ private slots:
         auto* editor = m_session->openFromMenu<TsZasilkyEditForm>(QStringLiteral("actNovaZasilka"));
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Nová zásilka"));
+        editor->close();
+    }
+
+    // The middle of three goods lines moved up or down trades its number with its neighbour, and
+    // the saved consignment reads its lines back in that order.
+    void goodsLineMoves_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("up") << QStringLiteral("ActionRadekNahoru") << QStringList{"B", "A", "C"};
+        QTest::newRow("down") << QStringLiteral("ActionRadekDolu") << QStringList{"A", "C", "B"};
+    }
+    void goodsLineMoves()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, order);
+        TsZasilkyEditForm* editor = newConsignment();
+        TSabDetailGrid* grid = editor->goodsGrid();
+        TMyIBDataSet* goods = editor->goods();
+        for (const char* name : {"A", "B", "C"}) {
+            grid->insertRow();
+            goods->setValue(QStringLiteral("DRUH_ZBOZI"), QString::fromLatin1(name));
+            QVERIFY(grid->postRow());
+        }
+        grid->grid()->setCurrentRow(1, true);
+        QCOMPARE(goods->value(QStringLiteral("DRUH_ZBOZI")).toString(), QStringLiteral("B"));
+        auto* move = grid->toolBar()->findChild<QAction*>(action);
+        QVERIFY(move);
+        move->trigger();
+        // The moved line keeps the focus under its new number.
+        QCOMPARE(goods->value(QStringLiteral("DRUH_ZBOZI")).toString(), QStringLiteral("B"));
+        QCOMPARE(goods->value(QStringLiteral("CISLO_RADKU")).toInt(), order.indexOf(QStringLiteral("B")) + 1);
+        QVERIFY(editor->zapsat());
+        const qint64 id = lastId(QStringLiteral("SPE_ZASILKY"));
+        for (int line = 1; line <= 3; ++line)
+            QCOMPARE(stored(QStringLiteral("select DRUH_ZBOZI from SPE_ZASILKY_ZBOZI where CISLO_RADKU = %1").arg(line)).toString(),
+                     order.at(line - 1));
+
+        TsZasilkyEditForm* again = openEditor(EditMode::Edit, id);
+        QStringList shown;
+        const int name = again->goods()->fieldIndex(QStringLiteral("DRUH_ZBOZI"));
+        for (int view = 0; view < again->goodsGrid()->grid()->viewRowCount(); ++view)
+            shown << again->goods()->valueAt(again->goodsGrid()->grid()->sourceRow(view), name).toString();
+        QCOMPARE(shown, order);
+        again->close();
+    }
+
+    // A double click or Enter on a place cell opens that line's place editor; other cells are
+    // still edited in the grid.
+    void goodsPlaceFromTheGrid_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("window"); // empty: no place editor
+        QTest::addColumn<QString>("field");
+        QTest::newRow("loading city, double click")
+            << QStringLiteral("Město (nakl.)") << false << QStringLiteral("Nakládka zboží") << QStringLiteral("NAKLADKA_MESTO");
+        QTest::newRow("unloading place, Enter")
+            << QStringLiteral("Místo (vykl.)") << true << QStringLiteral("Vykládka zboží") << QStringLiteral("VYKLADKA_MESTO");
+        QTest::newRow("note") << QStringLiteral("Poznámka") << false << QString() << QString();
+    }
+    void goodsPlaceFromTheGrid()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        TsZasilkyEditForm* editor = newConsignment();
+        TSabDetailGrid* grid = editor->goodsGrid();
+        TMyIBDataSet* goods = editor->goods();
+        editor->pages()->setCurrentWidget(editor->goodsPage());
+        for (const char* city : {"Brno", "Ostrava"}) {
+            grid->insertRow();
+            goods->setValue(QStringLiteral("NAKLADKA_MESTO"), QString::fromUtf8(city));
+            goods->setValue(QStringLiteral("VYKLADKA_MESTO"), QString::fromUtf8(city));
+            QVERIFY(grid->postRow());
+        }
+        grid->grid()->setCurrentRow(0, true);
+        settle();
+
+        QTreeView* view = grid->grid()->view();
+        QAbstractItemModel* model = view->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount() && column < 0; ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == caption)
+                column = c;
+        }
+        QVERIFY(column >= 0);
+        const QModelIndex cell = model->index(1, column);
+        view->setFocus();
+        view->scrollTo(cell);
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (byEnter)
+            QTest::keyClick(view, Qt::Key_Return);
+        else
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        settle();
+
+        GoodsPlaceEdit* place = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<GoodsPlaceEdit*>(w); candidate && candidate->isVisible())
+                place = candidate;
+        }
+        if (window.isEmpty()) {
+            QVERIFY(!place);
+            // The cell's own editor took the focus.
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && focused != view && view->isAncestorOf(focused));
+        } else {
+            QVERIFY(place);
+            QCOMPARE(place->windowTitle(), window);
+            // The second line's place, not the first's.
+            auto* city = place->findChild<QLineEdit*>(QStringLiteral("ed") + field);
+            QVERIFY(city);
+            QCOMPARE(city->text(), QStringLiteral("Ostrava"));
+            place->close();
+        }
         editor->close();
     }
 };
