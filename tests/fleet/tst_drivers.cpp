@@ -16,8 +16,7 @@
 #include "framework/routines/Ciselniky.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -36,18 +35,11 @@ using namespace kvoro;
 
 // The drivers, their dated records and the code lists they use, driven through the real main
 // window and templates over a database restored from the shipped backup.
-class TstDrivers : public QObject
+class TstDrivers : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
-
     // A driver of the own firm, straight into the database.
     qint64 addDriver(const QString& surname, const QString& firstName, const QString& leaving = QStringLiteral("null"),
                      const QString& flagdel = QStringLiteral("F"))
@@ -62,29 +54,13 @@ private:
     {
         auto* editor = new TdRidiciEditForm;
         editor->ZpravaAktualizace = DOP_RIDICI_CHANGE;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
+        return show(editor, mode, id);
     }
 
     template <typename Widget = QLineEdit>
     Widget* control(QWidget* editor, const char* field)
     {
         return editor->findChild<Widget*>(QStringLiteral("ed") + QLatin1String(field));
-    }
-
-    static bool listHas(TMyIBDataSet* rows, const QVariant& id)
-    {
-        rows->fetchAll();
-        const int key = rows->fieldIndex(QStringLiteral("ID"));
-        for (int row = 0; row < rows->recordCount(); ++row) {
-            if (rows->valueAt(row, key) == id)
-                return true;
-        }
-        return false;
     }
 
     // The shared look-up of active drivers, as the data module holds it now.
@@ -117,17 +93,12 @@ private:
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
+    void init() { QVERIFY(startSession()); }
 
     void cleanup()
     {
         SqlMonitor::clearSink();
-        m_session.reset();
+        endSession();
     }
 
     void leavingDateDecidesWhereTheDriverShows_data()

@@ -11,8 +11,7 @@
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/routines/Lookups.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,20 +23,11 @@ using namespace kvoro;
 
 // The vehicle records (inspections, servicing, accidents, odometer settings) driven through their
 // windows over a database restored from the shipped backup.
-class TstInspections : public QObject
+class TstInspections : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
-    QString lastMessage() const { return m_dialogs->messages().isEmpty() ? QString() : m_dialogs->messages().constLast(); }
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
-
     qint64 addVehicle(const QString& plate, int odometer = 0, const QString& tank = QStringLiteral("0"))
     {
         db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, SPZ, STAV_TACHOMETRU, AKT_STAV_NADRZE) "
@@ -72,59 +62,11 @@ private:
         return currency;
     }
 
-    template <typename Editor>
-    Editor* show(Editor* editor, EditMode mode = EditMode::New, qint64 id = -1)
-    {
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
-    }
-
-    // Numeric columns come as exact decimals.
-    static double num(const QVariant& value)
-    {
-        const auto decimal = toDecimal(value);
-        return decimal ? decimal->toString().toDouble() : value.toDouble();
-    }
-
-    template <typename Widget = QLineEdit>
-    static Widget* control(QWidget* editor, const QString& name)
-    {
-        auto* found = editor->findChild<Widget*>(name);
-        if (!found)
-            qWarning() << "no control" << name;
-        return found;
-    }
-
-    static void choose(QComboBox* box, const QVariant& key)
-    {
-        const int index = box->findData(key);
-        QVERIFY2(index >= 0, qPrintable(box->objectName()));
-        box->setCurrentIndex(index);
-    }
-
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        Q_EMIT edit->editingFinished();
-    }
-
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
-
-    void cleanup() { m_session.reset(); }
+    void init() { QVERIFY(startSession()); }
+    void cleanup() { endSession(); }
 
     void validityProposal_data()
     {

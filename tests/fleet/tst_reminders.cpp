@@ -8,8 +8,7 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,18 +24,11 @@ using namespace kvoro;
 
 // The deadline reminders: the check over the watched records of active vehicles and drivers under
 // the user's settings, with dates counted from the day the test runs.
-class TstReminders : public QObject
+class TstReminders : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void exec(const QString& sql) { db().executeImmediate(sql); }
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
     void check() { runDeadlineCheck(db()); }
 
     // A date `days` from today, as SQL.
@@ -108,8 +100,6 @@ private:
         return lines;
     }
 
-    void settle() { test::MainWindowSession::settle(); }
-
     static QList<TdHlaseniTerminuForm*> reminderWindows()
     {
         QList<TdHlaseniTerminuForm*> windows;
@@ -136,14 +126,8 @@ private:
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
-
-    void cleanup() { m_session.reset(); }
+    void init() { QVERIFY(startSession()); }
+    void cleanup() { endSession(); }
 
     void datedKinds_data()
     {
@@ -567,10 +551,7 @@ private slots:
         }
         LoginValues login;
         login.databasePath = path;
-        m_session.reset();
-        m_session = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Recorded, login);
-        m_dialogs = m_session->dialogs();
-        QVERIFY(m_session->isConnected());
+        QVERIFY(startSession(login));
         QCOMPARE(reminderWindows().size(), 1);
         TdHlaseniTerminuForm* list = reminderWindows().constFirst();
         QCOMPARE(list->IBData()->recordCount(), 3);

@@ -8,8 +8,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,29 +21,17 @@ using namespace kvoro;
 
 // The code lists that classify vehicles: kinds with their class, fuels and vehicle groups,
 // driven through the real windows over a database restored from the shipped backup.
-class TstVehicleCodeLists : public QObject
+class TstVehicleCodeLists : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
-
     template <typename Editor>
     Editor* openEditor(int message, EditMode mode = EditMode::New, qint64 id = -1)
     {
         auto* editor = new Editor;
         editor->ZpravaAktualizace = message;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
+        return show(editor, mode, id);
     }
 
     static QLineEdit* edit(QWidget* editor, const QString& field) { return editor->findChild<QLineEdit*>(QStringLiteral("ed") + field); }
@@ -52,14 +39,8 @@ private:
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
-
-    void cleanup() { m_session.reset(); }
+    void init() { QVERIFY(startSession()); }
+    void cleanup() { endSession(); }
 
     // The class chosen by its radio button is stored as 'M' or 'P', shown in the list as text and
     // set again when the kind is opened.

@@ -8,8 +8,7 @@
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/routines/Ciselniky.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,20 +22,11 @@ using namespace kvoro;
 
 // The vehicle register driven through the real main window and templates over a database
 // restored from the shipped backup.
-class TstVehicles : public QObject
+class TstVehicles : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
-
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
-
     qint64 addKind(const QString& name, const QString& zarazeni)
     {
         db().executeImmediate(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values "
@@ -61,31 +51,7 @@ private:
         auto* editor = new TdVozidlaEditForm;
         editor->ZpravaAktualizace = DOP_VOZIDLA_CHANGE;
         editor->OknoVolajici = caller;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
-    }
-
-    template <typename Widget = QLineEdit>
-    static Widget* control(QWidget* editor, const QString& name)
-    {
-        return editor->findChild<Widget*>(name);
-    }
-
-    static void choose(QComboBox* box, const QVariant& key) { box->setCurrentIndex(box->findData(key)); }
-
-    static bool listHas(TMyIBDataSet* rows, qint64 id)
-    {
-        rows->fetchAll();
-        const int key = rows->fieldIndex(QStringLiteral("ID"));
-        for (int row = 0; row < rows->recordCount(); ++row) {
-            if (rows->valueAt(row, key).toLongLong() == id)
-                return true;
-        }
-        return false;
+        return show(editor, mode, id);
     }
 
     // The shared look-ups of all vehicles, motor vehicles and trailers, as the data module holds them now.
@@ -100,14 +66,8 @@ private:
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
-
-    void cleanup() { m_session.reset(); }
+    void init() { QVERIFY(startSession()); }
+    void cleanup() { endSession(); }
 
     void newVehicleThroughTheList_data()
     {

@@ -10,8 +10,7 @@
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "masterdata/CompanyPicker.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,23 +27,17 @@ using Party = TsZasilkyEditForm::Party;
 
 // The consignment editor and list driven as a dispatcher uses them, over a database restored from
 // the shipped backup and filled with the few code lists a consignment needs.
-class TstConsignmentEditor : public QObject
+class TstConsignmentEditor : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
     qint64 m_series = 0;
     qint64 m_otherSeries = 0;
     qint64 m_terms = 0;
     qint64 m_home = 0;
 
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    double storedNumber(const QString& sql) { return toDecimal(stored(sql)).value_or(Decimal()).toDouble(); }
-    void settle() { test::MainWindowSession::settle(); }
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from ") + relation).toLongLong(); }
+    double storedNumber(const QString& sql) { return num(stored(sql)); }
     // Counted by a connection of its own, so only what was committed shows.
     qint64 committed(const QString& relation)
     {
@@ -88,12 +81,7 @@ private:
     {
         auto* editor = new TsZasilkyEditForm;
         editor->ZpravaAktualizace = SPE_ZASILKY_CHANGE;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
+        return show(editor, mode, id);
     }
     // A new consignment with everything required, ready to save.
     TsZasilkyEditForm* newConsignment()
@@ -111,28 +99,7 @@ private:
         data->setValue(QString::fromLatin1(field), value);
     }
     static QVariant value(TsZasilkyEditForm* editor, const char* field) { return editor->IBDataEdit()->value(QString::fromLatin1(field)); }
-    static double amount(TsZasilkyEditForm* editor, const char* field)
-    {
-        return toDecimal(value(editor, field)).value_or(Decimal()).toDouble();
-    }
-    template <typename Widget = QLineEdit>
-    static Widget* control(QWidget* editor, const QString& name)
-    {
-        return editor->findChild<Widget*>(name);
-    }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        Q_EMIT edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QVariant& key)
-    {
-        const int index = box->findData(key);
-        QVERIFY2(index >= 0, qPrintable(box->objectName()));
-        box->setCurrentIndex(index);
-    }
+    static double amount(TsZasilkyEditForm* editor, const char* field) { return num(value(editor, field)); }
     static int itemWithFlag(TMyIBDataSet* items, const QString& flag)
     {
         const int f = items->fieldIndex(QStringLiteral("FLAG"));
@@ -164,9 +131,7 @@ private slots:
 
     void init()
     {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
+        QVERIFY(startSession());
         db().executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
         m_home = lastId(QStringLiteral("ALL_MENY"));
         db().executeImmediate(
@@ -188,7 +153,7 @@ private slots:
             for (const ShownDialog& d : m_dialogs->shown())
                 qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
         }
-        m_session.reset();
+        endSession();
     }
 
     // Each missing value is named in its turn, with the keyboard in its box; the terms, which the

@@ -19,9 +19,8 @@
 #include "invoicing/TaFakturyVydaneFiltrForm.h"
 #include "invoicing/TaFakturyVydaneForm.h"
 #include "invoicing/TaFakturyVydanePrintFrm.h"
+#include "tests/support/EditorTestKit.h"
 #include "tests/support/InvoiceFixture.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,34 +36,23 @@
 using namespace kvoro;
 
 // Issued invoices driven through their windows over a database restored from the shipped backup.
-class TstInvoices : public QObject
+class TstInvoices : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
     std::unique_ptr<test::InvoiceFixture> m_fixture;
     qint64 m_series = 0;
 
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
     IniFile* ini() { return FormHost::instance()->globalIni(); }
 
     static QString dec(const QVariant& value) { return toDecimal(value).value_or(Decimal()).rescaled(2).toString(); }
-    static double num(const QVariant& value) { return toDecimal(value).value_or(Decimal()).toDouble(); }
 
     TaFakturyVydaneEditForm* openEditor(EditMode mode = EditMode::New, qint64 id = -1)
     {
         auto* editor = new TaFakturyVydaneEditForm;
         editor->ZpravaAktualizace = 1237;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
+        return show(editor, mode, id);
     }
 
     // A new item typed in the grid's row: base price, percentage and quantity.
@@ -81,6 +69,8 @@ private:
         QVERIFY(editor->GridPolozky()->postRow());
     }
 
+    // Key by key, so that the Czech letters of the invoice texts get through (the shared type()
+    // presses keys, ASCII only).
     static void type(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
@@ -96,9 +86,7 @@ private slots:
 
     void init()
     {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
+        QVERIFY(startSession());
         m_fixture = std::make_unique<test::InvoiceFixture>(db());
         m_fixture->homeCurrency();
         m_fixture->addVatRates(QDate(2013, 1, 1), 15, 21);
@@ -111,7 +99,7 @@ private slots:
     void cleanup()
     {
         m_fixture.reset();
-        m_session.reset();
+        endSession();
     }
 
     // A new invoice takes the last series with its next number, the currency of the setting with
