@@ -93,6 +93,25 @@ void applyRights(FbDatabase& database, FbTransaction& tx, const QString& role, i
              {QStringLiteral("GRANT_DELETE"), flags.at(3)}});
 }
 
+// Generators made before every new one was created usable by all (number series of older
+// databases, made on the fly by an administrator) are usable by their owner alone, so a user
+// of a role that may write the documents could not draw their numbers. Granted here, where an
+// administrator hands out rights; the schema's own generators are granted already.
+void grantMissingGeneratorUsage(FbDatabase& database)
+{
+    try {
+        database.executeImmediate(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE NAME VARCHAR(63); BEGIN "
+                           "FOR SELECT TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = G.RDB$GENERATOR_NAME "
+                           "AND P.RDB$USER = 'PUBLIC' AND P.RDB$PRIVILEGE = 'G') INTO :NAME DO "
+                           "EXECUTE STATEMENT 'GRANT USAGE ON GENERATOR \"' || REPLACE(NAME, '\"', '\"\"') || '\" TO PUBLIC'; END"));
+    } catch (const FbError&) {
+        // An administrator who may not grant on another owner's generator still sets the rights;
+        // the next assignment by one who may (SYSDBA) completes the grants.
+    }
+}
+
 SecurityServiceConnector& connector()
 {
     static SecurityServiceConnector instance;
@@ -190,6 +209,7 @@ void deleteItem(FbDatabase& database, const QString& role, int id)
 void setItemRights(FbDatabase& database, const QString& role, int itemId, const ItemRights& rights)
 {
     runInTransaction(database, [&](FbTransaction& tx) { applyRights(database, tx, role.trimmed().toUpper(), itemId, rights); });
+    grantMissingGeneratorUsage(database);
 }
 
 QList<Relation> assignedRelations(FbDatabase& database, int itemId)

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/FbRowCopy.h"
+#include "framework/db/Generators.h"
 
 #include <memory>
 
@@ -532,7 +533,7 @@ void SchemaTransfer::carryGenerators()
         if (existing.contains(generator))
             continue;
         try {
-            executeCommitted(m_new, QStringLiteral("create generator ") + quoted(generator));
+            createGenerator(m_new, quoted(generator));
         } catch (const FbError&) {
             // Made meanwhile by someone else; setting it below is what counts.
         }

@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
+#include "framework/db/Generators.h"
 #include "framework/db/SqlMonitor.h"
 #include "framework/db/SqlText.h"
 
@@ -305,7 +306,7 @@ qint64 ZjistiGEN_ID(FbDatabase& database, const QString& generator, qint64 step)
         }
     }
     try {
-        database.executeImmediate(QStringLiteral("Create generator ") + generator);
+        createGenerator(database, generator);
         return database.generatorValue(generator, step);
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nebyl zjištěn ani vytvořen generátor."), e);

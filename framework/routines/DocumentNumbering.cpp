@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/FbError.h"
+#include "framework/db/Generators.h"
 #include "framework/routines/DataRoutines.h"
 
 #include <QRegularExpression>
@@ -46,7 +47,7 @@ bool createSeriesGenerator(FbDatabase& database, SeriesKind kind, qint64 seriesI
         return false;
     }
     try {
-        database.executeImmediate(QStringLiteral("CREATE GENERATOR ") + generator);
+        createGenerator(database, generator);
         return true;
     } catch (const std::exception& e) {
         if (error)

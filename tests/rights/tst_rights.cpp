@@ -7,6 +7,8 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentNumbering.h"
 #include "masterdata/TaMestaForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
 #include "rights/RightsAdmin.h"
@@ -375,6 +377,27 @@ private slots:
         QVERIFY(loginAs(QStringLiteral("EVA")));
         QCOMPARE(m_main->dataModule().parameters().firmId, 1);
         QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+    }
+
+    void roleUsersDrawDocumentNumbers()
+    {
+        // The administrator makes the series' generators: one as the series window does, one on
+        // the fly by the first look at an invoice series, one bare as older databases hold them.
+        QVERIFY(createSeriesGenerator(admin(), SeriesKind::Consignments, 5));
+        QCOMPARE(ZjistiGEN_ID(admin(), seriesGenerator(SeriesKind::IssuedInvoices, 9), 0), 0);
+        admin().executeImmediate(QStringLiteral("CREATE GENERATOR GEN_SPE_RADA_PREPRAV_CISLO_3"));
+        // Handing out rights makes the older one usable too.
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), m_codeLists, ItemRights::fromText(QStringLiteral("SIUD")));
+
+        auto eva = connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD"));
+        DocumentNumber number(*eva);
+        for (const QString& generator : {seriesGenerator(SeriesKind::Consignments, 5), seriesGenerator(SeriesKind::IssuedInvoices, 9),
+                                         QStringLiteral("GEN_SPE_RADA_PREPRAV_CISLO_3")}) {
+            QVERIFY(number.setGenerator(generator));
+            QCOMPARE(number.preview(), 1);
+            QCOMPARE(number.draw(0), 1);
+            QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(generator + m_dialogs->messages().join(QLatin1Char('|'))));
+        }
     }
 
     void accessHistoryIsWrittenByTheServer()
