@@ -405,6 +405,32 @@ void TDMMain::prepareWritableLookups()
     }
 }
 
+namespace {
+
+// After this login could not write the user's first parameter record: true once the record of
+// another login of the same user is there to read, false when none comes.
+bool parametersWrittenMeanwhile(TMyIBDataSet& parametry)
+{
+    FbTransaction* tx = parametry.transaction();
+    if (parametry.isEditing())
+        parametry.cancel();
+    // The other login commits right after its insert; a short wait covers the moment between.
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(100);
+        parametry.close();
+        if (tx->isActive())
+            tx->rollback();
+        tx->start();
+        parametry.open();
+        if (!parametry.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TDMMain::PrecistParametry()
 {
     m_parameters = {};
@@ -427,20 +453,28 @@ bool TDMMain::PrecistParametry()
             static const char* const flags[] = {
                 "HLASIT_VYMENY_PNEU",   "HLASIT_VYMENY_NAPLNI",  "HLASIT_STK",       "HLASIT_EMISE", "HLASIT_GO",
                 "HLASIT_ZDR_PROHLIDKY", "HLASIT_SKOLENI_RIDICU", "HLASIT_SKOLENI_BP"};
-            m_parametry->append();
-            m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
-            m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
-            m_parametry->setValue(QStringLiteral("ID_STREDISKA_AKTUALNI"), 1);
-            for (int i = 0; i < 9; ++i) {
-                if (m_parametry->hasField(QString::fromLatin1(days[i])))
-                    m_parametry->setValue(QString::fromLatin1(days[i]), defaults[i]);
+            try {
+                m_parametry->append();
+                m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
+                m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
+                m_parametry->setValue(QStringLiteral("ID_STREDISKA_AKTUALNI"), 1);
+                for (int i = 0; i < 9; ++i) {
+                    if (m_parametry->hasField(QString::fromLatin1(days[i])))
+                        m_parametry->setValue(QString::fromLatin1(days[i]), defaults[i]);
+                }
+                for (const char* flag : flags) {
+                    if (m_parametry->hasField(QString::fromLatin1(flag)))
+                        m_parametry->setValue(QString::fromLatin1(flag), QStringLiteral("T"));
+                }
+                m_parametry->post();
+                tx->commitRetaining();
+            } catch (const FbError& e) {
+                // Another first login of the same user (a second workstation started at the same
+                // moment) wrote the record first: the unique user name refuses this one, or the
+                // other's uncommitted row holds it. Theirs is as good as ours once committed.
+                if (e.isConnectionLost() || !parametersWrittenMeanwhile(*m_parametry))
+                    throw;
             }
-            for (const char* flag : flags) {
-                if (m_parametry->hasField(QString::fromLatin1(flag)))
-                    m_parametry->setValue(QString::fromLatin1(flag), QStringLiteral("T"));
-            }
-            m_parametry->post();
-            tx->commitRetaining();
             m_parameters.firmId = 1;
             m_parameters.costCentreId = 1;
             // Read back through the procedure, so the derived values are there too.

@@ -29,9 +29,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <type_traits>
 
 using namespace kvoro;
@@ -398,6 +401,43 @@ private slots:
             QCOMPARE(number.draw(0), 1);
             QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(generator + m_dialogs->messages().join(QLatin1Char('|'))));
         }
+    }
+
+    void simultaneousFirstLoginsKeepOneRecord()
+    {
+        // Another workstation's first login of EVA has written her record and not committed it
+        // yet when this login finds none and writes its own.
+        std::promise<void> written;
+        std::future<void> ready = written.get_future();
+        std::thread other([&] {
+            bool signalled = false;
+            try {
+                FbDatabase db;
+                db.connect(test::embeddedParams(m_path, QStringLiteral("EVA")));
+                FbTransaction tx(&db);
+                tx.start();
+                FbStatement insert(&db, &tx);
+                insert.prepare(QStringLiteral("insert into DOP_PARAMETRY (UZIVATEL, HLASENI_STK_PREDEM) values ('EVA', 12)"));
+                insert.execute();
+                written.set_value();
+                signalled = true;
+                QThread::msleep(500);
+                tx.commit();
+            } catch (...) {
+                if (!signalled)
+                    written.set_exception(std::current_exception());
+            }
+        });
+        ready.wait();
+        const bool loggedIn = loginAs(QStringLiteral("EVA"));
+        other.join();
+        ready.get();
+        QVERIFY(loggedIn);
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from DOP_PARAMETRY where UZIVATEL = 'EVA'")).toInt(), 1);
+        // The record read is the other login's.
+        QCOMPARE(admin().selectValue(QStringLiteral("select HLASENI_STK_PREDEM from DOP_PARAMETRY where UZIVATEL = 'EVA'")).toInt(), 12);
+        QCOMPARE(m_main->dataModule().parameters().firmId, 1);
     }
 
     void accessHistoryIsWrittenByTheServer()
