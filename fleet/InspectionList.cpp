@@ -4,7 +4,7 @@
 
 namespace kvoro {
 
-InspectionList::InspectionList(const InspectionKind& kind, QWidget* parent) : TSabCiselnik(parent), m_kind(kind)
+InspectionList::InspectionList(const ValidityRecordKind& kind, QWidget* parent) : TSabCiselnik(parent), m_kind(kind)
 {
     setObjectName(kind.listClass);
     setWindowTitle(kind.title);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/InspectionKind.h"
+#include "fleet/ValidityRecordKind.h"
 #include "framework/forms/TSabCiselnik.h"
 
 namespace kvoro {
@@ -10,10 +10,10 @@ class InspectionList : public TSabCiselnik
 {
     Q_OBJECT
 public:
-    explicit InspectionList(const InspectionKind& kind, QWidget* parent = nullptr);
+    explicit InspectionList(const ValidityRecordKind& kind, QWidget* parent = nullptr);
 
 private:
-    InspectionKind m_kind;
+    ValidityRecordKind m_kind;
 };
 
 } // namespace kvoro

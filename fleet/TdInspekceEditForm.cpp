@@ -19,7 +19,7 @@ constexpr int kCities = 10;
 
 } // namespace
 
-TdInspekceEditForm::TdInspekceEditForm(const InspectionKind& kind, QWidget* parent) : VehicleRecordEdit(parent), m_kind(kind)
+TdInspekceEditForm::TdInspekceEditForm(const ValidityRecordKind& kind, QWidget* parent) : VehicleRecordEdit(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("TdInspekceEditForm"));
     setRecordName(kind.title);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/InspectionKind.h"
+#include "fleet/ValidityRecordKind.h"
 #include "fleet/VehicleRecordEdit.h"
 
 namespace kvoro {
@@ -11,9 +11,9 @@ class TdInspekceEditForm : public VehicleRecordEdit
 {
     Q_OBJECT
 public:
-    explicit TdInspekceEditForm(const InspectionKind& kind, QWidget* parent = nullptr);
+    explicit TdInspekceEditForm(const ValidityRecordKind& kind, QWidget* parent = nullptr);
 
-    const InspectionKind& kind() const { return m_kind; }
+    const ValidityRecordKind& kind() const { return m_kind; }
 
     bool PovinnePolozky() override;
 
@@ -21,7 +21,7 @@ protected:
     QWidget* firstControl() const override;
 
 private:
-    InspectionKind m_kind;
+    ValidityRecordKind m_kind;
 };
 
 } // namespace kvoro

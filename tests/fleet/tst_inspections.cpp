@@ -1,10 +1,10 @@
 #include "app/AppForms.h"
-#include "fleet/InspectionKind.h"
 #include "fleet/InspectionRules.h"
 #include "fleet/TdInspekceEditForm.h"
 #include "fleet/TdNastaveniTachometruForm.h"
 #include "fleet/TdNehodyEditForm.h"
 #include "fleet/TdServisVozidelEditForm.h"
+#include "fleet/ValidityRecordKind.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
@@ -87,9 +87,9 @@ private slots:
         QFETCH(QString, member);
         QFETCH(QDate, date);
         QFETCH(QDate, validity);
-        const InspectionKind kind = member == QLatin1String("go")      ? InspectionKind::go()
-                                    : member == QLatin1String("emise") ? InspectionKind::emise()
-                                                                       : InspectionKind::stk();
+        const ValidityRecordKind kind = member == QLatin1String("go")      ? ValidityRecordKind::go()
+                                        : member == QLatin1String("emise") ? ValidityRecordKind::emise()
+                                                                           : ValidityRecordKind::stk();
         QCOMPARE(proposedValidity(date, kind.validityMonths), validity);
 
         addVehicle(QStringLiteral("1M1 0001"));
@@ -112,7 +112,7 @@ private slots:
     {
         const qint64 vehicle = addVehicle(QStringLiteral("1M1 0002"));
         const qint64 huf = addCurrency(QStringLiteral("HUF"), 100, QStringLiteral("6.5"));
-        auto* editor = show(new TdInspekceEditForm(InspectionKind::stk()));
+        auto* editor = show(new TdInspekceEditForm(ValidityRecordKind::stk()));
         choose(editor->vehicleBox(), vehicle);
         choose(control<QComboBox>(editor, QStringLiteral("cbMENA")), huf);
         control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
@@ -127,7 +127,7 @@ private slots:
 
     void inspectionChecksInOrder()
     {
-        auto* editor = show(new TdInspekceEditForm(InspectionKind::emise()));
+        auto* editor = show(new TdInspekceEditForm(ValidityRecordKind::emise()));
         QVERIFY(!editor->zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Datum měření musí být zadán."));
         control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));

@@ -4,9 +4,9 @@
 
 namespace kvoro {
 
-// What tells technical inspections, guarantee repairs and emission checks apart: their
+// What differs between technical inspections, guarantee repairs and emission checks: their
 // relations have the same columns, so one list and one editor serve all three.
-struct InspectionKind
+struct ValidityRecordKind
 {
     QString relation; // DOP_STK
     QString generator; // GEN_DOP_STK_ID
@@ -22,9 +22,9 @@ struct InspectionKind
     QString dateMessage; // "Datum prohlídky musí být zadán."
     int changeMessage = 0;
 
-    static InspectionKind stk();
-    static InspectionKind go();
-    static InspectionKind emise();
+    static ValidityRecordKind stk();
+    static ValidityRecordKind go();
+    static ValidityRecordKind emise();
 };
 
 } // namespace kvoro

@@ -1,10 +1,10 @@
-#include "fleet/InspectionKind.h"
+#include "fleet/ValidityRecordKind.h"
 
 #include "framework/core/Messages.h"
 
 namespace kvoro {
 
-InspectionKind InspectionKind::stk()
+ValidityRecordKind ValidityRecordKind::stk()
 {
     return {QStringLiteral("DOP_STK"),
             QStringLiteral("GEN_DOP_STK_ID"),
@@ -21,7 +21,7 @@ InspectionKind InspectionKind::stk()
             DOP_STK_CHANGE};
 }
 
-InspectionKind InspectionKind::go()
+ValidityRecordKind ValidityRecordKind::go()
 {
     return {QStringLiteral("DOP_GO"),
             QStringLiteral("GEN_DOP_GO_ID"),
@@ -38,7 +38,7 @@ InspectionKind InspectionKind::go()
             DOP_GO_CHANGE};
 }
 
-InspectionKind InspectionKind::emise()
+ValidityRecordKind ValidityRecordKind::emise()
 {
     return {QStringLiteral("DOP_EMISE"),
             QStringLiteral("GEN_DOP_EMISE_ID"),
