@@ -115,7 +115,7 @@ void DataSetModel::resolveFields()
     m_effective = m_columns;
     if (m_effective.empty() && m_dataset) {
         for (int f = 0; f < m_dataset->fieldCount(); ++f)
-            m_effective.push_back({m_dataset->field(f).name, {}, {}, false});
+            m_effective.push_back({m_dataset->field(f).name, {}, {}, false, {}, {}, {}});
     }
     m_fieldOfColumn.assign(m_effective.size(), -1);
     for (size_t c = 0; c < m_effective.size(); ++c)
