@@ -266,6 +266,10 @@ void DataGrid::setColumns(const QList<Column>& columns)
     for (qsizetype i = 0; i < columns.size(); ++i)
         d->widthSettled[i] = columns[i].width > 0;
     d->model->setColumns(specs); // resets; the reset applies the declared widths
+    QStringList bands;
+    for (const Column& c : columns)
+        bands.append(c.band);
+    d->header->setBands(bands);
     applyArrangement();
 }
 
@@ -367,6 +371,33 @@ QList<DataGrid::Column> DataGrid::columns() const
     for (qsizetype c = 0; c < result.size(); ++c) {
         result[c].visible = !d->header->isSectionHidden(int(c));
         result[c].width = d->widths.value(int(c), result[c].width);
+    }
+    return result;
+}
+
+void DataGrid::changeColumn(const QString& field, const std::function<void(Column&)>& change)
+{
+    const int c = columnIndex(field);
+    if (c < 0 || c >= d->columns.size())
+        return;
+    change(d->columns[c]);
+    QStringList bands;
+    for (const Column& column : std::as_const(d->columns))
+        bands.append(column.band);
+    d->header->setBands(bands);
+    d->view->relayout(); // a band may have come or gone
+    d->header->viewport()->update();
+    d->view->viewport()->update();
+}
+
+QStringList DataGrid::bands() const
+{
+    QStringList result;
+    for (int v = 0; v < d->header->count(); ++v) {
+        const int logical = d->header->logicalIndex(v);
+        const Column* column = declaredColumn(logical);
+        if (column && !column->band.isEmpty() && !d->header->isSectionHidden(logical) && !result.contains(column->band))
+            result.append(column->band);
     }
     return result;
 }

@@ -77,7 +77,14 @@ public:
         // A look-up column: the cell stores a key and shows its text; editing offers the texts
         // in a drop-down, with an empty entry for no value.
         QList<QPair<QVariant, QString>> lookup;
+        // Further texts of each look-up entry, in the entry's order, shown as more columns of the
+        // drop-down (a state's number and name beside its code); the cell keeps the entry's text.
+        QList<QStringList> lookupDetail;
         QString lookupText(const QVariant& key) const;
+        // With `choices`: the cell also takes text that is none of them (a place not yet listed).
+        bool choicesEditable = false;
+        // The caption of the band over the column; neighbouring columns of one band share it.
+        QString band;
         // A value read and typed in a form of its own (hours as "h:mm"): its text, and the value
         // of typed text (nullopt with the reason when unreadable).
         std::function<QString(const QVariant& value)> toText;
@@ -117,6 +124,10 @@ public:
     void addColumn(const Column& column);
     void addColumn(const QString& field, const QString& caption, int width = 0, bool visible = true);
     QList<Column> columns() const; // as declared, with the current widths and visibility
+    // Changes what a column offers (look-up entries, choices, band) or how it reads its values
+    // (toText) in place: unlike setColumns, the order, widths and sorting the user gave stay.
+    void changeColumn(const QString& field, const std::function<void(Column&)>& change);
+    QStringList bands() const; // the band captions in view order, each once
     void setColumnVisible(const QString& field, bool visible);
     bool isColumnVisible(const QString& field) const;
     void setColumnWidth(const QString& field, int width);

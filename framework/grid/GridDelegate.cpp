@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QTreeView>
 
 namespace kvoro::gridui {
@@ -71,9 +74,36 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cb") + column->field);
         box->setProperty("kvoroLookup", true);
-        box->addItem(QString(), QVariant());
-        for (const auto& [key, text] : column->lookup)
-            box->addItem(text, key);
+        if (column->lookupDetail.isEmpty()) {
+            box->addItem(QString(), QVariant());
+            for (const auto& [key, text] : column->lookup)
+                box->addItem(text, key);
+        } else {
+            // The entry's text and its details side by side; the box shows the text alone.
+            int width = 1;
+            for (const QStringList& detail : column->lookupDetail)
+                width = std::max(width, int(detail.size()) + 1);
+            auto* items = new QStandardItemModel(0, width, box);
+            items->appendRow(new QStandardItem());
+            for (qsizetype i = 0; i < column->lookup.size(); ++i) {
+                QList<QStandardItem*> line;
+                auto* first = new QStandardItem(column->lookup.at(i).second);
+                first->setData(column->lookup.at(i).first, Qt::UserRole);
+                line.append(first);
+                for (const QString& text : column->lookupDetail.value(i))
+                    line.append(new QStandardItem(text));
+                items->appendRow(line);
+            }
+            auto* list = new QTreeView(box);
+            list->setRootIsDecorated(false);
+            list->setHeaderHidden(true);
+            list->setUniformRowHeights(true);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            box->setModel(items);
+            box->setView(list);
+            list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            list->setMinimumWidth(std::max(option.rect.width(), 240));
+        }
         editor = box;
     } else if (column && column->checkBox) {
         auto* box = new QCheckBox(parent);
@@ -81,7 +111,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = box;
     } else if (column && !column->choices.isEmpty()) {
         auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cb") + column->field);
         combo->addItems(column->choices);
+        if (column->choicesEditable) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        }
         editor = combo;
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -117,6 +153,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         // A value stored before the choices changed is offered too, so that opening the cell
         // does not replace it.
         const QString text = value.toString().trimmed();
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(combo->findText(text));
+            combo->setEditText(text);
+            return;
+        }
         if (!text.isEmpty() && combo->findText(text) < 0)
             combo->addItem(text);
         combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text));
@@ -136,8 +177,12 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() >= 0)
+        if (combo->isEditable()) {
+            const QString text = combo->currentText().trimmed();
+            model->setData(index, text.isEmpty() ? QVariant() : QVariant(text));
+        } else if (combo->currentIndex() >= 0) {
             model->setData(index, combo->currentText());
+        }
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace kvoro::gridui {
 
 GridHeader::GridHeader(DataGrid* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
@@ -38,15 +40,36 @@ int GridHeader::stripHeight() const
     return m_filterRow ? fontMetrics().height() + 10 : 0;
 }
 
+QString GridHeader::bandOf(int logical) const
+{
+    return m_bands.value(logical);
+}
+
+void GridHeader::setBands(const QStringList& bands)
+{
+    if (bands == m_bands)
+        return;
+    m_bands = bands;
+    updateGeometry();
+    positionEditors();
+    viewport()->update();
+}
+
+int GridHeader::bandHeight() const
+{
+    const bool any = std::any_of(m_bands.begin(), m_bands.end(), [](const QString& band) { return !band.isEmpty(); });
+    return any ? fontMetrics().height() + 6 : 0;
+}
+
 int GridHeader::captionHeight() const
 {
-    return std::max(0, height() - stripHeight());
+    return std::max(0, height() - stripHeight() - bandHeight());
 }
 
 QSize GridHeader::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
-    size.rheight() += stripHeight();
+    size.rheight() += stripHeight() + bandHeight();
     return size;
 }
 
@@ -112,7 +135,7 @@ void GridHeader::syncEditors()
 
 void GridHeader::positionEditors()
 {
-    const int top = captionHeight();
+    const int top = bandHeight() + captionHeight();
     const int h = stripHeight() - 2;
     for (auto& [logical, editor] : m_editors) {
         if (!editor)
@@ -140,15 +163,59 @@ void GridHeader::flushFilters()
 
 // Flat sections, like the frame around the rows: a fill, two lines and the caption. The style's
 // shaded sections cost as much as a screen of rows.
+// A band spans the neighbouring visible sections that name it, so it is drawn over the whole
+// header once the sections are.
+void GridHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    const int room = bandHeight();
+    if (room == 0)
+        return;
+    QPainter painter(viewport());
+    const QColor line = palette().color(QPalette::Mid);
+    auto paintBand = [&](int left, int right, const QString& caption) {
+        const QRect rect(left, 0, right - left, room);
+        painter.fillRect(rect, palette().button());
+        painter.fillRect(QRect(rect.right(), 0, 1, room), line);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+        painter.setPen(palette().color(QPalette::ButtonText));
+        const QRect text = rect.adjusted(4, 0, -4, 0);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, fontMetrics().elidedText(caption, Qt::ElideRight, text.width()));
+    };
+    int start = -1;
+    int end = -1;
+    QString current;
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (isSectionHidden(logical))
+            continue;
+        const int left = sectionViewportPosition(logical);
+        const int right = left + sectionSize(logical);
+        const QString band = bandOf(logical);
+        if (start >= 0 && (band != current || band.isEmpty())) {
+            paintBand(start, end, current);
+            start = -1;
+        }
+        if (start < 0) {
+            start = left;
+            current = band;
+        }
+        end = right;
+    }
+    if (start >= 0)
+        paintBand(start, end, current);
+}
+
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QRect caption = rect;
+    caption.setTop(rect.top() + bandHeight());
     caption.setHeight(captionHeight());
     painter->fillRect(caption, palette().button());
     painter->fillRect(QRect(caption.right(), caption.top(), 1, caption.height()), palette().mid());
     painter->fillRect(QRect(caption.left(), caption.bottom(), caption.width(), 1), palette().mid());
     if (m_filterRow)
-        painter->fillRect(QRect(rect.left(), caption.bottom() + 1, rect.width(), rect.height() - caption.height()), palette().window());
+        painter->fillRect(QRect(rect.left(), caption.bottom() + 1, rect.width(), rect.bottom() - caption.bottom()), palette().window());
     const auto mark = m_marks.constFind(logicalIndex);
     const int markRoom = mark == m_marks.cend() ? 0 : (m_marks.size() > 1 ? 26 : 16);
     const QColor color = palette().color(QPalette::ButtonText);
@@ -176,7 +243,12 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
 {
     m_pressPos = event->position().toPoint();
     m_pressLogical = -1;
-    if (event->button() == Qt::LeftButton && m_pressPos.y() < captionHeight()) {
+    // The bands only name their columns: a press there neither sorts, moves nor resizes.
+    if (m_pressPos.y() < bandHeight()) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && m_pressPos.y() < bandHeight() + captionHeight()) {
         const int logical = logicalIndexAt(m_pressPos);
         // A press on a section's edge resizes it; only the middle of a section can be dragged away.
         if (logical >= 0) {
@@ -228,7 +300,7 @@ void GridHeader::startGroupDrag()
     mime->setData(columnMimeType(), gridModel->columnField(logical).toUtf8());
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    const QRect section(sectionViewportPosition(logical), 0, sectionSize(logical), captionHeight());
+    const QRect section(sectionViewportPosition(logical), bandHeight(), sectionSize(logical), captionHeight());
     drag->setPixmap(viewport()->grab(section));
     drag->setHotSpot(m_pressPos - section.topLeft());
     drag->exec(Qt::MoveAction);

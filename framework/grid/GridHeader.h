@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <map>
@@ -16,8 +17,9 @@ class DataGrid;
 
 namespace gridui {
 
-// The header: captions with the sort marks of several columns, and under them, when shown,
-// the filter row's editors.
+// The header: over the captions the bands that group neighbouring columns (when a column names
+// one), the captions with the sort marks of several columns, and under them, when shown, the
+// filter row's editors.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -35,11 +37,15 @@ public:
     Qt::KeyboardModifiers lastClickModifiers() const { return m_clickModifiers; }
     QSize sizeHint() const override;
     int captionHeight() const;
+    int bandHeight() const; // 0 without bands
+    // The band of each logical section, as the grid's columns declare them.
+    void setBands(const QStringList& bands);
 
 signals:
     void filterEdited(int logical, const QString& text);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -52,6 +58,7 @@ protected:
 
 private:
     int stripHeight() const;
+    QString bandOf(int logical) const;
     void flushFilters();
     void startGroupDrag();
 
@@ -61,6 +68,7 @@ private:
     std::map<int, QString> m_pending;
     QTimer m_filterTimer;
     QHash<int, std::pair<int, bool>> m_marks;
+    QStringList m_bands;
     Qt::KeyboardModifiers m_clickModifiers;
     QPoint m_pressPos;
     int m_pressLogical = -1;

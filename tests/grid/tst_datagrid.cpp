@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -592,6 +593,52 @@ private slots:
         QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
         QVERIFY(grid->model()->setData(emptyDate, QString())); // and emptied again
         QVERIFY(ds->valueAt(3, ds->fieldIndex(QStringLiteral("DATUM"))).isNull());
+        ds->cancel();
+    }
+
+    // Bands name neighbouring columns over their captions: the header makes room for them above
+    // the captions and the filter row, and a band whose columns are all hidden goes. A look-up with
+    // details drops down the entries' details as further columns and still stores the key.
+    void bandsAndLookupDetails()
+    {
+        auto ds = customers();
+        auto plain = shownGrid(ds.get());
+        plain->setFilterRowVisible(true);
+        QList<DataGrid::Column> banded = columns();
+        banded[1].band = QStringLiteral("Zákazník");
+        banded[2].band = QStringLiteral("Zákazník");
+        banded[3].band = QStringLiteral("Peníze");
+        banded[2].lookup = {{QStringLiteral("Praha"), QStringLiteral("PRG")}, {QStringLiteral("Brno"), QStringLiteral("BRN")}};
+        banded[2].lookupDetail = {{QStringLiteral("Praha"), QStringLiteral("hlavní město")},
+                                  {QStringLiteral("Brno"), QStringLiteral("Morava")}};
+        auto grid = shownGrid(ds.get(), banded);
+        grid->setFilterRowVisible(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->bands(), (QStringList{QStringLiteral("Zákazník"), QStringLiteral("Peníze")}));
+        QVERIFY(grid->view()->header()->height() > plain->view()->header()->height());
+        auto* filter = child<QLineEdit>(*grid, "Filter_NAZEV");
+        auto* plainFilter = child<QLineEdit>(*plain, "Filter_NAZEV");
+        QVERIFY(filter && plainFilter);
+        QVERIFY(filter->y() > plainFilter->y());
+        plain.reset();
+        grid->setColumnVisible(QStringLiteral("CASTKA"), false);
+        QCOMPARE(grid->bands(), QStringList{QStringLiteral("Zákazník")});
+
+        grid->setEditable(true);
+        QTreeView* view = grid->view();
+        view->setFocus();
+        const QModelIndex city = grid->model()->index(0, 2);
+        QCOMPARE(city.data().toString(), QStringLiteral("Praha"));
+        view->setCurrentIndex(city);
+        grid->editCurrentCell();
+        auto* box = view->viewport()->findChild<QComboBox*>(QStringLiteral("cbMESTO"));
+        QVERIFY(box);
+        QCOMPARE(box->model()->columnCount(), 3);
+        QCOMPARE(box->currentText(), QStringLiteral("PRG"));
+        box->setCurrentIndex(box->findData(QStringLiteral("Brno")));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(ds->value(QStringLiteral("MESTO")).toString(), QStringLiteral("Brno"));
         ds->cancel();
     }
 
