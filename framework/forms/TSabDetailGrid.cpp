@@ -1,10 +1,13 @@
 #include "framework/forms/TSabDetailGrid.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/settings/UserSettings.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -69,6 +72,28 @@ TSabDetailGrid::TSabDetailGrid(TMyIBDataSet* rows, QWidget* parent) : QWidget(pa
 DataGrid* TSabDetailGrid::grid() const
 {
     return dataGrid(m_grid);
+}
+
+void TSabDetailGrid::restoreLayout(const QObject* form)
+{
+    FormHost* host = FormHost::instance();
+    if (!host || !form)
+        return;
+    // Several lists of one window share its file; each keeps a section of its own.
+    dataGrid(m_grid)->setIniSectionName(objectName());
+    configureGridMenu(
+        m_grid, host->globalIni(), [host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
+        [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
+    loadGridLayout(m_grid, host->userSettings(), formClassName(form), QString());
+}
+
+void TSabDetailGrid::storeLayout(const QObject* form) const
+{
+    FormHost* host = FormHost::instance();
+    if (!host || !form)
+        return;
+    dataGrid(m_grid)->setIniSectionName(objectName());
+    saveGridLayout(m_grid, host->userSettings(), formClassName(form), QString(), host->option(QStringLiteral("ItemUzivNastaveniGridu")));
 }
 
 void TSabDetailGrid::addColumn(const QString& field, const QString& caption, int width, bool readOnly)

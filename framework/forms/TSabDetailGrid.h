@@ -58,6 +58,12 @@ public:
     void appendRow(const std::function<void()>& fill);
     void updateButtons();
 
+    // The grid's layout kept per user under the class of the window that holds it, in a section
+    // of this list's own name, as lists keep theirs: restored when the window opens, saved when
+    // it closes while "Ukládat nastavení tabulek" is on (also offered in the grid's menu).
+    void restoreLayout(const QObject* form);
+    void storeLayout(const QObject* form) const;
+
 signals:
     // A row was posted, deleted or begun: the owner's record counts as changed.
     void changed();
