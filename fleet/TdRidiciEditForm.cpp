@@ -259,7 +259,7 @@ void TdRidiciEditForm::vybratTarif()
     if (!IBDataEdit()->isOpen())
         return;
     auto* list = new TdMzdoveTarifyForm;
-    configureListSelection(list, ListSelection{IBDataEdit(), QStringLiteral("ID_MZDOVE_TARIFY")});
+    configureListSelection(list, ListSelection{IBDataEdit(), QStringLiteral("ID_MZDOVE_TARIFY"), nullptr, false, {}});
     list->show();
 }
 

@@ -194,7 +194,7 @@ void FieldBinder::applyChangedText(Binding& b)
 
 void FieldBinder::bind(QLineEdit* edit, const QString& field)
 {
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
         if (Binding* b = bindingOf(edit))
             applyText(*b, text);
@@ -225,7 +225,7 @@ QDate nullDateOf(const QDateEdit* edit)
 
 void FieldBinder::bind(QDateEdit* edit, const QString& field)
 {
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
     const QDate nullDate = edit->minimumDate().addDays(-1);
     edit->setMinimumDate(nullDate);
     edit->setProperty(kNullDate, nullDate);
@@ -262,7 +262,7 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
 
 void FieldBinder::bind(QTimeEdit* edit, const QString& field)
 {
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
     connect(edit, &QTimeEdit::timeChanged, this, [this, edit](const QTime& time) {
         if (Binding* b = bindingOf(edit))
             write(*b, time);
@@ -271,7 +271,7 @@ void FieldBinder::bind(QTimeEdit* edit, const QString& field)
 
 void FieldBinder::bind(QDateTimeEdit* edit, const QString& field)
 {
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
     connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit](const QDateTime& stamp) {
         if (Binding* b = bindingOf(edit))
             write(*b, stamp);
@@ -280,7 +280,7 @@ void FieldBinder::bind(QDateTimeEdit* edit, const QString& field)
 
 void FieldBinder::bind(QPlainTextEdit* edit, const QString& field)
 {
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
         if (Binding* b = bindingOf(edit))
             write(*b, edit->toPlainText());
@@ -289,7 +289,7 @@ void FieldBinder::bind(QPlainTextEdit* edit, const QString& field)
 
 void FieldBinder::bind(QCheckBox* box, const QString& field)
 {
-    m_bindings.push_back({box, field, {}, {}, {}, false, {}});
+    m_bindings.push_back({box, field, {}, {}, {}, false, {}, {}, {}});
     connect(box, &QCheckBox::stateChanged, this, [this, box](int state) {
         if (Binding* b = bindingOf(box))
             write(*b, checkStateToStr(Qt::CheckState(state)));
@@ -298,7 +298,7 @@ void FieldBinder::bind(QCheckBox* box, const QString& field)
 
 void FieldBinder::bind(QComboBox* box, const QString& field, TMyIBDataSet* lookup, const QString& key, const QString& display)
 {
-    m_bindings.push_back({box, field, lookup, key, display, false, {}});
+    m_bindings.push_back({box, field, lookup, key, display, false, {}, {}, {}});
     connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) {
         if (Binding* b = bindingOf(box))
             write(*b, index < 0 ? QVariant() : box->itemData(index));

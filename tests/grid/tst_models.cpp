@@ -73,11 +73,11 @@ private:
         auto* grid = qobject_cast<GridModel*>(&model);
         if (!grid)
             return;
-        grid->setColumns({{QStringLiteral("ID"), {}, {}, SummaryKind::Count, false, {}},
-                          {QStringLiteral("NAZEV"), QStringLiteral("Název"), {}, SummaryKind::None, false, {}},
-                          {QStringLiteral("KRAJ"), QStringLiteral("Kraj"), {}, SummaryKind::None, false, {}},
-                          {QStringLiteral("POCET"), {}, {}, SummaryKind::Sum, false, {}},
-                          {QStringLiteral("CASTKA"), {}, {}, SummaryKind::Sum, false, {}}});
+        grid->setColumns({{QStringLiteral("ID"), {}, {}, SummaryKind::Count, false, {}, {}, {}},
+                          {QStringLiteral("NAZEV"), QStringLiteral("Název"), {}, SummaryKind::None, false, {}, {}, {}},
+                          {QStringLiteral("KRAJ"), QStringLiteral("Kraj"), {}, SummaryKind::None, false, {}, {}, {}},
+                          {QStringLiteral("POCET"), {}, {}, SummaryKind::Sum, false, {}, {}, {}},
+                          {QStringLiteral("CASTKA"), {}, {}, SummaryKind::Sum, false, {}, {}, {}}});
         GridModel::Arrangement a;
         if (!mode.sort.isEmpty())
             a.sort.push_back({grid->columnOfField(mode.sort), false});
