@@ -26,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -91,20 +92,24 @@ std::optional<qint64> momentOf(const QVariant& date, const QVariant& time)
     return wallClockMsecs(date.toDate(), time.toTime());
 }
 
-QList<QPair<QVariant, QString>> readPairs(FbDatabase& database, const QString& sql)
+QList<QVariantList> readRows(FbDatabase& database, const QString& sql)
 {
-    QList<QPair<QVariant, QString>> pairs;
+    QList<QVariantList> result;
     FbTransaction transaction(&database);
     transaction.start();
     {
         FbStatement statement(&database, &transaction);
         statement.prepare(sql);
         auto rows = statement.openCursor();
-        while (rows->fetchNext())
-            pairs.append({rows->value(0), rows->value(1).toString().trimmed()});
+        while (rows->fetchNext()) {
+            QVariantList row;
+            for (int i = 0; i < int(rows->columns().size()); ++i)
+                row.append(rows->value(i));
+            result.append(row);
+        }
     }
     transaction.commit();
-    return pairs;
+    return result;
 }
 
 } // namespace
@@ -173,10 +178,8 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
     m_pages->addTab(buildFuelPage(), QStringLiteral("Zálohy, čerpání a ostatní náklady"));
     m_pages->addTab(buildSettlementPage(), QStringLiteral("Vyúčtování řidiče"));
     m_pages->addTab(buildInvoicePage(), QStringLiteral("Fakturační položky"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) == m_settle && IBDataEdit()->isOpen() && !Otevirani)
-            m_settlement->recomputeDriverSettlement();
-    });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) { pageShown(index); });
+    m_settlement->ensureLoaded = [this](TMyIBDataSet* rows) { loadPart(rows); };
 
     // The rules follow every change of a value, typed or derived; the derived ones run their own
     // rules as the user's do.
@@ -399,47 +402,53 @@ QWidget* TdStazkyEditAForm::buildBackPage()
         const char* caption;
         int width;
         bool readOnly;
+        const char* band;
     };
-    const Col columns[] = {{"CISLO_RADKU", "Číslo řádku", 50, true},
-                           {"ODKUD", "Odkud", 110, false},
-                           {"KAM", "Kam", 110, false},
-                           {"ID_STATY", "Stát -zkratka", 60, false},
-                           {"DATUM_ODJEZDU", "Datum odjezdu", 85, false},
-                           {"CAS_ODJEZDU", "Čas odjezdu", 60, false},
-                           {"DATUM_PRIJEZDU", "Datum příjezdu", 85, false},
-                           {"CAS_PRIJEZDU", "Čas příjezdu", 60, false},
-                           {"ID_DRUHY_NAKLADU", "Druh nákladu", 100, false},
-                           {"ID_DRUHY_NAKLADU2", "Druh nákladu 2", 100, false},
-                           {"PREPRAVOVANE_ZBOZI", "Přepravované zboží", 130, false},
-                           {"PREPRAVCE", "Přepravce", 140, false},
-                           {"CISLO_FIRMY_PREPRAVCE", "Číslo přepravce", 70, false},
-                           {"ZPUSOB_NALOZENI", "Způsob naložení", 90, false},
-                           {"NALOZENO_TUN_CELKEM", "Nal.tun celkem", 70, false},
-                           {"NALOZENO_TUN_PRIP_VOZ", "Nal.tun příp.voz.", 70, false},
-                           {"NAKLADACU_DOPRAVCE", "Nakladačů dopravce", 60, false},
-                           {"NAKLADACU_PREPRAVCE", "Nakladačů přepravce", 60, false},
-                           {"DOBA_NAKLADKY", "Doba nakládky (hod)", 70, false},
-                           {"ZPUSOB_VYLOZENI", "Způsob vyložení", 90, false},
-                           {"VYLOZENO_TUN_CELKEM", "Vyl.tun celkem", 70, false},
-                           {"VYLOZENO_TUN_PRIP_VOZ", "Vyl.tun příp.voz.", 70, false},
-                           {"VYKLADACU_DOPRAVCE", "Vykladačů dopravce", 60, false},
-                           {"VYKLADACU_PREPRAVCE", "Vykladačů přepravce", 60, false},
-                           {"DOBA_VYKLADKY", "Doba vykládky (hod)", 70, false},
-                           {"DOBA_JIZDY", "Doba jízdy (hod)", 70, false},
-                           {"DOBA_OSTATNICH_ZDRZENI", "Doba ost.zdržení (hod)", 70, false},
-                           {"BEZP_PRESTAVKA", "Bezp. přestávka", 70, false},
-                           {"TOPENI", "Topení (hod)", 60, false},
-                           {"POUZITI_PRIP_VOZIDLA", "Použ.příp.voz.", 60, false},
-                           {"UJETE_KM_CELKEM", "Ujeté km celkem", 70, false},
-                           {"UJETE_KM_S_NAKLADEM", "Ujeté km s nákladem", 70, false},
-                           {"TUN_NA_VOZIDLE", "Tun na vozidle", 70, true},
-                           {"VYKON_TKM_CELKEM", "Výkon tkm celkem", 80, true},
-                           {"VYKON_TKM_PRIP_VOZ", "Výkon tkm příp.voz.", 80, true},
-                           {"ID_CINNOSTI", "Prováděná činnost", 120, false},
-                           {"POCET_UKONU", "Počet úkonů", 60, false},
-                           {"DOBA_PRERUSENI", "Doba přerušení", 60, false},
-                           {"ID_STREDISKA", "Pro středisko", 100, false},
-                           {"DOBA_PRACE_MECHANISMU", "Práce mechanizmu", 70, true}};
+    const char* loading = "Nakládání";
+    const char* unloading = "Vykládání";
+    const char* crew = "Činnost posádky";
+    const Col columns[] = {{"CISLO_RADKU", "Číslo řádku", 50, true, ""},
+                           {"ODKUD", "Odkud", 110, false, ""},
+                           {"KAM", "Kam", 110, false, ""},
+                           {"ID_STATY", "Stát -zkratka", 60, false, ""},
+                           {"CISLO_STATU", "Stát -číslo", 50, true, ""},
+                           {"NAZEV_STATU", "Stát -název", 110, true, ""},
+                           {"DATUM_ODJEZDU", "Datum odjezdu", 85, false, ""},
+                           {"CAS_ODJEZDU", "Čas odjezdu", 60, false, ""},
+                           {"DATUM_PRIJEZDU", "Datum příjezdu", 85, false, ""},
+                           {"CAS_PRIJEZDU", "Čas příjezdu", 60, false, ""},
+                           {"ID_DRUHY_NAKLADU", "Druh nákladu", 100, false, ""},
+                           {"ID_DRUHY_NAKLADU2", "Druh nákladu 2", 100, false, ""},
+                           {"PREPRAVOVANE_ZBOZI", "Přepravované zboží", 130, false, ""},
+                           {"PREPRAVCE", "Přepravce", 140, false, ""},
+                           {"CISLO_FIRMY_PREPRAVCE", "Číslo přepravce", 70, false, ""},
+                           {"ZPUSOB_NALOZENI", "Způsob naložení", 90, false, loading},
+                           {"NALOZENO_TUN_CELKEM", "Nal.tun celkem", 70, false, loading},
+                           {"NALOZENO_TUN_PRIP_VOZ", "Nal.tun příp.voz.", 70, false, loading},
+                           {"NAKLADACU_DOPRAVCE", "Nakladačů dopravce", 60, false, loading},
+                           {"NAKLADACU_PREPRAVCE", "Nakladačů přepravce", 60, false, loading},
+                           {"DOBA_NAKLADKY", "Doba nakládky (hod)", 70, false, loading},
+                           {"ZPUSOB_VYLOZENI", "Způsob vyložení", 90, false, unloading},
+                           {"VYLOZENO_TUN_CELKEM", "Vyl.tun celkem", 70, false, unloading},
+                           {"VYLOZENO_TUN_PRIP_VOZ", "Vyl.tun příp.voz.", 70, false, unloading},
+                           {"VYKLADACU_DOPRAVCE", "Vykladačů dopravce", 60, false, unloading},
+                           {"VYKLADACU_PREPRAVCE", "Vykladačů přepravce", 60, false, unloading},
+                           {"DOBA_VYKLADKY", "Doba vykládky (hod)", 70, false, unloading},
+                           {"DOBA_JIZDY", "Doba jízdy (hod)", 70, false, ""},
+                           {"DOBA_OSTATNICH_ZDRZENI", "Doba ost.zdržení (hod)", 70, false, ""},
+                           {"BEZP_PRESTAVKA", "Bezp. přestávka", 70, false, ""},
+                           {"TOPENI", "Topení (hod)", 60, false, ""},
+                           {"POUZITI_PRIP_VOZIDLA", "Použ.příp.voz.", 60, false, ""},
+                           {"UJETE_KM_CELKEM", "celkem", 70, false, "Ujeté km"},
+                           {"UJETE_KM_S_NAKLADEM", "s nákladem", 70, false, "Ujeté km"},
+                           {"TUN_NA_VOZIDLE", "Tun na vozidle", 70, true, ""},
+                           {"VYKON_TKM_CELKEM", "celkem", 80, true, "Výkon v tkm"},
+                           {"VYKON_TKM_PRIP_VOZ", "příp.voz.", 80, true, "Výkon v tkm"},
+                           {"ID_CINNOSTI", "Prováděná činnost", 120, false, crew},
+                           {"POCET_UKONU", "Počet úkonů", 60, false, crew},
+                           {"DOBA_PRERUSENI", "Doba přerušení", 60, false, crew},
+                           {"ID_STREDISKA", "Pro středisko", 100, false, crew},
+                           {"DOBA_PRACE_MECHANISMU", "Práce mechanizmu", 70, true, crew}};
     QList<DataGrid::Column> list;
     for (const Col& c : columns) {
         DataGrid::Column column;
@@ -447,6 +456,7 @@ QWidget* TdStazkyEditAForm::buildBackPage()
         column.caption = str(c.caption);
         column.width = c.width;
         column.readOnly = c.readOnly;
+        column.band = str(c.band);
         const QString f = column.field;
         if (f.startsWith(QLatin1String("DOBA_")) || f == QLatin1String("BEZP_PRESTAVKA") || f == QLatin1String("TOPENI")) {
             // Asked at every cell, so that flipping the switch re-reads the column at once.
@@ -462,14 +472,14 @@ QWidget* TdStazkyEditAForm::buildBackPage()
             const bool byNumber = f == QLatin1String("CISLO_FIRMY_PREPRAVCE");
             column.onButton = [this, byNumber](int row) { pickShipper(row, byNumber); };
         }
-        const bool hidden = f == QLatin1String("ID_CINNOSTI") || f == QLatin1String("POCET_UKONU") || f == QLatin1String("DOBA_PRERUSENI")
-                            || f == QLatin1String("ID_STREDISKA") || f == QLatin1String("DOBA_PRACE_MECHANISMU");
-        column.visible = !hidden;
+        // The crew's activity is for firms that record it; the state's number and name on demand.
+        column.visible = column.band != str(crew) && f != QLatin1String("CISLO_STATU") && f != QLatin1String("NAZEV_STATU");
         list.append(column);
     }
     m_legGrid->grid()->setColumns(list);
     connect(m_casyDesetinne, &QAction::toggled, this, [this] {
-        m_legGrid->grid()->setColumns(m_legGrid->grid()->columns());
+        // The hour columns ask the switch at every cell: showing them again is enough.
+        m_legGrid->grid()->changeColumn(QStringLiteral("DOBA_JIZDY"), [](DataGrid::Column&) {});
         binder()->load(binder()->controlOf(QStringLiteral("PRIPLATKOVE_HODINY")));
     });
     m_legGrid->grid()->setFooterVisible(true);
@@ -639,31 +649,55 @@ void TdStazkyEditAForm::readCodeLists()
     FbDatabase* database = IBDataEdit()->database();
     if (!database || !database->isConnected())
         return;
-    auto read = [&](QList<QPair<QVariant, QString>>& into, const QString& sql, const QString& failure) {
+    auto read = [&](const QString& sql, const QString& failure) {
         try {
-            into = readPairs(*database, sql);
+            return readRows(*database, sql);
         } catch (const std::exception& e) {
             Chyba(failure, e);
+            return QList<QVariantList>();
         }
     };
-    read(m_states, QStringLiteral("Select ID, ZKRATKA_STATU from ALL_STATY where FLAGDEL='F' order by ZKRATKA_STATU"),
-         QStringLiteral("Nelze otevřít seznam států."));
-    read(m_loadKinds, QStringLiteral("Select ID, CISLO_DRUHU || ' ' || DRUH_NAKLADU from DOP_DRUHY_NAKLADU order by CISLO_DRUHU"),
-         QStringLiteral("Nelze otevřít seznam druhů nákladu."));
-    read(m_centres, QStringLiteral("Select ID, CISLO_STREDISKA || ' - ' || NAZEV_STREDISKA from DOP_STREDISKA order by CISLO_STREDISKA"),
-         QStringLiteral("Nelze otevřít seznam středisek."));
-    read(m_currencies, QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' order by CISLO_MENY"),
-         QStringLiteral("Nelze otevřít seznam měn."));
-    read(m_cards, QStringLiteral("Select ID, CISLO || ' ' || coalesce(NAZEV, '') from DOP_PLATEBNI_KARTY order by CISLO"),
-         QStringLiteral("Nelze otevřít seznam platebních karet."));
-    read(m_feeCodes, QStringLiteral("Select ID, CISLO_KODU || ' ' || NAZEV_KODU from DOP_KODY_POPLATKU order by CISLO_KODU"),
-         QStringLiteral("Nelze otevřít seznam kódů poplatků."));
-    QList<QPair<QVariant, QString>> cities;
-    read(cities, QStringLiteral("Select ID, NAZEV_MESTA from ALL_MESTA order by NAZEV_MESTA"),
-         QStringLiteral("Nelze otevřít seznam měst."));
+    // A key with the text its cell shows, and the further texts its drop-down shows beside it.
+    auto split = [](const QList<QVariantList>& rows, QList<QPair<QVariant, QString>>& keys, QList<QStringList>* detail) {
+        keys.clear();
+        if (detail)
+            detail->clear();
+        for (const QVariantList& row : rows) {
+            keys.append({row.value(0), row.value(1).toString().trimmed()});
+            if (detail) {
+                QStringList more;
+                for (qsizetype i = 2; i < row.size(); ++i)
+                    more.append(row.at(i).toString().trimmed());
+                detail->append(more);
+            }
+        }
+    };
+    split(read(QStringLiteral("Select ID, ZKRATKA_STATU, CISLO_STATU, NAZEV_STATU from ALL_STATY where FLAGDEL='F' order by ZKRATKA_STATU"),
+               QStringLiteral("Nelze otevřít seznam států.")),
+          m_states, &m_stateDetail);
+    split(read(QStringLiteral("Select ID, DRUH_NAKLADU, CISLO_DRUHU from DOP_DRUHY_NAKLADU order by CISLO_DRUHU"),
+               QStringLiteral("Nelze otevřít seznam druhů nákladu.")),
+          m_loadKinds, &m_loadKindDetail);
+    split(read(QStringLiteral("Select ID, NAZEV_STREDISKA, CISLO_STREDISKA from DOP_STREDISKA order by CISLO_STREDISKA"),
+               QStringLiteral("Nelze otevřít seznam středisek.")),
+          m_centres, &m_centreDetail);
+    split(read(QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' order by CISLO_MENY"),
+               QStringLiteral("Nelze otevřít seznam měn.")),
+          m_currencies, nullptr);
+    split(read(QStringLiteral("Select ID, CISLO || ' ' || coalesce(NAZEV, '') from DOP_PLATEBNI_KARTY order by CISLO"),
+               QStringLiteral("Nelze otevřít seznam platebních karet.")),
+          m_cards, nullptr);
+    split(read(QStringLiteral("Select ID, CISLO_KODU || ' ' || NAZEV_KODU from DOP_KODY_POPLATKU order by CISLO_KODU"),
+               QStringLiteral("Nelze otevřít seznam kódů poplatků.")),
+          m_feeCodes, nullptr);
     m_cities.clear();
-    for (const auto& city : cities)
-        m_cities.append(city.second);
+    for (const QVariantList& city :
+         read(QStringLiteral("Select NAZEV_MESTA from ALL_MESTA order by NAZEV_MESTA"), QStringLiteral("Nelze otevřít seznam měst.")))
+        m_cities.append(city.value(0).toString().trimmed());
+    m_loadWays.clear();
+    for (const QVariantList& way : read(QStringLiteral("Select ZPUSOB from DOP_ZPUSOBY_NAKL_VYKL order by ZPUSOB"),
+                                        QStringLiteral("Nelze otevřít seznam způsobů nakládky a vykládky.")))
+        m_loadWays.append(way.value(0).toString().trimmed());
     try {
         m_homeState = database->selectValue(
             QStringLiteral("Select first 1 ID from ALL_STATY where DOMACI_STAT = 'T' and FLAGDEL <> 'T' order by CISLO_STATU"));
@@ -682,26 +716,53 @@ void TdStazkyEditAForm::applyLookupColumns()
         for (int row = 0; row < m_activities->recordCount(); ++row)
             activities.append({m_activities->valueAt(row, 0), m_activities->valueAt(row, 1).toString()});
     }
-    auto apply = [](TSabDetailGrid* grid, const QHash<QString, QList<QPair<QVariant, QString>>>& lookups) {
-        QList<DataGrid::Column> columns = grid->grid()->columns();
-        for (DataGrid::Column& c : columns) {
-            if (lookups.contains(c.field))
-                c.lookup = lookups.value(c.field);
-        }
-        grid->grid()->setColumns(columns);
+    // In place: the order and widths the user gave the columns stay.
+    auto lookup = [](TSabDetailGrid* grid, const char* field, const QList<QPair<QVariant, QString>>& keys,
+                     const QList<QStringList>& detail = {}) {
+        grid->grid()->changeColumn(QString::fromLatin1(field), [&](DataGrid::Column& c) {
+            c.lookup = keys;
+            c.lookupDetail = detail;
+        });
     };
-    apply(m_legGrid, {{QStringLiteral("ID_STATY"), m_states},
-                      {QStringLiteral("ID_DRUHY_NAKLADU"), m_loadKinds},
-                      {QStringLiteral("ID_DRUHY_NAKLADU2"), m_loadKinds},
-                      {QStringLiteral("ID_STREDISKA"), m_centres},
-                      {QStringLiteral("ID_CINNOSTI"), activities}});
-    apply(m_drawGrid, {{QStringLiteral("ID_MENY"), m_currencies}, {QStringLiteral("ID_PLATEBNI_KARTY"), m_cards}});
-    apply(m_costGrid, {{QStringLiteral("ID_MENY"), m_currencies}, {QStringLiteral("ID_KODY_POPLATKU"), m_feeCodes}});
+    lookup(m_legGrid, "ID_STATY", m_states, m_stateDetail);
+    lookup(m_legGrid, "ID_DRUHY_NAKLADU", m_loadKinds, m_loadKindDetail);
+    lookup(m_legGrid, "ID_DRUHY_NAKLADU2", m_loadKinds, m_loadKindDetail);
+    lookup(m_legGrid, "ID_STREDISKA", m_centres, m_centreDetail);
+    lookup(m_legGrid, "ID_CINNOSTI", activities);
+    lookup(m_drawGrid, "ID_MENY", m_currencies);
+    lookup(m_drawGrid, "ID_PLATEBNI_KARTY", m_cards);
+    lookup(m_costGrid, "ID_MENY", m_currencies);
+    lookup(m_costGrid, "ID_KODY_POPLATKU", m_feeCodes);
+    auto choices = [this](const char* field, const QStringList& texts) {
+        m_legGrid->grid()->changeColumn(QString::fromLatin1(field), [&](DataGrid::Column& c) {
+            c.choices = texts;
+            c.choicesEditable = true;
+        });
+    };
+    choices("ODKUD", m_cities);
+    choices("KAM", m_cities);
+    choices("ZPUSOB_NALOZENI", m_loadWays);
+    choices("ZPUSOB_VYLOZENI", m_loadWays);
 }
 
-bool TdStazkyEditAForm::openParts()
+void TdStazkyEditAForm::resetParts()
 {
-    const QVariant id = idRecord;
+    for (TMyIBDataSet* rows : {m_legs, m_draws, m_costs, m_balances, m_invoices}) {
+        rows->close();
+        for (const QString& name : rows->paramNames())
+            rows->setParam(name, idRecord);
+    }
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
+        grid->updateButtons();
+    // The tab shown is read at once; the others wait for their first showing.
+    if (m_pages->currentWidget() != m_front)
+        pageShown(m_pages->currentIndex());
+}
+
+bool TdStazkyEditAForm::loadPart(TMyIBDataSet* rows)
+{
+    if (!rows || rows->isOpen())
+        return true;
     struct Part
     {
         TMyIBDataSet* rows;
@@ -713,24 +774,46 @@ bool TdStazkyEditAForm::openParts()
                           {m_costs, "DOP_STAZKY_NAKLADY", "Nelze načíst ostatní náklady."},
                           {m_balances, "DOP_STAZKY_VYUCTOVANI", "Nelze načíst vyúčtování."},
                           {m_invoices, "DOP_STAZKY_FAKTURACE", "Nelze načíst fakturační položky."}};
-    bool ok = true;
     for (const Part& p : parts) {
+        if (p.rows != rows)
+            continue;
         try {
-            p.rows->close();
-            for (const QString& name : p.rows->paramNames())
-                p.rows->setParam(name, id);
-            p.rows->open();
-            p.rows->fetchAll();
-            if (p.rows->updateTarget().isEmpty())
-                VyplnUpdate_2(*p.rows, QString::fromLatin1(p.relation));
+            for (const QString& name : rows->paramNames())
+                rows->setParam(name, idRecord);
+            rows->open();
+            rows->fetchAll();
+            if (rows->updateTarget().isEmpty())
+                VyplnUpdate_2(*rows, QString::fromLatin1(p.relation));
         } catch (const std::exception& e) {
+            rows->close();
             Chyba(str(p.failure), e);
-            ok = false;
+            return false;
         }
     }
-    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
-        grid->updateButtons();
-    return ok;
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid}) {
+        if (grid->rows() == rows)
+            grid->updateButtons();
+    }
+    return true;
+}
+
+void TdStazkyEditAForm::pageShown(int index)
+{
+    if (!IBDataEdit()->isOpen())
+        return;
+    QWidget* page = m_pages->widget(index);
+    if (page == m_back) {
+        loadPart(m_legs);
+    } else if (page == m_fuel) {
+        loadPart(m_draws);
+        loadPart(m_costs);
+    } else if (page == m_settle) {
+        loadPart(m_balances);
+        if (!Otevirani)
+            m_settlement->recomputeDriverSettlement();
+    } else if (page == m_invoicePage) {
+        loadPart(m_invoices);
+    }
 }
 
 void TdStazkyEditAForm::fillMonths(const QDate& arrival, const QDate& keep)
@@ -768,15 +851,19 @@ bool TdStazkyEditAForm::FirstShow()
     Otevirani = true;
     m_lookups->reopenAll();
     binder()->load();
-    openParts();
+    m_pages->setCurrentWidget(m_front);
+    resetParts();
     m_typedOdometer = false;
     m_typedFuel = false;
     m_settlement->typed = {};
     fillMonths(IBDataEdit()->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(),
                IBDataEdit()->value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
+        grid->restoreLayout(this);
+    // Rows move up and down by their number: the back side stays in that order whatever was saved.
+    m_legGrid->grid()->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
     Otevirani = false;
     Zmeneno = false;
-    m_pages->setCurrentWidget(m_front);
     focusField(firstControl());
     return true;
 }
@@ -788,15 +875,24 @@ bool TdStazkyEditAForm::beginNext()
     Otevirani = true;
     m_lookups->reopenAll();
     binder()->load();
-    openParts();
+    m_pages->setCurrentWidget(m_front);
+    resetParts();
     m_typedOdometer = false;
     m_typedFuel = false;
     m_settlement->typed = {};
     fillMonths(QDate(), QDate());
     Otevirani = false;
     Zmeneno = false;
-    m_pages->setCurrentWidget(m_front);
     return true;
+}
+
+void TdStazkyEditAForm::closeEvent(QCloseEvent* event)
+{
+    TSabEdit::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
+        grid->storeLayout(this);
 }
 
 void TdStazkyEditAForm::fillNewRecord()
@@ -945,6 +1041,31 @@ void TdStazkyEditAForm::legFieldSet(const QString& field)
     }
     if (field == QLatin1String("ID_CINNOSTI") || field.startsWith(QLatin1String("DATUM_")) || field.startsWith(QLatin1String("CAS_")))
         m_settlement->legMachineryTime();
+    if (field == QLatin1String("ID_STATY") || field == QLatin1String("ID_STREDISKA")) {
+        // The code, number and name the row shows beside its key.
+        const bool state = field == QLatin1String("ID_STATY");
+        const QList<QPair<QVariant, QString>>& keys = state ? m_states : m_centres;
+        const QList<QStringList>& detail = state ? m_stateDetail : m_centreDetail;
+        const QVariant key = m_legs->value(field);
+        QVariant text;
+        QVariant number;
+        QVariant name;
+        for (qsizetype i = 0; i < keys.size() && !key.isNull(); ++i) {
+            if (keys.at(i).first.toLongLong() != key.toLongLong())
+                continue;
+            text = keys.at(i).second;
+            number = detail.value(i).value(0);
+            name = detail.value(i).value(1);
+        }
+        if (state) {
+            m_legs->setValue(QStringLiteral("ZKRATKA_STATU"), text);
+            m_legs->setValue(QStringLiteral("CISLO_STATU"), number.toString().isEmpty() ? QVariant() : QVariant(number.toLongLong()));
+            m_legs->setValue(QStringLiteral("NAZEV_STATU"), name);
+        } else {
+            m_legs->setValue(QStringLiteral("STREDISKO"), text);
+            m_legs->setValue(QStringLiteral("STREDISKO_CISLO"), number);
+        }
+    }
     if (field == QLatin1String("ID_FIRMY_PREPRAVCE")) {
         const QVariant company = m_legs->value(field);
         QVariant name;
@@ -1141,6 +1262,8 @@ void TdStazkyEditAForm::savePlaces()
             }
             transaction.commit();
             m_cities.append(place);
+            m_cities.sort(Qt::CaseInsensitive);
+            applyLookupColumns();
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze přidat místo do číselníku měst."), e);
         }

@@ -51,6 +51,7 @@ public:
     bool Ulozit() override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     QWidget* firstControl() const override;
     bool FirstShow() override;
     bool beginNext() override;
@@ -70,7 +71,11 @@ private:
     TSabDetailGrid* detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator);
 
     // --- opening
-    bool openParts();
+    // Parametrises the parts with the sheet's key; each is read when its tab is first shown (or
+    // when a computation or the save needs its rows).
+    void resetParts();
+    bool loadPart(TMyIBDataSet* rows);
+    void pageShown(int index);
     void readCodeLists();
     void applyLookupColumns();
     void fillMonths(const QDate& arrival, const QDate& keep);
@@ -128,9 +133,13 @@ private:
     QAction* m_kontrolovatCasy = nullptr;
 
     QStringList m_cities;
+    QStringList m_loadWays;
     QList<QPair<QVariant, QString>> m_states;
+    QList<QStringList> m_stateDetail; // number and name beside each state's code
     QList<QPair<QVariant, QString>> m_loadKinds;
+    QList<QStringList> m_loadKindDetail;
     QList<QPair<QVariant, QString>> m_centres;
+    QList<QStringList> m_centreDetail;
     QList<QPair<QVariant, QString>> m_currencies;
     QList<QPair<QVariant, QString>> m_cards;
     QList<QPair<QVariant, QString>> m_feeCodes;

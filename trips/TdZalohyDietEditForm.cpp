@@ -108,6 +108,7 @@ bool TdZalohyDietEditForm::FirstShow()
     m_lookups->reopenAll();
     binder()->load();
     openItems();
+    m_grid->restoreLayout(this);
     Otevirani = was;
     Zmeneno = false;
     focusField(firstControl());
@@ -219,6 +220,8 @@ bool TdZalohyDietEditForm::Ulozit()
 void TdZalohyDietEditForm::closeEvent(QCloseEvent* event)
 {
     TSabEdit::closeEvent(event);
+    if (event->isAccepted())
+        m_grid->storeLayout(this);
 }
 
 } // namespace kvoro

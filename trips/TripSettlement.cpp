@@ -83,6 +83,12 @@ TripSettlement::TripSettlement(FbDatabase& database, const DataSets& sets) : m_d
 {
 }
 
+void TripSettlement::ensure(TMyIBDataSet* rows)
+{
+    if (rows && !rows->isOpen() && ensureLoaded)
+        ensureLoaded(rows);
+}
+
 void TripSettlement::setHeader(const QString& field, const QVariant& value)
 {
     setChanged(*m_sets.header, field, value);
@@ -93,6 +99,7 @@ void TripSettlement::recomputeKilometres()
     TMyIBDataSet& header = *m_sets.header;
     if (!header.isOpen())
         return;
+    ensure(m_sets.legs);
     BusyScope scope(m_busy);
     Decimal km(0, kTripScale);
     if (m_sets.legs && m_sets.legs->isOpen()) {
@@ -219,6 +226,7 @@ void TripSettlement::recomputeConsumption()
         return;
     if (!m_rateRead)
         readMachineryRate();
+    ensure(m_sets.legs);
     BusyScope scope(m_busy);
     double hours = 0;
     if (m_sets.legs && m_sets.legs->isOpen()) {
@@ -242,6 +250,8 @@ void TripSettlement::recomputeConsumption()
 void TripSettlement::recomputeLitresDrawn()
 {
     TMyIBDataSet* draws = m_sets.draws;
+    if (m_sets.header->isOpen())
+        ensure(draws);
     if (!draws || !draws->isOpen() || !m_sets.header->isOpen())
         return;
     BusyScope scope(m_busy);
@@ -444,6 +454,10 @@ void TripSettlement::recomputeDriverSettlement()
 {
     TMyIBDataSet& header = *m_sets.header;
     TMyIBDataSet* balances = m_sets.balances;
+    if (header.isOpen()) {
+        for (TMyIBDataSet* rows : {balances, m_sets.draws, m_sets.costs})
+            ensure(rows);
+    }
     if (!header.isOpen() || !balances || !balances->isOpen())
         return;
     BusyScope scope(m_busy);

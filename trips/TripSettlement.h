@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace kvoro {
 
 class FbDatabase;
@@ -44,6 +46,9 @@ public:
 
     Typed typed;
     QVariant homeCurrency;
+    // Reads a part of the sheet the editor has not read yet (its tab was never shown): a sum over
+    // the legs or the draws must see the stored rows, not an empty part.
+    std::function<void(TMyIBDataSet* rows)> ensureLoaded;
 
     // True while a rule writes into the rows: the owner ignores the changes it sees meanwhile.
     bool busy() const { return m_busy > 0; }
@@ -75,6 +80,7 @@ public:
     Decimal machineryRate() const { return m_machineryRate; }
 
 private:
+    void ensure(TMyIBDataSet* rows);
     void setHeader(const QString& field, const QVariant& value);
     void applyCardPrice();
     void drawTotalChanged(bool typedTotal);

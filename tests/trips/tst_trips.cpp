@@ -6,6 +6,8 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/report/ReportRenderer.h"
+#include "framework/report/TSabPrint.h"
 #include "framework/routines/Lookups.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
@@ -13,11 +15,14 @@
 #include "trips/TdStazkyForm.h"
 #include "trips/TdZalohyDietDetailEditForm.h"
 #include "trips/TdZalohyDietEditForm.h"
+#include "trips/TdZalohyDietForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -430,6 +435,7 @@ private slots:
         auto* editor = show(new TdStazkyEditAForm);
         fillFront(editor);
         addLeg(editor, {{"KAM", "Nikam"}, {"DATUM_PRIJEZDU", QDate(2024, 5, 6)}, {"CAS_PRIJEZDU", QTime(10, 0)}});
+        editor->pages()->setCurrentIndex(2);
         editor->gridCerpani()->insertRow();
         editor->IBDataCerpani()->setValue(QStringLiteral("MNOZSTVI_PHM"), 50);
         editor->IBDataCerpani()->setValue(QStringLiteral("CENA_LITR"), 40);
@@ -610,12 +616,12 @@ private slots:
                                   .arg(sheet));
         auto* editor = show(new TdStazkyEditAForm, EditMode::Edit, sheet);
         TMyIBDataSet* items = editor->IBDataFakturace();
+        editor->pages()->setCurrentIndex(4);
         QCOMPARE(items->recordCount(), 1);
         // The issued invoice that took the sheet shows with its items.
         QCOMPARE(items->value(QStringLiteral("FAKTURA")).toString(), QStringLiteral("FV00042"));
         QCOMPARE(items->value(QStringLiteral("DATUM_VYFAKTUROVANI")).toDate(), QDate(2024, 5, 31));
         // A new item takes its key from the generator and starts uninvoiced on the departure date.
-        editor->pages()->setCurrentIndex(4);
         editor->gridFakturace()->insertRow();
         QCOMPARE(items->value(QStringLiteral("ID")).toLongLong(), db().generatorValue(QStringLiteral("GEN_DOP_STAZKY_FAKTURACE_ID"), 0));
         QCOMPARE(items->value(QStringLiteral("VYFAKTUROVANO")).toString(), QStringLiteral("F"));
@@ -624,6 +630,159 @@ private slots:
         editor->gridFakturace()->cancelRow();
         editor->Zmeneno = false;
         editor->close();
+    }
+
+    // A stored sheet opens on its front side without reading the other tabs; what needs their rows
+    // (the kilometres, the settlement on save) reads them, and the save keeps them as they were.
+    void tabsAreReadWhenFirstShown()
+    {
+        const qint64 sheet = insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-07"), 1200, 50, m_driver);
+        for (const auto& [number, km] : {std::pair{1, 120}, std::pair{2, 80}})
+            db().executeImmediate(QStringLiteral("insert into DOP_STAZKY_ZADNI_STRANA (ID_STAZKY, CISLO_RADKU, ODKUD, KAM, ID_STATY, "
+                                                 "DATUM_ODJEZDU, CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, UJETE_KM_CELKEM) values "
+                                                 "(%1, %2, 'Brno', 'Praha', %3, '2024-05-06', '08:00', '2024-05-06', '10:00', %4)")
+                                      .arg(sheet)
+                                      .arg(number)
+                                      .arg(m_state)
+                                      .arg(km));
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY_CERPANI (ID_STAZKY, DATUM, MNOZSTVI_PHM, ID_MENY, CENA_CELKEM) "
+                                             "values (%1, '2024-05-06', 25, %2, 1000)")
+                                  .arg(sheet)
+                                  .arg(m_czk));
+        auto* editor = show(new TdStazkyEditAForm, EditMode::Edit, sheet);
+        for (TMyIBDataSet* part : {editor->IBDataZadniStrana(), editor->IBDataCerpani(), editor->IBDataNaklady(),
+                                   editor->IBDataVyuctovani(), editor->IBDataFakturace()})
+            QVERIFY2(!part->isOpen(), qPrintable(part->objectName()));
+
+        type(control(editor, QStringLiteral("edPOCITADLO_KM_PRED")), QStringLiteral("1000"));
+        settle();
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PO"))), 1200.0);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA where ID_STAZKY = %1").arg(sheet)).toInt(), 2);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_CERPANI where ID_STAZKY = %1").arg(sheet)).toInt(), 1);
+        QCOMPARE(num(stored(QStringLiteral("select POCITADLO_KM_PO from DOP_STAZKY where ID = %1").arg(sheet))), 1200.0);
+        // The settlement counts the draw of the tab never shown.
+        QCOMPARE(num(stored(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI where ID_STAZKY = %1").arg(sheet))), 1000.0);
+        QVERIFY(!editor->IBDataFakturace()->isOpen());
+
+        editor->pages()->setCurrentIndex(4);
+        QVERIFY(editor->IBDataFakturace()->isOpen());
+        QCOMPARE(editor->gridZadniStrana()->grid()->viewRowCount(), 2);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    // The legs show the look-ups of their codes: the state with its number and name, the cities
+    // and the ways of loading to pick from (a place not listed may still be typed), and the bands
+    // over their columns.
+    void legLookupsAndBands()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MESTA (NAZEV_MESTA) values ('Jihlava')"));
+        db().executeImmediate(QStringLiteral("insert into DOP_ZPUSOBY_NAKL_VYKL (ZPUSOB) values ('Jeřábem')"));
+        auto* editor = show(new TdStazkyEditAForm);
+        editor->actionUkladatMesta()->setChecked(false);
+        fillFront(editor);
+        DataGrid* grid = editor->gridZadniStrana()->grid();
+        const auto column = [grid](const char* field) {
+            for (const DataGrid::Column& c : grid->columns()) {
+                if (c.field == QLatin1String(field))
+                    return c;
+            }
+            return DataGrid::Column();
+        };
+        QVERIFY(column("ID_STATY").lookupDetail == (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Česko")}}));
+        QVERIFY(column("ODKUD").choices.contains(QStringLiteral("Jihlava")) && column("KAM").choicesEditable);
+        QVERIFY(column("ZPUSOB_VYLOZENI").choices.contains(QStringLiteral("Jeřábem")));
+        QCOMPARE(grid->bands(), (QStringList{QStringLiteral("Nakládání"), QStringLiteral("Vykládání"), QStringLiteral("Ujeté km"),
+                                             QStringLiteral("Výkon v tkm")}));
+
+        // A place typed into the pick list that it does not hold.
+        addLeg(editor, {});
+        TMyIBDataSet* legs = editor->IBDataZadniStrana();
+        QCOMPARE(legs->value(QStringLiteral("CISLO_STATU")).toInt(), 1);
+        QCOMPARE(legs->value(QStringLiteral("NAZEV_STATU")).toString(), QStringLiteral("Česko"));
+        QTreeView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, grid->model()->columnOfField(QStringLiteral("KAM"))));
+        grid->editCurrentCell();
+        auto* box = view->viewport()->findChild<QComboBox*>(QStringLiteral("cbKAM"));
+        QVERIFY(box && box->isEditable());
+        box->setEditText(QStringLiteral("Znojmo"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        QVERIFY(editor->gridZadniStrana()->postRow());
+        QCOMPARE(legs->value(QStringLiteral("KAM")).toString(), QStringLiteral("Znojmo"));
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    // The grids of the sheet keep the columns the user arranged from one opening to the next.
+    void gridLayoutsAreKept()
+    {
+        auto* editor = show(new TdStazkyEditAForm);
+        editor->gridZadniStrana()->grid()->setColumnWidth(QStringLiteral("ODKUD"), 222);
+        editor->gridZadniStrana()->grid()->setColumnVisible(QStringLiteral("PREPRAVCE"), false);
+        editor->gridCerpani()->grid()->setColumnVisible(QStringLiteral("KURZ_SKUTECNY"), false);
+        editor->Zmeneno = false;
+        QVERIFY(editor->close());
+        auto* again = show(new TdStazkyEditAForm);
+        QCOMPARE(again->gridZadniStrana()->grid()->columnWidth(QStringLiteral("ODKUD")), 222);
+        QVERIFY(!again->gridZadniStrana()->grid()->isColumnVisible(QStringLiteral("PREPRAVCE")));
+        QVERIFY(!again->gridCerpani()->grid()->isColumnVisible(QStringLiteral("KURZ_SKUTECNY")));
+        // Each grid has its own: the draws' hidden column is not hidden among the costs.
+        QVERIFY(again->gridNaklady()->grid()->isColumnVisible(QStringLiteral("KURZ_SKUTECNY")));
+        again->Zmeneno = false;
+        again->close();
+    }
+
+    // The shipped layouts print a sheet with its legs and draws, and the advances with their items.
+    void shippedLayoutsPrint()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        for (const char* file : {"Stazky.pts", "ZalohyDiet.pts"})
+            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/") + QString::fromLatin1(file),
+                                QDir(reports).filePath(QString::fromLatin1(file))));
+        const qint64 sheet = insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-07"), 120500, 300, m_driver);
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY_ZADNI_STRANA (ID_STAZKY, CISLO_RADKU, ODKUD, KAM, ID_STATY, "
+                                             "UJETE_KM_CELKEM) values (%1, 1, 'Jihlava', 'Znojmo', %2, 87)")
+                                  .arg(sheet)
+                                  .arg(m_state));
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY_CERPANI (ID_STAZKY, DATUM, MNOZSTVI_PHM, ID_MENY, CENA_CELKEM) "
+                                             "values (%1, '2024-05-06', 25, %2, 1234.5)")
+                                  .arg(sheet)
+                                  .arg(m_czk));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_ZALOHY_DIET (ID_RIDICI, DATUM, CASTKY) values (%1, '2024-05-02', '2000 CZK')").arg(m_driver));
+        db().executeImmediate(QStringLiteral("insert into DOP_ZALOHY_DIET_DETAIL (ID_ZALOHY_DIET, CASTKA, ID_MENY, KURZ_ZADAVANY) values "
+                                             "(%1, 2000, %2, 1)")
+                                  .arg(lastId(QStringLiteral("DOP_ZALOHY_DIET")))
+                                  .arg(m_czk));
+        const auto printed = [this](TSabCiselnik* list, const QString& file) {
+            list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+            settle();
+            TSabPrint* print = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* p = qobject_cast<TSabPrint*>(w); p && p->isVisible())
+                    print = p;
+            }
+            if (!print)
+                return QString();
+            // The shipped layout is what the dialog offers first.
+            const QString chosen = print->reportFileName();
+            const std::optional<ReportDocument> document = print->document();
+            print->close();
+            list->close();
+            return chosen == file && document ? document->plainText() : QString();
+        };
+        // The plain text of a document is written without diacritics.
+        const QString sheetText = printed(test::showList<TdStazkyForm>(), QStringLiteral("Stazky.pts"));
+        for (const char* expected :
+             {"Stazka c.", "Novak Jan", "1AB 2345", "120 500", "Jihlava", "Znojmo", "CZ", "87", "Cerpani PHM", "1 234,50"})
+            QVERIFY2(sheetText.contains(QString::fromUtf8(expected)), expected);
+        const QString advanceText = printed(test::showList<TdZalohyDietForm>(), QStringLiteral("ZalohyDiet.pts"));
+        for (const char* expected : {"Zalohy na cesty", "2.5.2024", "Novak Jan", "2000 CZK", "2 000,00"})
+            QVERIFY2(advanceText.contains(QString::fromUtf8(expected)), expected);
     }
 
     void listOpensTheEditorForACopy()
