@@ -2,6 +2,7 @@
 
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
 #include "trips/TdZalohyDietEditForm.h"
 
 namespace kvoro {
@@ -24,6 +25,9 @@ TdZalohyDietForm::TdZalohyDietForm(QWidget* parent) : TSabCiselnik(parent)
     TridaEditace = editorClass<TdZalohyDietEditForm>();
     // The print shows each advance with its items.
     SQLDetail = {QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET_DETAIL where ID_ZALOHY_DIET=:ID")};
+    // Advances are looked through by driver or by sheet: the group panel is offered from the start
+    // (a saved layout decides from then on).
+    dataGrid(Grid())->setGroupPanelVisible(true);
     resize(820, 420);
 }
 
