@@ -2174,12 +2174,17 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("FAKT_VYDANE"), [&] { summary.issuedInvoices = fillInvoices(database, transaction, seed, QDate::currentDate()); });
     when(QStringLiteral("SPE_ZASILKY"),
          [&] { summary.consignments = fillConsignments(database, transaction, seed, QDate::currentDate(), size.consignments); });
+    when(QStringLiteral("SPE_SPZ"), [&] { summary.plates = fillPlates(database, transaction, seed); });
+    when(QStringLiteral("SPE_PREPRAVY"),
+         [&] { summary.transports = fillTransports(database, transaction, seed, QDate::currentDate(), size.transports); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (summary.issuedInvoices > 0)
         setInvoiceCounters(database);
     if (summary.consignments > 0)
         setConsignmentCounters(database);
+    if (summary.transports > 0)
+        setTransportCounters(database);
     if (rightsItems)
         summary.rightsItems = fillRights(database, &summary.roles);
     else

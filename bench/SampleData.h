@@ -105,6 +105,7 @@ struct SampleSize
     int drivers = 30; // drivers of the own firm
     int rateYear = 0; // the year of the sample rates; 0 for the year before the current one
     int consignments = 300; // forwarding orders of the last year
+    int transports = 150; // transports of the last year
 };
 
 struct SampleSummary
@@ -145,6 +146,8 @@ struct SampleSummary
     int tripSheets = 0;
     int advances = 0; // travel advances, most taken by a sheet
     int consignments = 0;
+    int plates = 0;
+    int transports = 0;
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -242,6 +245,14 @@ void setInvoiceCounters(FbDatabase& database);
 int fillConsignments(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today, int count);
 // The consignment series' counters stand at their last consignments.
 void setConsignmentCounters(FbDatabase& database);
+// Plates of the own fleet (tractors naming their semi-trailers) and of hired carriers. Needs the
+// vehicles, vehicle kinds, body types and partners.
+int fillPlates(FbDatabase& database, FbTransaction& transaction, quint64 seed);
+// `count` transports of the year up to `today` in the active transport series on those plates,
+// priced by kilometre with the price item; the older ones settled, printed or locked.
+int fillTransports(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today, int count);
+// The transport series' counters stand at their last transports.
+void setTransportCounters(FbDatabase& database);
 
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a

@@ -21,6 +21,7 @@ bool ConsignmentHeaderSave::save()
     // user's: it is proposed afresh, since other workstations may have drawn meanwhile.
     const QVariant shown = m_steps.number();
     const bool typed = !shown.isNull() && !(m_proposal > 0 && shown.toLongLong() == m_proposal);
+    m_typed = typed;
     bool proposed = false;
     if (!typed) {
         // Only a proposal: the generator is advanced when the record is really stored.
@@ -69,9 +70,13 @@ bool ConsignmentHeaderSave::SaveHeader(bool commit, bool draw, bool* changed)
             return true;
         } catch (const std::exception& e) {
             const QString text = errorText(e);
-            const bool collision = text.contains(QLatin1String(kUniqueIndex), Qt::CaseInsensitive);
+            const bool collision = text.contains(m_uniqueIndex, Qt::CaseInsensitive);
             if (collision)
                 m_log.append(text);
+            if (collision && m_typed && !m_retryTyped) {
+                Chyba(QStringLiteral("Nelze uložit hlavičku záznamu."), e);
+                return false;
+            }
             if (attempt == kAttempts) {
                 Chyba(QStringLiteral("Záznam nelze uložit"), e);
                 return false;

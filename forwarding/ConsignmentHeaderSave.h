@@ -34,6 +34,11 @@ public:
     ConsignmentHeaderSave(FbDatabase& database, const QString& generator, Steps steps);
     Q_DISABLE_COPY_MOVE(ConsignmentHeaderSave)
 
+    // Transports number the same way under their own index. There a number the user typed and
+    // another record holds is refused instead of replaced: only a proposed number is redrawn.
+    void setUniqueIndex(const QString& index) { m_uniqueIndex = index; }
+    void setRetryTypedNumber(bool on) { m_retryTyped = on; }
+
     // The save from the proposal of the number to the final commit; false leaves everything
     // uncommitted and reported. A user who typed the number is told when it had to change.
     bool save();
@@ -53,6 +58,9 @@ private:
     QString m_generator;
     Steps m_steps;
     QStringList m_log;
+    QString m_uniqueIndex = QString::fromLatin1(kUniqueIndex);
+    bool m_retryTyped = true;
+    bool m_typed = false; // the number of the running save is the user's
     qint64 m_proposal = 0; // the number proposed by a save that has not stored yet
 };
 

@@ -1,5 +1,9 @@
 #include "forwarding/ForwardingForms.h"
 
+#include "forwarding/TsPrepravyEditForm.h"
+#include "forwarding/TsPrepravyForm.h"
+#include "forwarding/TsSPZEditForm.h"
+#include "forwarding/TsSPZForm.h"
 #include "forwarding/TsZasilkyEditForm.h"
 #include "forwarding/TsZasilkyForm.h"
 #include "framework/forms/FormOpeners.h"
@@ -10,6 +14,10 @@ void registerForwardingForms()
 {
     registerListForm<TsZasilkyForm>(QStringLiteral("TsZasilkyForm"));
     registerEditForm<TsZasilkyEditForm>(QStringLiteral("TsZasilkyEditForm"));
+    registerListForm<TsPrepravyForm>(QStringLiteral("TsPrepravyForm"));
+    registerEditForm<TsPrepravyEditForm>(QStringLiteral("TsPrepravyEditForm"));
+    registerListForm<TsSPZForm>(QStringLiteral("TsSPZForm"));
+    registerEditForm<TsSPZEditForm>(QStringLiteral("TsSPZEditForm"));
 }
 
 } // namespace kvoro

@@ -469,9 +469,9 @@ void SchemaTransfer::createNumberIndexes()
         executeCommitted(m_new, QStringLiteral("EXECUTE PROCEDURE SPE_ZASILKA_PREPRAVA_INDEX "));
         if (transports) {
             step(QStringLiteral("Zakládání jedinečného indexu UNQ_SPE_PREPRAVY_CISLO_INDEX..."));
-            executeCommitted(
-                m_new,
-                QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY (CISLO_PREPRAVY,ID_UNIKATNI_INDEX) "));
+            // As for consignments below: an empty second part counts as 0.
+            executeCommitted(m_new, QStringLiteral("CREATE UNIQUE INDEX UNQ_SPE_PREPRAVY_CISLO_INDEX ON SPE_PREPRAVY "
+                                                   "COMPUTED BY (CISLO_PREPRAVY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)) "));
         }
         if (consignments) {
             // The same key as the shipped schema builds: an empty second part counts as 0, so that

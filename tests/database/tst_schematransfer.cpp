@@ -203,7 +203,8 @@ private slots:
         oldDb->executeImmediate(QStringLiteral("insert into DOP_VOZIDLA values (2, '2J8 0001', 7, null)"));
         auto newDb = newDatabase();
         // The plates are carried from whatever the old vehicles were; the new vehicle register,
-        // whose required columns these stand-ins lack, is left out of this case.
+        // whose required columns these stand-ins lack, is left out of this case, and the shipped
+        // plate list gives way to the stand-in of the case.
         for (const char* drop : {"drop procedure DOP_KONTROLA_ALL",
                                  "drop procedure DOP_SEL_HLASENI_TERMINU",
                                  "drop view DOP_SEL_VYMENY_PNEU",
@@ -238,7 +239,9 @@ private slots:
                                  "drop table DOP_NASTAVENI_TACHOMETRU",
                                  "drop table DOP_VYMENY_PNEU_DET",
                                  "drop table DOP_VYMENY_PNEU",
-                                 "drop table DOP_VOZIDLA"})
+                                 "drop table DOP_VOZIDLA",
+                                 "drop view SPE_SEL_SPZ",
+                                 "drop table SPE_SPZ"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         if (newHasPlateList)
             newDb->executeImmediate(QStringLiteral("create table SPE_SPZ (SPZ varchar(10), ID_FIRMY integer, ID_RIDICI integer, "
@@ -295,12 +298,16 @@ private slots:
                            "insert into SPE_PREPRAVY values (3, 'P2'); insert into SPE_ZASILKY values (1, 'Z1'); "
                            "insert into SPE_ZASILKY values (2, 'Z1'); end"));
         auto newDb = newDatabase();
-        // Stand-ins of the old shape replace the shipped consignments with their rows and procedures.
+        // Stand-ins of the old shape replace the shipped consignments and transports with their rows
+        // and procedures.
         for (const char* drop :
              {"drop procedure SPE_ZASILKA_PREPRAVA_INDEX", "drop procedure SPE_ZASILKA_RECALC", "drop procedure SPE_SEL_ZASILKY_ZBOZI",
               "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY", "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY", "drop table SPE_ZASILKY_ZBOZI",
               "drop table SPE_ZASILKY_FAKT_POL", "drop table SPE_ZASILKY_OST_VYNOSY", "drop table SPE_ZASILKY_OST_NAKLADY",
-              "drop table SPE_ZASILKY"})
+              "drop table SPE_ZASILKY", "drop view SPE_SEL_PREPRAVY", "drop procedure SPE_PREPRAVA_RECALC",
+              "drop procedure SPE_SEL_PREPRAVY_OST_VYNOSY", "drop procedure SPE_SEL_PREPRAVY_OST_NAKLADY",
+              "drop table SPE_PREPRAVY_FAKT_POL", "drop table SPE_PREPRAVY_OST_VYNOSY", "drop table SPE_PREPRAVY_OST_NAKLADY",
+              "drop table SPE_PREPRAVY"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         for (const QString& ddl : {
                  QStringLiteral(

@@ -1,0 +1,44 @@
+#include "forwarding/TransportMarks.h"
+
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+
+#include <QRegularExpression>
+
+namespace kvoro {
+
+bool isKeyList(const QString& keys)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\(\\d+(,\\d+)*\\)$"));
+    return pattern.match(keys).hasMatch();
+}
+
+bool OznacitExportPreprav(FbDatabase& database, const QString& keys, bool mark)
+{
+    if (keys.trimmed().isEmpty() || keys.trimmed() == QStringLiteral("()")) {
+        DialogService::instance().information(QStringLiteral("Nejsou vybrány žádné položky k nastavení exportu"));
+        return false;
+    }
+    if (!isKeyList(keys)) {
+        Chyba(QStringLiteral("Nelze označit export"), QStringLiteral("Seznam záznamů není platný: ") + keys);
+        return false;
+    }
+    // Only transports that came from the outside system go back to it.
+    const QString sql = mark ? QString(QStringLiteral("Update SPE_PREPRAVY set EXPORTOVAT = 'T' where (IMPORTOVANO = 'T') and (ID in ")
+                                       + keys + QLatin1Char(')'))
+                             : QString(QStringLiteral("Update SPE_PREPRAVY set EXPORTOVAT = 'F' where ID in ") + keys);
+    try {
+        FbTransaction transaction(&database);
+        transaction.start();
+        FbStatement statement(&database, &transaction);
+        statement.prepare(sql);
+        statement.execute();
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze označit export"), e);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvoro

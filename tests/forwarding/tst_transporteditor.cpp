@@ -1,0 +1,373 @@
+#include "app/AppForms.h"
+#include "forwarding/TransportMarks.h"
+#include "forwarding/TsPrepravyEditForm.h"
+#include "forwarding/TsPrepravyForm.h"
+#include "forwarding/TsSPZEditForm.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/routines/DocumentNumbering.h"
+#include "masterdata/CompanyPicker.h"
+#include "tests/support/EditorTestKit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kvoro;
+
+// The transport editor, its plates and its list driven as a dispatcher uses them, over a database
+// restored from the shipped backup and filled with the few code lists a transport needs.
+class TstTransportEditor : public QObject, protected test::EditorTestKit
+{
+    Q_OBJECT
+
+private:
+    qint64 m_series = 0;
+    qint64 m_home = 0;
+    qint64 m_tarp = 0; // body types
+    qint64 m_box = 0;
+    qint64 m_tractorKind = 0;
+    qint64 m_trailerKind = 0;
+
+    qint64 committed(const QString& sql)
+    {
+        FbDatabase other;
+        other.connect(db().params());
+        return other.selectValue(sql).toLongLong();
+    }
+
+    qint64 addCompany(const QString& name, const QString& extra = {}, const QString& values = {})
+    {
+        exec(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, MAIL_1%1) "
+                            "values ('%2', 'Nádražní 5', 'Olomouc', '77900', 'dispecink@example.cz'%3)")
+                 .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, name,
+                      values.isEmpty() ? QString() : QStringLiteral(", ") + values));
+        return lastId(QStringLiteral("ALL_FIRMY"));
+    }
+
+    qint64 addPlate(const QString& plate, qint64 kind, qint64 bodyType, const QVariant& owner = {}, const QVariant& trailer = {})
+    {
+        exec(QStringLiteral("insert into SPE_SPZ (SPZ, ID_DRUHY_VOZIDEL, ID_DRUHY_NASTAVEB_VOZU, ID_FIRMY, ID_SPZ_PRIPOJNE) "
+                            "values ('%1', %2, %3, %4, %5)")
+                 .arg(plate, kind ? QString::number(kind) : QStringLiteral("null"),
+                      bodyType ? QString::number(bodyType) : QStringLiteral("null"),
+                      owner.isNull() ? QStringLiteral("null") : owner.toString(),
+                      trailer.isNull() ? QStringLiteral("null") : trailer.toString()));
+        return lastId(QStringLiteral("SPE_SPZ"));
+    }
+
+    TsPrepravyEditForm* openEditor(EditMode mode, qint64 id = -1)
+    {
+        auto* editor = new TsPrepravyEditForm;
+        editor->ZpravaAktualizace = SPE_PREPRAVY_CHANGE;
+        return show(editor, mode, id);
+    }
+    TsPrepravyEditForm* newTransport()
+    {
+        TsPrepravyEditForm* editor = openEditor(EditMode::New);
+        editor->setValue(QStringLiteral("ID_RADA"), m_series);
+        return editor;
+    }
+    static QVariant value(TsPrepravyEditForm* editor, const char* field) { return editor->value(QString::fromLatin1(field)); }
+    static QString text(TsPrepravyEditForm* editor, const char* field) { return value(editor, field).toString().trimmed(); }
+
+    // A rate list valid from `from` with one rate for the currency.
+    void addRate(qint64 currency, const QDate& from, const QString& rate, int amount = 1)
+    {
+        exec(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values ('%1')").arg(from.toString(Qt::ISODate)));
+        exec(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) values "
+                            "((select max(ID) from ALL_KURZOVNI_LISTKY), %1, %2, %3)")
+                 .arg(currency)
+                 .arg(rate)
+                 .arg(amount));
+    }
+
+private slots:
+    void initTestCase() { registerApplicationForms(); }
+
+    void init()
+    {
+        QVERIFY(startSession());
+        exec(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
+        m_home = lastId(QStringLiteral("ALL_MENY"));
+        exec(QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2000-01-01', 0, 12, 21)"));
+        exec(QStringLiteral("insert into SPE_RADY_PREPRAV (NAZEV_RADY, POPIS) values ('PRE', 'Přepravy')"));
+        m_series = lastId(QStringLiteral("SPE_RADY_PREPRAV"));
+        QVERIFY(createSeriesGenerator(db(), SeriesKind::Transports, m_series));
+        exec(QStringLiteral("insert into SPE_DRUHY_NASTAVEB_VOZU (ID, DRUH_NASTAVBY) values (gen_id(GEN_SPE_DRUHY_NASTAVEB_VOZU_ID, 1), "
+                            "'Plachta')"));
+        m_tarp = lastId(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"));
+        exec(QStringLiteral("insert into SPE_DRUHY_NASTAVEB_VOZU (ID, DRUH_NASTAVBY) values (gen_id(GEN_SPE_DRUHY_NASTAVEB_VOZU_ID, 1), "
+                            "'Skříň')"));
+        m_box = lastId(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"));
+        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (1, 'Tahač', 'M')"));
+        m_tractorKind = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
+        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (2, 'Návěs', 'P')"));
+        m_trailerKind = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
+        m_dialogs->clear();
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && m_dialogs) {
+            for (const ShownDialog& d : m_dialogs->shown())
+                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
+        }
+        endSession();
+    }
+
+    // The class of a plate is its kind's; a plate without a kind is offered as either.
+    void plateClassFollowsTheKind()
+    {
+        const qint64 tractor = addPlate(QStringLiteral("1T1 0001"), m_tractorKind, 0);
+        const qint64 trailer = addPlate(QStringLiteral("1N1 0001"), m_trailerKind, 0);
+        const qint64 plain = addPlate(QStringLiteral("1X1 0001"), 0, 0);
+        QCOMPARE(stored(QStringLiteral("select MOTOR_PRIP from SPE_SEL_SPZ where ID = %1").arg(tractor)).toString(), QStringLiteral("M"));
+        QCOMPARE(stored(QStringLiteral("select MOTOR_PRIP from SPE_SEL_SPZ where ID = %1").arg(trailer)).toString(), QStringLiteral("P"));
+        QVERIFY(stored(QStringLiteral("select MOTOR_PRIP from SPE_SEL_SPZ where ID = %1").arg(plain)).isNull());
+    }
+
+    // A tractor with a usual trailer brings both plates and the trailer's body type; without one
+    // the tractor's own body type stands. Typing a known plate finds it, an unknown one forgets it.
+    void tractorFillsTrailerAndBodyType()
+    {
+        const qint64 trailer = addPlate(QStringLiteral("2N2 2222"), m_trailerKind, m_tarp);
+        const qint64 coupled = addPlate(QStringLiteral("1T1 1111"), m_tractorKind, m_box, {}, trailer);
+        const qint64 solo = addPlate(QStringLiteral("3T3 3333"), m_tractorKind, m_box);
+        TsPrepravyEditForm* editor = newTransport();
+
+        editor->setValue(QStringLiteral("ID_TAHAC"), coupled);
+        QCOMPARE(text(editor, "SPZT"), QStringLiteral("1T1 1111"));
+        QCOMPARE(value(editor, "ID_NAVES").toLongLong(), trailer);
+        QCOMPARE(text(editor, "SPZN"), QStringLiteral("2N2 2222"));
+        QCOMPARE(text(editor, "DRUH_VOZU"), QStringLiteral("Plachta"));
+
+        editor->setValue(QStringLiteral("ID_TAHAC"), solo);
+        QCOMPARE(text(editor, "SPZT"), QStringLiteral("3T3 3333"));
+        QVERIFY(value(editor, "ID_NAVES").isNull());
+        QVERIFY(text(editor, "SPZN").isEmpty());
+        QCOMPARE(text(editor, "DRUH_VOZU"), QStringLiteral("Skříň"));
+
+        auto* plate = control(editor, QStringLiteral("edSPZT"));
+        type(plate, QStringLiteral("1T1 1111"));
+        QCOMPARE(value(editor, "ID_TAHAC").toLongLong(), coupled);
+        QCOMPARE(text(editor, "SPZT"), QStringLiteral("1T1 1111"));
+        type(plate, QStringLiteral("9Z9 9999"));
+        QVERIFY(value(editor, "ID_TAHAC").isNull());
+        QCOMPARE(text(editor, "SPZT"), QStringLiteral("9Z9 9999"));
+        editor->close();
+    }
+
+    // The plate's owner becomes the carrier only while no carrier is named.
+    void carrierFromThePlateOwner_data()
+    {
+        QTest::addColumn<bool>("carrierSet");
+        QTest::newRow("empty carrier") << false;
+        QTest::newRow("carrier set") << true;
+    }
+
+    void carrierFromThePlateOwner()
+    {
+        QFETCH(bool, carrierSet);
+        const qint64 owner =
+            addCompany(QStringLiteral("Vlastník vozu s.r.o."), QStringLiteral("DOPRAVCE, ICO"), QStringLiteral("'T', '11'"));
+        const qint64 chosen =
+            addCompany(QStringLiteral("Sjednaný dopravce a.s."), QStringLiteral("DOPRAVCE, ICO"), QStringLiteral("'T', '22'"));
+        const qint64 tractor = addPlate(QStringLiteral("5T5 5555"), m_tractorKind, 0, owner);
+        TsPrepravyEditForm* editor = newTransport();
+        if (carrierSet)
+            editor->carrierPicker()->setCompany(chosen);
+        editor->setValue(QStringLiteral("ID_TAHAC"), tractor);
+        const qint64 expected = carrierSet ? chosen : owner;
+        QCOMPARE(value(editor, "DOPRAVCE_ID").toLongLong(), expected);
+        QCOMPARE(text(editor, "DOPRAVCE_NAZEV_FIRMY"),
+                 carrierSet ? QStringLiteral("Sjednaný dopravce a.s.") : QStringLiteral("Vlastník vozu s.r.o."));
+        QCOMPARE(text(editor, "DOPRAVCE_ICO"), carrierSet ? QStringLiteral("22") : QStringLiteral("11"));
+        QCOMPARE(text(editor, "DOPRAVCE_MESTO"), QStringLiteral("Olomouc"));
+        QCOMPARE(text(editor, "DOPRAVCE_MAIL"), QStringLiteral("dispecink@example.cz"));
+        editor->close();
+    }
+
+    // An inactive carrier is refused, whether picked or dropped, and the carrier named before stays.
+    void inactiveCarrierIsRefused()
+    {
+        const qint64 active = addCompany(QStringLiteral("Rychlá doprava"), QStringLiteral("DOPRAVCE"), QStringLiteral("'T'"));
+        const qint64 inactive =
+            addCompany(QStringLiteral("Spící doprava"), QStringLiteral("DOPRAVCE, NEAKTIVNI, ICO"), QStringLiteral("'T', 'T', '99'"));
+        TsPrepravyEditForm* editor = newTransport();
+        editor->carrierPicker()->setCompany(active);
+        QCOMPARE(text(editor, "DOPRAVCE_NAZEV_FIRMY"), QStringLiteral("Rychlá doprava"));
+        m_dialogs->clear();
+        editor->carrierPicker()->setCompany(inactive);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Dopravce je označen jako neaktivní a nelze jej použít")));
+        QVERIFY(value(editor, "DOPRAVCE_ID").isNull());
+        QVERIFY(text(editor, "DOPRAVCE_ICO").isEmpty());
+        m_dialogs->clear();
+        QVERIFY(!editor->dropCarrier(inactive));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Dopravce je označen jako neaktivní a nelze jej použít")));
+        QVERIFY(editor->dropCarrier(active));
+        QCOMPARE(value(editor, "DOPRAVCE_ID").toLongLong(), active);
+        editor->close();
+    }
+
+    // A new agreement date takes that day's rate and recomputes the domestic price.
+    void agreementDateRereadsTheRate()
+    {
+        exec(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, MNOZSTVI_MENY) values ('EUR', 1)"));
+        const qint64 euro = lastId(QStringLiteral("ALL_MENY"));
+        addRate(euro, QDate(2026, 1, 1), QStringLiteral("25"));
+        addRate(euro, QDate(2026, 3, 1), QStringLiteral("24.5"));
+        TsPrepravyEditForm* editor = newTransport();
+        editor->setValue(QStringLiteral("DATUM_DOHODY"), QDate(2026, 2, 10));
+        editor->setValue(QStringLiteral("MENA_ID"), euro);
+        editor->setValue(QStringLiteral("CASTKA_VALUTY"), 1000);
+        QCOMPARE(num(value(editor, "KURZ_ZADAVANY")), 25.0);
+        QCOMPARE(num(value(editor, "CASTKA_DOMACI")), 25000.0);
+        editor->setValue(QStringLiteral("DATUM_DOHODY"), QDate(2026, 3, 5));
+        QCOMPARE(num(value(editor, "KURZ_ZADAVANY")), 24.5);
+        QCOMPARE(num(value(editor, "CASTKA_DOMACI")), 24500.0);
+        editor->close();
+    }
+
+    // The agreed price keeps its 'C' item; the items make the invoiced price, which is the cost and,
+    // with no consignments aboard, the loss; kilometres empty are the rest of the total. All of it
+    // is stored in one save with the number of the series.
+    void saveStoresTheWholeTransport()
+    {
+        TsPrepravyEditForm* editor = newTransport();
+        editor->setValue(QStringLiteral("CASTKA_VALUTY"), 8000);
+        QCOMPARE(editor->items()->recordCount(), 1);
+        QCOMPARE(editor->items()->valueAt(0, editor->items()->fieldIndex(QStringLiteral("FLAG"))).toString(), QStringLiteral("C"));
+        editor->itemsGrid()->insertRow();
+        editor->items()->setValue(QStringLiteral("POPIS"), QStringLiteral("Mýto"));
+        editor->items()->setValue(QStringLiteral("CENA_ZAKLAD"), 500);
+        QVERIFY(editor->itemsGrid()->postRow());
+        QCOMPARE(num(value(editor, "CASTKA_DOMACI_FAKTUROVANA")), 8500.0);
+        QCOMPARE(num(value(editor, "CELKEM_ZISK")), -8500.0);
+        editor->setValue(QStringLiteral("CASTKA_VALUTY"), 9000);
+        QCOMPARE(editor->items()->recordCount(), 2);
+        QCOMPARE(num(value(editor, "CASTKA_VALUTY_FAKTUROVANA")), 9500.0);
+        editor->setValue(QStringLiteral("UJETO_CELKEM"), 1200);
+        editor->setValue(QStringLiteral("UJETO_S_NAKLADEM"), 900);
+        QCOMPARE(value(editor, "UJETO_BEZ_NAKLADU").toInt(), 300);
+        editor->otherCostsGrid()->insertRow();
+        editor->otherCosts()->setValue(QStringLiteral("POPIS"), QStringLiteral("Parkování"));
+        editor->otherCosts()->setValue(QStringLiteral("MENA_ID"), m_home);
+        editor->otherCosts()->setValue(QStringLiteral("CASTKA_VALUTY"), 300);
+        QCOMPARE(num(editor->otherCosts()->value(QStringLiteral("CASTKA_DOMACI"))), 300.0);
+        QVERIFY(editor->otherCostsGrid()->postRow());
+
+        QVERIFY(editor->zapsat());
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 1);
+        QCOMPARE(stored(QStringLiteral("select CISLO_PREPRAVY from SPE_PREPRAVY")).toString(), QStringLiteral("PRE/00001"));
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_NAKLADY from SPE_PREPRAVY"))), 9500.0);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_ZISK from SPE_PREPRAVY"))), -9500.0);
+        QCOMPARE(stored(QStringLiteral("select UJETO_BEZ_NAKLADU from SPE_PREPRAVY")).toInt(), 300);
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY_FAKT_POL")), 2);
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY_OST_NAKLADY")), 1);
+        QCOMPARE(num(value(editor, "CELKEM_NAKLADY")), 9500.0);
+    }
+
+    // A detail the database refuses stops the save on its page; nothing of the transport is stored.
+    void refusedDetailCommitsNothing()
+    {
+        TsPrepravyEditForm* editor = newTransport();
+        editor->otherRevenuesGrid()->insertRow();
+        editor->otherRevenues()->setValue(QStringLiteral("POPIS"), QStringLiteral("Záloha"));
+        // A currency that does not exist: the foreign key refuses the row.
+        editor->otherRevenues()->setValue(QStringLiteral("MENA_ID"), 999999);
+        QVERIFY(editor->otherRevenuesGrid()->postRow());
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit seznam ostatních výnosů.")));
+        QCOMPARE(editor->pages()->currentWidget(), editor->otherRevenuesGrid()->parentWidget());
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 0);
+        // Corrected, the same editor stores it all.
+        editor->otherRevenues()->edit();
+        editor->otherRevenues()->setValue(QStringLiteral("MENA_ID"), m_home);
+        QVERIFY(editor->otherRevenuesGrid()->postRow());
+        QVERIFY(editor->zapsat());
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY_OST_VYNOSY")), 1);
+    }
+
+    // A number the editor proposed and that another transport holds meanwhile is replaced by a
+    // fresh one; a number the user typed and that is taken is refused.
+    void takenNumbers()
+    {
+        // Another workstation typed number 1 without moving the series on.
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_PREPRAVY) values (%1, 'PRE', 1, 2026, "
+                            "'PRE/00001')")
+                 .arg(m_series));
+        TsPrepravyEditForm* proposed = newTransport();
+        QVERIFY(proposed->zapsat());
+        QCOMPARE(value(proposed, "CISLO_V_RADE").toInt(), 2);
+        QCOMPARE(stored(QStringLiteral("select count(*) from SPE_PREPRAVY where CISLO_PREPRAVY = 'PRE/00002'")).toInt(), 1);
+
+        TsPrepravyEditForm* typed = newTransport();
+        typed->setValue(QStringLiteral("CISLO_V_RADE"), 1);
+        m_dialogs->clear();
+        QVERIFY(!typed->zapsat());
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit hlavičku záznamu.")));
+        QCOMPARE(value(typed, "CISLO_V_RADE").toInt(), 1);
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 2);
+        typed->setValue(QStringLiteral("CISLO_V_RADE"), 7);
+        QVERIFY(typed->zapsat());
+        QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY where CISLO_PREPRAVY = 'PRE/00007'")), 1);
+    }
+
+    // A locked transport opens for reading only.
+    void lockedTransportIsReadOnly()
+    {
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_PREPRAVY, UZAVRENO, DATUM_DOHODY, ID_FIRMY, "
+                            "ID_STREDISKA, ZADAL) values (%1, 'PRE', 5, 2026, 'PRE/00005', 'T', current_date, 1, 1, 'SYSDBA')")
+                 .arg(m_series));
+        TsPrepravyEditForm* editor = openEditor(EditMode::Edit, lastId(QStringLiteral("SPE_PREPRAVY")));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je otevřen pouze pro čtení")));
+        QVERIFY(!editor->BtnZapsat()->isEnabled());
+        QVERIFY(!editor->BtnZapsatDalsi()->isEnabled());
+        editor->close();
+    }
+
+    // The export mark goes only to imported transports; clearing reaches every selected one; an
+    // empty or malformed key list changes nothing.
+    void exportMarks()
+    {
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID, IMPORTOVANO) values (101, 'T')"));
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID, IMPORTOVANO, EXPORTOVAT) values (102, 'F', 'T')"));
+        QVERIFY(OznacitExportPreprav(db(), QStringLiteral("(101,102)"), true));
+        QCOMPARE(stored(QStringLiteral("select list(EXPORTOVAT, '') from (select EXPORTOVAT from SPE_PREPRAVY order by ID)")).toString(),
+                 QStringLiteral("TT"));
+        QVERIFY(OznacitExportPreprav(db(), QStringLiteral("(101,102)"), false));
+        QCOMPARE(stored(QStringLiteral("select count(*) from SPE_PREPRAVY where EXPORTOVAT = 'F'")).toInt(), 2);
+        m_dialogs->clear();
+        QVERIFY(!OznacitExportPreprav(db(), QString(), true));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nejsou vybrány žádné položky k nastavení exportu")));
+        QVERIFY(!OznacitExportPreprav(db(), QStringLiteral("(101) or (1=1)"), true));
+        QCOMPARE(stored(QStringLiteral("select count(*) from SPE_PREPRAVY where EXPORTOVAT = 'T'")).toInt(), 0);
+    }
+
+    // A plate needs its text; Backspace in the owner box forgets the owner.
+    void plateEditor()
+    {
+        const qint64 owner = addCompany(QStringLiteral("Dopravce Sever"), QStringLiteral("DOPRAVCE"), QStringLiteral("'T'"));
+        auto* editor = new TsSPZEditForm;
+        editor->ZpravaAktualizace = SPE_SPZ_CHANGE;
+        show(editor, EditMode::New);
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("SPZ musí být zadána."));
+        type(control(editor, QStringLiteral("edSPZ")), QStringLiteral("7B7 7777"));
+        editor->ownerPicker()->setCompany(owner);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select ID_FIRMY from SPE_SPZ where SPZ = '7B7 7777'")).toLongLong(), owner);
+        editor->ownerPicker()->box()->setFocus();
+        QTest::keyClick(editor->ownerPicker()->box(), Qt::Key_Backspace);
+        QVERIFY(editor->IBDataEdit()->value(QStringLiteral("ID_FIRMY")).isNull());
+        editor->close();
+    }
+};
+
+KVORO_GUI_TEST_MAIN(TstTransportEditor)
+#include "tst_transporteditor.moc"
