@@ -779,6 +779,21 @@ int fillLoadKinds(FbDatabase& database, FbTransaction& transaction)
     return int(kinds.size());
 }
 
+// The ways of loading and unloading a trip sheet's legs offer to pick from.
+int fillLoadingWays(FbDatabase& database, FbTransaction& transaction)
+{
+    static const QList<QString> ways = {QStringLiteral("Ručně"),     QStringLiteral("Vysokozdvižným vozíkem"),
+                                        QStringLiteral("Jeřábem"),   QStringLiteral("Sklápěním"),
+                                        QStringLiteral("Čerpadlem"), QStringLiteral("Po rampě")};
+    FbStatement statement(&database, &transaction);
+    statement.prepare(QStringLiteral("insert into DOP_ZPUSOBY_NAKL_VYKL (ZPUSOB) values (:ZPUSOB)"));
+    for (const QString& way : ways) {
+        statement.setParameter(QStringLiteral("ZPUSOB"), way);
+        statement.execute();
+    }
+    return int(ways.size());
+}
+
 int fillBodyKinds(FbDatabase& database, FbTransaction& transaction)
 {
     static const QList<QString> kinds = {
@@ -2140,6 +2155,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
          [&] { summary.paymentCards = fillPaymentCards(database, transaction, seed, &summary.fuelPrices); });
     when(QStringLiteral("DOP_CINNOSTI"), [&] { summary.activities = fillActivities(database, transaction); });
     when(QStringLiteral("DOP_DRUHY_NAKLADU"), [&] { summary.loadKinds = fillLoadKinds(database, transaction); });
+    when(QStringLiteral("DOP_ZPUSOBY_NAKL_VYKL"), [&] { fillLoadingWays(database, transaction); });
     when(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"), [&] { summary.bodyKinds = fillBodyKinds(database, transaction); });
     when(QStringLiteral("SPE_DODACI_PODMINKY"), [&] { summary.deliveryTerms = fillDeliveryTerms(database, transaction); });
     when(QStringLiteral("ALL_MENY"), [&] {

@@ -167,6 +167,7 @@ int fillVatRates(FbDatabase& database, FbTransaction& transaction);
 int fillPaymentCards(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* fuelPrices = nullptr);
 int fillActivities(FbDatabase& database, FbTransaction& transaction);
 int fillLoadKinds(FbDatabase& database, FbTransaction& transaction);
+int fillLoadingWays(FbDatabase& database, FbTransaction& transaction);
 int fillBodyKinds(FbDatabase& database, FbTransaction& transaction);
 // The Incoterms 2020 clauses.
 int fillDeliveryTerms(FbDatabase& database, FbTransaction& transaction);

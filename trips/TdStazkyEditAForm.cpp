@@ -915,7 +915,8 @@ void TdStazkyEditAForm::handleMessage(int message, qint64 wParam, qint64 lParam)
     TSabEdit::handleMessage(message, wParam, lParam);
     if (!IBDataEdit()->isOpen())
         return;
-    if (message == DOP_DRUHY_NAKLADU_CHANGE || message == ALL_MENY_CHANGE || message == ALL_STATY_CHANGE)
+    if (message == DOP_DRUHY_NAKLADU_CHANGE || message == ALL_MENY_CHANGE || message == ALL_STATY_CHANGE || message == ALL_MESTA_CHANGE
+        || message == DOP_STREDISKA_CHANGE)
         readCodeLists();
     if (message == DOP_VOZIDLA_CHANGE || message == DOP_RIDICI_CHANGE) {
         m_lookups->reopen(message == DOP_RIDICI_CHANGE ? m_crew : m_motorVehicles);

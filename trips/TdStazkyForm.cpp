@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TdStazkyPrintFrm.h"
 
@@ -39,6 +40,10 @@ TdStazkyForm::TdStazkyForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("CISLO_DIETY"), QStringLiteral("Číslo diety"), 80, false);
     setColumnFormat(QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("# ### ### ##0"));
     setColumnFormat(QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("# ### ### ##0"));
+    // Sheets are summed by driver or vehicle: the group panel and the sums of what was driven and drawn.
+    for (const char* field : {"POCITADLO_KM_ROZDIL", "CERPANO_LITRU", "POCET_HODIN_VYKONU"})
+        changeGridColumn(Grid(), QString::fromLatin1(field), [](DataGrid::Column& c) { c.summary = SummaryKind::Sum; });
+    dataGrid(Grid())->setGroupPanelVisible(true);
     Tabulka = QStringLiteral("DOP_STAZKY");
     ZpravaAktualizace = DOP_STAZKY_CHANGE;
     TridaEditace = editorClass<TdStazkyEditAForm>();
