@@ -5,6 +5,7 @@
 #include "framework/routines/Lookups.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kvoro {
 
@@ -149,6 +150,78 @@ qint64 nextRowNumber(const TMyIBDataSet& rows, const QString& field)
     for (int row = 0; index >= 0 && row < rows.recordCount(); ++row)
         highest = std::max(highest, rows.valueAt(row, index).toLongLong());
     return highest + 1;
+}
+
+namespace {
+
+// The stored rows of one side's list (all but the pair's own row) with the new row at the end.
+std::vector<SpreadRow> storedRowsWithNew(FbDatabase& database, FbTransaction& transaction, const QString& sql, const QVariantMap& params,
+                                         const Decimal& newWeight)
+{
+    std::vector<SpreadRow> rows;
+    FbStatement statement(&database, &transaction);
+    statement.prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        statement.setParameter(it.key(), it.value());
+    auto cursor = statement.openCursor();
+    qint64 highest = 0;
+    while (cursor->fetchNext()) {
+        SpreadRow row;
+        row.rowNumber = cursor->value(0).toLongLong();
+        row.id = cursor->value(1).toLongLong();
+        row.share = toDecimal(cursor->value(2)).value_or(Decimal(0, 3));
+        row.manual = cursor->value(3).toString() == QLatin1String("T");
+        row.weight = toDecimal(cursor->value(4)).value_or(Decimal(0, 3));
+        highest = std::max(highest, row.rowNumber);
+        rows.push_back(row);
+    }
+    SpreadRow added;
+    added.rowNumber = highest + 1;
+    added.id = std::numeric_limits<qint64>::max();
+    added.share = Decimal(0, 3);
+    added.weight = newWeight;
+    rows.push_back(added);
+    return rows;
+}
+
+} // namespace
+
+Decimal forecastCostShare(FbDatabase& database, FbTransaction& transaction, const QVariant& transportId, const QVariant& consignmentId,
+                          const Decimal& weight)
+{
+    transaction.startIfNeeded();
+    FbStatement amount(&database, &transaction);
+    amount.prepare(QStringLiteral("select CASTKA_DOMACI_FAKTUROVANA from SPE_PREPRAVY where ID = :ID"));
+    amount.setParameter(QStringLiteral("ID"), transportId);
+    auto cursor = amount.openCursor();
+    const Decimal total = cursor->fetchNext() ? toDecimal(cursor->value(0)).value_or(Decimal(0, 3)) : Decimal(0, 3);
+    cursor.reset();
+    std::vector<SpreadRow> rows =
+        storedRowsWithNew(database, transaction,
+                          QStringLiteral("select V.CISLO_RADKU_ZASILKY, V.ID, V.NAKLADY_NA_PREPRAVU, V.RUCNI_ZADANI_NAKLADU, Z.BRUTTO "
+                                         "from SPE_VAZEBNI_ZAS_PRE V join SPE_ZASILKY Z on Z.ID = V.ID_ZASILKA "
+                                         "where V.ID_PREPRAVA = :P and V.ID_ZASILKA is distinct from :Z"),
+                          {{QStringLiteral("P"), transportId}, {QStringLiteral("Z"), consignmentId}}, weight);
+    RozpocitatNaklady(rows, total, SpreadMode::Automatic);
+    return rows.back().share;
+}
+
+Decimal forecastRevenueShare(FbDatabase& database, FbTransaction& transaction, const QVariant& consignmentId, const QVariant& transportId)
+{
+    transaction.startIfNeeded();
+    FbStatement amount(&database, &transaction);
+    amount.prepare(QStringLiteral("select CASTKA_DOMACI_FAKTUROVANA from SPE_ZASILKY where ID = :ID"));
+    amount.setParameter(QStringLiteral("ID"), consignmentId);
+    auto cursor = amount.openCursor();
+    const Decimal total = cursor->fetchNext() ? toDecimal(cursor->value(0)).value_or(Decimal(0, 3)) : Decimal(0, 3);
+    cursor.reset();
+    std::vector<SpreadRow> rows =
+        storedRowsWithNew(database, transaction,
+                          QStringLiteral("select CISLO_RADKU_PREPRAVY, ID, VYNOS_PREPRAVY, RUCNI_ZADANI_VYNOSU, cast(0 as numeric(18,3)) "
+                                         "from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = :Z and ID_PREPRAVA is distinct from :P"),
+                          {{QStringLiteral("Z"), consignmentId}, {QStringLiteral("P"), transportId}}, Decimal(0, 3));
+    RozpocitatVynosy(rows, total, SpreadMode::Automatic);
+    return rows.back().share;
 }
 
 } // namespace kvoro

@@ -45,4 +45,13 @@ void writeSpreadRows(TMyIBDataSet& rows, const std::vector<SpreadRow>& spread, c
 // The highest value of an integer column over the list's rows plus one (1 for an empty list).
 qint64 nextRowNumber(const TMyIBDataSet& rows, const QString& field);
 
+// What the server will store for a new link once it spreads again, so that the editor shows it
+// at once: the share of transport `transportId`'s cost that a consignment weighing `weight` gets
+// when added at the end of the transport's stored list, and the share of consignment
+// `consignmentId`'s revenue that a transport gets when added at the end of its stored list. Read
+// in `transaction`.
+Decimal forecastCostShare(FbDatabase& database, FbTransaction& transaction, const QVariant& transportId, const QVariant& consignmentId,
+                          const Decimal& weight);
+Decimal forecastRevenueShare(FbDatabase& database, FbTransaction& transaction, const QVariant& consignmentId, const QVariant& transportId);
+
 } // namespace kvoro

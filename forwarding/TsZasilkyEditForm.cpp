@@ -3,6 +3,7 @@
 #include "forwarding/ConsignmentNumber.h"
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/NumberFormats.h"
+#include "forwarding/TransportLinksPage.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
@@ -310,7 +311,13 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : TSabEdit(parent)
     m_users = addLookup("IBDataUzivatele", QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T'"),
                         QStringLiteral("Nelze načíst seznam uživatelů."));
 
-    m_goods = detailRows(this, "IBDataZbozi", QStringLiteral("select * from SPE_SEL_ZASILKY_ZBOZI(:ID_ZASILKY) order by CISLO_RADKU"));
+    // The goods rows carry one flag per print column, filled from the print matrix: "T" printed.
+    QString printColumns;
+    for (int i = 0; i < GoodsPrintMatrix::kColumns; ++i)
+        printColumns += QStringLiteral(", cast(null as varchar(1)) as ") + GoodsPrintMatrix::columnField(i);
+    m_goods = detailRows(this, "IBDataZbozi",
+                         QStringLiteral("select G.*") + printColumns
+                             + QStringLiteral(" from SPE_SEL_ZASILKY_ZBOZI(:ID_ZASILKY) G order by CISLO_RADKU"));
     writeStatements(m_goods, QStringLiteral("SPE_ZASILKY_ZBOZI"), kGoodsColumns);
     m_items =
         detailRows(this, "IBDataFaktPol", QStringLiteral("Select * from SPE_ZASILKY_FAKT_POL where ID_ZASILKY = :ID_ZASILKY order by ID"));
@@ -745,6 +752,17 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     m_goodsGrid->addColumn(QStringLiteral("NAKLADKA_MESTO"), QStringLiteral("Město (nakl.)"), 100, true);
     m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MISTO"), QStringLiteral("Místo (vykl.)"), 120, true);
     m_goodsGrid->addColumn(QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Město (vykl.)"), 100, true);
+    for (int i = 0; i < GoodsPrintMatrix::kColumns; ++i) {
+        DataGrid::Column print;
+        print.field = GoodsPrintMatrix::columnField(i);
+        print.caption = print.field;
+        print.width = 60;
+        print.visible = false;
+        print.checkBox = true;
+        m_goodsGrid->grid()->addColumn(print);
+    }
+    connect(m_goods, &TMyIBDataSet::fieldChanged, this, &TsZasilkyEditForm::printCellChanged);
+    connect(m_goods, &TMyIBDataSet::posted, this, [this] { fillPrintCells(); });
     m_goodsGrid->onActivate = [this](const QString& field) {
         if (field.startsWith(QLatin1String("NAKLADKA_")))
             editGoodsPlace(GoodsPlaceEdit::Kind::Nakladka);
@@ -839,20 +857,97 @@ QWidget* TsZasilkyEditForm::buildItemsPage()
 
 QWidget* TsZasilkyEditForm::buildTransportPage()
 {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    // Transports and their links come with the transport windows; the buttons are where they will be.
-    for (const auto& [name, caption] :
-         {std::pair{"BtnNovaPreprava", "Založit novou přepravu"}, std::pair{"BtnEditovatPrepravu", "Editovat přepravu"},
-          std::pair{"BtnOdebratZPrepravy", "Odebrat zásilku z přepravy"}}) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), page);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAccessibleName(button->text());
-        button->setEnabled(false);
-        layout->addWidget(button);
+    m_transportLinks = new TransportLinksPage(this, this);
+    connect(m_transportLinks, &LinkListPage::changed, this, [this] {
+        if (Otevirani)
+            return;
+        Zmeneno = true;
+        SpocitatFinance();
+        updatePrintColumns();
+    });
+    connect(m_transportLinks, &TransportLinksPage::costCentre, this, [this](const QVariant& centre) {
+        setValue(QStringLiteral("ID_STREDISKA"), centre);
+        binder()->load();
+    });
+    return m_transportLinks;
+}
+
+void TsZasilkyEditForm::updatePrintColumns()
+{
+    TMyIBDataSet* links = m_transportLinks->links();
+    if (!links->isOpen())
+        return;
+    std::vector<std::pair<qint64, QVariant>> ordered;
+    const int number = links->fieldIndex(QStringLiteral("CISLO_RADKU_PREPRAVY"));
+    const int transport = links->fieldIndex(QStringLiteral("ID_PREPRAVA"));
+    const int caption = links->fieldIndex(QStringLiteral("CISLO_PREPRAVY"));
+    QHash<qint64, QString> captions;
+    for (int row = 0; row < links->recordCount(); ++row) {
+        ordered.emplace_back(links->valueAt(row, number).toLongLong(), links->valueAt(row, transport));
+        captions.insert(links->valueAt(row, transport).toLongLong(), links->valueAt(row, caption).toString());
     }
-    layout->addStretch();
-    return page;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QVariant> transports;
+    for (const auto& [n, id] : ordered)
+        transports << id;
+    m_printMatrix.setTransports(transports);
+    QList<DataGrid::Column> columns = m_goodsGrid->grid()->columns();
+    for (DataGrid::Column& c : columns) {
+        if (!c.field.startsWith(QLatin1String("PREPRAVA_")))
+            continue;
+        const QVariant id = m_printMatrix.transportOf(c.field.mid(9).toInt());
+        c.visible = !id.isNull();
+        c.caption = id.isNull() ? c.field : captions.value(id.toLongLong());
+        if (c.caption.isEmpty())
+            c.caption = QStringLiteral("Přeprava");
+    }
+    m_goodsGrid->grid()->setColumns(columns);
+    fillPrintCells();
+}
+
+void TsZasilkyEditForm::fillPrintCells()
+{
+    if (!m_goods->isOpen())
+        return;
+    // The buffer only: showing what the matrix holds is no change of the goods lines.
+    m_printGuard = true;
+    const int id = m_goods->fieldIndex(QStringLiteral("ID"));
+    const int first = m_goods->fieldIndex(GoodsPrintMatrix::columnField(0));
+    for (int row = 0; first >= 0 && row < m_goods->recordCount(); ++row) {
+        if (m_goods->isEditing() && row == m_goods->recNo())
+            continue;
+        QVariantList values;
+        for (int f = 0; f < m_goods->fieldCount(); ++f)
+            values << m_goods->valueAt(row, f);
+        bool differs = false;
+        for (int i = 0; i < GoodsPrintMatrix::kColumns; ++i) {
+            const QVariant transport = m_printMatrix.transportOf(i);
+            const QVariant flag = transport.isNull() ? QVariant()
+                                                     : QVariant(m_printMatrix.printed(values.value(id), transport) ? QStringLiteral("T")
+                                                                                                                   : QStringLiteral("F"));
+            if (values[first + i] != flag) {
+                values[first + i] = flag;
+                differs = true;
+            }
+        }
+        if (differs)
+            m_goods->replaceRow(row, values);
+    }
+    m_printGuard = false;
+}
+
+void TsZasilkyEditForm::printCellChanged(int row, int field)
+{
+    if (m_printGuard || row < 0)
+        return;
+    const QString name = m_goods->field(field).name;
+    if (!name.startsWith(QLatin1String("PREPRAVA_")))
+        return;
+    const QVariant transport = m_printMatrix.transportOf(name.mid(9).toInt());
+    if (transport.isNull())
+        return;
+    m_printMatrix.setPrinted(m_goods->valueAt(row, m_goods->fieldIndex(QStringLiteral("ID"))), transport,
+                             m_goods->valueAt(row, field).toString() != QLatin1String("F"));
 }
 
 QWidget* TsZasilkyEditForm::buildOtherPage(TMyIBDataSet* rows, const char* name)
@@ -951,6 +1046,16 @@ bool TsZasilkyEditForm::openDetails()
             Chyba(QString::fromUtf8(d.failure), e);
             all = false;
         }
+    }
+    if (!m_transportLinks->open(id))
+        all = false;
+    try {
+        m_printMatrix = GoodsPrintMatrix();
+        updatePrintColumns();
+        m_printMatrix.load(*IBDataEdit()->database(), *IBDataEdit()->transaction());
+        fillPrintCells();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze načíst definici tisku zboží."), e);
     }
     m_goodsGrid->updateButtons();
     m_itemsGrid->updateButtons();
@@ -1060,7 +1165,15 @@ void TsZasilkyEditForm::afterOpen()
     openDetails();
     loadVatRates();
     AktualizovatCisloZasilky();
-    if (!isNew)
+    // Opened from a transport editor: the legs on that transport mirror its rows.
+    m_transportLinks->mirrorFromParent(isNew, [this] {
+        QVariantMap record;
+        for (int i = 0; i < IBDataEdit()->fieldCount(); ++i)
+            record.insert(IBDataEdit()->field(i).name, IBDataEdit()->value(i));
+        return record;
+    }());
+    updatePrintColumns();
+    if (!isNew || m_transportLinks->parentPage())
         SpocitatFinance();
     // The home currency's code stands beside the home amounts.
     try {
@@ -1091,6 +1204,7 @@ void TsZasilkyEditForm::afterOpen()
     focusField(m_dateOrdered);
     if (value(QStringLiteral("UZAVRENO")).toString() == QStringLiteral("T")) {
         setWritable(false);
+        m_transportLinks->setReadOnly(true);
         DialogService::instance().information(QStringLiteral("Doklad je otevřen pouze pro čtení"));
     }
 }
@@ -1147,7 +1261,11 @@ void TsZasilkyEditForm::fieldChanged(const QString& name)
         if (name == keyOf(party)) {
             const QVariant id = value(name);
             if (m_reactions && !id.isNull()) {
+                m_copyingPlace = party == Party::Nakladka || party == Party::Vykladka;
                 copyCompany(party, id);
+                if (m_copyingPlace)
+                    m_transportLinks->placeChosen(party == Party::Nakladka ? QStringLiteral("NAKLADKA") : QStringLiteral("VYKLADKA"));
+                m_copyingPlace = false;
                 if (party == Party::Odesilatel)
                     automaticPlace(Party::Nakladka);
                 else if (party == Party::Prijemce)
@@ -1156,6 +1274,10 @@ void TsZasilkyEditForm::fieldChanged(const QString& name)
             updateNameBoxes();
             return;
         }
+    }
+    if (m_reactions && !m_copyingPlace && (name.startsWith(QLatin1String("NAKLADKA_")) || name.startsWith(QLatin1String("VYKLADKA_")))) {
+        m_transportLinks->placeFieldTyped(name);
+        return;
     }
     static const QStringList numberFields = {QStringLiteral("RADA"),  QStringLiteral("CISLO_V_RADE"), QStringLiteral("ROK"),
                                              QStringLiteral("ZADAL"), QStringLiteral("ZAPSAL"),       QStringLiteral("DODACI_PODMINKY")};
@@ -1507,6 +1629,7 @@ void TsZasilkyEditForm::sumInvoiced()
 
 void TsZasilkyEditForm::invoicedDomesticChanged()
 {
+    m_transportLinks->spread(SpreadMode::Automatic);
     SpocitatFinance();
 }
 
@@ -1514,9 +1637,8 @@ void TsZasilkyEditForm::SpocitatFinance()
 {
     if (!IBDataEdit()->isOpen())
         return;
-    // Transport costs join with the transports; until then a consignment carries none of them.
     const double revenues = number(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")));
-    const double costs = 0.0;
+    const double costs = m_transportLinks->sum(QStringLiteral("NAKLADY_NA_PREPRAVU")).toDouble();
     const bool wasOpening = Otevirani;
     setValue(QStringLiteral("CELKEM_VYNOSY"), amount(revenues));
     setValue(QStringLiteral("CELKEM_NAKLADY"), amount(costs));
@@ -1984,6 +2106,21 @@ bool TsZasilkyEditForm::storeDetails()
             return false;
         }
     }
+    if (!m_transportLinks->store())
+        return false;
+    try {
+        // Only this consignment's goods lines: another editor's exclusions for its own goods on
+        // the same transport stay.
+        QList<QVariant> goods;
+        const int id = m_goods->fieldIndex(QStringLiteral("ID"));
+        for (int row = 0; row < m_goods->recordCount(); ++row)
+            goods << m_goods->valueAt(row, id);
+        m_printMatrix.store(*IBDataEdit()->database(), *IBDataEdit()->transaction(), goods);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze uložit definici tisku zboží"), e);
+        showPage(m_pageGoods, m_goodsGrid->grid());
+        return false;
+    }
     try {
         FbStatement recalc(IBDataEdit()->database(), IBDataEdit()->transaction());
         recalc.prepare(QStringLiteral("execute procedure SPE_ZASILKA_RECALC(:ID_ZASILKA)"));
@@ -2055,6 +2192,10 @@ bool TsZasilkyEditForm::Ulozit()
         return false;
     for (TMyIBDataSet* rows : {data, m_goods, m_items})
         rows->commitUpdates();
+    // The legs shared with the transport editor that opened this one go to it, which stores them.
+    m_transportLinks->mirrorIntoParent();
+    m_transportLinks->stored();
+    updatePrintColumns();
     // What the server recalculated is what the editor shows from now on.
     try {
         const QVariant id = value(QStringLiteral("ID"));

@@ -2,6 +2,7 @@
 
 #include "forwarding/ConsignmentHeaderSave.h"
 #include "forwarding/GoodsPlaceEdit.h"
+#include "forwarding/GoodsPrintMatrix.h"
 #include "framework/db/Decimal.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
@@ -29,6 +30,7 @@ class CompanyPicker;
 class CurrencyRate;
 class TSabDetailGrid;
 class TMyIBDataSet;
+class TransportLinksPage;
 
 // The consignment editor ("Nová zásilka" / "Zásilka <number>"): the parties copied from the
 // company register, the price in a currency with its rate and the invoice items it becomes, the
@@ -54,6 +56,10 @@ public:
     TMyIBDataSet* items() const { return m_items; }
     QWidget* goodsPage() const { return m_pageGoods; }
     QWidget* itemsPage() const { return m_pageItems; }
+    // The page "Přeprava": the transports the consignment travels on.
+    TransportLinksPage* transportLinks() const { return m_transportLinks; }
+    // Which goods lines are printed on which transport.
+    const GoodsPrintMatrix& printMatrix() const { return m_printMatrix; }
     // The three VAT rates valid on the order date, as the items' "DPH [%]" offers them.
     QStringList vatChoices() const { return m_vatChoices; }
     QStringList collisionLog() const;
@@ -160,6 +166,10 @@ private:
     void applyDefaultTimes();
     void readNumberFormat();
     bool storeDetails();
+    // The goods grid's check columns follow the transports of the link rows.
+    void updatePrintColumns();
+    void fillPrintCells();
+    void printCellChanged(int row, int field);
     void storeHeader(bool commit);
     void showPage(QWidget* page, QWidget* focus);
     void setValue(const QString& field, const QVariant& value);
@@ -204,6 +214,8 @@ private:
     TMyIBDataSet* m_otherCosts = nullptr;
     TSabDetailGrid* m_goodsGrid = nullptr;
     TSabDetailGrid* m_itemsGrid = nullptr;
+    TransportLinksPage* m_transportLinks = nullptr;
+    GoodsPrintMatrix m_printMatrix;
 
     CurrencyRate* m_rate = nullptr;
     std::unique_ptr<ConsignmentHeaderSave> m_save;
@@ -218,6 +230,8 @@ private:
     bool m_startedNew = false;
     bool m_itemGuard = false;
     bool m_priceGuard = false;
+    bool m_copyingPlace = false; // a chosen place company goes into every leg, not field by field
+    bool m_printGuard = false;
 };
 
 } // namespace kvoro

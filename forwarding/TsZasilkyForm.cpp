@@ -18,6 +18,8 @@ namespace kvoro {
 TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
 {
     setObjectName(QStringLiteral("TsZasilkyForm"));
+    // Consignments are dragged from here onto a transport's loading list.
+    dataGrid(Grid())->setRowDragEnabled(true);
     setWindowTitle(QStringLiteral("Zásilky"));
     setSelect(QStringLiteral(
         "Select A.ID, A.ID_FIRMY, B.NAZEV_FIRMY as FIRMA, A.ID_STREDISKA, C.NAZEV_STREDISKA as STREDISKO, A.CISLO_ZASILKY, "

@@ -1,0 +1,183 @@
+#include "forwarding/ConsignmentLinksPage.h"
+
+#include "forwarding/LinkRows.h"
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormOpeners.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/forms/TSabEdit.h"
+
+namespace kvoro {
+
+namespace {
+
+LinkListPage::Side transportSide()
+{
+    LinkListPage::Side side;
+    side.select = QStringLiteral("select * from SPE_SEL_ZAS_PODLE_PREPR_ZKRAC(:ID_PREPRAVY)");
+    side.ownerParam = QStringLiteral("ID_PREPRAVY");
+    side.ownKey = QStringLiteral("ID_PREPRAVA");
+    side.otherKey = QStringLiteral("ID_ZASILKA");
+    side.rowNumber = QStringLiteral("CISLO_RADKU_ZASILKY");
+    side.share = QStringLiteral("NAKLADY_NA_PREPRAVU");
+    side.manual = QStringLiteral("RUCNI_ZADANI_NAKLADU");
+    side.weight = QStringLiteral("BRUTTO");
+    side.procedure = QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD");
+    side.parameters = transportSideLinkParameters();
+    side.openFailure = QStringLiteral("Nelze otevřít seznam zásilek");
+    side.storeFailure = QStringLiteral("Nelze uložit seznam zásilek.");
+    for (const char* column : {"CISLO_ZASILKY", "OBJEDNAVATEL_NAZEV_FIRMY", "DODACI_PODMINKY", "DATUM_OBJEDNANI", "LOZNE_METRY", "KUBATURA",
+                               "BRUTTO", "COLLI", "POZICE_OBJEDNAVATELE", "ID_STAVY_ZASILEK", "CASTKA_VALUTY", "CASTKA_DOMACI"})
+        side.fromOtherRecord.append({QString::fromLatin1(column), QString::fromLatin1(column)});
+    side.fromOtherRecord.append({QStringLiteral("ID_MENY"), QStringLiteral("MENA_ID")});
+    return side;
+}
+
+} // namespace
+
+ConsignmentLinksPage::ConsignmentLinksPage(TSabEdit* editor, QWidget* parent) : LinkListPage(editor, transportSide(), parent)
+{
+    setObjectName(QStringLiteral("PageZasilky"));
+    links()->setObjectName(QStringLiteral("IBDataZasilky"));
+    grid()->setObjectName(QStringLiteral("GridZasilky"));
+    grid()->actionPost()->setText(QStringLiteral("Uložit změny"));
+    grid()->actionCancel()->setText(QStringLiteral("Stornovat změny"));
+    grid()->onActivate = [this](const QString& field) {
+        if (field.startsWith(QLatin1String("NAKLADKA_")))
+            editPlace(true);
+        else if (field.startsWith(QLatin1String("VYKLADKA_")))
+            editPlace(false);
+        else if (field == side().share)
+            return false;
+        else
+            editovatZasilku();
+        return true;
+    };
+    QList<DataGrid::Column> columns{column("CISLO_ZASILKY", "Číslo zásilky", 90),
+                                    column("OBJEDNAVATEL_NAZEV_FIRMY", "Objednavatel", 150),
+                                    column("DODACI_PODMINKY", "Dod. podmínky", 50),
+                                    column("NAKLADKA_STAT_ZKRATKA", "Stát (nakládka)", 50),
+                                    column("NAKLADKA_MESTO", "Město (nakládka)", 110),
+                                    column("VYKLADKA_STAT_ZKRATKA", "Stát (vykládka)", 50),
+                                    column("VYKLADKA_MESTO", "Město (vykládka)", 110),
+                                    column("LOZNE_METRY", "Ložné metry (m2)", 70),
+                                    column("KUBATURA", "Kubatura (m3)", 70),
+                                    column("BRUTTO", "Brutto (kg)", 80),
+                                    column("COLLI", "Colli", 50),
+                                    column("NAKLADY_NA_PREPRAVU", "Náklady na přepravu", 100),
+                                    column("VYNOS_PREPRAVY", "Výnos ze zásilky", 100),
+                                    column("CISLO_RADKU_ZASILKY", "Řádek", 40, false),
+                                    column("DATUM_OBJEDNANI", "Datum objednání", 80, false),
+                                    column("POZICE_OBJEDNAVATELE", "Zakázka", 90, false),
+                                    column("CASTKA_VALUTY", "Cena sjednaná", 90, false),
+                                    column("MENA", "Měna", 40, false),
+                                    column("CASTKA_DOMACI", "Cena domácí", 90, false),
+                                    column("NAKLADKA_MISTO", "Firma (nakl.)", 140, false),
+                                    column("VYKLADKA_MISTO", "Firma (vykl.)", 140, false),
+                                    column("NAKLADKA_DATUM_OD", "Nakládka od", 80, false),
+                                    column("VYKLADKA_DATUM_OD", "Vykládka od", 80, false)};
+    for (DataGrid::Column& c : columns) {
+        if (c.field == QLatin1String("LOZNE_METRY") || c.field == QLatin1String("KUBATURA") || c.field == QLatin1String("BRUTTO")
+            || c.field == QLatin1String("COLLI") || c.field == QLatin1String("NAKLADY_NA_PREPRAVU")
+            || c.field == QLatin1String("VYNOS_PREPRAVY"))
+            c.summary = SummaryKind::Sum;
+    }
+    grid()->grid()->setColumns(columns);
+    grid()->grid()->setDropHandler([this](const QList<QVariant>& keys, const QMimeData*, int) { return dropConsignments(keys); });
+
+    addButton(
+        "BtnNovaZasilka", QStringLiteral("Nová zásilka"), {}, [this] { novaZasilka(); }, true);
+    addButton(
+        "BtnEditovatZasilku", QStringLiteral("Editovat zásilku"), {}, [this] { editovatZasilku(); }, false);
+    addButton(
+        "BtnPridatZasilku", QStringLiteral("Přidat zásilku na vozidlo"), {}, [this] { pridatZasilkuNaVozidlo(); }, true);
+    addButton(
+        "BtnOdebratZasilku", QStringLiteral("Odebrat zásilku z vozidla"), {}, [this] { odebratZasilkuZVozidla(); }, true);
+    addButton(
+        "BtnRozpocitat", QStringLiteral("Rozpočítat náklady"),
+        QStringLiteral("Provede se rozpočítání ceny přepravy na jednotlivé zásilky.\nTímto tlačítkem se zruší ruční zadání nákladů."),
+        [this] { rozpocitatNaklady(); }, true);
+}
+
+void ConsignmentLinksPage::otherChosen()
+{
+    TMyIBDataSet* rows = links();
+    const QVariant consignment = rows->value(QStringLiteral("ID_ZASILKA"));
+    FbDatabase* database = rows->database();
+    try {
+        rows->transaction()->startIfNeeded();
+        FbStatement statement(database, rows->transaction());
+        statement.prepare(QStringLiteral("select * from SPE_SEL_ZASILKA(:ID_ZASILKA)"));
+        statement.setParameter(QStringLiteral("ID_ZASILKA"), consignment);
+        auto cursor = statement.openCursor();
+        if (cursor->fetchNext()) {
+            const std::vector<FbColumn>& columns = cursor->columns();
+            for (int i = 0; i < int(columns.size()); ++i)
+                if (columns[size_t(i)].name != QLatin1String("ID") && rows->hasField(columns[size_t(i)].name))
+                    rows->setValue(columns[size_t(i)].name, cursor->value(i));
+        }
+        cursor.reset();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze otevřít náhled na seznam zásilek."), e);
+        return;
+    }
+    try {
+        // The share of the consignment's revenue this transport will earn once the revenue is
+        // spread with it among the consignment's transports, rather than the whole revenue.
+        rows->setValue(QStringLiteral("VYNOS_PREPRAVY"), QVariant::fromValue(forecastRevenueShare(
+                                                             *database, *rows->transaction(), consignment, header(QStringLiteral("ID")))));
+    } catch (const std::exception&) {
+        // Left empty: the server spreads it at the save.
+    }
+}
+
+void ConsignmentLinksPage::novaZasilka()
+{
+    if (readOnly() || !openConsignment)
+        return;
+    if (!openConsignment(QVariant()))
+        Chyba(QStringLiteral("Chyba při otvírání formuláře zásilky."));
+}
+
+void ConsignmentLinksPage::editovatZasilku()
+{
+    if (!links()->isOpen() || links()->isEmpty() || !openConsignment)
+        return;
+    const QVariant consignment = links()->value(QStringLiteral("ID_ZASILKA"));
+    if (consignment.isNull() || !openConsignment(consignment))
+        Chyba(QStringLiteral("Chyba při otvírání formuláře zásilky."));
+}
+
+void ConsignmentLinksPage::pridatZasilkuNaVozidlo()
+{
+    if (readOnly())
+        return;
+    ListSelection selection;
+    selection.target = pickTarget();
+    selection.condition = QStringLiteral("CISLO_ZASILKY is not NULL");
+    if (!openListForSelection(QStringLiteral("TsZasilkyForm"), selection, editor()->handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam zásilek"));
+}
+
+void ConsignmentLinksPage::odebratZasilkuZVozidla()
+{
+    removeFocused();
+}
+
+bool ConsignmentLinksPage::dropConsignments(const QList<QVariant>& ids)
+{
+    if (readOnly() || ids.isEmpty())
+        return false;
+    bool all = true;
+    for (const QVariant& id : ids) {
+        if (!addOther(id)) {
+            Chyba(QStringLiteral("Chyba při Drag&Drop zásilky."));
+            all = false;
+            break;
+        }
+    }
+    return all;
+}
+
+} // namespace kvoro

@@ -1,0 +1,228 @@
+#include "forwarding/LinkRows.h"
+#include "forwarding/TransportLinksPage.h"
+#include "forwarding/TsZasilkyEditForm.h"
+#include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
+#include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/GridModel.h"
+#include "framework/routines/DocumentNumbering.h"
+#include "tests/support/EditorTestKit.h"
+
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kvoro;
+
+// The transports of a consignment in its editor: the revenue spread over them, typed shares, the
+// costs they bring, and what one save stores.
+class TstTransportLinks : public QObject, protected test::EditorTestKit
+{
+    Q_OBJECT
+
+    qint64 m_series = 0;
+    qint64 m_terms = 0;
+
+    qint64 addTransport(const QString& number, const QString& cost)
+    {
+        exec(QStringLiteral(
+                 "insert into SPE_PREPRAVY (ID_FIRMY, ID_STREDISKA, CISLO_PREPRAVY, DATUM_DOHODY, ROK, CASTKA_DOMACI_FAKTUROVANA) "
+                 "values (1, 1, '%1', current_date, 2026, %2)")
+                 .arg(number, cost));
+        return lastId(QStringLiteral("SPE_PREPRAVY"));
+    }
+    // A stored consignment with one goods line of `brutto` kg and one invoice item of `revenue`.
+    qint64 addConsignment(const QString& number, const QString& brutto, const QString& revenue)
+    {
+        exec(QStringLiteral(
+                 "insert into SPE_ZASILKY (ID_FIRMY, ID_STREDISKA, ID_RADA, RADA, ROK, CISLO_ZASILKY, DATUM_OBJEDNANI, "
+                 "ID_DODACI_PODMINKY, ZADAL, KURZ_SKUTECNY, KURZ_ZADAVANY, NAKLADKA_MESTO, VYKLADKA_MESTO) values (1, 1, %1, 'ZZK', "
+                 "2026, '%2', current_date, %3, 'SYSDBA', 1, 1, 'Brno', 'Linz')")
+                 .arg(m_series)
+                 .arg(number)
+                 .arg(m_terms));
+        const qint64 id = lastId(QStringLiteral("SPE_ZASILKY"));
+        exec(QStringLiteral("insert into SPE_ZASILKY_ZBOZI (ID_ZASILKY, CISLO_RADKU, DRUH_ZBOZI, BRUTTO) values (%1, 1, 'Palety', %2)")
+                 .arg(id)
+                 .arg(brutto));
+        exec(QStringLiteral(
+                 "insert into SPE_ZASILKY_FAKT_POL (ID_ZASILKY, POPIS, CENA_ZAKLAD, MNOZSTVI, FLAG) values (%1, 'Doprava', %2, 1, 'C')")
+                 .arg(id)
+                 .arg(revenue));
+        exec(QStringLiteral("execute procedure SPE_ZASILKA_RECALC(%1)").arg(id));
+        return id;
+    }
+    TsZasilkyEditForm* openConsignment(qint64 id)
+    {
+        auto* editor = new TsZasilkyEditForm;
+        editor->ZpravaAktualizace = SPE_ZASILKY_CHANGE;
+        return show(editor, EditMode::Edit, id);
+    }
+    static QStringList column(TMyIBDataSet* rows, const char* field)
+    {
+        QStringList values;
+        const int f = rows->fieldIndex(QString::fromLatin1(field));
+        for (int row = 0; row < rows->recordCount(); ++row)
+            values << QString::number(num(rows->valueAt(row, f)), 'f', 3);
+        return values;
+    }
+    static QString flags(TMyIBDataSet* rows, const char* field)
+    {
+        QString values;
+        const int f = rows->fieldIndex(QString::fromLatin1(field));
+        for (int row = 0; row < rows->recordCount(); ++row)
+            values += rows->valueAt(row, f).toString();
+        return values;
+    }
+    // Types `text` into a cell of the page's grid as the user does.
+    static bool typeCell(TransportLinksPage* page, int row, const char* field, const QString& text)
+    {
+        page->grid()->grid()->setCurrentRow(row, true);
+        GridModel* model = page->grid()->grid()->model();
+        const int column = model->columnOfField(QString::fromLatin1(field));
+        const bool accepted = model->setData(model->index(page->grid()->grid()->viewRow(row), column), text, Qt::EditRole);
+        page->grid()->postRow();
+        return accepted;
+    }
+    qint64 committedLinks()
+    {
+        FbDatabase other;
+        other.connect(db().params());
+        return other.selectValue(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")).toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(startSession());
+        exec(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
+        exec(QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2000-01-01', 0, 12, 21)"));
+        exec(QStringLiteral("insert into SPE_DODACI_PODMINKY (NAZEV, POPIS) values ('EXW', 'Ze závodu')"));
+        m_terms = lastId(QStringLiteral("SPE_DODACI_PODMINKY"));
+        exec(QStringLiteral("insert into SPE_RADY_ZASILEK (NAZEV_RADY, POPIS) values ('ZZK', 'Zásilky')"));
+        m_series = lastId(QStringLiteral("SPE_RADY_ZASILEK"));
+        QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, m_series));
+        m_dialogs->clear();
+    }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && m_dialogs) {
+            for (const ShownDialog& d : m_dialogs->shown())
+                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
+        }
+        endSession();
+    }
+
+    // 900 over three transports, then one typed as 500, a typed word refused, the button back to
+    // equal shares; the save stores the three links once, and what the editor showed is stored.
+    void revenueSpreadTypedAndStored()
+    {
+        const qint64 consignment = addConsignment(QStringLiteral("ZZK/00001"), QStringLiteral("100"), QStringLiteral("900"));
+        const qint64 t1 = addTransport(QStringLiteral("P1"), QStringLiteral("0"));
+        const qint64 t2 = addTransport(QStringLiteral("P2"), QStringLiteral("0"));
+        const qint64 t3 = addTransport(QStringLiteral("P3"), QStringLiteral("0"));
+        TsZasilkyEditForm* editor = openConsignment(consignment);
+        TransportLinksPage* page = editor->transportLinks();
+        TMyIBDataSet* rows = page->links();
+        for (qint64 t : {t1, t2, t3})
+            QVERIFY(page->addOther(t));
+        QCOMPARE(column(rows, "VYNOS_PREPRAVY"), (QStringList{"300.000", "300.000", "300.000"}));
+        QCOMPARE(flags(rows, "CISLO_PREPRAVY"), QStringLiteral("P1P2P3"));
+
+        QVERIFY(typeCell(page, 1, "VYNOS_PREPRAVY", QStringLiteral("500")));
+        QCOMPARE(column(rows, "VYNOS_PREPRAVY"), (QStringList{"200.000", "500.000", "200.000"}));
+        QCOMPARE(flags(rows, "RUCNI_ZADANI_VYNOSU"), QStringLiteral("FTF"));
+
+        m_dialogs->clear();
+        typeCell(page, 0, "VYNOS_PREPRAVY", QStringLiteral("pět set"));
+        QCOMPARE(lastMessage(), QStringLiteral("Zadaný údaj je chybný."));
+        QCOMPARE(column(rows, "VYNOS_PREPRAVY"), (QStringList{"200.000", "500.000", "200.000"}));
+
+        // Clearing the typed cell hands the row back to the spread.
+        QVERIFY(typeCell(page, 1, "VYNOS_PREPRAVY", QString()));
+        QCOMPARE(column(rows, "VYNOS_PREPRAVY"), (QStringList{"300.000", "300.000", "300.000"}));
+        QVERIFY(typeCell(page, 2, "VYNOS_PREPRAVY", QStringLiteral("100")));
+        page->findChild<QAction*>(QStringLiteral("BtnRozpocitat"))->trigger();
+        QCOMPARE(flags(rows, "RUCNI_ZADANI_VYNOSU"), QStringLiteral("FFF"));
+        QCOMPARE(column(rows, "VYNOS_PREPRAVY"), (QStringList{"300.000", "300.000", "300.000"}));
+
+        QVERIFY(typeCell(page, 0, "VYNOS_PREPRAVY", QStringLiteral("450,5")));
+        const double shownProfit = num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_ZISK")));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(committedLinks(), 3);
+        QCOMPARE(stored(QStringLiteral("select list(VYNOS_PREPRAVY, ';') from (select VYNOS_PREPRAVY from SPE_VAZEBNI_ZAS_PRE "
+                                       "order by CISLO_RADKU_PREPRAVY)"))
+                     .toString(),
+                 QStringLiteral("450.500;224.750;224.750"));
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_ZISK from SPE_ZASILKY where ID = %1").arg(consignment))), shownProfit);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY where ID = %1").arg(t1))), 450.5);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY where ID = %1").arg(t2))), 224.75);
+        editor->close();
+    }
+
+    // A transport costing 1 000 carries 100 kg; a consignment of 300 kg added to it shows the
+    // 750 the server's spread then stores, and the first consignment's share drops to 250.
+    void addedTransportShowsItsShareOfTheCost()
+    {
+        const qint64 first = addConsignment(QStringLiteral("ZZK/00001"), QStringLiteral("100"), QStringLiteral("0"));
+        const qint64 second = addConsignment(QStringLiteral("ZZK/00002"), QStringLiteral("300"), QStringLiteral("2000"));
+        const qint64 transport = addTransport(QStringLiteral("P1"), QStringLiteral("1000"));
+        exec(QStringLiteral("execute procedure SPE_VAZEBNI_ZASPRE_ZAS_IUD('I', null, %1, %2, null, null, 'F', %3, %4)")
+                 .arg(first)
+                 .arg(transport)
+                 .arg(QStringList(30, QStringLiteral("null")).join(QLatin1Char(',')), QStringLiteral("null")));
+        exec(QStringLiteral("execute procedure SPE_PREPRAVA_RECALC(%1)").arg(transport));
+        QCOMPARE(num(stored(QStringLiteral("select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = %1").arg(first))),
+                 1000.0);
+
+        TsZasilkyEditForm* editor = openConsignment(second);
+        QVERIFY(editor->transportLinks()->addOther(transport));
+        QCOMPARE(column(editor->transportLinks()->links(), "NAKLADY_NA_PREPRAVU"), QStringList{"750.000"});
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_NAKLADY"))), 750.0);
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_ZISK"))), 1250.0);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(num(stored(QStringLiteral("select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = %1").arg(second))),
+                 750.0);
+        QCOMPARE(num(stored(QStringLiteral("select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = %1").arg(first))),
+                 250.0);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_NAKLADY from SPE_ZASILKY where ID = %1").arg(second))), 750.0);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_ZISK from SPE_ZASILKY where ID = %1").arg(first))), -250.0);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY where ID = %1").arg(transport))), 2000.0);
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_ZISK from SPE_PREPRAVY where ID = %1").arg(transport))), 1000.0);
+        editor->close();
+    }
+
+    // The same transport twice is refused by the procedure: the save stops with the page in
+    // front, and nothing of it, the header included, is committed.
+    void refusedLinkCommitsNothing()
+    {
+        const qint64 consignment = addConsignment(QStringLiteral("ZZK/00001"), QStringLiteral("100"), QStringLiteral("900"));
+        const qint64 transport = addTransport(QStringLiteral("P1"), QStringLiteral("0"));
+        TsZasilkyEditForm* editor = openConsignment(consignment);
+        editor->pages()->setCurrentIndex(0);
+        TMyIBDataSet* data = editor->IBDataEdit();
+        if (!data->isEditing())
+            data->edit();
+        data->setValue(QStringLiteral("POPLATKY"), QStringLiteral("změna"));
+        QVERIFY(editor->transportLinks()->addOther(transport));
+        QVERIFY(editor->transportLinks()->addOther(transport));
+        m_dialogs->clear();
+        QVERIFY(!editor->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("Nelze uložit seznam přeprav."));
+        QCOMPARE(editor->pages()->currentWidget(), static_cast<QWidget*>(editor->transportLinks()));
+        QCOMPARE(committedLinks(), 0);
+        FbDatabase other;
+        other.connect(db().params());
+        QVERIFY(other.selectValue(QStringLiteral("select POPLATKY from SPE_ZASILKY where ID = %1").arg(consignment)).isNull());
+        // Removing the second row lets the same editor save.
+        editor->transportLinks()->grid()->grid()->setCurrentRow(1, true);
+        editor->transportLinks()->odebratZPrepravy();
+        QCOMPARE(editor->transportLinks()->links()->recordCount(), 1);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(committedLinks(), 1);
+        editor->close();
+    }
+};
+
+QTEST_MAIN(TstTransportLinks)
+#include "tst_transportlinks.moc"
