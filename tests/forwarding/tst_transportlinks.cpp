@@ -1,3 +1,4 @@
+#include "forwarding/LegPlaceEdit.h"
 #include "forwarding/LinkRows.h"
 #include "forwarding/TransportLinksPage.h"
 #include "forwarding/TsZasilkyEditForm.h"
@@ -7,6 +8,7 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/routines/DocumentNumbering.h"
+#include "masterdata/CompanyPicker.h"
 #include "tests/support/EditorTestKit.h"
 
 #include <QTabWidget>
@@ -220,6 +222,105 @@ private slots:
         QCOMPARE(editor->transportLinks()->links()->recordCount(), 1);
         QVERIFY(editor->zapsat());
         QCOMPARE(committedLinks(), 1);
+        editor->close();
+    }
+
+    // The server spreads a transport's cost and a consignment's revenue to the same thousandths as
+    // the editors: stored rows spread by the recalculation against the same rows spread here.
+    void serverSpreadsAsTheEditors_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QStringList>("weights");
+        QTest::addColumn<QString>("manual"); // 'T' for a row whose typed cost stays
+        QTest::newRow("odd weights") << "1234.567" << QStringList{"13.7", "0.3", "999", "7"} << "FFFF";
+        QTest::newRow("equal thirds") << "1000" << QStringList{"1", "1", "1"} << "FFF";
+        QTest::newRow("no weights") << "100" << QStringList{"0", "0", "0"} << "FFF";
+        QTest::newRow("a typed row kept") << "1000" << QStringList{"100", "500", "200"} << "FTF";
+        QTest::newRow("typed above the cost") << "-100.001" << QStringList{"3", "3", "3"} << "TFF";
+    }
+    void serverSpreadsAsTheEditors()
+    {
+        QFETCH(QString, cost);
+        QFETCH(QStringList, weights);
+        QFETCH(QString, manual);
+        const qint64 transport = addTransport(QStringLiteral("P1"), cost);
+        std::vector<SpreadRow> expected;
+        const QString nulls = QStringList(30, QStringLiteral("null")).join(QLatin1Char(','));
+        for (int i = 0; i < weights.size(); ++i) {
+            const qint64 consignment = addConsignment(QStringLiteral("ZZK/%1").arg(i + 1), weights[i], QStringLiteral("1000"));
+            const bool typed = manual[i] == QLatin1Char('T');
+            exec(QStringLiteral("execute procedure SPE_VAZEBNI_ZASPRE_ZAS_IUD('I', null, %1, %2, null, %3, '%4', %5, null)")
+                     .arg(consignment)
+                     .arg(transport)
+                     .arg(typed ? QStringLiteral("77.777") : QStringLiteral("null"))
+                     .arg(typed ? QStringLiteral("T") : QStringLiteral("F"))
+                     .arg(nulls));
+            SpreadRow row;
+            row.rowNumber = i + 1;
+            row.id = lastId(QStringLiteral("SPE_VAZEBNI_ZAS_PRE"));
+            row.manual = typed;
+            row.share = typed ? *Decimal::fromString(QStringLiteral("77.777")) : Decimal(0, 3);
+            row.weight = *Decimal::fromString(weights[i]);
+            expected.push_back(row);
+        }
+        exec(QStringLiteral("execute procedure SPE_PREPRAVA_RECALC(%1)").arg(transport));
+        RozpocitatNaklady(expected, *Decimal::fromString(cost), SpreadMode::Automatic);
+        QStringList want;
+        for (const SpreadRow& row : expected)
+            want << row.share.rescaled(3).toString();
+        QCOMPARE(stored(QStringLiteral("select list(NAKLADY_NA_PREPRAVU, ';') from (select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE "
+                                       "where ID_PREPRAVA = %1 order by CISLO_RADKU_ZASILKY)")
+                            .arg(transport))
+                     .toString(),
+                 want.join(QLatin1Char(';')));
+        // Each consignment is on this one transport: its whole revenue is the transport's.
+        QCOMPARE(num(stored(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY where ID = %1").arg(transport))),
+                 1000.0 * weights.size());
+    }
+
+    // A company chosen as the consignment's loading place goes into every leg; a typed city of
+    // the unloading place into the first leg only; the leg's own place editor takes a company's
+    // address and fills the state's code.
+    void placesOfTheLegs()
+    {
+        exec(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (276, 'D', 'Německo', "
+                            "(select max(ID) from ALL_MENY))"));
+        const qint64 germany = lastId(QStringLiteral("ALL_STATY"));
+        exec(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, ADRESA_ID_STATY, MISTO_NAKLADKY) "
+                            "values ('Sklad Mnichov', 'Hafenstr. 1', 'München', '80331', %1, 'T')")
+                 .arg(germany));
+        const qint64 depot = lastId(QStringLiteral("ALL_FIRMY"));
+        const qint64 consignment = addConsignment(QStringLiteral("ZZK/00001"), QStringLiteral("100"), QStringLiteral("900"));
+        const qint64 t1 = addTransport(QStringLiteral("P1"), QStringLiteral("0"));
+        const qint64 t2 = addTransport(QStringLiteral("P2"), QStringLiteral("0"));
+        TsZasilkyEditForm* editor = openConsignment(consignment);
+        TransportLinksPage* page = editor->transportLinks();
+        QVERIFY(page->addOther(t1));
+        QVERIFY(page->addOther(t2));
+        QCOMPARE(page->links()->value(QStringLiteral("VYKLADKA_MESTO")).toString(), QStringLiteral("Linz"));
+
+        TMyIBDataSet* data = editor->IBDataEdit();
+        if (!data->isEditing())
+            data->edit();
+        data->setValue(QStringLiteral("NAKLADKA_ID"), depot);
+        QCOMPARE(flags(page->links(), "NAKLADKA_MESTO"), QStringLiteral("MünchenMünchen"));
+        QCOMPARE(flags(page->links(), "NAKLADKA_STAT_ZKRATKA"), QStringLiteral("DD"));
+        data->setValue(QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Wien"));
+        QCOMPARE(flags(page->links(), "VYKLADKA_MESTO"), QStringLiteral("WienLinz"));
+
+        page->grid()->grid()->setCurrentRow(1, true);
+        LegPlaceEdit* place = page->editPlace(false);
+        QVERIFY(place);
+        settle();
+        place->picker()->setCompany(depot);
+        QCOMPARE(page->links()->value(QStringLiteral("VYKLADKA_MISTO")).toString(), QStringLiteral("Sklad Mnichov"));
+        QCOMPARE(page->links()->value(QStringLiteral("VYKLADKA_STAT_ZKRATKA")).toString(), QStringLiteral("D"));
+        QVERIFY(place->zapsat());
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select list(VYKLADKA_MESTO, ';') from (select VYKLADKA_MESTO from SPE_VAZEBNI_ZAS_PRE order by "
+                                       "CISLO_RADKU_PREPRAVY)"))
+                     .toString(),
+                 QStringLiteral("Wien;München"));
         editor->close();
     }
 };
