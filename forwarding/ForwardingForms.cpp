@@ -1,5 +1,6 @@
 #include "forwarding/ForwardingForms.h"
 
+#include "forwarding/LoadingListPage.h"
 #include "forwarding/TsPrepravyEditForm.h"
 #include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsSPZEditForm.h"
@@ -12,6 +13,8 @@ namespace kvoro {
 
 void registerForwardingForms()
 {
+    // The transport editor's loading list with its link rows to consignments.
+    TransportLoadingList::setFactory([](TsPrepravyEditForm* editor) -> TransportLoadingList* { return new LoadingListPage(editor); });
     registerListForm<TsZasilkyForm>(QStringLiteral("TsZasilkyForm"));
     registerEditForm<TsZasilkyEditForm>(QStringLiteral("TsZasilkyEditForm"));
     registerListForm<TsPrepravyForm>(QStringLiteral("TsPrepravyForm"));

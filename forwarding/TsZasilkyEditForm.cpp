@@ -4,6 +4,7 @@
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/NumberFormats.h"
 #include "forwarding/TransportLinksPage.h"
+#include "forwarding/TsPrepravyEditForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
@@ -865,6 +866,20 @@ QWidget* TsZasilkyEditForm::buildTransportPage()
         SpocitatFinance();
         updatePrintColumns();
     });
+    // A transport opened from here has this consignment editor as its parent: the legs of this
+    // consignment go over when it opens and come back when it is saved.
+    m_transportLinks->openTransport = [this](const QVariant& id) -> QWidget* {
+        auto* transport = new TsPrepravyEditForm;
+        transport->ZpravaAktualizace = SPE_PREPRAVY_CHANGE;
+        transport->OknoVolajici = handle();
+        transport->TypEditace = id.isNull() ? EditMode::New : EditMode::Edit;
+        if (!id.isNull())
+            transport->idRecord = id;
+        transport->setParentEditor(this);
+        transport->setAttribute(Qt::WA_DeleteOnClose);
+        transport->show();
+        return transport;
+    };
     connect(m_transportLinks, &TransportLinksPage::costCentre, this, [this](const QVariant& centre) {
         setValue(QStringLiteral("ID_STREDISKA"), centre);
         binder()->load();

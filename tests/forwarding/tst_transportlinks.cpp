@@ -27,11 +27,16 @@ class TstTransportLinks : public QObject, protected test::EditorTestKit
 
     qint64 addTransport(const QString& number, const QString& cost)
     {
-        exec(QStringLiteral(
-                 "insert into SPE_PREPRAVY (ID_FIRMY, ID_STREDISKA, CISLO_PREPRAVY, DATUM_DOHODY, ROK, CASTKA_DOMACI_FAKTUROVANA) "
-                 "values (1, 1, '%1', current_date, 2026, %2)")
-                 .arg(number, cost));
-        return lastId(QStringLiteral("SPE_PREPRAVY"));
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID_FIRMY, ID_STREDISKA, CISLO_PREPRAVY, DATUM_DOHODY, ROK, KURZ_SKUTECNY) "
+                            "values (1, 1, '%1', current_date, 2026, 1)")
+                 .arg(number));
+        const qint64 id = lastId(QStringLiteral("SPE_PREPRAVY"));
+        // Its cost is its received-invoice item, as the recalculation reads it.
+        exec(QStringLiteral("insert into SPE_PREPRAVY_FAKT_POL (ID_PREPRAVY, POPIS, CENA_ZAKLAD, MNOZSTVI, FLAG) values (%1, 'Doprava', %2, 1, 'C')")
+                 .arg(id)
+                 .arg(cost));
+        exec(QStringLiteral("execute procedure SPE_PREPRAVA_RECALC(%1)").arg(id));
+        return id;
     }
     // A stored consignment with one goods line of `brutto` kg and one invoice item of `revenue`.
     qint64 addConsignment(const QString& number, const QString& brutto, const QString& revenue)
