@@ -32,7 +32,8 @@ class TstTransportLinks : public QObject, protected test::EditorTestKit
                  .arg(number));
         const qint64 id = lastId(QStringLiteral("SPE_PREPRAVY"));
         // Its cost is its received-invoice item, as the recalculation reads it.
-        exec(QStringLiteral("insert into SPE_PREPRAVY_FAKT_POL (ID_PREPRAVY, POPIS, CENA_ZAKLAD, MNOZSTVI, FLAG) values (%1, 'Doprava', %2, 1, 'C')")
+        exec(QStringLiteral(
+                 "insert into SPE_PREPRAVY_FAKT_POL (ID_PREPRAVY, POPIS, CENA_ZAKLAD, MNOZSTVI, FLAG) values (%1, 'Doprava', %2, 1, 'C')")
                  .arg(id)
                  .arg(cost));
         exec(QStringLiteral("execute procedure SPE_PREPRAVA_RECALC(%1)").arg(id));
@@ -42,9 +43,9 @@ class TstTransportLinks : public QObject, protected test::EditorTestKit
     qint64 addConsignment(const QString& number, const QString& brutto, const QString& revenue)
     {
         exec(QStringLiteral(
-                 "insert into SPE_ZASILKY (ID_FIRMY, ID_STREDISKA, ID_RADA, RADA, ROK, CISLO_ZASILKY, DATUM_OBJEDNANI, "
+                 "insert into SPE_ZASILKY (ID_FIRMY, ID_STREDISKA, ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_ZASILKY, DATUM_OBJEDNANI, "
                  "ID_DODACI_PODMINKY, ZADAL, KURZ_SKUTECNY, KURZ_ZADAVANY, NAKLADKA_MESTO, VYKLADKA_MESTO) values (1, 1, %1, 'ZZK', "
-                 "2026, '%2', current_date, %3, 'SYSDBA', 1, 1, 'Brno', 'Linz')")
+                 "cast(substring('%2' from 5) as integer), 2026, '%2', current_date, %3, 'SYSDBA', 1, 1, 'Brno', 'Linz')")
                  .arg(m_series)
                  .arg(number)
                  .arg(m_terms));
