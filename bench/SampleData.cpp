@@ -894,7 +894,8 @@ int fillRights(FbDatabase& database, int* roles)
         {QStringLiteral("Zásilky"),
          -1,
          {QStringLiteral("SPE_ZASILKY"), QStringLiteral("SPE_ZASILKY_ZBOZI"), QStringLiteral("SPE_ZASILKY_FAKT_POL"),
-          QStringLiteral("SPE_ZASILKY_OST_VYNOSY"), QStringLiteral("SPE_ZASILKY_OST_NAKLADY"), QStringLiteral("ALL_FORMATY_CISEL")},
+          QStringLiteral("SPE_ZASILKY_OST_VYNOSY"), QStringLiteral("SPE_ZASILKY_OST_NAKLADY"), QStringLiteral("ALL_FORMATY_CISEL"),
+          QStringLiteral("SPE_VAZEBNI_ZAS_PRE"), QStringLiteral("SPE_ZASILKY_ZBOZI_NETISK")},
          "SIUD",
          "SIU"},
         {QStringLiteral("Faktury vydané"),
@@ -2193,6 +2194,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("SPE_SPZ"), [&] { summary.plates = fillPlates(database, transaction, seed); });
     when(QStringLiteral("SPE_PREPRAVY"),
          [&] { summary.transports = fillTransports(database, transaction, seed, QDate::currentDate(), size.transports); });
+    when(QStringLiteral("SPE_VAZEBNI_ZAS_PRE"), [&] { summary.transportLinks = fillTransportLinks(database, transaction, seed); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (summary.issuedInvoices > 0)

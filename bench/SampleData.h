@@ -148,6 +148,7 @@ struct SampleSummary
     int consignments = 0;
     int plates = 0;
     int transports = 0;
+    int transportLinks = 0; // consignments on transports
     QStringList skipped; // relations this schema does not have (yet)
 };
 
@@ -254,6 +255,9 @@ int fillPlates(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 int fillTransports(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today, int count);
 // The transport series' counters stand at their last transports.
 void setTransportCounters(FbDatabase& database);
+// The consignments the transports carry, a few each and some on two transports, with revenues and
+// costs spread over them. Needs the consignments and transports.
+int fillTransportLinks(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a

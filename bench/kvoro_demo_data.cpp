@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "
             << summary.consignments << " consignments";
-        out << ", " << summary.plates << " plates, " << summary.transports << " transports";
+        out << ", " << summary.plates << " plates, " << summary.transports << " transports, " << summary.transportLinks
+            << " consignments on transports";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

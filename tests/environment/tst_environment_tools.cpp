@@ -197,6 +197,13 @@ private slots:
         size.companies = 400;
         const sample::SampleSummary summary = sample::fillSampleData(db, size, 3);
         QCOMPARE(summary.companies, 400);
+        // The transports carry sample consignments, and each transport's stored revenues are its
+        // consignments' shares.
+        QVERIFY(summary.transportLinks > 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from SPE_PREPRAVY P where CELKEM_VYNOSY is distinct from (select "
+                                               "coalesce(sum(VYNOS_PREPRAVY), 0) from SPE_VAZEBNI_ZAS_PRE V where V.ID_PREPRAVA = P.ID)"))
+                     .toInt(),
+                 0);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 401);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_STREDISKA where ID_FIRMY = 1")).toInt(), 1 + size.costCentres);
         QCOMPARE(db.selectValue(QStringLiteral("select JMENO_PRIJMENI from ALL_SEL_UZIVATEL('SYSDBA')")).toString(),
