@@ -98,6 +98,10 @@ ConsignmentLinksPage::ConsignmentLinksPage(TSabEdit* editor, QWidget* parent) : 
         "BtnRozpocitat", QStringLiteral("Rozpočítat náklady"),
         QStringLiteral("Provede se rozpočítání ceny přepravy na jednotlivé zásilky.\nTímto tlačítkem se zruší ruční zadání nákladů."),
         [this] { rozpocitatNaklady(); }, true);
+    // The groups of consignments on a transport come with the forwarding journal.
+    addButton(
+        "BtnSkupiny", QStringLiteral("CODE (Skupiny)"), QStringLiteral("Zobrazí/schová CODE (skupiny zásilek)"), [] {}, false)
+        ->setEnabled(false);
 }
 
 void ConsignmentLinksPage::otherChosen()
