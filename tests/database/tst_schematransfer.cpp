@@ -300,14 +300,35 @@ private slots:
         auto newDb = newDatabase();
         // Stand-ins of the old shape replace the shipped consignments and transports with their rows
         // and procedures.
-        for (const char* drop :
-             {"drop procedure SPE_ZASILKA_PREPRAVA_INDEX", "drop procedure SPE_ZASILKA_RECALC", "drop procedure SPE_SEL_ZASILKY_ZBOZI",
-              "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY", "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY", "drop table SPE_ZASILKY_ZBOZI",
-              "drop table SPE_ZASILKY_FAKT_POL", "drop table SPE_ZASILKY_OST_VYNOSY", "drop table SPE_ZASILKY_OST_NAKLADY",
-              "drop table SPE_ZASILKY", "drop view SPE_SEL_PREPRAVY", "drop procedure SPE_PREPRAVA_RECALC",
-              "drop procedure SPE_SEL_PREPRAVY_OST_VYNOSY", "drop procedure SPE_SEL_PREPRAVY_OST_NAKLADY",
-              "drop table SPE_PREPRAVY_FAKT_POL", "drop table SPE_PREPRAVY_OST_VYNOSY", "drop table SPE_PREPRAVY_OST_NAKLADY",
-              "drop table SPE_PREPRAVY"})
+        for (const char* drop : {"drop procedure SPE_ZASILKA_PREPRAVA_INDEX",
+                                 "drop procedure SPE_ZASILKA_RECALC",
+                                 "drop procedure SPE_PREPRAVA_RECALC",
+                                 "drop procedure SPE_SEL_PREPRAVY_PODLE_ZASILKY",
+                                 "drop procedure SPE_SEL_ZAS_PODLE_PREPR_ZKRAC",
+                                 "drop procedure SPE_SEL_ZASILKA",
+                                 "drop procedure SPE_VAZEBNI_ZASPRE_PRE_IUD",
+                                 "drop procedure SPE_VAZEBNI_ZASPRE_ZAS_IUD",
+                                 "drop procedure SPE_ROZPOCITAT_NAKLADY",
+                                 "drop procedure SPE_ROZPOCITAT_VYNOSY",
+                                 "drop procedure SPE_PREPRAVA_CELKEM",
+                                 "drop procedure SPE_ZASILKA_CELKEM",
+                                 "drop table SPE_ZASILKY_ZBOZI_NETISK",
+                                 "drop table SPE_VAZEBNI_ZAS_PRE",
+                                 "drop procedure SPE_SEL_ZASILKY_ZBOZI",
+                                 "drop procedure SPE_SEL_ZASILKY_OST_VYNOSY",
+                                 "drop procedure SPE_SEL_ZASILKY_OST_NAKLADY",
+                                 "drop table SPE_ZASILKY_ZBOZI",
+                                 "drop table SPE_ZASILKY_FAKT_POL",
+                                 "drop table SPE_ZASILKY_OST_VYNOSY",
+                                 "drop table SPE_ZASILKY_OST_NAKLADY",
+                                 "drop table SPE_ZASILKY",
+                                 "drop view SPE_SEL_PREPRAVY",
+                                 "drop procedure SPE_SEL_PREPRAVY_OST_VYNOSY",
+                                 "drop procedure SPE_SEL_PREPRAVY_OST_NAKLADY",
+                                 "drop table SPE_PREPRAVY_FAKT_POL",
+                                 "drop table SPE_PREPRAVY_OST_VYNOSY",
+                                 "drop table SPE_PREPRAVY_OST_NAKLADY",
+                                 "drop table SPE_PREPRAVY"})
             newDb->executeImmediate(QString::fromLatin1(drop));
         for (const QString& ddl : {
                  QStringLiteral(

@@ -576,6 +576,8 @@ private slots:
                                  "drop procedure SPE_SEL_PREPRAVY_OST_VYNOSY",
                                  "drop procedure SPE_SEL_PREPRAVY_OST_NAKLADY",
                                  "drop view SPE_SEL_PREPRAVY",
+                                 "drop procedure SPE_SEL_ZAS_PODLE_PREPR_ZKRAC",
+                                 "drop procedure SPE_SEL_ZASILKA",
                                  "alter table SPE_PREPRAVY drop constraint FK_SPE_PREPRAVY_MENA",
                                  "alter table SPE_PREPRAVY_OST_VYNOSY drop constraint FK_SPE_PREPRAVY_OST_VYNOSY_MENA",
                                  "alter table SPE_PREPRAVY_OST_NAKLADY drop constraint FK_SPE_PREPRAVY_OST_NAKLADY_MEN",
