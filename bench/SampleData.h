@@ -110,6 +110,7 @@ struct SampleSize
 
 struct SampleSummary
 {
+    int transportLinks = 0; // consignments on transports
     int banks = 0;
     int companies = 0;
     int costCentres = 0;
@@ -148,7 +149,6 @@ struct SampleSummary
     int consignments = 0;
     int plates = 0;
     int transports = 0;
-    int transportLinks = 0; // consignments on transports
     QStringList skipped; // relations this schema does not have (yet)
 };
 
