@@ -16,7 +16,6 @@
 #include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
 #include "masterdata/CompanyPicker.h"
-#include "masterdata/CompanyRules.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
@@ -800,12 +799,7 @@ void TaFakturyVydaneEditForm::VyplnitDoklad()
 
 void TaFakturyVydaneEditForm::rememberAcceptedAddress()
 {
-    m_acceptedAddress.clear();
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen())
-        return;
-    for (const char* field : {"ADRESA_ULICE", "ADRESA_ULICE2", "ADRESA_PSC", "ADRESA_MESTO"})
-        m_acceptedAddress.insert(QString::fromLatin1(field), data->value(QString::fromLatin1(field)).toString());
+    m_acceptedAddress.remember(*IBDataEdit());
 }
 
 void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString& invoicingField)
@@ -813,18 +807,32 @@ void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString&
     TMyIBDataSet* data = IBDataEdit();
     if (Otevirani || JenProCteni || !data->isOpen())
         return;
-    const QString before = m_acceptedAddress.value(field);
-    const QString after = data->value(field).toString();
-    if (after == before)
+    std::optional<QVariant> invoicing;
+    if (!m_acceptedAddress.accept(*data, field, invoicingField, invoicing))
         return;
-    const QString invoicing = data->value(invoicingField).toString();
-    const QString mirrored = mirroredInvoicingValue(invoicing, before, after);
     m_reacting = true;
-    if (mirrored != invoicing)
-        setHeader(invoicingField, mirrored.isEmpty() ? QVariant() : QVariant(mirrored));
+    if (invoicing)
+        setHeader(invoicingField, *invoicing);
     m_reacting = false;
-    m_acceptedAddress.insert(field, after);
     binder()->load();
+}
+
+void TaFakturyVydaneEditForm::fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields)
+{
+    FbDatabase* database = IBDataEdit()->database();
+    FbTransaction transaction(database);
+    transaction.start();
+    {
+        FbStatement statement(database, &transaction);
+        statement.prepare(select);
+        statement.setParameter(kId, id);
+        auto cursor = statement.openCursor();
+        if (cursor->fetchNext()) {
+            for (int i = 0; i < fields.size(); ++i)
+                setHeader(fields[i], cursor->value(i));
+        }
+    }
+    transaction.commit();
 }
 
 void TaFakturyVydaneEditForm::customerValidated()
@@ -833,35 +841,14 @@ void TaFakturyVydaneEditForm::customerValidated()
     const QVariant customer = data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"));
     if (customer.isNull())
         return;
-    FbDatabase* database = data->database();
-    FbTransaction transaction(database);
-    transaction.start();
-    FbStatement statement(database, &transaction);
-    statement.prepare(
-        QStringLiteral("select nazev_firmy, adresa_ulice, adresa_ulice2, adresa_psc, adresa_mesto, adresa_id_staty, ico, dic, "
-                       "fak_adresa_ulice, fak_adresa_ulice2, fak_adresa_psc, fak_adresa_mesto, fak_adresa_id_staty "
-                       "from all_firmy where id = :ID"));
-    statement.setParameter(kId, customer);
-    auto cursor = statement.openCursor();
-    if (cursor->fetchNext()) {
-        const QStringList columns{QStringLiteral("NAZEV_FIRMY"),
-                                  QStringLiteral("ADRESA_ULICE"),
-                                  QStringLiteral("ADRESA_ULICE2"),
-                                  QStringLiteral("ADRESA_PSC"),
-                                  QStringLiteral("ADRESA_MESTO"),
-                                  QStringLiteral("ADRESA_ID_STATY"),
-                                  QStringLiteral("ICO"),
-                                  QStringLiteral("DIC"),
-                                  QStringLiteral("FAK_ADRESA_ULICE"),
-                                  QStringLiteral("FAK_ADRESA_ULICE2"),
-                                  QStringLiteral("FAK_ADRESA_PSC"),
-                                  QStringLiteral("FAK_ADRESA_MESTO"),
-                                  QStringLiteral("FAK_ADRESA_ID_STATY")};
-        for (int i = 0; i < columns.size(); ++i)
-            setHeader(columns[i], cursor->value(i));
-    }
-    cursor.reset();
-    transaction.commit();
+    fillFromCompany(QStringLiteral("select nazev_firmy, adresa_ulice, adresa_ulice2, adresa_psc, adresa_mesto, adresa_id_staty, ico, dic, "
+                                   "fak_adresa_ulice, fak_adresa_ulice2, fak_adresa_psc, fak_adresa_mesto, fak_adresa_id_staty "
+                                   "from all_firmy where id = :ID"),
+                    customer,
+                    {QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"),
+                     QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO"), QStringLiteral("ADRESA_ID_STATY"), QStringLiteral("ICO"),
+                     QStringLiteral("DIC"), QStringLiteral("FAK_ADRESA_ULICE"), QStringLiteral("FAK_ADRESA_ULICE2"),
+                     QStringLiteral("FAK_ADRESA_PSC"), QStringLiteral("FAK_ADRESA_MESTO"), QStringLiteral("FAK_ADRESA_ID_STATY")});
     reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
     rememberAcceptedAddress();
     issueDateValidated();
@@ -873,31 +860,13 @@ void TaFakturyVydaneEditForm::supplierValidated()
     const QVariant supplier = data->value(QStringLiteral("DODAVATEL_ID_FIRMY"));
     if (!supplier.isNull()) {
         try {
-            FbDatabase* database = data->database();
-            FbTransaction transaction(database);
-            transaction.start();
-            {
-                FbStatement statement(database, &transaction);
-                statement.prepare(QStringLiteral("SELECT A.NAZEV_FIRMY, A.ADRESA_ULICE, A.ADRESA_MESTO,A.ADRESA_PSC, A.ICO, A.DIC, "
-                                                 "A.CISLO_UCTU, B.KOD_BANKY, B.NAZEV_BANKY FROM ALL_FIRMY A LEFT JOIN ALL_BANKY B "
-                                                 "ON A.ID_BANKY = B.ID WHERE A.ID = :ID"));
-                statement.setParameter(kId, supplier);
-                auto cursor = statement.openCursor();
-                if (cursor->fetchNext()) {
-                    const QStringList columns{QStringLiteral("DODAVATEL_NAZEV_FIRMY"),
-                                              QStringLiteral("DODAVATEL_ULICE"),
-                                              QStringLiteral("DODAVATEL_MESTO"),
-                                              QStringLiteral("DODAVATEL_PSC"),
-                                              QStringLiteral("DODAVATEL_ICO"),
-                                              QStringLiteral("DODAVATEL_DIC"),
-                                              QStringLiteral("CISLO_UCTU"),
-                                              QStringLiteral("KOD_BANKY"),
-                                              QStringLiteral("NAZEV_BANKY")};
-                    for (int i = 0; i < columns.size(); ++i)
-                        setHeader(columns[i], cursor->value(i));
-                }
-            }
-            transaction.commit();
+            fillFromCompany(QStringLiteral("SELECT A.NAZEV_FIRMY, A.ADRESA_ULICE, A.ADRESA_MESTO,A.ADRESA_PSC, A.ICO, A.DIC, "
+                                           "A.CISLO_UCTU, B.KOD_BANKY, B.NAZEV_BANKY FROM ALL_FIRMY A LEFT JOIN ALL_BANKY B "
+                                           "ON A.ID_BANKY = B.ID WHERE A.ID = :ID"),
+                            supplier,
+                            {QStringLiteral("DODAVATEL_NAZEV_FIRMY"), QStringLiteral("DODAVATEL_ULICE"), QStringLiteral("DODAVATEL_MESTO"),
+                             QStringLiteral("DODAVATEL_PSC"), QStringLiteral("DODAVATEL_ICO"), QStringLiteral("DODAVATEL_DIC"),
+                             QStringLiteral("CISLO_UCTU"), QStringLiteral("KOD_BANKY"), QStringLiteral("NAZEV_BANKY")});
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
         }

@@ -3,6 +3,7 @@
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
 #include "invoicing/InvoiceTotals.h"
+#include "masterdata/AcceptedAddress.h"
 
 #include <QHash>
 #include <QStringList>
@@ -101,6 +102,8 @@ private:
     void rateTyped();
     void mirrorAddress(const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
+    // Copies the first row of `select` (the company keyed by :ID) into the header fields named in its order.
+    void fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
     void fillNewItem();
@@ -134,7 +137,8 @@ private:
     CompanyPicker* m_supplier = nullptr;
     CurrencyRate* m_rate = nullptr;
     QHash<QString, QLabel*> m_totalLabels;
-    QHash<QString, QString> m_acceptedAddress;
+    AcceptedAddress m_acceptedAddress{
+        {QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
     QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     QString m_doklad; // the document number as last filled, for the variable symbol's rule

@@ -411,26 +411,15 @@ void TaFirmyEditForm::mirrorOnAccept(QLineEdit* edit, const QString& field, cons
         TMyIBDataSet* data = IBDataEdit();
         if (Otevirani || !data->isOpen() || !data->isEditing())
             return;
-        const QString before = m_acceptedAddress.value(field);
-        const QString after = data->value(field).toString();
-        if (after == before)
-            return;
-        const QString invoicing = data->value(invoicingField).toString();
-        const QString mirrored = mirroredInvoicingValue(invoicing, before, after);
-        if (mirrored != invoicing)
-            data->setValue(invoicingField, mirrored.isEmpty() ? QVariant() : QVariant(mirrored));
-        m_acceptedAddress.insert(field, after);
+        std::optional<QVariant> invoicing;
+        if (m_acceptedAddress.accept(*data, field, invoicingField, invoicing) && invoicing)
+            data->setValue(invoicingField, *invoicing);
     });
 }
 
 void TaFirmyEditForm::rememberAcceptedAddress()
 {
-    m_acceptedAddress.clear();
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen())
-        return;
-    for (const char* field : {"NAZEV_FIRMY", "ADRESA_ULICE", "ADRESA_ULICE2", "ADRESA_PSC", "ADRESA_MESTO"})
-        m_acceptedAddress.insert(QString::fromLatin1(field), data->value(QString::fromLatin1(field)).toString());
+    m_acceptedAddress.remember(*IBDataEdit());
 }
 
 QWidget* TaFirmyEditForm::firstControl() const

@@ -2,6 +2,7 @@
 
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+#include "masterdata/AcceptedAddress.h"
 
 #include <QHash>
 
@@ -95,7 +96,8 @@ private:
     TSabDetailGrid* m_gridVazby;
     TSabDetailGrid* m_gridTypy;
     TSabDetailGrid* m_gridVozovyPark;
-    QHash<QString, QString> m_acceptedAddress; // trade-address values as last accepted
+    AcceptedAddress m_acceptedAddress{{QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"),
+                                       QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     QHash<TMyIBDataSet*, bool> m_statementsBuilt;
 };
 
