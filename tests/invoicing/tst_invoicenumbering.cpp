@@ -1,14 +1,12 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
-#include "framework/forms/FormHost.h"
 #include "framework/forms/TSabDetailGrid.h"
-#include "framework/settings/IniFile.h"
-#include "framework/settings/UserSettings.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "tests/support/FbTestServer.h"
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Workstation.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,64 +19,6 @@
 
 using namespace kvoro;
 
-namespace {
-
-// One workstation of the client: its own attachment to the server and its own settings file.
-// The editors made while it is installed read and write through its attachment.
-class Workstation : public FormHost
-{
-public:
-    Workstation(const FbConnectParams& params, const QString& folder) : m_ini(folder + QStringLiteral("/kvoro.ini")), m_folder(folder)
-    {
-        m_db.connect(params);
-    }
-    FbDatabase* database() override { return &m_db; }
-    bool isConnected() const override { return m_db.isConnected(); }
-    IniFile* globalIni() override { return &m_ini; }
-    UserSettingsFolder userSettings() const override { return UserSettingsFolder(m_folder, QStringLiteral("SYSDBA")); }
-    bool option(const QString&) const override { return false; }
-    void setOption(const QString&, bool) override {}
-    bool loadAllRecords() const override { return true; }
-    void addRunningWindow(QWidget*) override {}
-    qint64 hostHandle() const override { return 0; }
-
-    FbDatabase& db() { return m_db; }
-
-    // An editor of this workstation, shown.
-    TaFakturyVydaneEditForm* open(EditMode mode, qint64 id = -1)
-    {
-        FormHost* previous = FormHost::instance();
-        FormHost::setInstance(this);
-        auto* editor = new TaFakturyVydaneEditForm;
-        editor->ZpravaAktualizace = 1237;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        QCoreApplication::processEvents();
-        FormHost::setInstance(previous);
-        return editor;
-    }
-
-    // Runs `work` as this workstation (its settings are read on saving).
-    template <typename Work>
-    auto as(Work work)
-    {
-        FormHost* previous = FormHost::instance();
-        FormHost::setInstance(this);
-        auto result = work();
-        FormHost::setInstance(previous);
-        return result;
-    }
-
-private:
-    FbDatabase m_db;
-    IniFile m_ini;
-    QString m_folder;
-};
-
-} // namespace
-
 // Several workstations on a Firebird server of the test's own, reached over loopback.
 class TstInvoiceNumbering : public QObject
 {
@@ -90,13 +30,19 @@ class TstInvoiceNumbering : public QObject
     FbConnectParams m_params;
     qint64 m_series = 0;
 
-    std::unique_ptr<Workstation> station(int n)
+    std::unique_ptr<test::Workstation> station(int n)
     {
         const QString folder = m_folder->filePath(QStringLiteral("station%1").arg(n));
         QDir().mkpath(folder);
-        auto result = std::make_unique<Workstation>(m_params, folder);
+        auto result = std::make_unique<test::Workstation>(m_params, folder);
         result->globalIni()->writeString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("RADA"), QString::number(m_series));
         return result;
+    }
+
+    // An invoice editor of `host`, shown, with the message the invoice list gives its editors.
+    static TaFakturyVydaneEditForm* openInvoice(test::Workstation& host, EditMode mode, qint64 id = -1)
+    {
+        return host.open<TaFakturyVydaneEditForm>(mode, id, [](TaFakturyVydaneEditForm* editor) { editor->ZpravaAktualizace = 1237; });
     }
 
 private slots:
@@ -133,16 +79,16 @@ private slots:
     // variable symbol. A number typed ahead by a fifth is skipped.
     void workstationsGetConsecutiveNumbers()
     {
-        std::vector<std::unique_ptr<Workstation>> stations;
+        std::vector<std::unique_ptr<test::Workstation>> stations;
         std::vector<TaFakturyVydaneEditForm*> editors;
         for (int n = 0; n < 4; ++n) {
             stations.push_back(station(n));
-            editors.push_back(stations.back()->open(EditMode::New));
+            editors.push_back(openInvoice(*stations.back(), EditMode::New));
             QCOMPARE(editors.back()->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toLongLong(), qint64(101));
         }
         // The fifth types 102 and saves first.
         auto ahead = station(4);
-        auto* typed = ahead->open(EditMode::New);
+        auto* typed = openInvoice(*ahead, EditMode::New);
         typed->EditCislo()->setFocus();
         typed->EditCislo()->selectAll();
         QTest::keyClicks(typed->EditCislo(), QStringLiteral("102"));
@@ -150,7 +96,7 @@ private slots:
 
         for (size_t n = 0; n < editors.size(); ++n) {
             TaFakturyVydaneEditForm* editor = editors[n];
-            Workstation* host = stations[n].get();
+            test::Workstation* host = stations[n].get();
             QVERIFY(host->as([editor, n] {
                 editor->IBDataEdit()->setValue(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel %1").arg(n));
                 editor->GridPolozky()->insertRow();
@@ -187,7 +133,7 @@ private slots:
         auto first = station(10);
         auto second = station(11);
         const qint64 id = first->db().selectValue(QStringLiteral("select min(ID) from FAKT_VYDANE")).toLongLong();
-        auto* editor = first->open(EditMode::Edit, id);
+        auto* editor = openInvoice(*first, EditMode::Edit, id);
         QVERIFY(!editor->JenProCteni);
         second->db().executeImmediate(QStringLiteral("update FAKT_VYDANE set UZAVRENO = 'T' where ID = %1").arg(id));
 

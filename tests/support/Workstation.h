@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 namespace kvoro::test {
 
 // One workstation of the client: its own attachment (to a server of the test's own, say) and its
@@ -44,12 +46,15 @@ public:
         return result;
     }
 
-    // An editor of this workstation, shown.
+    // An editor of this workstation, shown; `prepare` sets before the showing what the editor's
+    // list would (its message, say).
     template <typename Editor>
-    Editor* open(EditMode mode, qint64 id = -1)
+    Editor* open(EditMode mode, qint64 id = -1, const std::function<void(Editor*)>& prepare = {})
     {
-        return as([mode, id] {
+        return as([mode, id, &prepare] {
             auto* editor = new Editor;
+            if (prepare)
+                prepare(editor);
             editor->TypEditace = mode;
             if (mode == EditMode::Edit)
                 editor->idRecord = id;
