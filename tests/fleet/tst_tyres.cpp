@@ -5,10 +5,8 @@
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/routines/Lookups.h"
-#include "tests/support/MainWindowSession.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/EditorTestKit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,25 +18,18 @@ using namespace kvoro;
 
 // Tyre changes and filling changes driven through their editors over a database restored from
 // the shipped backup.
-class TstTyres : public QObject
+class TstTyres : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MainWindowSession> m_session;
-    test::TestDialogs* m_dialogs = nullptr;
-
-    FbDatabase& db() { return m_session->database(); }
-    QVariant stored(const QString& sql) { return db().selectValue(sql); }
-    void settle() { test::MainWindowSession::settle(); }
-
     qint64 addVehicle(const QString& plate, const QString& layout, int odometer = 0)
     {
         db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, SPZ, TYP_NAPRAV, STAV_TACHOMETRU) values "
                                              "(1, 1, '%1', %2, %3)")
                                   .arg(plate, layout.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + layout + QLatin1Char('\''))
                                   .arg(odometer));
-        return stored(QStringLiteral("select max(ID) from DOP_VOZIDLA")).toLongLong();
+        return lastId(QStringLiteral("DOP_VOZIDLA"));
     }
 
     // A stored tyre change with its positions, as written by another workstation.
@@ -46,7 +37,7 @@ private:
     {
         db().executeImmediate(
             QStringLiteral("insert into DOP_VYMENY_PNEU (ID_VOZIDLA, DATUM_VYMENY) values (%1, '2025-03-01')").arg(vehicle));
-        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         for (const QString& code : positions)
             db().executeImmediate(QStringLiteral("insert into DOP_VYMENY_PNEU_DET (ID_VYMENY_PNEU, NAZEV_PNEU, DATUM_VYMENY, ID_VOZIDLA) "
                                                  "values (%1, '%2', '2025-03-01', %3)")
@@ -78,17 +69,13 @@ private:
         auto* editor = new Editor;
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->ZpravaAktualizace = DOP_VYMENY_PNEU_CHANGE;
-        editor->TypEditace = mode;
-        if (mode == EditMode::Edit)
-            editor->idRecord = id;
-        editor->show();
-        settle();
-        return editor;
+        return show(editor, mode, id);
     }
 
-    void choose(QComboBox* box, qint64 key)
+    // Picks the key and lets the editor react to the choice.
+    static void choose(QComboBox* box, qint64 key)
     {
-        box->setCurrentIndex(box->findData(key));
+        EditorTestKit::choose(box, key);
         settle();
     }
 
@@ -111,22 +98,8 @@ private:
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
-    void init()
-    {
-        m_session = std::make_unique<test::MainWindowSession>();
-        QVERIFY(m_session->isConnected());
-        m_dialogs = m_session->dialogs();
-    }
-
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TSabEdit*>(w))
-                w->deleteLater();
-        }
-        settle();
-        m_session.reset();
-    }
+    void init() { QVERIFY(startSession()); }
+    void cleanup() { endSession(); }
 
     void diagramOffersTheLayoutsPositions_data()
     {
@@ -195,7 +168,7 @@ private slots:
         // A box of another layout, ticked however it came to be, is not stored.
         editor->positionBox(QStringLiteral("P4L"))->setChecked(true);
         QVERIFY(editor->zapsat());
-        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(stored(QStringLiteral("select ID_VOZIDLA from DOP_VYMENY_PNEU where ID = %1").arg(change)).toLongLong(), single);
         QCOMPARE(storedPositions(change), QStringList{"L1"});
     }
@@ -222,7 +195,7 @@ private slots:
 
         db().executeImmediate(QStringLiteral("drop trigger TEST_PNEU_BI"));
         QVERIFY(editor->zapsat());
-        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(storedPositions(change), (QStringList{"L1", "P1"}));
     }
 
@@ -253,7 +226,7 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Druh provozní kapaliny musí být zadán.")));
         editor->kindBox()->setCurrentIndex(0);
         QVERIFY(editor->zapsat());
-        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_NAPLNI")).toLongLong();
+        const qint64 change = lastId(QStringLiteral("DOP_VYMENY_NAPLNI"));
         QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), expected);
 
         db().executeImmediate(QStringLiteral("update DOP_VYMENY_NAPLNI set STAV_TACHOMETRU = 90000 where ID = %1").arg(change));
@@ -272,7 +245,7 @@ private slots:
     {
         const qint64 vehicle = addVehicle(QStringLiteral("6T00001"), QStringLiteral("M1"), 1000);
         db().executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, MNOZSTVI_MENY) values ('HUF', 100)"));
-        const qint64 forint = stored(QStringLiteral("select max(ID) from ALL_MENY")).toLongLong();
+        const qint64 forint = lastId(QStringLiteral("ALL_MENY"));
         db().executeImmediate(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values (dateadd(-10 day to current_date))"));
         db().executeImmediate(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) values "
                                              "((select max(ID) from ALL_KURZOVNI_LISTKY), %1, 6.5, 100)")
@@ -283,7 +256,7 @@ private slots:
         QCOMPARE(toDecimal(editor->IBDataEdit()->value(QStringLiteral("KURZ_ZADAVANY"))).value_or(Decimal()).toDouble(), 6.5);
         editor->IBDataEdit()->setValue(QStringLiteral("CASTKA_VALUTY"), 20000);
         QVERIFY(editor->zapsat());
-        const qint64 change = stored(QStringLiteral("select max(ID) from DOP_VYMENY_PNEU")).toLongLong();
+        const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_VYMENY_PNEU where ID = %1").arg(change)).toDouble(), 0.065);
         QCOMPARE(toDecimal(stored(QStringLiteral("select CASTKA_DOMACI from DOP_SEL_VYMENY_PNEU where ID = %1").arg(change)))
                      .value_or(Decimal())
