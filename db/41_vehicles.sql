@@ -113,6 +113,20 @@ BEGIN
   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_DOP_VYMENY_PNEU_DET_ID, 1);
 END^
 
+/* What a vehicle drove and drew, from its trip sheets. The sheets come later in the schema, which
+   gives this its body; until then nothing is driven or drawn. */
+CREATE PROCEDURE DOP_VOZIDLA_SOUCTY (VSTUP_ID_VOZIDLA INTEGER)
+RETURNS (
+  UJETE_KM          INTEGER,
+  CELKEM_TANKOVANO  NUMERIC(18,3)
+)
+AS
+BEGIN
+  UJETE_KM = 0;
+  CELKEM_TANKOVANO = 0;
+  SUSPEND;
+END^
+
 /* Vehicles with their company, cost centre, driver, kind and fuel, and the texts every vehicle
    look-up shows. Column names match DOP_VOZIDLA so that a dataset over this procedure can post to
    the relation. MOTOR_PRIP is the kind's class and stays empty for a vehicle without a kind,
@@ -201,10 +215,7 @@ BEGIN
     /* The plate names the vehicle on the road, the number and make in the firm. */
     VOZIDLO = SUBSTRING(TRIM(SPZ) || ' - ' || CISLO_VOZIDLA || COALESCE(' ' || TRIM(ZNACKA), '')
                         || COALESCE(' ' || TRIM(ZNACKA_TYP), '') FROM 1 FOR 92);
-    /* No relation records trip sheets or fillings yet: the totals read as nothing driven and
-       nothing drawn until those records exist. */
-    UJETE_KM = 0;
-    CELKEM_TANKOVANO = 0;
+    SELECT UJETE_KM, CELKEM_TANKOVANO FROM DOP_VOZIDLA_SOUCTY(:ID) INTO :UJETE_KM, :CELKEM_TANKOVANO;
     SUSPEND;
   END
 END^
@@ -221,6 +232,7 @@ GRANT SELECT ON DOP_DRUHY_VOZIDEL TO PROCEDURE DOP_SEL_VOZIDLA;
 GRANT SELECT ON DOP_PALIVA TO PROCEDURE DOP_SEL_VOZIDLA;
 GRANT SELECT ON ALL_FIRMY TO PROCEDURE DOP_SEL_VOZIDLA;
 GRANT SELECT ON DOP_STREDISKA TO PROCEDURE DOP_SEL_VOZIDLA;
+GRANT EXECUTE ON PROCEDURE DOP_VOZIDLA_SOUCTY TO PROCEDURE DOP_SEL_VOZIDLA;
 /* Every vehicle combo and list of every user reads through it. */
 GRANT EXECUTE ON PROCEDURE DOP_SEL_VOZIDLA TO PUBLIC;
 

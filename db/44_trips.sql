@@ -484,6 +484,32 @@ BEGIN
   SUSPEND;
 END^
 
+/* Kilometres a vehicle drove and litres it drew, from its trip sheets. The kilometres are the
+   odometer's difference of every sheet with both readings, whether the vehicle pulled or was the
+   trailer hitched (a trailer has no odometer of its own but wears all the same); a sheet whose
+   readings run backwards is a typing error and counts nothing. The litres are every fuel draw of
+   the sheets on which it was the motor vehicle. */
+ALTER PROCEDURE DOP_VOZIDLA_SOUCTY (VSTUP_ID_VOZIDLA INTEGER)
+RETURNS (
+  UJETE_KM          INTEGER,
+  CELKEM_TANKOVANO  NUMERIC(18,3)
+)
+AS
+BEGIN
+  SELECT CAST(COALESCE(SUM(S.POCITADLO_KM_PO - S.POCITADLO_KM_PRED), 0) AS INTEGER)
+    FROM DOP_STAZKY S
+   WHERE (S.ID_VOZIDLA_MOTOR = :VSTUP_ID_VOZIDLA OR S.ID_VOZIDLA_PRIP1 = :VSTUP_ID_VOZIDLA
+          OR S.ID_VOZIDLA_PRIP2 = :VSTUP_ID_VOZIDLA)
+     AND S.POCITADLO_KM_PO >= S.POCITADLO_KM_PRED
+    INTO :UJETE_KM;
+  SELECT COALESCE(SUM(C.MNOZSTVI_PHM), 0)
+    FROM DOP_STAZKY S
+    JOIN DOP_STAZKY_CERPANI C ON C.ID_STAZKY = S.ID
+   WHERE S.ID_VOZIDLA_MOTOR = :VSTUP_ID_VOZIDLA
+    INTO :CELKEM_TANKOVANO;
+  SUSPEND;
+END^
+
 SET TERM ; ^
 
 /* The list of trip sheets with the texts of their vehicles and crew. The per-diem record made
@@ -593,6 +619,8 @@ GRANT SELECT ON ALL_FIRMY TO PROCEDURE DOP_SEL_STAZKY_ZADNI_STRANA;
 GRANT SELECT ON DOP_CINNOSTI TO PROCEDURE DOP_SEL_STAZKY_ZADNI_STRANA;
 GRANT SELECT ON DOP_STREDISKA TO PROCEDURE DOP_SEL_STAZKY_ZADNI_STRANA;
 GRANT SELECT ON DOP_STAZKY TO PROCEDURE DOP_ZJISTENI_TACHOMETRU;
+GRANT SELECT ON DOP_STAZKY TO PROCEDURE DOP_VOZIDLA_SOUCTY;
+GRANT SELECT ON DOP_STAZKY_CERPANI TO PROCEDURE DOP_VOZIDLA_SOUCTY;
 /* The sheet editor of every user reads prices, balances and legs through them. */
 GRANT EXECUTE ON PROCEDURE DOP_SEL_CENA_Z_PLAT_KARTY TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE DOP_STAZKY_POSLEDNI_VYUCTOVANI TO PUBLIC;

@@ -211,6 +211,7 @@ private slots:
                                  "drop view DOP_SEL_VYMENY_NAPLNI",
                                  "drop table DOP_VYMENY_NAPLNI",
                                  "drop procedure DOP_SEL_VOZIDLA",
+                                 "drop procedure DOP_VOZIDLA_SOUCTY",
                                  "drop procedure DOP_ZJISTENI_TACHOMETRU",
                                  "drop view DOP_SEL_STAZKY",
                                  "drop view DOP_SEL_STAZKY_CERPANI",

@@ -222,6 +222,53 @@ private slots:
                      + stored(QStringLiteral("select VOZIDLO from DOP_SEL_VOZIDLA where ID = %1").arg(first)).toString());
     }
 
+    // The list's kilometres and litres come from the trip sheets: the odometer difference of every
+    // sheet with both readings the vehicle pulled or was hitched to (a sheet still on the road or
+    // with readings running backwards adds nothing), and every fuel draw of its sheets.
+    void listShowsWhatTheTripSheetsDroveAndDrew()
+    {
+        const qint64 motor = addVehicle(QStringLiteral("9K00001"));
+        const qint64 trailer = addVehicle(QStringLiteral("9K00002"));
+        const qint64 idle = addVehicle(QStringLiteral("9K00003"));
+        exec(QStringLiteral(
+            "insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values (1, 1, 1, 'Jan', 'Novák')"));
+        const qint64 driver = lastId(QStringLiteral("DOP_RIDICI"));
+        auto sheet = [&](const QString& trailerId, const QString& before, const QString& after) {
+            exec(QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_VOZIDLA_PRIP1, ID_RIDICI1, DATUM_ZACATKU_VYKONU, "
+                                "POCITADLO_KM_PRED, POCITADLO_KM_PO) values (%1, %2, %3, '2024-05-06', %4, %5)")
+                     .arg(motor)
+                     .arg(trailerId)
+                     .arg(driver)
+                     .arg(before, after));
+            return lastId(QStringLiteral("DOP_STAZKY"));
+        };
+        auto draw = [this](qint64 sheetId, const QString& litres, const QString& machinery) {
+            exec(QStringLiteral("insert into DOP_STAZKY_CERPANI (ID_STAZKY, DATUM, MNOZSTVI_PHM, CERPANI_MECHANISMU) values "
+                                "(%1, '2024-05-06', %2, '%3')")
+                     .arg(sheetId)
+                     .arg(litres, machinery));
+        };
+        const qint64 hitched = sheet(QString::number(trailer), QStringLiteral("1000"), QStringLiteral("1250"));
+        draw(hitched, QStringLiteral("100.5"), QStringLiteral("F"));
+        draw(hitched, QStringLiteral("30"), QStringLiteral("T"));
+        sheet(QStringLiteral("null"), QStringLiteral("1250"), QStringLiteral("1400"));
+        draw(sheet(QStringLiteral("null"), QStringLiteral("1400"), QStringLiteral("null")), QStringLiteral("40"), QStringLiteral("F"));
+        sheet(QStringLiteral("null"), QStringLiteral("2000"), QStringLiteral("1900"));
+
+        auto* list = test::showList<TdVozidlaForm>();
+        TMyIBDataSet* rows = list->IBData();
+        rows->fetchAll();
+        QHash<qint64, QString> shown;
+        for (int row = 0; row < rows->recordCount(); ++row)
+            shown.insert(rows->valueAt(row, rows->fieldIndex(QStringLiteral("ID"))).toLongLong(),
+                         QStringLiteral("%1 km, %2 l")
+                             .arg(rows->valueAt(row, rows->fieldIndex(QStringLiteral("UJETE_KM"))).toLongLong())
+                             .arg(num(rows->valueAt(row, rows->fieldIndex(QStringLiteral("CELKEM_TANKOVANO"))))));
+        QCOMPARE(shown.value(motor), QStringLiteral("400 km, 170.5 l"));
+        QCOMPARE(shown.value(trailer), QStringLiteral("250 km, 0 l"));
+        QCOMPARE(shown.value(idle), QStringLiteral("0 km, 0 l"));
+    }
+
     void missingValueStopsTheSave_data()
     {
         QTest::addColumn<QString>("missing");
