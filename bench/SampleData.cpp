@@ -2207,7 +2207,32 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
         summary.rightsItems = fillRights(database, &summary.roles);
     else
         summary.skipped.append(QStringLiteral("PRAVA_SKUPINY"));
+    // Last, so that the plans of the first session over the demo see the rows just stored.
+    recomputeIndexStatistics(database);
     return summary;
+}
+
+int recomputeIndexStatistics(FbDatabase& database)
+{
+    QStringList names;
+    {
+        FbTransaction transaction(&database);
+        transaction.start();
+        FbStatement statement(&database, &transaction);
+        statement.prepare(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                         "and coalesce(RDB$INDEX_INACTIVE, 0) = 0"));
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext())
+            names << cursor->value(0).toString();
+        cursor.reset();
+        transaction.commit();
+    }
+    for (const QString& name : std::as_const(names)) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        database.executeImmediate(QStringLiteral("set statistics index \"%1\"").arg(quoted));
+    }
+    return int(names.size());
 }
 
 } // namespace kvoro::sample

@@ -259,6 +259,11 @@ void setTransportCounters(FbDatabase& database);
 // costs spread over them. Needs the consignments and transports.
 int fillTransportLinks(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 
+// Recomputes the selectivity of every user index from the rows now stored: the engine keeps what
+// it measured when the index was built (on empty relations here) and plans by it. Returns the
+// indexes measured.
+int recomputeIndexStatistics(FbDatabase& database);
+
 // Everything, into a database restored from the shipped backup, committed at the end. Throws
 // FbError when the server refuses a row. Large fills are bound by the engine's forced writes: a
 // benchmark that wants 100 000 companies quickly fills a database with forced writes off.

@@ -205,6 +205,14 @@ private slots:
                      .toInt(),
                  0);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY")).toInt(), 401);
+        // The plans see the rows stored: the key of the address book was measured after the fill,
+        // one company in 401, not as the relation stood when the index was built.
+        const double keySelectivity =
+            db.selectValue(QStringLiteral("select I.RDB$STATISTICS from RDB$INDICES I join RDB$RELATION_CONSTRAINTS C on "
+                                          "C.RDB$INDEX_NAME = I.RDB$INDEX_NAME where C.RDB$RELATION_NAME = 'ALL_FIRMY' and "
+                                          "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"))
+                .toDouble();
+        QVERIFY2(qAbs(keySelectivity * 401 - 1) < 1e-4, qPrintable(QString::number(keySelectivity)));
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_STREDISKA where ID_FIRMY = 1")).toInt(), 1 + size.costCentres);
         QCOMPARE(db.selectValue(QStringLiteral("select JMENO_PRIJMENI from ALL_SEL_UZIVATEL('SYSDBA')")).toString(),
                  QStringLiteral("Ing. Pavel Horák"));
