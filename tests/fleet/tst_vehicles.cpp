@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,13 +90,16 @@ private slots:
         QCOMPARE(TdVozidlaForm::vehicleCondition(42), QStringLiteral("ID_VOZIDLA = 42"));
 
         list->InsertExecute();
-        settle();
-        TdVozidlaEditForm* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* e = qobject_cast<TdVozidlaEditForm*>(w); e && e->isVisible())
-                editor = e;
-        }
-        QVERIFY(editor);
+        // Waited for by its state, not by a count of event rounds, which a loaded machine outruns.
+        auto shownEditor = [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* e = qobject_cast<TdVozidlaEditForm*>(w); e && e->isVisible())
+                    return e;
+            }
+            return static_cast<TdVozidlaEditForm*>(nullptr);
+        };
+        QTRY_VERIFY(shownEditor());
+        QPointer<TdVozidlaEditForm> editor = shownEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("Vozidla -nový záznam"));
         QLineEdit* number = control(editor, QStringLiteral("edCISLO_VOZIDLA"));
         const qint64 preview = number->text().toLongLong();
@@ -117,16 +121,18 @@ private slots:
         second.disconnect();
         QCOMPARE(otherNumber, preview);
 
+        // The save's hot key reaches only the active window.
+        QVERIFY(QTest::qWaitForWindowActive(editor));
         QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
-        settle();
-        QVERIFY(!editor->isVisible());
+        QTRY_VERIFY(!editor || !editor->isVisible());
         const QString row =
             stored(QStringLiteral("select CISLO_VOZIDLA || '/' || ID_FIRMY || '/' || ID_STREDISKA || '/' || FLAGDEL || '/' || "
                                   "OPRAVNENI_ADR from DOP_VOZIDLA where SPZ = '1AB2345'"))
                 .toString();
         const qint64 saved = typed.isEmpty() ? preview + 1 : typed.toLongLong();
         QCOMPARE(row, QStringLiteral("%1/1/1/F/F").arg(saved));
-        QVERIFY(listHas(list->IBData(), stored(QStringLiteral("select ID from DOP_VOZIDLA where SPZ = '1AB2345'")).toLongLong()));
+        const qint64 id = stored(QStringLiteral("select ID from DOP_VOZIDLA where SPZ = '1AB2345'")).toLongLong();
+        QTRY_VERIFY(listHas(list->IBData(), id));
     }
 
     // Two editors of new vehicles open at once propose the same number; each save draws its own.
