@@ -367,6 +367,7 @@ QWidget* TsPrepravyEditForm::buildHeader()
 
     m_firm = new CompanyPicker(this, IBDataEdit(), QStringLiteral("ID_FIRMY"), QStringLiteral("FIRMA"));
     // Own firms are the companies that have cost centres.
+    m_firm->setList(QStringLiteral("TaFirmyForm"));
     m_firm->setCondition([] { return QStringLiteral("(A.ID in (select ID_FIRMY from DOP_STREDISKA))"); });
     m_firm->setSearchByName(false);
     m_firm->addRow(left, QStringLiteral("Firma"));

@@ -2,6 +2,8 @@
 
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/GridHost.h"
+#include "framework/grid/DataGrid.h"
 #include "masterdata/TaFirmyEditForm.h"
 #include "masterdata/TaFirmyFiltrForm.h"
 
@@ -78,6 +80,8 @@ TaFirmyForm::TaFirmyForm(QWidget* parent) : TSabCiselnik(parent)
     ZpravaAktualizace = ALL_FIRMY_CHANGE;
     TridaEditace = editorClass<TaFirmyEditForm>();
     TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TaFirmyFiltrForm(list); };
+    // A company is dragged from here onto the editors that take one (the carrier of a transport).
+    dataGrid(Grid())->setRowDragEnabled(true);
     SQLSestavy = QStringLiteral("Select * from ALL_FIRMY");
     SQLDetail = {QStringLiteral("Select * from ALL_FIRMY_ZASTUPCI where ID_FIRMY=:ID"),
                  QStringLiteral("Select * from DOP_SEL_STREDISKA where ID_FIRMY=:ID"),

@@ -6,6 +6,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "masterdata/CompanyPicker.h"
@@ -44,7 +45,7 @@ private:
     {
         exec(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, MAIL_1%1) "
                             "values ('%2', 'Nádražní 5', 'Olomouc', '77900', 'dispecink@example.cz'%3)")
-                 .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, name,
+                 .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, QString(name).replace(u'\'', QStringLiteral("''")),
                       values.isEmpty() ? QString() : QStringLiteral(", ") + values));
         return lastId(QStringLiteral("ALL_FIRMY"));
     }
@@ -58,6 +59,15 @@ private:
                       owner.isNull() ? QStringLiteral("null") : owner.toString(),
                       trailer.isNull() ? QStringLiteral("null") : trailer.toString()));
         return lastId(QStringLiteral("SPE_SPZ"));
+    }
+
+    static QWidget* topLevelNamed(const QString& name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == name)
+                return w;
+        }
+        return nullptr;
     }
 
     TsPrepravyEditForm* openEditor(EditMode mode, qint64 id = -1)
@@ -211,6 +221,51 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Dopravce je označen jako neaktivní a nelze jej použít")));
         QVERIFY(editor->dropCarrier(active));
         QCOMPARE(value(editor, "DOPRAVCE_ID").toLongLong(), active);
+        editor->close();
+    }
+
+    // A carrier name typed with a quote is looked up as typed; the tractor picker offers the
+    // carrier's motor vehicles and plates without a kind, and a picked one fills the plates.
+    void pickersOfferWhatFits()
+    {
+        const qint64 carrier = addCompany(QStringLiteral("Doprava O'Brien"), QStringLiteral("DOPRAVCE"), QStringLiteral("'T'"));
+        addCompany(QStringLiteral("Doprava OXBrien"), QStringLiteral("DOPRAVCE"), QStringLiteral("'T'"));
+        const qint64 other = addCompany(QStringLiteral("Jiný dopravce"), QStringLiteral("DOPRAVCE"), QStringLiteral("'T'"));
+        const qint64 trailer = addPlate(QStringLiteral("1N1 1000"), m_trailerKind, m_tarp, carrier);
+        const qint64 tractor = addPlate(QStringLiteral("1T1 1000"), m_tractorKind, 0, carrier, trailer);
+        addPlate(QStringLiteral("1X1 1000"), 0, 0, carrier);
+        addPlate(QStringLiteral("2T2 2000"), m_tractorKind, 0, other);
+        TsPrepravyEditForm* editor = newTransport();
+
+        auto* name = control(editor, QStringLiteral("edDOPRAVCE_NAZEV_FIRMY"));
+        editor->pages()->setCurrentWidget(editor->carrierPage());
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("O'Brien"));
+        control<QPushButton>(editor, QStringLiteral("BtnDopravce"))->click();
+        settle();
+        auto* companies = qobject_cast<TSabCiselnik*>(topLevelNamed(QStringLiteral("TaFirmyForm")));
+        QVERIFY(companies);
+        QCOMPARE(companies->IBData()->recordCount(), 1);
+        companies->BtnExportClick();
+        settle();
+        QCOMPARE(value(editor, "DOPRAVCE_ID").toLongLong(), carrier);
+        QCOMPARE(text(editor, "DOPRAVCE_NAZEV_FIRMY"), QStringLiteral("Doprava O'Brien"));
+
+        control<QPushButton>(editor, QStringLiteral("BtnTahac"))->click();
+        settle();
+        auto* plates = qobject_cast<TSabCiselnik*>(topLevelNamed(QStringLiteral("TsSPZForm")));
+        QVERIFY(plates);
+        QStringList offered;
+        for (int row = 0; row < plates->IBData()->recordCount(); ++row)
+            offered << plates->IBData()->valueAt(row, plates->IBData()->fieldIndex(QStringLiteral("SPZ"))).toString().trimmed();
+        QCOMPARE(offered, (QStringList{QStringLiteral("1T1 1000"), QStringLiteral("1X1 1000")}));
+        QVERIFY(plates->IBData()->locate(QStringLiteral("ID"), tractor));
+        plates->BtnExportClick();
+        settle();
+        QCOMPARE(text(editor, "SPZT"), QStringLiteral("1T1 1000"));
+        QCOMPARE(text(editor, "SPZN"), QStringLiteral("1N1 1000"));
+        QCOMPARE(text(editor, "DRUH_VOZU"), QStringLiteral("Plachta"));
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze")));
         editor->close();
     }
 
