@@ -35,9 +35,13 @@ LinkListPage::LinkListPage(TSabEdit* editor, Side side, QWidget* parent) : QWidg
     m_grid->grid()->setFooterVisible(true);
     layout->addWidget(m_grid);
     addMoveRowActions(*m_grid->toolBar(), *m_grid->grid(), m_side.rowNumber);
-    for (QAction* move : m_grid->toolBar()->actions())
-        if (move->objectName().startsWith(QLatin1String("ActionRadek")))
-            m_writeActions << move;
+    for (QAction* move : m_grid->toolBar()->actions()) {
+        if (!move->objectName().startsWith(QLatin1String("ActionRadek")))
+            continue;
+        move->setToolTip(move->objectName() == QLatin1String("ActionRadekNahoru") ? QStringLiteral("Posunout řádek nahoru")
+                                                                                  : QStringLiteral("Posunout řádek dolů"));
+        m_writeActions << move;
+    }
     m_grid->toolBar()->addSeparator();
 
     connect(m_links, &TMyIBDataSet::posted, this, [this] { rowsChanged(); });

@@ -859,6 +859,32 @@ QWidget* TsZasilkyEditForm::buildItemsPage()
 QWidget* TsZasilkyEditForm::buildTransportPage()
 {
     m_transportLinks = new TransportLinksPage(this, this);
+    // The editor's keys for a new, changed or deleted row act on the list of the page in front,
+    // each only where its button may.
+    connect(ActionNew(), &QAction::triggered, this, [this] {
+        if (m_pages->currentWidget() == m_transportLinks)
+            m_transportLinks->novaPreprava();
+        else if (m_pages->currentWidget() == m_pageGoods)
+            m_goodsGrid->insertRow();
+        else if (m_pages->currentWidget() == m_pageItems)
+            m_itemsGrid->insertRow();
+    });
+    connect(ActionEdit(), &QAction::triggered, this, [this] {
+        if (m_pages->currentWidget() == m_transportLinks)
+            m_transportLinks->editovatPrepravu();
+        else if (m_pages->currentWidget() == m_pageGoods)
+            m_goodsGrid->editRow();
+        else if (m_pages->currentWidget() == m_pageItems)
+            m_itemsGrid->editRow();
+    });
+    connect(ActionDelete(), &QAction::triggered, this, [this] {
+        if (m_pages->currentWidget() == m_transportLinks)
+            m_transportLinks->odebratZPrepravy();
+        else if (m_pages->currentWidget() == m_pageGoods)
+            m_goodsGrid->deleteRow();
+        else if (m_pages->currentWidget() == m_pageItems)
+            m_itemsGrid->deleteRow();
+    });
     connect(m_transportLinks, &LinkListPage::changed, this, [this] {
         if (Otevirani)
             return;

@@ -222,9 +222,10 @@ private slots:
         FbDatabase other;
         other.connect(db().params());
         QVERIFY(other.selectValue(QStringLiteral("select POPLATKY from SPE_ZASILKY where ID = %1").arg(consignment)).isNull());
-        // Removing the second row lets the same editor save.
+        // Removing the second row (the editor's delete key acts on the page in front) lets the same
+        // editor save.
         editor->transportLinks()->grid()->grid()->setCurrentRow(1, true);
-        editor->transportLinks()->odebratZPrepravy();
+        editor->ActionDelete()->trigger();
         QCOMPARE(editor->transportLinks()->links()->recordCount(), 1);
         QVERIFY(editor->zapsat());
         QCOMPARE(committedLinks(), 1);
