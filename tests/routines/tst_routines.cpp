@@ -599,6 +599,9 @@ private slots:
                                  "alter table DOP_STAZKY_NAKLADY drop constraint FK_DOP_STAZKY_NAKL_MENY",
                                  "alter table DOP_STAZKY_VYUCTOVANI drop constraint FK_DOP_STAZKY_VYUCT_MENY",
                                  "alter table DOP_ZALOHY_DIET_DETAIL drop constraint FK_DOP_ZALOHY_DIET_DET_MENY",
+                                 "drop procedure ALL_SEL_ZAHR_DIETY",
+                                 "alter table ALL_ZAHR_DIETY drop constraint FK_ALL_ZAHR_DIETY_MENY",
+                                 "alter table ALL_ZAHR_DIETY drop constraint FK_ALL_ZAHR_DIETY_MENY_PREP",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
