@@ -1,6 +1,9 @@
 #include "trips/TripsForms.h"
 
 #include "framework/forms/FormOpeners.h"
+#include "trips/TaOpatreniDietForm.h"
+#include "trips/TdSablonyTrasEditForm.h"
+#include "trips/TdSablonyTrasForm.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TdStazkyForm.h"
 #include "trips/TdZalohyDietEditForm.h"
@@ -14,6 +17,15 @@ void registerTripsForms()
     registerEditForm<TdStazkyEditAForm>(QStringLiteral("TdStazkyEditAForm"));
     registerListForm<TdZalohyDietForm>(QStringLiteral("TdZalohyDietForm"));
     registerEditForm<TdZalohyDietEditForm>(QStringLiteral("TdZalohyDietEditForm"));
+    registerListForm<TdSablonyTrasForm>(QStringLiteral("TdSablonyTrasForm"));
+    registerEditForm<TdSablonyTrasEditForm>(QStringLiteral("TdSablonyTrasEditForm"));
+    // The decrees open in the area the menu names: "true" foreign, anything else domestic.
+    FormRegistry::registerOpener(QStringLiteral("TaOpatreniDietForm"), [](const FormRequest& request) -> QObject* {
+        auto* list = new TaOpatreniDietForm(request.argument.toString() == QLatin1String("true"));
+        list->TypFormulare = 1;
+        list->show();
+        return list;
+    });
 }
 
 } // namespace kvoro

@@ -38,13 +38,14 @@ private:
 
     void rate(qint64 decreeId, qint64 state, const char* amount, qint64 currency, qint64 payout = 0)
     {
-        m_db.executeImmediate(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA, ID_MENY, ID_MENY_PREPOCET) "
-                                             "values (%1, %2, %3, %4, %5)")
-                                  .arg(decreeId)
-                                  .arg(state)
-                                  .arg(QLatin1String(amount))
-                                  .arg(currency)
-                                  .arg(payout ? QString::number(payout) : QStringLiteral("null")));
+        m_db.executeImmediate(
+            QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA, ID_MENY, ID_MENY_PREPOCET) "
+                           "values (%1, %2, %3, %4, %5)")
+                .arg(decreeId)
+                .arg(state)
+                .arg(QLatin1String(amount))
+                .arg(currency)
+                .arg(payout ? QString::number(payout) : QStringLiteral("null")));
     }
 
 private slots:
@@ -57,7 +58,8 @@ private slots:
         m_db.executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, NAZEV) values ('EUR', 'Euro')"));
         m_eur = lastId(QStringLiteral("ALL_MENY"));
         m_db.executeImmediate(
-            QStringLiteral("insert into ALL_STATY (ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values ('CZ', 'Česko', %1, 'T')").arg(m_czk));
+            QStringLiteral("insert into ALL_STATY (ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values ('CZ', 'Česko', %1, 'T')")
+                .arg(m_czk));
         m_db.executeImmediate(
             QStringLiteral("insert into ALL_STATY (ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values ('D', 'Německo', %1)").arg(m_eur));
         m_germany = lastId(QStringLiteral("ALL_STATY"));
@@ -100,9 +102,9 @@ private slots:
         QFETCH(QString, area);
         QFETCH(QDate, day);
         QFETCH(int, number);
-        const QVariant found = m_db.selectValue(
-            QStringLiteral("select CISLO_OPATRENI from ALL_SEL_OPATRENI_VYSE_DIET(null, :DATUM, :ZAHRANICNI)"),
-            {{QStringLiteral("DATUM"), day}, {QStringLiteral("ZAHRANICNI"), area}});
+        const QVariant found =
+            m_db.selectValue(QStringLiteral("select CISLO_OPATRENI from ALL_SEL_OPATRENI_VYSE_DIET(null, :DATUM, :ZAHRANICNI)"),
+                             {{QStringLiteral("DATUM"), day}, {QStringLiteral("ZAHRANICNI"), area}});
         QCOMPARE(found.isNull() ? 0 : found.toInt(), number);
         const int rows = m_db.selectValue(QStringLiteral("select count(*) from ALL_SEL_OPATRENI_VYSE_DIET(null, :DATUM, :ZAHRANICNI)"),
                                           {{QStringLiteral("DATUM"), day}, {QStringLiteral("ZAHRANICNI"), area}})
@@ -126,11 +128,16 @@ private slots:
         QTest::addColumn<QString>("amount"); // empty: no rate
         QTest::addColumn<int>("pocket");
         QTest::addColumn<bool>("payout");
-        QTest::newRow("first year") << QDate(2025, 5, 5) << "D" << "45" << 110 << false;
-        QTest::newRow("with payout currency") << QDate(2025, 5, 5) << "A" << "45" << 110 << true;
-        QTest::newRow("second year") << QDate(2026, 2, 2) << "D" << "50" << 120 << false;
-        QTest::newRow("decree in force lacks the state") << QDate(2026, 2, 2) << "A" << "" << 0 << false;
-        QTest::newRow("no decree in force") << QDate(2024, 12, 31) << "D" << "" << 0 << false;
+        QTest::newRow("first year") << QDate(2025, 5, 5) << "D"
+                                    << "45" << 110 << false;
+        QTest::newRow("with payout currency") << QDate(2025, 5, 5) << "A"
+                                              << "45" << 110 << true;
+        QTest::newRow("second year") << QDate(2026, 2, 2) << "D"
+                                     << "50" << 120 << false;
+        QTest::newRow("decree in force lacks the state") << QDate(2026, 2, 2) << "A"
+                                                         << "" << 0 << false;
+        QTest::newRow("no decree in force") << QDate(2024, 12, 31) << "D"
+                                            << "" << 0 << false;
     }
 
     void stateRate()
@@ -140,30 +147,37 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(int, pocket);
         QFETCH(bool, payout);
-        const QVariantMap params{{QStringLiteral("DATUM"), day}, {QStringLiteral("ID_STATY"), state == QLatin1String("D") ? m_germany : m_austria}};
-        const QVariant castka = m_db.selectValue(QStringLiteral("select cast(CASTKA as varchar(30)) from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params);
+        const QVariantMap params{{QStringLiteral("DATUM"), day},
+                                 {QStringLiteral("ID_STATY"), state == QLatin1String("D") ? m_germany : m_austria}};
+        const QVariant castka =
+            m_db.selectValue(QStringLiteral("select cast(CASTKA as varchar(30)) from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params);
         if (amount.isEmpty()) {
             QVERIFY(castka.isNull());
             QCOMPARE(m_db.selectValue(QStringLiteral("select count(*) from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params).toInt(), 0);
             return;
         }
         QCOMPARE(castka.toString(), amount + QStringLiteral(".000"));
-        QCOMPARE(m_db.selectValue(QStringLiteral("select ID_MENY from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params).toLongLong(), m_eur);
-        QCOMPARE(m_db.selectValue(QStringLiteral("select cast(KAPESNE_PROCENTA as integer) from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params)
-                     .toInt(),
-                 pocket);
-        const QVariant payoutId = m_db.selectValue(QStringLiteral("select ID_MENY_PREPOCET from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params);
+        QCOMPARE(m_db.selectValue(QStringLiteral("select ID_MENY from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params).toLongLong(),
+                 m_eur);
+        QCOMPARE(
+            m_db.selectValue(QStringLiteral("select cast(KAPESNE_PROCENTA as integer) from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params)
+                .toInt(),
+            pocket);
+        const QVariant payoutId =
+            m_db.selectValue(QStringLiteral("select ID_MENY_PREPOCET from ALL_SEL_SAZBA_DIETY(:DATUM, :ID_STATY)"), params);
         QCOMPARE(payoutId.isNull() ? 0 : payoutId.toLongLong(), payout ? m_czk : 0);
     }
 
     void ratesOfDecreeWithTexts()
     {
         const qint64 id = m_db.selectValue(QStringLiteral("select ID from ALL_OPATRENI_VYSE_DIET where CISLO_OPATRENI = 11")).toLongLong();
-        QCOMPARE(m_db.selectValue(QStringLiteral("select list(ZKRATKA_STATU || '/' || ZKRATKA_MENY || '/' || coalesce(ZKRATKA_MENY_PREPOCET, '-'), ' ') "
-                                                 "from ALL_SEL_ZAHR_DIETY(:ID)"),
-                                  {{QStringLiteral("ID"), id}})
-                     .toString(),
-                 QStringLiteral("D/EUR/- A/EUR/CZK"));
+        QCOMPARE(
+            m_db.selectValue(
+                    QStringLiteral("select list(ZKRATKA_STATU || '/' || ZKRATKA_MENY || '/' || coalesce(ZKRATKA_MENY_PREPOCET, '-'), ' ') "
+                                   "from ALL_SEL_ZAHR_DIETY(:ID)"),
+                    {{QStringLiteral("ID"), id}})
+                .toString(),
+            QStringLiteral("D/EUR/- A/EUR/CZK"));
     }
 
     // A stored limit reads back as the minutes it was typed as, 24:00 included.
@@ -183,10 +197,10 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(QString, text);
         const QVariant value = m_db.selectValue(QStringLiteral("select cast('%1' as timestamp) from RDB$DATABASE").arg(stored));
-        QCOMPARE(bandMinutes(value), std::optional<int>(minutes));
+        QCOMPARE(bandMinutes(value).value_or(-1), minutes);
         QCOMPARE(bandTimeText(minutes), text);
-        QCOMPARE(bandMinutesOfText(text), std::optional<int>(minutes));
-        QCOMPARE(bandMinutes(bandDateTime(minutes)), std::optional<int>(minutes));
+        QCOMPARE(bandMinutesOfText(text).value_or(-1), minutes);
+        QCOMPARE(bandMinutes(bandDateTime(minutes)).value_or(-1), minutes);
     }
 
     void refusedTexts()
@@ -202,9 +216,10 @@ private slots:
         const qint64 id = m_db.selectValue(QStringLiteral("select ID from ALL_OPATRENI_VYSE_DIET where CISLO_OPATRENI = 12")).toLongLong();
         QVERIFY_THROWS_EXCEPTION(FbError, rate(id, m_germany, "51", m_eur));
         QVERIFY_THROWS_EXCEPTION(
-            FbError, m_db.executeImmediate(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA) values (%1, %2, 10)")
-                                               .arg(id)
-                                               .arg(m_austria)));
+            FbError,
+            m_db.executeImmediate(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA) values (%1, %2, 10)")
+                                      .arg(id)
+                                      .arg(m_austria)));
     }
 };
 
