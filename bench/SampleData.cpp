@@ -2182,6 +2182,10 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_VYMENY_NAPLNI"),
          [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
     when(QStringLiteral("DOP_STAZKY"), [&] { summary.tripSheets = fillTripSheets(database, transaction, seed, &summary.advances); });
+    when(QStringLiteral("ALL_OPATRENI_VYSE_DIET"), [&] {
+        summary.perdiemDecrees = fillPerdiemRates(database, transaction, QDate::currentDate().year(), &summary.foreignRates);
+    });
+    when(QStringLiteral("DOP_SABLONY_TRAS"), [&] { summary.routeTemplates = fillRouteTemplates(database, transaction); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });

@@ -146,6 +146,9 @@ struct SampleSummary
     int issuedInvoices = 0;
     int tripSheets = 0;
     int advances = 0; // travel advances, most taken by a sheet
+    int perdiemDecrees = 0; // domestic and foreign rate decrees
+    int foreignRates = 0; // daily rates of states under the foreign decrees
+    int routeTemplates = 0;
     int consignments = 0;
     int plates = 0;
     int transports = 0;
@@ -224,6 +227,12 @@ int fillFuelsAndGroups(FbDatabase& database, FbTransaction& transaction, int* gr
 // advances taken by some sheets, the drivers' balances carried from sheet to sheet and items to
 // invoice; returns the sheets, the advances count into `advances`.
 int fillTripSheets(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* advances = nullptr);
+// The domestic and foreign per-diem rate decrees of `year` and the year before, the older one
+// closed at its year's end, and the daily rates of the foreign states under both foreign decrees;
+// returns the decrees, the rates count into `rates`. Needs the states and currencies.
+int fillPerdiemRates(FbDatabase& database, FbTransaction& transaction, int year, int* rates = nullptr);
+// Route templates of the regular journeys, out and back through the same states.
+int fillRouteTemplates(FbDatabase& database, FbTransaction& transaction);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

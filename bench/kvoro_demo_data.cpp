@@ -64,6 +64,8 @@ int main(int argc, char* argv[])
             << " vehicle groups, " << summary.vehicles << " vehicles, " << summary.tyreChanges << " tyre changes, "
             << summary.fillingChanges << " filling changes";
         out << ", " << summary.tripSheets << " trip sheets, " << summary.advances << " travel advances";
+        out << ", " << summary.perdiemDecrees << " per-diem decrees with " << summary.foreignRates << " foreign rates, "
+            << summary.routeTemplates << " route templates";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "

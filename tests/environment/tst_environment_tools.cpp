@@ -258,6 +258,17 @@ private slots:
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from DOP_SEL_RIDICI where FLAGDEL = 'F' and PLATNOST_ZDR_PROHL is null"))
                      .toInt(),
                  0);
+        // Per diems: the decrees of two years, the older closed, and a rate for a neighbour in each.
+        QCOMPARE(summary.perdiemDecrees, 4);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_OPATRENI_VYSE_DIET where PLATNOST_DO is null")).toInt(), 2);
+        for (const char* day : {"PLATNOST_OD", "PLATNOST_OD - 1"})
+            QCOMPARE(db.selectValue(QStringLiteral("select M.ZKRATKA_MENY from ALL_SEL_SAZBA_DIETY((select %1 from ALL_OPATRENI_VYSE_DIET "
+                                                   "where ZAHRANICNI = 'T' and PLATNOST_DO is null), "
+                                                   "(select ID from ALL_STATY where ZKRATKA_STATU = 'DE')) R join ALL_MENY M on M.ID = R.ID_MENY")
+                                        .arg(QLatin1String(day)))
+                         .toString(),
+                     QStringLiteral("EUR"));
+        QVERIFY(summary.routeTemplates > 0);
         // Consignment states: exactly one event leads to each automatic state, the settled one
         // marks its consignments settled; groups carry their founding date.
         QCOMPARE(summary.consignmentStates, db.selectValue(QStringLiteral("select count(*) from SPE_STAVY_ZASILEK")).toInt());
