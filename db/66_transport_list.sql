@@ -1,6 +1,6 @@
-/* The transport list: each transport with its own firm, cost centre, currency, the carrier's state
-  , and what its consignments and invoices bring. Created after the
-   invoices, whose items name the transport they bill. */
+/* The transport list: each transport with its own firm, cost centre, currency, the carrier's state,
+   and what its consignments and invoices bring. Created after the links to the consignments and
+   after the invoices, whose items name the transport they bill. */
 
 CREATE VIEW SPE_SEL_PREPRAVY (ID, ID_FIRMY, FIRMA, ID_STREDISKA, STREDISKO, ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_PREPRAVY,
                               DATUM_DOHODY, ZADAL, ZAPSAL, ID_TAHAC, SPZT, ID_NAVES, SPZN, DRUH_VOZU, CMR,
@@ -22,8 +22,13 @@ SELECT A.ID, A.ID_FIRMY, F.NAZEV_FIRMY, A.ID_STREDISKA, S.NAZEV_STREDISKA, A.ID_
        A.DOPRAVCE_ICO, A.DOPRAVCE_DIC, A.DOPRAVCE_MAIL, A.POZICE_OBJEDNAVATELE, A.UJETO_CELKEM, A.UJETO_S_NAKLADEM,
        A.UJETO_BEZ_NAKLADU, A.VYRIZENO, A.STORNO, A.UZAVRENO, A.TISTENO, A.FAKT_PRIJATA, A.FAKT_VYDANA, A.POPLATKY,
        A.IMPORTOVANO, A.EXPORTOVAT, A.FLAGDEL,
-       /* The consignments' sums join once the link rows are recalculated here. */
-       CAST(NULL AS NUMERIC(18,3)), CAST(NULL AS NUMERIC(18,3)), CAST(NULL AS NUMERIC(18,3)),
+       /* What the consignments aboard bring in all, each counted once however many legs it has here. */
+       (SELECT SUM(Z.CELKEM_VYNOSY) FROM SPE_ZASILKY Z
+         WHERE Z.ID IN (SELECT L.ID_ZASILKA FROM SPE_VAZEBNI_ZAS_PRE L WHERE L.ID_PREPRAVA = A.ID)),
+       (SELECT SUM(Z.CELKEM_NAKLADY) FROM SPE_ZASILKY Z
+         WHERE Z.ID IN (SELECT L.ID_ZASILKA FROM SPE_VAZEBNI_ZAS_PRE L WHERE L.ID_PREPRAVA = A.ID)),
+       (SELECT SUM(Z.CELKEM_ZISK) FROM SPE_ZASILKY Z
+         WHERE Z.ID IN (SELECT L.ID_ZASILKA FROM SPE_VAZEBNI_ZAS_PRE L WHERE L.ID_PREPRAVA = A.ID)),
        (SELECT SUM(P.CENA_ZAKLAD) FROM FAKT_VYDANE_POL P WHERE P.ID_PREPRAVY = A.ID),
        /* Received invoices name no transport yet. */
        CAST(NULL AS NUMERIC(18,3)),

@@ -301,7 +301,8 @@ private slots:
         auto newDb = newDatabase();
         // Stand-ins of the old shape replace the shipped consignments and transports with their rows
         // and procedures.
-        for (const char* drop : {"drop procedure SPE_ZASILKA_PREPRAVA_INDEX",
+        for (const char* drop : {"drop view SPE_SEL_PREPRAVY",
+                                 "drop procedure SPE_ZASILKA_PREPRAVA_INDEX",
                                  "drop procedure SPE_ZASILKA_RECALC",
                                  "drop procedure SPE_PREPRAVA_RECALC",
                                  "drop procedure SPE_SEL_PREPRAVY_PODLE_ZASILKY",
@@ -323,7 +324,6 @@ private slots:
                                  "drop table SPE_ZASILKY_OST_VYNOSY",
                                  "drop table SPE_ZASILKY_OST_NAKLADY",
                                  "drop table SPE_ZASILKY",
-                                 "drop view SPE_SEL_PREPRAVY",
                                  "drop procedure SPE_SEL_PREPRAVY_OST_VYNOSY",
                                  "drop procedure SPE_SEL_PREPRAVY_OST_NAKLADY",
                                  "drop table SPE_PREPRAVY_FAKT_POL",

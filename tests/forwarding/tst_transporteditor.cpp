@@ -404,6 +404,41 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_PREPRAVY where EXPORTOVAT = 'T'")).toInt(), 0);
     }
 
+    // The list opens from the menu with what the consignments aboard bring, each consignment counted
+    // once however many legs it has on the transport, and locks the selected transport.
+    void listShowsConsignmentsAndLocks()
+    {
+        exec(QStringLiteral("insert into SPE_DODACI_PODMINKY (NAZEV) values ('EXW')"));
+        const qint64 terms = lastId(QStringLiteral("SPE_DODACI_PODMINKY"));
+        for (const char* amounts : {"1000, 400, 600", "500, 200, 300"})
+            exec(QStringLiteral("insert into SPE_ZASILKY (ID_DODACI_PODMINKY, CELKEM_VYNOSY, CELKEM_NAKLADY, CELKEM_ZISK) values (%1, %2)")
+                     .arg(terms)
+                     .arg(QString::fromLatin1(amounts)));
+        const qint64 second = lastId(QStringLiteral("SPE_ZASILKY"));
+        exec(QStringLiteral("insert into SPE_PREPRAVY (ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_PREPRAVY, CELKEM_VYNOSY, CELKEM_ZISK) "
+                            "values (%1, 'PRE', 1, 2026, 'PRE/00001', 1500, 1500)")
+                 .arg(m_series));
+        const qint64 transport = lastId(QStringLiteral("SPE_PREPRAVY"));
+        for (qint64 consignment : {second - 1, second, second})
+            exec(QStringLiteral(
+                     "insert into SPE_VAZEBNI_ZAS_PRE (ID, ID_ZASILKA, ID_PREPRAVA) values (gen_id(GEN_SPE_VAZEBNI_ZAS_PRE_ID, 1), "
+                     "%1, %2)")
+                     .arg(consignment)
+                     .arg(transport));
+        auto* list = m_session->openFromMenu<TsPrepravyForm>(QStringLiteral("actPrepravy"));
+        QVERIFY(list);
+        settle();
+        TMyIBDataSet* rows = list->IBData();
+        QVERIFY(rows->locate(QStringLiteral("ID"), transport));
+        QCOMPARE(num(rows->value(QStringLiteral("VYNOS_ZASILEK"))), 1500.0);
+        QCOMPARE(num(rows->value(QStringLiteral("NAKLAD_ZASILEK"))), 600.0);
+        QCOMPARE(num(rows->value(QStringLiteral("ZISK_ZASILEK"))), 900.0);
+        QCOMPARE(rows->value(QStringLiteral("ZISKOVOST")).toDouble(), 100.0);
+        list->UzamknoutClick();
+        QCOMPARE(stored(QStringLiteral("select UZAVRENO from SPE_PREPRAVY where ID = %1").arg(transport)).toString(), QStringLiteral("T"));
+        list->close();
+    }
+
     // A plate needs its text; Backspace in the owner box forgets the owner.
     void plateEditor()
     {
