@@ -513,7 +513,7 @@ END^
 SET TERM ; ^
 
 /* The list of trip sheets with the texts of their vehicles and crew. The per-diem record made
-   from a sheet is not kept in this database yet, so its columns stay empty. */
+   from a sheet comes with the per-diem records (47_perdiems.sql), which complete this view. */
 CREATE VIEW DOP_SEL_STAZKY (ID, EVIDENCNI_CISLO, STANOVISTE_VOZIDLA, ID_VOZIDLA_MOTOR, ID_VOZIDLA_PRIP1, ID_VOZIDLA_PRIP2,
   ID_VOZIDLA_JINE, ID_RIDICI1, ID_RIDICI2, ID_RIDICI3, ID_RIDICI4, DATUM_ZACATKU_VYKONU, DATUM_UKONCENI_VYKONU,
   DATUM_ODJEZDU, CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, POCITADLO_KM_PRED, POCITADLO_KM_PO, POCITADLO_KM_ROZDIL,

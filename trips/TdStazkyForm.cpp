@@ -1,13 +1,17 @@
 #include "trips/TdStazkyForm.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
+#include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TdStazkyPrintFrm.h"
+#include "trips/TripPerDiemActions.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QToolBar>
 
@@ -62,15 +66,50 @@ TdStazkyForm::TdStazkyForm(QWidget* parent) : TSabCiselnik(parent)
     });
     action(ListAction::Insert)->setMenu(newMenu);
 
-    // Per diems from sheets come with their own records.
+    // Per diems from sheets: made from the current sheet, opened from it, and their settings.
     ToolBar1()->addSeparator();
-    for (const auto& [name, caption] : {std::pair{"ActionVytvoritDietu", "Vytvořit dietu"},
-                                        std::pair{"ActionOtevritDietu", "Otevřít dietu"}, std::pair{"ActionNastaveni", "Nastavení"}}) {
-        QAction* a = ToolBar1()->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(false);
+    m_vytvoritDietu = ToolBar1()->addAction(QStringLiteral("Vytvořit dietu"));
+    m_vytvoritDietu->setObjectName(QStringLiteral("ActionVytvoritDietu"));
+    connect(m_vytvoritDietu, &QAction::triggered, this, [this] {
+        if (IBData()->isOpen() && !IBData()->isEmpty())
+            createPerDiemsFromTrip(*IBData()->database(), currentKey().toLongLong(), handle());
+    });
+    m_otevritDietu = ToolBar1()->addAction(QStringLiteral("Otevřít dietu"));
+    m_otevritDietu->setObjectName(QStringLiteral("ActionOtevritDietu"));
+    connect(m_otevritDietu, &QAction::triggered, this, [this] {
+        const QVariant record = IBData()->isOpen() && !IBData()->isEmpty() ? IBData()->value(QStringLiteral("ID_EV_DIET")) : QVariant();
+        if (!record.isNull())
+            openPerDiemRecord(record.toLongLong(), handle());
+    });
+    auto* settings = new QMenu(this);
+    QMenu* rates = settings->addMenu(QStringLiteral("Sazby stravného"));
+    for (const auto& [caption, foreign] : {std::pair{"Zahraniční", "true"}, std::pair{"Tuzemské", "false"}}) {
+        QAction* a = rates->addAction(QString::fromUtf8(caption));
+        a->setEnabled(FormRegistry::has(QStringLiteral("TaOpatreniDietForm")));
+        connect(a, &QAction::triggered, this, [foreign] {
+            FormRequest request;
+            request.argument = QString::fromLatin1(foreign);
+            FormRegistry::open(QStringLiteral("TaOpatreniDietForm"), request);
+        });
     }
+    QAction* fromSheets = settings->addAction(QStringLiteral("Výpočet diet ze stazky"));
+    fromSheets->setObjectName(QStringLiteral("ActionDietyZeStazkySet"));
+    connect(fromSheets, &QAction::triggered, this, [] { FormRegistry::open(QStringLiteral("TdDietyZeStazkySetForm")); });
+    m_nastaveni = ToolBar1()->addAction(QStringLiteral("Nastavení"));
+    m_nastaveni->setObjectName(QStringLiteral("ActionNastaveni"));
+    m_nastaveni->setMenu(settings);
+    connect(m_nastaveni, &QAction::triggered, this, [this, settings] { settings->popup(QCursor::pos()); });
+    connect(IBData(), &TMyIBDataSet::currentRowChanged, this, [this] { updatePerDiemActions(); });
+    connect(IBData(), &TMyIBDataSet::opened, this, [this] { updatePerDiemActions(); });
+    updatePerDiemActions();
     resize(820, 460);
+}
+
+void TdStazkyForm::updatePerDiemActions()
+{
+    const bool rows = IBData()->isOpen() && !IBData()->isEmpty();
+    m_vytvoritDietu->setEnabled(rows);
+    m_otevritDietu->setEnabled(rows && !IBData()->value(QStringLiteral("ID_EV_DIET")).isNull());
 }
 
 } // namespace kvoro

@@ -12,9 +12,17 @@ public:
     explicit TdStazkyForm(QWidget* parent = nullptr);
 
     QAction* actionNovaKopie() const { return m_novaKopie; }
+    QAction* actionVytvoritDietu() const { return m_vytvoritDietu; }
+    QAction* actionOtevritDietu() const { return m_otevritDietu; }
 
 private:
+    // The per-diem actions follow the current sheet.
+    void updatePerDiemActions();
+
     QAction* m_novaKopie;
+    QAction* m_vytvoritDietu;
+    QAction* m_otevritDietu;
+    QAction* m_nastaveni;
 };
 
 } // namespace kvoro

@@ -2,6 +2,10 @@
 
 #include "framework/forms/FormOpeners.h"
 #include "trips/TaOpatreniDietForm.h"
+#include "trips/TdDietyForm.h"
+#include "trips/TdDietyZeStazkySetForm.h"
+#include "trips/TdEvidenceDietEditForm.h"
+#include "trips/TdEvidenceDietForm.h"
 #include "trips/TdSablonyTrasEditForm.h"
 #include "trips/TdSablonyTrasForm.h"
 #include "trips/TdStazkyEditAForm.h"
@@ -25,6 +29,15 @@ void registerTripsForms()
         list->TypFormulare = 1;
         list->show();
         return list;
+    });
+    registerListForm<TdEvidenceDietForm>(QStringLiteral("TdEvidenceDietForm"));
+    registerEditForm<TdEvidenceDietEditForm>(QStringLiteral("TdEvidenceDietEditForm"));
+    registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
+    FormRegistry::registerOpener(QStringLiteral("TdDietyZeStazkySetForm"), [](const FormRequest&) -> QObject* {
+        auto* form = new TdDietyZeStazkySetForm;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        return form;
     });
 }
 
