@@ -149,6 +149,8 @@ struct SampleSummary
     int perdiemDecrees = 0; // domestic and foreign rate decrees
     int foreignRates = 0; // daily rates of states under the foreign decrees
     int routeTemplates = 0;
+    int perDiems = 0; // per-diem records made from trip sheets
+    int perDiemsComputed = 0; // of them, computed (the decrees of their days exist)
     int consignments = 0;
     int plates = 0;
     int transports = 0;
@@ -233,6 +235,10 @@ int fillTripSheets(FbDatabase& database, FbTransaction& transaction, quint64 see
 int fillPerdiemRates(FbDatabase& database, FbTransaction& transaction, int year, int* rates = nullptr);
 // Route templates of the regular journeys, out and back through the same states.
 int fillRouteTemplates(FbDatabase& database, FbTransaction& transaction);
+// Per-diem records of the first crew member for about a third of the trip sheets, with the stays
+// of their legs, computed where the decrees allow; returns the records, the computed ones count
+// into `computed`.
+int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* computed = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

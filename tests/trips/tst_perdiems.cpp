@@ -99,11 +99,18 @@ private slots:
         exec(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values (1, 1, 2, 'Petr', "
                             "'Svoboda')"));
         m_otherDriver = lastId(QStringLiteral("DOP_RIDICI"));
-        exec(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, MOTOR_PRIP) values (1, 1, 2, '9P9 0001', "
-                            "'P')"));
+        // A vehicle is a motor vehicle or a trailer by its kind.
+        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (1, 'tahač', 'M')"));
+        const qint64 tractor = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
+        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (2, 'návěs', 'P')"));
+        const qint64 semiTrailer = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
+        exec(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, ID_DRUH_VOZIDLA) values (1, 1, 2, "
+                            "'9P9 0001', %1)")
+                 .arg(semiTrailer));
         m_trailer = lastId(QStringLiteral("DOP_VOZIDLA"));
-        exec(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, MOTOR_PRIP, ID_RIDIC, ID_VOZIDLA_PRIP) "
-                            "values (1, 1, 1, '1AB 2345', 'M', %1, %2)")
+        exec(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, ID_DRUH_VOZIDLA, ID_RIDIC, "
+                            "ID_VOZIDLA_PRIP) values (1, 1, 1, '1AB 2345', %1, %2, %3)")
+                 .arg(tractor)
                  .arg(m_driver)
                  .arg(m_trailer));
         m_vehicle = lastId(QStringLiteral("DOP_VOZIDLA"));
@@ -215,12 +222,12 @@ private slots:
             insert.setParameter(QStringLiteral("R"), m_driver);
             insert.execute();
         }
+        const qint64 id = editor->idRecord.toLongLong();
         QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
         pending.commit();
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_DIETY) from DOP_EV_DIET where ID_RIDICI = %1").arg(m_driver)).toInt(),
                  3);
-        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("CISLO_DIETY")).toInt(), 3);
-        editor->close();
+        QCOMPARE(stored(QStringLiteral("select CISLO_DIETY from DOP_EV_DIET where ID = %1").arg(id)).toInt(), 3);
         other.disconnect();
     }
 
@@ -268,7 +275,6 @@ private slots:
         QVERIFY(second->IBDataEdit()->value(QStringLiteral("ID_ZALOHY_DIET")).isNull());
         second->Zmeneno = false;
         second->close();
-        first->close();
         other.disconnect();
     }
 
@@ -276,7 +282,9 @@ private slots:
     // settings dialog's switches decide which legs count.
     void recordsFromTripSheet()
     {
-        auto* settings = show(new TdDietyZeStazkySetForm);
+        auto* settings = new TdDietyZeStazkySetForm;
+        settings->show();
+        settle();
         QCOMPARE(
             stored(QStringLiteral("select ROZPOCITAVAT_CESTY || TUZEMSKE_UCELENE from DOP_DIETY_ZE_STAZKY_SET where ID = 1")).toString(),
             QStringLiteral("FF"));
@@ -310,7 +318,10 @@ private slots:
                  .arg(m_de)
                  .arg(QStringLiteral("2024-03-01"), QStringLiteral("15:00"), QStringLiteral("2024-03-02"), QStringLiteral("02:00")));
 
-        auto* list = show(new TdStazkyForm);
+        auto* list = new TdStazkyForm;
+        list->TypFormulare = 1;
+        list->show();
+        settle();
         QVERIFY(list->actionVytvoritDietu()->isEnabled());
         QVERIFY(!list->actionOtevritDietu()->isEnabled());
         list->actionVytvoritDietu()->trigger();

@@ -798,8 +798,10 @@ private slots:
         }
         QVERIFY(editor);
         QCOMPARE(editor->TypEditace, EditMode::New);
-        for (const char* name : {"ActionVytvoritDietu", "ActionOtevritDietu", "ActionNastaveni"})
+        // Without sheets there is nothing to make a per diem of; the settings are always there.
+        for (const char* name : {"ActionVytvoritDietu", "ActionOtevritDietu"})
             QVERIFY(!list->findChild<QAction*>(QString::fromLatin1(name))->isEnabled());
+        QVERIFY(list->findChild<QAction*>(QStringLiteral("ActionNastaveni"))->isEnabled());
         editor->Zmeneno = false;
         editor->close();
         list->close();
