@@ -125,9 +125,10 @@ int main(int argc, char* argv[])
     exec(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY) values (2, 'EUR')"));
     f.eur = f.lastId(QStringLiteral("ALL_MENY"));
     exec(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values ('2024-01-01')"));
-    exec(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ) values (%1, %2, 25, 1, 25)")
-             .arg(f.lastId(QStringLiteral("ALL_KURZOVNI_LISTKY")))
-             .arg(f.eur));
+    exec(
+        QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ) values (%1, %2, 25, 1, 25)")
+            .arg(f.lastId(QStringLiteral("ALL_KURZOVNI_LISTKY")))
+            .arg(f.eur));
     exec(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, ID_MENY, DOMACI_STAT) values (1, 'CZ', %1, 'T')").arg(f.czk));
     f.home = f.lastId(QStringLiteral("ALL_STATY"));
     exec(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, ID_MENY) values (2, 'D', %1)").arg(f.eur));
