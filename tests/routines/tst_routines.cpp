@@ -602,6 +602,12 @@ private slots:
                                  "drop procedure ALL_SEL_ZAHR_DIETY",
                                  "alter table ALL_ZAHR_DIETY drop constraint FK_ALL_ZAHR_DIETY_MENY",
                                  "alter table ALL_ZAHR_DIETY drop constraint FK_ALL_ZAHR_DIETY_MENY_PREP",
+                                 "drop view DOP_SEL_EV_DIET_DETAIL",
+                                 "drop view DOP_SEL_DIETY",
+                                 "drop procedure DOP_SEL_VYUCTOVANI_DIET_ZALOH",
+                                 "alter table DOP_EV_DIET_DETAIL drop constraint FK_DOP_EV_DIET_DET_MENY",
+                                 "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY",
+                                 "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
