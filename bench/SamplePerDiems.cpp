@@ -7,6 +7,7 @@
 #include "trips/PerDiemRecord.h"
 #include "trips/TripPerDiemPlan.h"
 
+#include <QDate>
 #include <QHash>
 #include <QVariant>
 
@@ -39,6 +40,35 @@ std::optional<WallMinute> momentOf(const QVariant& date, const QVariant& time)
     return wallMinute(date.toDate(), t.isValid() ? t.hour() * 60 + t.minute() : 0);
 }
 
+// Without decrees of its own the sample firm gets those a new decree proposes, valid from the
+// first day of the year of its first sheet, and a daily rate in euros for every foreign state.
+void fillDecrees(FbDatabase& database, FbTransaction& transaction)
+{
+    if (rowsOf(database, transaction, QStringLiteral("select count(*) from ALL_OPATRENI_VYSE_DIET")).value(0).value(0).toInt() > 0)
+        return;
+    const QList<QVariantList> first = rowsOf(database, transaction, QStringLiteral("select min(DATUM_ODJEZDU) from DOP_STAZKY"));
+    const QDate firstSheet = first.isEmpty() || first.first().value(0).isNull() ? QDate::currentDate() : first.first().value(0).toDate();
+    const QDate from(firstSheet.year() - 1, 1, 1);
+    for (const auto& [foreign, values, pocket] : {std::tuple{"F", "58, 88, 139", "0"}, std::tuple{"T", "25, 50, 100", "40"}}) {
+        FbStatement insert(&database, &transaction);
+        insert.prepare(QStringLiteral("insert into ALL_OPATRENI_VYSE_DIET (CISLO_OPATRENI, OZNACENI_MF, PLATNOST_OD, ZAHRANICNI, CAS1_OD, "
+                                      "CAS1_DO, CAS2_OD, CAS2_DO, CAS3_OD, CAS3_DO, HODNOTA1, HODNOTA2, HODNOTA3, POCITAT_POMERNE1, "
+                                      "POCITAT_POMERNE2, POCITAT_POMERNE3, KAPESNE_PROCENTA) values (1, :OZNACENI, :OD, '%1', "
+                                      "'1899-12-30 01:00', '1899-12-30 04:59', '1899-12-30 05:00', '1899-12-30 17:59', "
+                                      "'1899-12-30 18:00', '1899-12-31 00:00', %2, 'F', 'F', 'F', %3)")
+                           .arg(QString::fromLatin1(foreign), QString::fromLatin1(values), QString::fromLatin1(pocket)));
+        insert.setParameter(QStringLiteral("OZNACENI"), QStringLiteral("Opatření %1").arg(from.year()));
+        insert.setParameter(QStringLiteral("OD"), from);
+        insert.execute();
+    }
+    FbStatement rates(&database, &transaction);
+    rates.prepare(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA, ID_MENY) select (select max(ID) "
+                                 "from ALL_OPATRENI_VYSE_DIET where ZAHRANICNI = 'T'), S.ID, 45, coalesce((select first 1 M.ID from "
+                                 "ALL_MENY M where M.ZKRATKA_MENY = 'EUR'), S.ID_MENY) from ALL_STATY S where S.DOMACI_STAT <> 'T' and "
+                                 "S.FLAGDEL <> 'T'"));
+    rates.execute();
+}
+
 } // namespace
 
 int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* computed)
@@ -49,6 +79,7 @@ int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed,
     if (homeRow.isEmpty())
         return 0;
     const qint64 home = homeRow.first().value(0).toLongLong();
+    fillDecrees(database, transaction);
     TripPerDiemPlan::Settings settings;
     settings.domesticAsWhole = true;
     const TripPerDiemPlan plan(settings, home);

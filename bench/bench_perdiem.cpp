@@ -1,11 +1,12 @@
 // A long per-diem record as its save computes it: 90 days with three stays a day (home, abroad,
 // home), read with their decrees, foreign rates and exchange rates, split into days, computed and
-// written as 270 rows with the record's totals. Against a raw prepared insert of the same rows in
-// the same run.
+// written as 270 rows with the record's totals. Against a raw prepared insert of the same rows
+// (and the same totals) in the same run; the stays of both are stored beforehand.
 
 #include "bench/BenchSupport.h"
 #include "framework/db/FbClient.h"
 #include "tests/support/TestSupport.h"
+#include "trips/BandTime.h"
 #include "trips/PerDiemRecord.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ using namespace kvoro;
 namespace {
 
 constexpr int kDays = 90;
-constexpr double kRequired = 1.0 / 25.0;
+constexpr double kRequired = 1.0 / 5.0;
 const QDate kFirstDay(2024, 1, 8);
 
 struct Fixture
@@ -61,11 +62,10 @@ struct Fixture
 };
 
 // The save's way: the computation of the stored stays and the totals, in one transaction.
-int computed(Fixture& f, QStringList* messages)
+int computed(Fixture& f, qint64 id, QStringList* messages)
 {
     FbTransaction tx(&f.db);
     tx.start();
-    const qint64 id = f.newRecord(tx);
     const PerDiemResult result = computePerDiemRecord(f.db, tx, id);
     FbStatement sum(&f.db, &tx);
     sum.prepare(QStringLiteral("execute procedure DOP_SUM_DIETY(:ID)"));
@@ -78,11 +78,10 @@ int computed(Fixture& f, QStringList* messages)
 }
 
 // The same rows written by a prepared insert with values known beforehand.
-void raw(Fixture& f)
+void raw(Fixture& f, qint64 id)
 {
     FbTransaction tx(&f.db);
     tx.start();
-    const qint64 id = f.newRecord(tx);
     FbStatement insert(&f.db, &tx);
     insert.prepare(QStringLiteral(
         "insert into DOP_DIETY (ID_MASTER, ID_STATY, DATUM_POBYTU, CAS_OD, CAS_DO, HODINY, PROCENTA_DD, DRUH_DIETY, DENNI_DIETA, ID_MENY, "
@@ -94,9 +93,9 @@ void raw(Fixture& f)
             insert.setParameter(QStringLiteral("M"), id);
             insert.setParameter(QStringLiteral("S"), part == 1 ? f.abroad : f.home);
             insert.setParameter(QStringLiteral("D"), date);
-            insert.setParameter(QStringLiteral("OD"), perDiemTimeOfDay(part == 0 ? 0 : part == 1 ? 360 : 1020));
-            insert.setParameter(QStringLiteral("DO"), perDiemTimeOfDay(part == 0 ? 360 : part == 1 ? 1020 : 1440));
-            insert.setParameter(QStringLiteral("H"), perDiemTimeOfDay(part == 1 ? 660 : 360));
+            insert.setParameter(QStringLiteral("OD"), bandDateTime(part == 0 ? 0 : part == 1 ? 360 : 1020));
+            insert.setParameter(QStringLiteral("DO"), bandDateTime(part == 0 ? 360 : part == 1 ? 1020 : 1440));
+            insert.setParameter(QStringLiteral("H"), bandDateTime(part == 1 ? 660 : 360));
             insert.setParameter(QStringLiteral("K"), part == 1 ? QStringLiteral("Z") : QStringLiteral("T"));
             insert.setParameter(QStringLiteral("MENA"), part == 1 ? f.eur : f.czk);
             insert.execute();
@@ -147,9 +146,20 @@ int main(int argc, char* argv[])
              .arg(f.abroad)
              .arg(f.eur));
 
+    // The records with their stays are stored beforehand: both variants write the rows of one.
+    constexpr int kRuns = 5;
+    QList<qint64> records;
+    {
+        FbTransaction tx(&f.db);
+        tx.start();
+        for (int i = 0; i < 2 * kRuns; ++i)
+            records.append(f.newRecord(tx));
+        tx.commit();
+    }
     int rows = 0;
     QStringList messages;
-    const std::vector<double> ms = bench::timeAlternating(5, {[&] { raw(f); }, [&] { rows = computed(f, &messages); }});
+    const std::vector<double> ms =
+        bench::timeAlternating(kRuns, {[&] { raw(f, records.takeFirst()); }, [&] { rows = computed(f, records.takeFirst(), &messages); }});
     const double ratio = ms[0] / ms[1];
     out << "per-diem record of " << kDays << " days with three stays a day (" << kDays * 3 << " computed rows):" << Qt::endl;
     out << "  raw insert " << QString::number(ms[0], 'f', 1) << " ms, computation " << QString::number(ms[1], 'f', 1) << " ms, ratio "

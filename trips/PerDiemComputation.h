@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Decimal.h"
+#include "trips/BandTime.h"
 #include "trips/PerDiemTables.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@ namespace kvoro {
 // A moment as the clock on the wall shows it, in whole minutes: julian day × 1440 + minute of the
 // day. A stay over the change to summer time keeps the hours the driver typed.
 using WallMinute = qint64;
-inline constexpr int kMinutesPerDay = 1440;
 
 WallMinute wallMinute(const QDate& date, int minuteOfDay);
 // Seconds are dropped: stays are typed to the minute. An invalid value gives nullopt.

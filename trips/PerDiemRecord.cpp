@@ -5,14 +5,11 @@
 
 #include <QSet>
 
-#include <cmath>
 #include <memory>
 
 namespace kvoro {
 
 namespace {
-
-const QDate kTimeBase(1899, 12, 30);
 
 std::optional<qint64> keyOf(const QVariant& value)
 {
@@ -60,37 +57,6 @@ private:
 };
 
 } // namespace
-
-QDateTime perDiemTimeOfDay(int minutes)
-{
-    return QDateTime(kTimeBase, QTime(0, 0)).addSecs(qint64(minutes) * 60);
-}
-
-std::optional<int> perDiemMinutes(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::QTime: {
-        const QTime t = value.toTime();
-        return t.hour() * 60 + t.minute();
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime stamp = value.toDateTime();
-        const qint64 days = kTimeBase.daysTo(stamp.date());
-        return int(days * kMinutesPerDay + stamp.time().hour() * 60 + stamp.time().minute());
-    }
-    default:
-        break;
-    }
-    if (value.userType() == qMetaTypeId<Decimal>())
-        return int(std::lround(value.value<Decimal>().toDouble() * kMinutesPerDay));
-    bool ok = false;
-    const double fraction = value.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return int(std::lround(fraction * kMinutesPerDay));
-}
 
 QList<PerDiemStay> readPerDiemStays(FbDatabase& database, FbTransaction& transaction, qint64 recordId,
                                     std::optional<Decimal>* headerPocketPercent)
@@ -191,11 +157,11 @@ PerDiemTables loadPerDiemTables(FbDatabase& database, FbTransaction& transaction
                 PerDiemDecree d;
                 for (int band = 0; band < 3; ++band) {
                     const QString n = QString::number(band + 1);
-                    d.bands[band].fromMinute = perDiemMinutes(cursor->value(QStringLiteral("CAS") + n + QStringLiteral("_OD"))).value_or(0);
+                    d.bands[band].fromMinute = bandMinutes(cursor->value(QStringLiteral("CAS") + n + QStringLiteral("_OD"))).value_or(0);
                     // The last band ends at 24:00 whatever its end says.
                     d.bands[band].toMinute =
                         band == 2 ? kMinutesPerDay
-                                  : perDiemMinutes(cursor->value(QStringLiteral("CAS") + n + QStringLiteral("_DO"))).value_or(0);
+                                  : bandMinutes(cursor->value(QStringLiteral("CAS") + n + QStringLiteral("_DO"))).value_or(0);
                     d.bands[band].value = decimalOf(cursor->value(QStringLiteral("HODNOTA") + n)).value_or(Decimal());
                     d.bands[band].proportional = cursor->value(QStringLiteral("POCITAT_POMERNE") + n).toString() == QLatin1String("T");
                 }
@@ -310,9 +276,9 @@ PerDiemResult computePerDiemRecord(FbDatabase& database, FbTransaction& transact
                 insert.setParameter(QStringLiteral("ID_MASTER"), recordId);
                 insert.setParameter(QStringLiteral("ID_STATY"), row.stateId);
                 insert.setParameter(QStringLiteral("DATUM_POBYTU"), row.day);
-                insert.setParameter(QStringLiteral("CAS_OD"), perDiemTimeOfDay(row.fromMinute));
-                insert.setParameter(QStringLiteral("CAS_DO"), perDiemTimeOfDay(row.toMinute));
-                insert.setParameter(QStringLiteral("HODINY"), perDiemTimeOfDay(row.minutes()));
+                insert.setParameter(QStringLiteral("CAS_OD"), bandDateTime(row.fromMinute));
+                insert.setParameter(QStringLiteral("CAS_DO"), bandDateTime(row.toMinute));
+                insert.setParameter(QStringLiteral("HODINY"), bandDateTime(row.minutes()));
                 insert.setParameter(QStringLiteral("PROCENTA_DD"), decimalValue(row.percentOfDay));
                 insert.setParameter(QStringLiteral("DRUH_DIETY"), QString(row.kind));
                 insert.setParameter(QStringLiteral("DENNI_DIETA"), decimalValue(row.dailyRate));

@@ -3,6 +3,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/routines/Lookups.h"
 #include "tests/support/EditorTestKit.h"
 #include "trips/TdDietyZeStazkySetForm.h"
 #include "trips/TdEvidenceDietDetailForm.h"
@@ -31,6 +32,7 @@ private:
     qint64 m_eur = 0;
     qint64 m_cz = 0;
     qint64 m_de = 0;
+    qint64 m_at = 0;
     qint64 m_driver = 0;
     qint64 m_otherDriver = 0;
     qint64 m_vehicle = 0;
@@ -46,6 +48,35 @@ private:
                  .arg(m_cz)
                  .arg(from, to));
         return id;
+    }
+
+    // The decrees of 2024 with the values a new decree proposes, the daily rates of Germany and
+    // Austria and the rate of the euro.
+    void insertDecrees()
+    {
+        for (const auto& [foreign, values, pocket] : {std::tuple{"F", "58, 88, 139", "0"}, std::tuple{"T", "25, 50, 100", "40"}})
+            exec(QStringLiteral("insert into ALL_OPATRENI_VYSE_DIET (CISLO_OPATRENI, PLATNOST_OD, ZAHRANICNI, CAS1_OD, CAS1_DO, CAS2_OD, "
+                                "CAS2_DO, CAS3_OD, CAS3_DO, HODNOTA1, HODNOTA2, HODNOTA3, POCITAT_POMERNE1, POCITAT_POMERNE2, "
+                                "POCITAT_POMERNE3, KAPESNE_PROCENTA) values (1, '2024-01-01', '%1', '1899-12-30 01:00', "
+                                "'1899-12-30 04:59', '1899-12-30 05:00', '1899-12-30 17:59', '1899-12-30 18:00', '1899-12-31 00:00', %2, "
+                                "'F', 'F', 'F', %3)")
+                     .arg(QString::fromLatin1(foreign), QString::fromLatin1(values), QString::fromLatin1(pocket)));
+        exec(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA, ID_MENY) values ((select ID from "
+                            "ALL_OPATRENI_VYSE_DIET where ZAHRANICNI = 'T'), %1, 45, %2)")
+                 .arg(m_de)
+                 .arg(m_eur));
+        exec(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (3, 'A', 'Rakousko', %1)")
+                 .arg(m_eur));
+        m_at = lastId(QStringLiteral("ALL_STATY"));
+        exec(QStringLiteral("insert into ALL_ZAHR_DIETY (ID_OPATRENI_VYSE_DIET, ID_STATY, CASTKA, ID_MENY) values ((select ID from "
+                            "ALL_OPATRENI_VYSE_DIET where ZAHRANICNI = 'T'), %1, 50, %2)")
+                 .arg(m_at)
+                 .arg(m_eur));
+        exec(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values ('2024-01-01')"));
+        exec(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ) values (%1, %2, 25, "
+                            "1, 25)")
+                 .arg(lastId(QStringLiteral("ALL_KURZOVNI_LISTKY")))
+                 .arg(m_eur));
     }
 
     TdEvidenceDietEditForm* newRecord(qint64 driver)
@@ -137,6 +168,136 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("Zadané číslo stazky neexistuje."));
         QVERIFY(!editor->zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET")).toInt(), 1);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void workedExamples_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("stays");
+        QTest::addColumn<QStringList>("rows");
+        const QString domestic = QStringLiteral("update ALL_OPATRENI_VYSE_DIET set %1 where ZAHRANICNI = 'F'");
+        const QString foreign = QStringLiteral("update ALL_OPATRENI_VYSE_DIET set %1 where ZAHRANICNI = 'T'");
+
+        QTest::newRow("domestic 6-15") << QStringList() << "CZ 1.3.2024 6:00 1.3.2024 15:00"
+                                       << QStringList{"1.3.2024 T 88.000 0.000 0.000"};
+        QTest::newRow("domestic 6-15, proportional") << QStringList{domestic.arg(QStringLiteral("POCITAT_POMERNE2 = 'T'"))}
+                                                     << "CZ 1.3.2024 6:00 1.3.2024 15:00" << QStringList{"1.3.2024 T 44.041 0.000 0.000"};
+        QTest::newRow("bands from 5:00, over midnight")
+            << QStringList{domestic.arg(QStringLiteral("CAS1_OD = '1899-12-30 05:00', CAS1_DO = '1899-12-30 11:59', CAS2_OD = "
+                                                       "'1899-12-30 12:00'"))}
+            << "CZ 1.3.2024 20:00 2.3.2024 3:00" << QStringList{"1.3.2024 T 0.000 0.000 0.000", "2.3.2024 T 58.000 0.000 0.000"};
+        QTest::newRow("3 h abroad after a domestic per diem")
+            << QStringList() << "CZ 1.3.2024 6:00 1.3.2024 15:00; D 1.3.2024 15:00 1.3.2024 18:00"
+            << QStringList{"1.3.2024 T 88.000 0.000 0.000", "1.3.2024 Z 0.000 0.000 0.000"};
+        QTest::newRow("3 h abroad alone") << QStringList() << "D 1.3.2024 6:00 1.3.2024 9:00"
+                                          << QStringList{"1.3.2024 Z 0.000 11.250 281.250"};
+        // 12 hours at the Austrian 50 EUR: band 2, 25 EUR shared 3:9.
+        QTest::newRow("two states 3 h and 9 h") << QStringList() << "D 1.3.2024 6:00 1.3.2024 9:00; A 1.3.2024 9:00 1.3.2024 18:00"
+                                                << QStringList{"1.3.2024 Z 0.000 6.250 156.250", "1.3.2024 Z 0.000 18.750 468.750"};
+        QTest::newRow("24 h when proportional") << QStringList{foreign.arg(QStringLiteral("POCITAT_POMERNE3 = 'T'"))}
+                                                << "D 1.3.2024 0:00 2.3.2024 0:00" << QStringList{"1.3.2024 Z 0.000 45.000 1125.000"};
+        QTest::newRow("a decree from the second day")
+            << QStringList{QStringLiteral("insert into ALL_OPATRENI_VYSE_DIET (CISLO_OPATRENI, PLATNOST_OD, ZAHRANICNI, CAS1_OD, CAS1_DO, "
+                                          "CAS2_OD, CAS2_DO, CAS3_OD, CAS3_DO, HODNOTA1, HODNOTA2, HODNOTA3, POCITAT_POMERNE1, "
+                                          "POCITAT_POMERNE2, POCITAT_POMERNE3, KAPESNE_PROCENTA) values (2, '2024-03-02', 'F', "
+                                          "'1899-12-30 01:00', '1899-12-30 04:59', '1899-12-30 05:00', '1899-12-30 17:59', "
+                                          "'1899-12-30 18:00', '1899-12-31 00:00', 60, 90, 140, 'F', 'F', 'F', 0)")}
+            << "CZ 1.3.2024 6:00 2.3.2024 15:00" << QStringList{"1.3.2024 T 139.000 0.000 0.000", "2.3.2024 T 90.000 0.000 0.000"};
+    }
+
+    // The worked cases a wage clerk checks by hand, typed as stays and saved: what reached the
+    // computed rows, and the record's total.
+    void workedExamples()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, stays);
+        QFETCH(QStringList, rows);
+        insertDecrees();
+        for (const QString& sql : setup)
+            exec(sql);
+        const QHash<QString, qint64> states{{QStringLiteral("CZ"), m_cz}, {QStringLiteral("D"), m_de}, {QStringLiteral("A"), m_at}};
+        auto* editor = newRecord(m_driver);
+        const qint64 id = editor->idRecord.toLongLong();
+        for (const QString& stay : stays.split(QLatin1Char(';'))) {
+            const QStringList w = stay.simplified().split(QLatin1Char(' '));
+            auto* form = typeStay(editor, states.value(w[0]), w[1], w[2], w[3], w[4]);
+            QVERIFY(form);
+            QVERIFY(form->zapsat());
+            settle();
+        }
+        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        QStringList lines;
+        FbTransaction tx(&db());
+        tx.start();
+        FbStatement select(&db(), &tx);
+        select.prepare(QStringLiteral("select DATUM_POBYTU, DRUH_DIETY, DIETA_TUZEM, DIETA_ZAHR_VALUTY, DIETA_ZAHR_KC, ID_MENY_PREPOCET, "
+                                      "DIETA_ZAHR_VAL_PREPOCET from DOP_DIETY where ID_MASTER = :ID order by DATUM_POBYTU, CAS_OD"));
+        select.setParameter(QStringLiteral("ID"), id);
+        auto cursor = select.openCursor();
+        while (cursor->fetchNext()) {
+            lines.append(cursor->value(0).toDate().toString(QStringLiteral("d.M.yyyy")) + QLatin1Char(' ') + cursor->value(1).toString()
+                         + QLatin1Char(' ') + toDecimal(cursor->value(2))->toString() + QLatin1Char(' ')
+                         + toDecimal(cursor->value(3))->toString() + QLatin1Char(' ') + toDecimal(cursor->value(4))->toString());
+            // No payout currency, no converted amounts.
+            QVERIFY(cursor->isNull(5) && cursor->isNull(6));
+        }
+        cursor.reset();
+        tx.commit();
+        QCOMPARE(lines, rows);
+        QVERIFY(m_dialogs->reportLines().isEmpty());
+        // The record's total is the sum of what its rows pay, pocket money included.
+        QCOMPARE(toDecimal(stored(QStringLiteral("select CASTKA_KC from DOP_EV_DIET where ID = %1").arg(id)))->toString(),
+                 toDecimal(stored(QStringLiteral("select sum(DIETA_TUZEM + DIETA_ZAHR_KC + KAPESNE_CASTKA_KC) from DOP_DIETY where "
+                                                 "ID_MASTER = %1")
+                                      .arg(id)))
+                     ->toString());
+    }
+
+    // A day without a decree fails the whole computation: the report says why, and neither the
+    // record nor a computed row is stored.
+    void aDayWithoutADecreeStoresNothing()
+    {
+        insertDecrees();
+        auto* editor = newRecord(m_driver);
+        QVERIFY(typeStay(editor, m_cz, QStringLiteral("31.12.2023"), QStringLiteral("20:00"), QStringLiteral("1.1.2024"),
+                         QStringLiteral("10:00"))
+                    ->zapsat());
+        settle();
+        QVERIFY(!editor->zapsat());
+        QVERIFY(m_dialogs->reportLines().contains(QStringLiteral("Není zadáno opatření výše diet v tuzemsku pro datum 31.12.2023")));
+        QCOMPARE(m_dialogs->reportLines().constLast(), QStringLiteral("Výpočet diety nebyl z těchto důvodů uložen."));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET")).toInt(), 0);
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_DIETY")).toInt(), 0);
+        QVERIFY(editor->isVisible());
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    // "Nový z šablony tras": each new stay takes the state of the template row of its number.
+    void staysFromRouteTemplate()
+    {
+        exec(QStringLiteral("insert into DOP_SABLONY_TRAS (CISLO_SABLONY, POPIS_SABLONY) values (1, 'CZ-D')"));
+        const qint64 route = lastId(QStringLiteral("DOP_SABLONY_TRAS"));
+        exec(QStringLiteral("insert into DOP_SABLONY_TRAS_DET (ID_SABLONY_TRAS, CISLO, ID_STATY) values (%1, 1, %2)").arg(route).arg(m_cz));
+        exec(QStringLiteral("insert into DOP_SABLONY_TRAS_DET (ID_SABLONY_TRAS, CISLO, ID_STATY) values (%1, 2, %2)").arg(route).arg(m_de));
+        auto* editor = newRecord(m_driver);
+        for (const qint64 state : {m_cz, m_de}) {
+            // The template picked in its list arrives as the list's transfer.
+            editor->transferValue(route, 0);
+            settle();
+            auto* stay = editor->findChild<TdEvidenceDietDetailForm*>();
+            QVERIFY(stay);
+            QCOMPARE(stay->DetailDataset()->value(QStringLiteral("ID_STATY")).toLongLong(), state);
+            type(control(stay, QStringLiteral("edDatumOd")), QStringLiteral("1.3.2024"));
+            type(control(stay, QStringLiteral("edCasOd")), state == m_cz ? QStringLiteral("6:00") : QStringLiteral("10:00"));
+            type(control(stay, QStringLiteral("edDatumDo")), QStringLiteral("1.3.2024"));
+            type(control(stay, QStringLiteral("edCasDo")), state == m_cz ? QStringLiteral("10:00") : QStringLiteral("18:00"));
+            QVERIFY(stay->zapsat());
+            settle();
+        }
+        QCOMPARE(editor->IBDataDetail()->recordCount(), 2);
         editor->Zmeneno = false;
         editor->close();
     }
