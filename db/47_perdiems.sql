@@ -199,8 +199,14 @@ BEGIN
        WHERE P.ID_MASTER = :VSTUP_ID ORDER BY P.CISLO, P.DATUM_CAS_OD, P.ID INTO :CODE
   DO
   BEGIN
+    /* Joined without IIF, whose CHAR(1) result would pad the empty separator to a space. */
     IF (CODE IS DISTINCT FROM PREVIOUS AND CHAR_LENGTH(STATES) < 80) THEN
-      STATES = STATES || IIF(STATES = '', '', '-') || CODE;
+    BEGIN
+      IF (STATES = '') THEN
+        STATES = CODE;
+      ELSE
+        STATES = STATES || '-' || CODE;
+    END
     PREVIOUS = CODE;
   END
   UPDATE DOP_EV_DIET E SET E.CASTKA_KC = :TOTAL, E.DATUM_OD = :FIRST_START, E.DATUM_DO = :LAST_END,

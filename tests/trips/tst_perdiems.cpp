@@ -8,6 +8,7 @@
 #include "trips/TdDietyZeStazkySetForm.h"
 #include "trips/TdEvidenceDietDetailForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
+#include "trips/TdEvidenceDietForm.h"
 #include "trips/TdStazkyForm.h"
 
 #include <QAction>
@@ -253,6 +254,31 @@ private slots:
                                                  "ID_MASTER = %1")
                                       .arg(id)))
                      ->toString());
+    }
+
+    // The list shows a saved record with its totals; "Diety" opens the record's computed rows.
+    void listShowsTheRecordAndItsRows()
+    {
+        insertDecrees();
+        auto* editor = newRecord(m_driver);
+        const qint64 id = editor->idRecord.toLongLong();
+        QVERIFY(
+            typeStay(editor, m_cz, QStringLiteral("1.3.2024"), QStringLiteral("6:00"), QStringLiteral("2.3.2024"), QStringLiteral("10:00"))
+                ->zapsat());
+        settle();
+        QVERIFY(editor->zapsat());
+        settle();
+        auto* list = test::showList<TdEvidenceDietForm>();
+        QVERIFY(list);
+        QVERIFY(list->IBData()->locate(QStringLiteral("ID"), id));
+        QCOMPARE(toDecimal(list->IBData()->value(QStringLiteral("CASTKA_KC")))->toString(), QStringLiteral("227.000"));
+        QCOMPARE(list->IBData()->value(QStringLiteral("STATY")).toString(), QStringLiteral("CZ"));
+        TSabCiselnik* rows = list->openDiety();
+        QVERIFY(rows);
+        settle();
+        QCOMPARE(rows->IBData()->recordCount(), 2);
+        rows->close();
+        list->close();
     }
 
     // A day without a decree fails the whole computation: the report says why, and neither the
