@@ -269,6 +269,23 @@ private slots:
         editor->close();
     }
 
+    // A picked driver writes his name; typing over it leaves a free name without the driver's key.
+    void driverNameIsFreeOnceTyped()
+    {
+        exec(QStringLiteral(
+            "insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values (1, 1, 7, 'Jan', 'Novák')"));
+        const qint64 driver = lastId(QStringLiteral("DOP_RIDICI"));
+        TsPrepravyEditForm* editor = newTransport();
+        editor->setValue(QStringLiteral("ID_RIDIC"), driver);
+        QCOMPARE(text(editor, "RIDIC"), QStringLiteral("Novák Jan"));
+        auto* box = control(editor, QStringLiteral("edRIDIC"));
+        QCOMPARE(box->text(), QStringLiteral("Novák Jan"));
+        type(box, QStringLiteral("Petr Cerny"));
+        QVERIFY(value(editor, "ID_RIDIC").isNull());
+        QCOMPARE(text(editor, "RIDIC"), QStringLiteral("Petr Cerny"));
+        editor->close();
+    }
+
     // A new agreement date takes that day's rate and recomputes the domestic price.
     void agreementDateRereadsTheRate()
     {
