@@ -2,14 +2,24 @@
 
 namespace kvoro {
 
+namespace {
+
+QString rowsSelect(const QString& reportName)
+{
+    return QStringLiteral("Select * from DOP_SEL_DIETY where ID_MASTER=:ID") + TdEvidenceDietPrintForm::rowsOrder(reportName);
+}
+
+} // namespace
+
 TdEvidenceDietPrintForm::TdEvidenceDietPrintForm(QWidget* parent) : TSabPrint(parent)
 {
     setObjectName(QStringLiteral("TdEvidenceDietPrintForm"));
     PrefixSestav = QStringLiteral("Diety");
-    // Until the firm has layouts of its own, the list of the grid's columns prints.
+    // Beside the layouts ("Diety*.pts", three shipped), the list of the grid's columns prints the
+    // records without their rows.
     NabizetSeznam = true;
     SQLSestavy = QStringLiteral("Select * from DOP_SEL_EV_DIET");
-    SQLDetail[0] = QStringLiteral("Select * from DOP_SEL_DIETY where ID_MASTER=:ID") + rowsOrder({});
+    SQLDetail[0] = rowsSelect({});
     SQLDetail[1] = QStringLiteral("Select * from DOP_SEL_VYUCTOVANI_DIET_ZALOH(:ID)");
 }
 
@@ -27,7 +37,13 @@ QString TdEvidenceDietPrintForm::rowsOrder(const QString& reportName)
 
 bool TdEvidenceDietPrintForm::PripravitData()
 {
-    SQLDetail[0] = QStringLiteral("Select * from DOP_SEL_DIETY where ID_MASTER=:ID") + rowsOrder(reportFileName());
+    // The dialog stays open after a preview: another layout chosen then reads the rows anew in
+    // its own order instead of reusing the prepared ones.
+    const QString rows = rowsSelect(reportFileName());
+    if (SQLDetail[0] != rows) {
+        SQLDetail[0] = rows;
+        DataPripravena = false;
+    }
     return TSabPrint::PripravitData();
 }
 

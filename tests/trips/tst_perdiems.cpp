@@ -3,6 +3,8 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/report/ReportRenderer.h"
+#include "framework/report/TSabPrint.h"
 #include "framework/routines/Lookups.h"
 #include "tests/support/EditorTestKit.h"
 #include "trips/TdDietyZeStazkySetForm.h"
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -463,6 +467,63 @@ private slots:
         second->Zmeneno = false;
         second->close();
         other.disconnect();
+    }
+
+    // The shipped layouts are offered, and each prints the record's rows in its own order; a
+    // layout chosen after another in the same dialog reads the rows anew.
+    void shippedLayoutsOrderTheRows()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        const QStringList files{QStringLiteral("Diety_rozpis_podle_datumu.pts"), QStringLiteral("Diety_podle_statu.pts"),
+                                QStringLiteral("Diety_podle_meny.pts")};
+        for (const QString& file : files)
+            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/") + file, QDir(reports).filePath(file)));
+        insertDecrees();
+        // Days in the opposite order of the states' keys (CZ, D, A); Czech crowns before euros.
+        auto* editor = newRecord(m_driver);
+        for (const auto& [state, day] : {std::pair{m_at, "1.3.2024"}, std::pair{m_de, "2.3.2024"}, std::pair{m_cz, "3.3.2024"}}) {
+            const QString date = QString::fromLatin1(day);
+            auto* stay = typeStay(editor, state, date, QStringLiteral("6:00"), date, QStringLiteral("20:00"));
+            QVERIFY(stay && stay->zapsat());
+            settle();
+        }
+        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        settle();
+
+        auto* list = test::showList<TdEvidenceDietForm>();
+        QVERIFY(list);
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TSabPrint* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TSabPrint*>(w); p && p->isVisible())
+                print = p;
+        }
+        QVERIFY(print);
+        auto* layouts = control<QComboBox>(print, QStringLiteral("ComboBoxPredloha"));
+        QVERIFY(files.contains(print->reportFileName()));
+        // The plain text is written without diacritics; the state's name stands only on its row.
+        const QStringList byDate{QStringLiteral("Rakousko"), QStringLiteral("Nemecko"), QStringLiteral("Cesko")};
+        const QStringList byState{QStringLiteral("Cesko"), QStringLiteral("Nemecko"), QStringLiteral("Rakousko")};
+        for (const auto& [file, order] : {std::pair{files[1], byState}, std::pair{files[0], byDate}, std::pair{files[2], byState}}) {
+            const int index = layouts->findData(file);
+            QVERIFY2(index >= 0, qPrintable(file));
+            layouts->setCurrentIndex(index);
+            const std::optional<ReportDocument> document = print->document();
+            QVERIFY(document);
+            const QString text = document->plainText();
+            for (const char* expected : {"Dieta c.", "Novak Jan", "1AB 2345", "Vyuctovani zalohy"})
+                QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
+            qsizetype previous = -1;
+            for (const QString& state : order) {
+                const qsizetype at = text.indexOf(state);
+                QVERIFY2(at > previous, qPrintable(file + QLatin1Char(' ') + state + QLatin1Char('\n') + text));
+                previous = at;
+            }
+        }
+        print->close();
+        list->close();
     }
 
     // A sheet with two crew members gives two editors, not saved, with the same stays; the
