@@ -477,7 +477,9 @@ void TdEvidenceDietEditForm::newStay(const QVariant& templateId)
     auto* editor = new TdEvidenceDietDetailForm(m_stays, defaults, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->TypEditace = EditMode::New;
-    connect(editor, &QObject::destroyed, this, [this] {
+    // The grid as context: when this window goes, the grid is deleted before the open row editor,
+    // whose end must then reach nothing of it.
+    connect(editor, &QObject::destroyed, m_grid, [this] {
         m_grid->updateButtons();
         if (!Otevirani)
             Zmeneno = true;
@@ -492,7 +494,9 @@ void TdEvidenceDietEditForm::editStay()
     auto* editor = new TdEvidenceDietDetailForm(m_stays, {}, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->TypEditace = EditMode::Edit;
-    connect(editor, &QObject::destroyed, this, [this] {
+    // The grid as context: when this window goes, the grid is deleted before the open row editor,
+    // whose end must then reach nothing of it.
+    connect(editor, &QObject::destroyed, m_grid, [this] {
         m_grid->updateButtons();
         if (!Otevirani)
             Zmeneno = true;

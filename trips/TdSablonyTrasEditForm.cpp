@@ -152,7 +152,9 @@ void TdSablonyTrasEditForm::editRow(EditMode mode)
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->TypEditace = mode;
     connect(editor, &TdSablonyTrasDetEditForm::rowStored, this, &TdSablonyTrasEditForm::rowsChanged);
-    connect(editor, &QObject::destroyed, this, [this] { m_grid->updateButtons(); });
+    // The grid as context: when this window goes, the grid is deleted before the open row editor,
+    // whose end must then reach nothing of it.
+    connect(editor, &QObject::destroyed, m_grid, [this] { m_grid->updateButtons(); });
     editor->show();
 }
 

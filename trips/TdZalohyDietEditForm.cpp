@@ -139,7 +139,9 @@ void TdZalohyDietEditForm::editItem(EditMode mode)
     auto* editor = new TdZalohyDietDetailEditForm(m_items, idRecord, IBDataEdit()->value(QStringLiteral("DATUM")).toDate(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->TypEditace = mode;
-    connect(editor, &QObject::destroyed, this, [this] {
+    // The grid as context: when this window goes, the grid is deleted before the open row editor,
+    // whose end must then reach nothing of it.
+    connect(editor, &QObject::destroyed, m_grid, [this] {
         m_grid->updateButtons();
         if (!Otevirani)
             Zmeneno = true;
