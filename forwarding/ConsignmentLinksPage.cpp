@@ -43,17 +43,7 @@ ConsignmentLinksPage::ConsignmentLinksPage(TSabEdit* editor, QWidget* parent) : 
     grid()->setObjectName(QStringLiteral("GridZasilky"));
     grid()->actionPost()->setText(QStringLiteral("Uložit změny"));
     grid()->actionCancel()->setText(QStringLiteral("Stornovat změny"));
-    grid()->onActivate = [this](const QString& field) {
-        if (field.startsWith(QLatin1String("NAKLADKA_")))
-            editPlace(true);
-        else if (field.startsWith(QLatin1String("VYKLADKA_")))
-            editPlace(false);
-        else if (field == side().share)
-            return false;
-        else
-            editovatZasilku();
-        return true;
-    };
+    openOnActivate([this] { editovatZasilku(); });
     QList<DataGrid::Column> columns{column("CISLO_ZASILKY", "Číslo zásilky", 90),
                                     column("OBJEDNAVATEL_NAZEV_FIRMY", "Objednavatel", 150),
                                     column("DODACI_PODMINKY", "Dod. podmínky", 50),
@@ -94,10 +84,7 @@ ConsignmentLinksPage::ConsignmentLinksPage(TSabEdit* editor, QWidget* parent) : 
         "BtnPridatZasilku", QStringLiteral("Přidat zásilku na vozidlo"), {}, [this] { pridatZasilkuNaVozidlo(); }, true);
     addButton(
         "BtnOdebratZasilku", QStringLiteral("Odebrat zásilku z vozidla"), {}, [this] { odebratZasilkuZVozidla(); }, true);
-    addButton(
-        "BtnRozpocitat", QStringLiteral("Rozpočítat náklady"),
-        QStringLiteral("Provede se rozpočítání ceny přepravy na jednotlivé zásilky.\nTímto tlačítkem se zruší ruční zadání nákladů."),
-        [this] { rozpocitatNaklady(); }, true);
+    addSpreadButton();
     // The groups of consignments on a transport come with the forwarding journal.
     addButton(
         "BtnSkupiny", QStringLiteral("CODE (Skupiny)"), QStringLiteral("Zobrazí/schová CODE (skupiny zásilek)"), [] {}, false)
@@ -138,30 +125,17 @@ void ConsignmentLinksPage::otherChosen()
 
 void ConsignmentLinksPage::novaZasilka()
 {
-    if (readOnly() || !openConsignment)
-        return;
-    if (!openConsignment(QVariant()))
-        Chyba(QStringLiteral("Chyba při otvírání formuláře zásilky."));
+    openNewOther(openConsignment, QStringLiteral("Chyba při otvírání formuláře zásilky."));
 }
 
 void ConsignmentLinksPage::editovatZasilku()
 {
-    if (!links()->isOpen() || links()->isEmpty() || !openConsignment)
-        return;
-    const QVariant consignment = links()->value(QStringLiteral("ID_ZASILKA"));
-    if (consignment.isNull() || !openConsignment(consignment))
-        Chyba(QStringLiteral("Chyba při otvírání formuláře zásilky."));
+    openFocusedOther(openConsignment, QStringLiteral("Chyba při otvírání formuláře zásilky."));
 }
 
 void ConsignmentLinksPage::pridatZasilkuNaVozidlo()
 {
-    if (readOnly())
-        return;
-    ListSelection selection;
-    selection.target = pickTarget();
-    selection.condition = QStringLiteral("CISLO_ZASILKY is not NULL");
-    if (!openListForSelection(QStringLiteral("TsZasilkyForm"), selection, editor()->handle()))
-        Chyba(QStringLiteral("Nelze otevřít seznam zásilek"));
+    pickOther(QStringLiteral("TsZasilkyForm"), QStringLiteral("CISLO_ZASILKY is not NULL"), QStringLiteral("Nelze otevřít seznam zásilek"));
 }
 
 void ConsignmentLinksPage::odebratZasilkuZVozidla()

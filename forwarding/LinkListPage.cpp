@@ -6,6 +6,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormOpeners.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/forms/TSabEdit.h"
 #include "framework/grid/GridRoutines.h"
@@ -94,6 +95,57 @@ DataGrid::Column LinkListPage::column(const char* field, const char* caption, in
         };
     }
     return c;
+}
+
+void LinkListPage::openOnActivate(std::function<void()> openOther)
+{
+    m_grid->onActivate = [this, openOther = std::move(openOther)](const QString& field) {
+        if (field.startsWith(QLatin1String("NAKLADKA_")))
+            editPlace(true);
+        else if (field.startsWith(QLatin1String("VYKLADKA_")))
+            editPlace(false);
+        else if (field == m_side.share)
+            return false;
+        else
+            openOther();
+        return true;
+    };
+}
+
+void LinkListPage::addSpreadButton()
+{
+    addButton(
+        "BtnRozpocitat", QStringLiteral("Rozpočítat náklady"),
+        QStringLiteral("Provede se rozpočítání ceny přepravy na jednotlivé zásilky.\nTímto tlačítkem se zruší ruční zadání nákladů."),
+        [this] { rozpocitatNaklady(); }, true);
+}
+
+void LinkListPage::openNewOther(const std::function<QWidget*(const QVariant&)>& open, const QString& failure)
+{
+    if (m_readOnly || !open)
+        return;
+    if (!open(QVariant()))
+        Chyba(failure);
+}
+
+void LinkListPage::openFocusedOther(const std::function<QWidget*(const QVariant&)>& open, const QString& failure)
+{
+    if (!m_links->isOpen() || m_links->isEmpty() || !open)
+        return;
+    const QVariant other = m_links->value(m_side.otherKey);
+    if (other.isNull() || !open(other))
+        Chyba(failure);
+}
+
+void LinkListPage::pickOther(const QString& listClass, const QString& condition, const QString& failure)
+{
+    if (m_readOnly)
+        return;
+    ListSelection selection;
+    selection.target = pickTarget();
+    selection.condition = condition;
+    if (!openListForSelection(listClass, selection, m_editor->handle()))
+        Chyba(failure);
 }
 
 QAction* LinkListPage::addButton(const char* name, const QString& caption, const QString& hint, std::function<void()> action, bool writes)

@@ -108,6 +108,17 @@ protected:
     // the place cities open the leg's place editor.
     DataGrid::Column column(const char* field, const char* caption, int width, bool visible = true);
     void bringToFront();
+    // Activating a cell: a place opens the leg's place editor, the share is typed into, any other
+    // cell runs `openOther`.
+    void openOnActivate(std::function<void()> openOther);
+    // "Rozpočítat náklady" on the tool bar.
+    void addSpreadButton();
+    // Opens the other side's editor through `open` (set by the owner) for a new record, or for the
+    // focused row's record; `failure` when it could not be opened.
+    void openNewOther(const std::function<QWidget*(const QVariant&)>& open, const QString& failure);
+    void openFocusedOther(const std::function<QWidget*(const QVariant&)>& open, const QString& failure);
+    // Opens the other side's list `listClass` as a picker whose picked record becomes a new row.
+    void pickOther(const QString& listClass, const QString& condition, const QString& failure);
     // Runs `change` with the page's own reactions off.
     void quietly(const std::function<void()>& change);
     bool quiet() const { return m_guard; }

@@ -40,17 +40,7 @@ TransportLinksPage::TransportLinksPage(TSabEdit* editor, QWidget* parent) : Link
     setObjectName(QStringLiteral("PagePreprava"));
     links()->setObjectName(QStringLiteral("IBDataPrepravy"));
     grid()->setObjectName(QStringLiteral("GridPrepravy"));
-    grid()->onActivate = [this](const QString& field) {
-        if (field.startsWith(QLatin1String("NAKLADKA_")))
-            editPlace(true);
-        else if (field.startsWith(QLatin1String("VYKLADKA_")))
-            editPlace(false);
-        else if (field == side().share)
-            return false;
-        else
-            editovatPrepravu();
-        return true;
-    };
+    openOnActivate([this] { editovatPrepravu(); });
     QList<DataGrid::Column> columns{column("CISLO_PREPRAVY", "Číslo přepravy", 90),
                                     column("DOPRAVCE_NAZEV_FIRMY", "Dopravce", 150),
                                     column("NAKLADKA_DATUM_OD", "Nakládka od", 80),
@@ -82,10 +72,7 @@ TransportLinksPage::TransportLinksPage(TSabEdit* editor, QWidget* parent) : Link
         "BtnPridatKPreprave", QStringLiteral("Přidat zásilku k existující přepravě"), {}, [this] { pridatKExistujiciPreprave(); }, true);
     addButton(
         "BtnOdebratZPrepravy", QStringLiteral("Odebrat zásilku z přepravy"), {}, [this] { odebratZPrepravy(); }, true);
-    addButton(
-        "BtnRozpocitat", QStringLiteral("Rozpočítat náklady"),
-        QStringLiteral("Provede se rozpočítání ceny přepravy na jednotlivé zásilky.\nTímto tlačítkem se zruší ruční zadání nákladů."),
-        [this] { rozpocitatNaklady(); }, true);
+    addSpreadButton();
 }
 
 void TransportLinksPage::fillNewRow()
@@ -133,29 +120,17 @@ void TransportLinksPage::otherChosen()
 
 void TransportLinksPage::novaPreprava()
 {
-    if (readOnly() || !openTransport)
-        return;
-    if (!openTransport(QVariant()))
-        Chyba(QStringLiteral("Chyba při otvírání formuláře přepravy."));
+    openNewOther(openTransport, QStringLiteral("Chyba při otvírání formuláře přepravy."));
 }
 
 void TransportLinksPage::editovatPrepravu()
 {
-    if (!links()->isOpen() || links()->isEmpty() || !openTransport)
-        return;
-    const QVariant transport = links()->value(QStringLiteral("ID_PREPRAVA"));
-    if (transport.isNull() || !openTransport(transport))
-        Chyba(QStringLiteral("Chyba při otvírání formuláře přepravy."));
+    openFocusedOther(openTransport, QStringLiteral("Chyba při otvírání formuláře přepravy."));
 }
 
 void TransportLinksPage::pridatKExistujiciPreprave()
 {
-    if (readOnly())
-        return;
-    ListSelection selection;
-    selection.target = pickTarget();
-    if (!openListForSelection(QStringLiteral("TsPrepravyForm"), selection, editor()->handle()))
-        Chyba(QStringLiteral("Nelze otevřít seznam přeprav"));
+    pickOther(QStringLiteral("TsPrepravyForm"), {}, QStringLiteral("Nelze otevřít seznam přeprav"));
 }
 
 void TransportLinksPage::odebratZPrepravy()

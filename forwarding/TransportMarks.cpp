@@ -1,7 +1,7 @@
 #include "forwarding/TransportMarks.h"
 
+#include "forwarding/ListMarks.h"
 #include "framework/core/DialogService.h"
-#include "framework/db/FbClient.h"
 
 #include <QRegularExpression>
 
@@ -27,18 +27,7 @@ bool OznacitExportPreprav(FbDatabase& database, const QString& keys, bool mark)
     const QString sql = mark ? QString(QStringLiteral("Update SPE_PREPRAVY set EXPORTOVAT = 'T' where (IMPORTOVANO = 'T') and (ID in ")
                                        + keys + QLatin1Char(')'))
                              : QString(QStringLiteral("Update SPE_PREPRAVY set EXPORTOVAT = 'F' where ID in ") + keys);
-    try {
-        FbTransaction transaction(&database);
-        transaction.start();
-        FbStatement statement(&database, &transaction);
-        statement.prepare(sql);
-        statement.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze označit export"), e);
-        return false;
-    }
-    return true;
+    return runMarkUpdate(database, sql, QStringLiteral("Nelze označit export"));
 }
 
 } // namespace kvoro

@@ -1,6 +1,8 @@
 #include "forwarding/TsPrepravyEditForm.h"
 
 #include "forwarding/ConsignmentNumber.h"
+#include "forwarding/DocumentDefaults.h"
+#include "forwarding/FormRows.h"
 #include "forwarding/NumberFormats.h"
 #include "forwarding/TransportLoadingList.h"
 #include "forwarding/TransportNumber.h"
@@ -148,29 +150,29 @@ TsPrepravyEditForm::TsPrepravyEditForm(QWidget* parent) : TSabEdit(parent)
     // The header is written by the save's own statements, in the order numbering needs.
     IBDataEdit()->setCachedUpdates(true);
 
-    m_series = addLookup(
+    m_series = m_lookups.add(
         "IBDataRady",
         QStringLiteral(
             "select ID, NAZEV_RADY, POPIS, ID_STREDISKA from SPE_RADY_PREPRAV where (FLAGDEL='F') or (ID=:ID_RADA) order by NAZEV_RADY"),
         QStringLiteral("Nelze otevřít číselné řady přeprav."));
-    m_centres = addLookup(
+    m_centres = m_lookups.add(
         "IBDataStrediska",
         QStringLiteral(
             "select ID, NAZEV_STREDISKA from DOP_STREDISKA where (ID_FIRMY = :ID_FIRMY) or (ID = :ID_STREDISKA) order by NAZEV_STREDISKA"),
         QStringLiteral("Nelze otevřít seznam středisek."));
-    m_states = addLookup(
+    m_states = m_lookups.add(
         "IBDataStaty",
         QStringLiteral(
             "select ID, ZKRATKA_STATU, NAZEV_STATU from ALL_STATY where (FLAGDEL='F') or (ID=:DOPRAVCE_STAT_ID) order by NAZEV_STATU"),
         QStringLiteral("Nelze otevřít seznam států."));
-    m_banks = addLookup("IBDataBanky", QStringLiteral("select ID, NAZEV_BANKY from ALL_BANKY order by NAZEV_BANKY"),
-                        QStringLiteral("Nelze otevřít seznam bank."));
-    m_currencies = addLookup(
+    m_banks = m_lookups.add("IBDataBanky", QStringLiteral("select ID, NAZEV_BANKY from ALL_BANKY order by NAZEV_BANKY"),
+                            QStringLiteral("Nelze otevřít seznam bank."));
+    m_currencies = m_lookups.add(
         "IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where (FLAGDEL='F') or (ID=:MENA_ID) order by CISLO_MENY"),
         QStringLiteral("Nelze otevřít seznam měn."));
     m_bodyTypes =
-        addLookup("IBDataDruhyNastaveb", QStringLiteral("select ID, DRUH_NASTAVBY from SPE_DRUHY_NASTAVEB_VOZU order by DRUH_NASTAVBY"),
-                  QStringLiteral("Nelze otevřít číselné řady druhů nástaveb vozu."));
+        m_lookups.add("IBDataDruhyNastaveb", QStringLiteral("select ID, DRUH_NASTAVBY from SPE_DRUHY_NASTAVEB_VOZU order by DRUH_NASTAVBY"),
+                      QStringLiteral("Nelze otevřít číselné řady druhů nástaveb vozu."));
 
     m_items = detailRows(this, "IBDataFaktPol",
                          QStringLiteral("Select * from SPE_PREPRAVY_FAKT_POL where ID_PREPRAVY = :ID_PREPRAVY order by ID"));
@@ -234,46 +236,6 @@ TsPrepravyEditForm::~TsPrepravyEditForm() = default;
 
 // --- building ------------------------------------------------------------------------------------
 
-TMyIBDataSet* TsPrepravyEditForm::addLookup(const char* name, const QString& select, const QString& failure)
-{
-    auto* set = new TMyIBDataSet(IBDataEdit()->database(), this);
-    set->setObjectName(QString::fromLatin1(name));
-    set->setSelectSql(select);
-    m_lookups.append({set, failure});
-    return set;
-}
-
-QLabel* TsPrepravyEditForm::labelled(QFormLayout* form, const QString& label, QWidget* control)
-{
-    auto* caption = new QLabel(label, form->parentWidget());
-    caption->setBuddy(control);
-    control->setAccessibleName(label);
-    form->addRow(caption, control);
-    return caption;
-}
-
-QLineEdit* TsPrepravyEditForm::text(QFormLayout* form, const QString& field, const QString& label, int maxLength)
-{
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    labelled(form, label, edit);
-    binder()->bind(edit, field);
-    return edit;
-}
-
-QComboBox* TsPrepravyEditForm::combo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
-                                     const QString& display)
-{
-    auto* box = new QComboBox(form->parentWidget());
-    box->setObjectName(QStringLiteral("cb") + field);
-    labelled(form, label, box);
-    // Bound once the look-ups are read, when the editor shows.
-    m_pendingCombos.append({box, field, lookup, display});
-    return box;
-}
-
 QLineEdit* TsPrepravyEditForm::withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength,
                                           const char* buttonName, const std::function<void()>& action)
 {
@@ -321,10 +283,10 @@ QWidget* TsPrepravyEditForm::buildHeader()
     date->setObjectName(QStringLiteral("edDATUM_DOHODY"));
     date->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     date->setCalendarPopup(true);
-    labelled(left, QStringLiteral("Datum dohody"), date);
+    labelledRow(left, QStringLiteral("Datum dohody"), date);
     binder()->bind(date, QStringLiteral("DATUM_DOHODY"));
     m_dateAgreed = date;
-    m_yearBox = text(left, QStringLiteral("ROK"), QStringLiteral("Rok"), 4);
+    m_yearBox = boundText(*binder(), left, QStringLiteral("ROK"), QStringLiteral("Rok"), 4);
 
     auto* numberRow = new QWidget(header);
     auto* numberLayout = new QHBoxLayout(numberRow);
@@ -332,7 +294,7 @@ QWidget* TsPrepravyEditForm::buildHeader()
     auto* series = new QComboBox(numberRow);
     series->setObjectName(QStringLiteral("cbRADA"));
     series->setAccessibleName(QStringLiteral("Řada"));
-    m_pendingCombos.append({series, QStringLiteral("ID_RADA"), m_series, QStringLiteral("NAZEV_RADY")});
+    m_lookups.bindWhenRead(series, QStringLiteral("ID_RADA"), m_series, QStringLiteral("NAZEV_RADY"));
     m_seriesBox = series;
     auto* numberBox = new QLineEdit(numberRow);
     numberBox->setObjectName(QStringLiteral("edCISLO_V_RADE"));
@@ -371,14 +333,15 @@ QWidget* TsPrepravyEditForm::buildHeader()
     m_firm->setCondition([] { return QStringLiteral("(A.ID in (select ID_FIRMY from DOP_STREDISKA))"); });
     m_firm->setSearchByName(false);
     m_firm->addRow(left, QStringLiteral("Firma"));
-    m_centreBox = combo(left, QStringLiteral("ID_STREDISKA"), QStringLiteral("Středisko"), m_centres, QStringLiteral("NAZEV_STREDISKA"));
-    m_zadal = text(left, QStringLiteral("ZADAL"), QStringLiteral("Zadal"), 128);
-    text(left, QStringLiteral("ZAPSAL"), QStringLiteral("Zapsal"), 128)->setReadOnly(true);
-    text(left, QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 20);
+    m_centreBox =
+        m_lookups.combo(left, QStringLiteral("ID_STREDISKA"), QStringLiteral("Středisko"), m_centres, QStringLiteral("NAZEV_STREDISKA"));
+    m_zadal = boundText(*binder(), left, QStringLiteral("ZADAL"), QStringLiteral("Zadal"), 128);
+    boundText(*binder(), left, QStringLiteral("ZAPSAL"), QStringLiteral("Zapsal"), 128)->setReadOnly(true);
+    boundText(*binder(), left, QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 20);
     for (const auto& [field, caption] : {std::pair{"VYRIZENO", "Vyřízeno"}, std::pair{"STORNO", "Storno"}}) {
         auto* box = new QCheckBox(header);
         box->setObjectName(QStringLiteral("ch") + QString::fromLatin1(field));
-        labelled(left, QString::fromUtf8(caption), box);
+        labelledRow(left, QString::fromUtf8(caption), box);
         binder()->bind(box, QString::fromLatin1(field));
     }
 
@@ -393,33 +356,33 @@ QWidget* TsPrepravyEditForm::buildHeader()
         if (!value(QStringLiteral("ID_RIDIC")).isNull())
             setValue(QStringLiteral("ID_RIDIC"), QVariant());
     });
-    text(middle, QStringLiteral("MZDA_RIDICE"), QStringLiteral("Mzda řidiče"));
+    boundText(*binder(), middle, QStringLiteral("MZDA_RIDICE"), QStringLiteral("Mzda řidiče"));
     withButton(middle, QStringLiteral("CISLO_STAZKY"), QStringLiteral("Číslo stazky"), 20, "BtnStazka", [this] { vybratStazku(); });
-    text(middle, QStringLiteral("CMR"), QStringLiteral("Číslo CMR"), 20);
-    text(middle, QStringLiteral("UJETO_CELKEM"), QStringLiteral("Ujeto celkem:"));
-    text(middle, QStringLiteral("UJETO_S_NAKLADEM"), QStringLiteral("s nákladem:"));
-    text(middle, QStringLiteral("UJETO_BEZ_NAKLADU"), QStringLiteral("bez nákladu:"))->setReadOnly(true);
-    text(middle, QStringLiteral("FAKT_PRIJATA"), QStringLiteral("Faktura přijatá"))->setReadOnly(true);
-    text(middle, QStringLiteral("FAKT_VYDANA"), QStringLiteral("Faktura vydaná"))->setReadOnly(true);
-    text(middle, QStringLiteral("POPLATKY"), QStringLiteral("Poplatky"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("CMR"), QStringLiteral("Číslo CMR"), 20);
+    boundText(*binder(), middle, QStringLiteral("UJETO_CELKEM"), QStringLiteral("Ujeto celkem:"));
+    boundText(*binder(), middle, QStringLiteral("UJETO_S_NAKLADEM"), QStringLiteral("s nákladem:"));
+    boundText(*binder(), middle, QStringLiteral("UJETO_BEZ_NAKLADU"), QStringLiteral("bez nákladu:"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("FAKT_PRIJATA"), QStringLiteral("Faktura přijatá"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("FAKT_VYDANA"), QStringLiteral("Faktura vydaná"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("POPLATKY"), QStringLiteral("Poplatky"))->setReadOnly(true);
 
     QFormLayout* right = column();
-    text(right, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Cena sjednaná"));
-    combo(right, QStringLiteral("MENA_ID"), QStringLiteral("Měna ceny sjednané a fakturované"), m_currencies,
-          QStringLiteral("ZKRATKA_MENY"));
-    text(right, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz"));
-    text(right, QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Cena sjednaná v domácí měně"))->setReadOnly(true);
-    text(right, QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), QStringLiteral("Cena fakturovaná"))->setReadOnly(true);
-    auto* revenues = text(right, QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Výnosy zásilek:"));
+    boundText(*binder(), right, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Cena sjednaná"));
+    m_lookups.combo(right, QStringLiteral("MENA_ID"), QStringLiteral("Měna ceny sjednané a fakturované"), m_currencies,
+                    QStringLiteral("ZKRATKA_MENY"));
+    boundText(*binder(), right, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz"));
+    boundText(*binder(), right, QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Cena sjednaná v domácí měně"))->setReadOnly(true);
+    boundText(*binder(), right, QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), QStringLiteral("Cena fakturovaná"))->setReadOnly(true);
+    auto* revenues = boundText(*binder(), right, QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Výnosy zásilek:"));
     revenues->setReadOnly(true);
     revenues->setToolTip(QStringLiteral("Výnos je částka fakturačních položek převedená ze zásilek\n"
                                         "patřících k této přepravě.\n"
                                         "Pokud zásilky patřící k této přepravě pojedou na více přepravách\n"
                                         "jsou výnosy ze zásilek rozdělovány poměrně i mezi další přepravy."));
-    auto* costs = text(right, QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), QStringLiteral("Cena fakturovaná (náklady):"));
+    auto* costs = boundText(*binder(), right, QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), QStringLiteral("Cena fakturovaná (náklady):"));
     costs->setReadOnly(true);
     costs->setToolTip(QStringLiteral("Náklad je součet fakturačních položek za tuto přepravu"));
-    auto* profit = text(right, QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk:"));
+    auto* profit = boundText(*binder(), right, QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk:"));
     profit->setReadOnly(true);
     profit->setToolTip(QStringLiteral("Zisk = Výnosy - Náklady"));
     return header;
@@ -440,19 +403,19 @@ QWidget* TsPrepravyEditForm::buildCarrierPage()
     m_carrier->setList(QStringLiteral("TaFirmyForm"));
     m_carrier->setRole(CompanyRole::Dopravce);
     m_carrier->addRow(form, QStringLiteral("Firma"));
-    text(form, QStringLiteral("DOPRAVCE_ULICE"), QStringLiteral("Ulice"), 40);
-    text(form, QStringLiteral("DOPRAVCE_MESTO"), QStringLiteral("Město"), 40);
-    text(form, QStringLiteral("DOPRAVCE_PSC"), QStringLiteral("PSČ"), 8);
-    combo(form, QStringLiteral("DOPRAVCE_STAT_ID"), QStringLiteral("Stát"), m_states, QStringLiteral("NAZEV_STATU"));
-    text(form, QStringLiteral("DOPRAVCE_PO_BOX"), QStringLiteral("P.O.Box"), 20);
-    text(form, QStringLiteral("DOPRAVCE_TELEFON"), QStringLiteral("Telefon"), 20);
-    text(form, QStringLiteral("DOPRAVCE_FAX"), QStringLiteral("Fax"), 20);
-    text(form, QStringLiteral("DOPRAVCE_MAIL"), QStringLiteral("Mail"), 40);
-    text(form, QStringLiteral("DOPRAVCE_K_RUKAM"), QStringLiteral("Vyřizuje"), 30);
-    text(form, QStringLiteral("DOPRAVCE_ICO"), QStringLiteral("IČO"), 20);
-    text(form, QStringLiteral("DOPRAVCE_DIC"), QStringLiteral("DIČ"), 20);
-    combo(form, QStringLiteral("DOPRAVCE_BANKA_ID"), QStringLiteral("Banka"), m_banks, QStringLiteral("NAZEV_BANKY"));
-    text(form, QStringLiteral("DOPRAVCE_UCET"), QStringLiteral("Účet"), 30);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_ULICE"), QStringLiteral("Ulice"), 40);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_MESTO"), QStringLiteral("Město"), 40);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_PSC"), QStringLiteral("PSČ"), 8);
+    m_lookups.combo(form, QStringLiteral("DOPRAVCE_STAT_ID"), QStringLiteral("Stát"), m_states, QStringLiteral("NAZEV_STATU"));
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_PO_BOX"), QStringLiteral("P.O.Box"), 20);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_TELEFON"), QStringLiteral("Telefon"), 20);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_FAX"), QStringLiteral("Fax"), 20);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_MAIL"), QStringLiteral("Mail"), 40);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_K_RUKAM"), QStringLiteral("Vyřizuje"), 30);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_ICO"), QStringLiteral("IČO"), 20);
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_DIC"), QStringLiteral("DIČ"), 20);
+    m_lookups.combo(form, QStringLiteral("DOPRAVCE_BANKA_ID"), QStringLiteral("Banka"), m_banks, QStringLiteral("NAZEV_BANKY"));
+    boundText(*binder(), form, QStringLiteral("DOPRAVCE_UCET"), QStringLiteral("Účet"), 30);
     return page;
 }
 
@@ -534,7 +497,7 @@ QWidget* TsPrepravyEditForm::buildNotePage(const QString& field, const QString& 
     auto* form = new QFormLayout(page);
     auto* note = new QPlainTextEdit(page);
     note->setObjectName(QStringLiteral("ed") + field);
-    labelled(form, caption, note);
+    labelledRow(form, caption, note);
     binder()->bind(note, field);
     return page;
 }
@@ -543,23 +506,7 @@ QWidget* TsPrepravyEditForm::buildNotePage(const QString& field, const QString& 
 
 bool TsPrepravyEditForm::openLookups()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    bool all = true;
-    for (const Lookup& l : std::as_const(m_lookups)) {
-        try {
-            l.data->close();
-            if (l.data->transaction()->isActive())
-                l.data->transaction()->commit();
-            for (const QString& param : l.data->paramNames())
-                l.data->setParam(param, data->isOpen() && data->hasField(param) ? data->value(param) : QVariant());
-            l.data->open();
-            l.data->fetchAll();
-        } catch (const std::exception& e) {
-            // The editor stays open without the choice.
-            Chyba(l.failure, e);
-            all = false;
-        }
-    }
+    bool all = m_lookups.reopenAll();
     // The other revenues and costs show and offer their currency by its code.
     QList<QPair<QVariant, QString>> codes;
     if (m_currencies->isOpen()) {
@@ -611,9 +558,7 @@ bool TsPrepravyEditForm::openDetails()
 bool TsPrepravyEditForm::FirstShow()
 {
     openLookups();
-    for (const PendingCombo& c : std::as_const(m_pendingCombos))
-        binder()->bind(c.box, c.field, c.lookup, QStringLiteral("ID"), c.display);
-    m_pendingCombos.clear();
+    m_lookups.bindPending();
     readNumberFormat();
     m_startedNew = TypEditace == EditMode::New;
     const bool shown = TSabEdit::FirstShow();
@@ -646,12 +591,7 @@ void TsPrepravyEditForm::readNumberFormat()
 void TsPrepravyEditForm::fillNewRecord()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (IniFile* ini = settings()) {
-        bool ok = false;
-        const qint64 series = ini->readString(kSection, QStringLiteral("Rada")).toLongLong(&ok);
-        if (ok && series > 0)
-            data->setValue(QStringLiteral("ID_RADA"), series);
-    }
+    fillRememberedSeries(*data, settings(), kSection);
     data->setValue(QStringLiteral("VYRIZENO"), QStringLiteral("F"));
     data->setValue(QStringLiteral("STORNO"), QStringLiteral("F"));
     data->setValue(QStringLiteral("UZAVRENO"), QStringLiteral("F"));
@@ -659,18 +599,7 @@ void TsPrepravyEditForm::fillNewRecord()
     data->setValue(QStringLiteral("CASTKA_VALUTY"), 0);
     data->setValue(QStringLiteral("DATUM_DOHODY"), QDate::currentDate());
     data->setValue(QStringLiteral("ROK"), QDate::currentDate().year());
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        data->setValue(QStringLiteral("ID_FIRMY"), host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            data->setValue(QStringLiteral("ID_STREDISKA"), host->currentCostCentreId());
-        try {
-            data->setValue(QStringLiteral("FIRMA"),
-                           data->database()->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"),
-                                                         {{QStringLiteral("ID"), host->currentFirmId()}}));
-        } catch (const std::exception&) {
-            // The name only shows; the key is what is stored.
-        }
-    }
+    fillCurrentFirm(*data);
     data->setValue(QStringLiteral("ZADAL"), currentUser());
     data->setValue(QStringLiteral("ZAPSAL"), currentUser());
     for (const char* field : {"CASTKA_DOMACI", "CELKEM_VYNOSY", "CELKEM_NAKLADY", "CELKEM_ZISK"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forwarding/ConsignmentHeaderSave.h"
+#include "forwarding/EditorLookups.h"
 #include "framework/db/Decimal.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
@@ -93,24 +94,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Lookup
-    {
-        TMyIBDataSet* data;
-        QString failure;
-    };
-    struct PendingCombo
-    {
-        QComboBox* box;
-        QString field;
-        TMyIBDataSet* lookup;
-        QString display;
-    };
-
     // Builders.
-    TMyIBDataSet* addLookup(const char* name, const QString& select, const QString& failure);
-    QLabel* labelled(QFormLayout* form, const QString& label, QWidget* control);
-    QLineEdit* text(QFormLayout* form, const QString& field, const QString& label, int maxLength = 0);
-    QComboBox* combo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
     QLineEdit* withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength, const char* buttonName,
                           const std::function<void()>& action);
     QWidget* buildHeader();
@@ -179,8 +163,7 @@ private:
     TMyIBDataSet* m_banks = nullptr;
     TMyIBDataSet* m_currencies = nullptr;
     TMyIBDataSet* m_bodyTypes = nullptr;
-    QList<Lookup> m_lookups;
-    QList<PendingCombo> m_pendingCombos;
+    EditorLookups m_lookups{*this};
 
     TMyIBDataSet* m_items = nullptr;
     TMyIBDataSet* m_otherRevenues = nullptr;

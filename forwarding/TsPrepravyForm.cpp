@@ -1,19 +1,14 @@
 #include "forwarding/TsPrepravyForm.h"
 
+#include "forwarding/ListMarks.h"
 #include "forwarding/TransportMarks.h"
 #include "forwarding/TsPrepravyEditForm.h"
-#include "forwarding/TsZasilkyForm.h"
-#include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
-#include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace kvoro {
 
@@ -60,30 +55,11 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
     ZpravaAktualizace = SPE_PREPRAVY_CHANGE;
     TridaEditace = editorClass<TsPrepravyEditForm>();
 
-    auto* exportMenu = new QMenu(this);
-    m_exportOn = exportMenu->addAction(QStringLiteral("Označit pro export"));
-    m_exportOn->setObjectName(QStringLiteral("ActionExport"));
-    m_exportOff = exportMenu->addAction(QStringLiteral("Zrušit označení pro export"));
-    m_exportOff->setObjectName(QStringLiteral("ActionZrusitExport"));
-    connect(m_exportOn, &QAction::triggered, this, [this] { OznacitExport(true); });
-    connect(m_exportOff, &QAction::triggered, this, [this] { OznacitExport(false); });
-    auto* exportButton = new QToolButton(this);
-    exportButton->setObjectName(QStringLiteral("BtnExportPreprav"));
-    exportButton->setText(QStringLiteral("Označit pro export"));
-    exportButton->setAccessibleName(exportButton->text());
-    exportButton->setMenu(exportMenu);
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    ToolBar1()->addWidget(exportButton);
-
-    m_lock = new QAction(QStringLiteral("Uzamknout"), this);
-    m_lock->setObjectName(QStringLiteral("ActionZamek"));
-    connect(m_lock, &QAction::triggered, this, &TsPrepravyForm::UzamknoutClick);
-    if (QMenu* popup = dataGrid(Grid())->contextMenu()) {
-        popup->insertAction(popup->actions().isEmpty() ? nullptr : popup->actions().first(), m_lock);
-        connect(popup, &QMenu::aboutToShow, this, &TsPrepravyForm::updateActions);
-    }
-    connectGridSignals(
-        Grid(), this, [this](int) { updateActions(); }, [](int) {});
+    addExportMarkButton(
+        *this, QStringLiteral("BtnExportPreprav"), QStringLiteral("Označit pro export"), [this](bool mark) { OznacitExport(mark); },
+        m_exportOn, m_exportOff);
+    m_lock = addLockAction(
+        *this, [this] { UzamknoutClick(); }, [this] { updateActions(); });
     resize(1000, 600);
 }
 
@@ -94,66 +70,21 @@ void TsPrepravyForm::afterOpen()
 
 void TsPrepravyForm::updateActions()
 {
-    TMyIBDataSet* data = IBData();
-    const bool rows = data && data->isOpen() && !data->isEmpty();
     // The caption follows the focused row.
-    m_lock->setText(rows && data->value(QStringLiteral("UZAVRENO")).toString() == QStringLiteral("T") ? QStringLiteral("Odemknout")
-                                                                                                      : QStringLiteral("Uzamknout"));
-}
-
-QString TsPrepravyForm::selectedKeys() const
-{
-    TMyIBDataSet* data = IBData();
-    if (!data || !data->isOpen() || data->isEmpty())
-        return {};
-    const int key = data->fieldIndex(QStringLiteral("ID"));
-    QStringList keys;
-    QList<int> rows = gridSelectedRows(Grid());
-    if (rows.isEmpty() && data->recNo() >= 0)
-        rows << data->recNo();
-    for (int row : std::as_const(rows)) {
-        bool ok = false;
-        const qint64 id = data->valueAt(row, key).toLongLong(&ok);
-        if (ok)
-            keys << QString::number(id);
-    }
-    return keys.isEmpty() ? QString() : QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_lock->setText(lockCaption(*this));
 }
 
 void TsPrepravyForm::UzamknoutClick()
 {
     updateActions();
-    const QString keys = selectedKeys();
-    if (keys.isEmpty()) {
-        DialogService::instance().information(QStringLiteral("Nejsou vybrané žádné položky"));
-        return;
-    }
-    const bool unlock = m_lock->text() == QStringLiteral("Odemknout");
-    FbDatabase* database = IBData()->database();
-    if (unlock && !TsZasilkyForm::mayUnlock(database->userName(), database->role())) {
-        DialogService::instance().warning(
-            QStringLiteral("Pro tuto operaci musíte být přihlášen jako uživatel SYSDBA, ADMINISTRATOR nebo patřit do skupiny práv UCETNI"));
-        return;
-    }
-    try {
-        FbTransaction transaction(database);
-        transaction.start();
-        FbStatement statement(database, &transaction);
-        // The keys are whole numbers read from the rows, never typed text.
-        statement.prepare(QStringLiteral("Update SPE_PREPRAVY set UZAVRENO = '") + (unlock ? QStringLiteral("F") : QStringLiteral("T"))
-                          + QStringLiteral("' where ID in ") + keys);
-        statement.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze provést příkaz"), e);
-        return;
-    }
-    RefreshExecute();
+    if (setLockMark(*IBData()->database(), QStringLiteral("SPE_PREPRAVY"), selectedKeyList(*this),
+                    m_lock->text() == QStringLiteral("Odemknout")))
+        RefreshExecute();
 }
 
 void TsPrepravyForm::OznacitExport(bool mark)
 {
-    if (OznacitExportPreprav(*IBData()->database(), selectedKeys(), mark))
+    if (OznacitExportPreprav(*IBData()->database(), selectedKeyList(*this), mark))
         RefreshExecute();
 }
 

@@ -29,8 +29,6 @@ protected:
     void afterOpen() override;
 
 private:
-    // The selected rows' keys as a list of whole numbers in parentheses; empty without a selection.
-    QString selectedKeys() const;
     void updateActions();
 
     QAction* m_lock;

@@ -1,6 +1,8 @@
 #include "forwarding/TsZasilkyEditForm.h"
 
 #include "forwarding/ConsignmentNumber.h"
+#include "forwarding/DocumentDefaults.h"
+#include "forwarding/FormRows.h"
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/NumberFormats.h"
 #include "forwarding/TransportLinksPage.h"
@@ -286,31 +288,31 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : TSabEdit(parent)
 
     FbDatabase* database = IBDataEdit()->database();
     Q_UNUSED(database)
-    m_series = addLookup(
+    m_series = m_lookups.add(
         "IBDataRady",
         QStringLiteral(
             "select ID, NAZEV_RADY, POPIS, ID_STREDISKA from SPE_RADY_ZASILEK where (FLAGDEL='F') or ID=:ID_RADA order by NAZEV_RADY"),
         QStringLiteral("Nelze otevřít číselné řady zásilek."));
-    m_terms = addLookup(
+    m_terms = m_lookups.add(
         "IBDataDodaciPodminky",
         QStringLiteral("select ID, NAZEV, POPIS from SPE_DODACI_PODMINKY where (FLAGDEL='F') or ID=:ID_DODACI_PODMINKY order by NAZEV"),
         QStringLiteral("Nelze otevřít seznam dodacích podmínek."));
     m_centres =
-        addLookup("IBDataStrediska",
-                  QStringLiteral("select ID, NAZEV_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID_FIRMY order by NAZEV_STREDISKA"),
-                  QStringLiteral("Nelze otevřít seznam středisek."));
-    m_states = addLookup("IBDataStaty", QStringLiteral("select ID, ZKRATKA_STATU, NAZEV_STATU from ALL_STATY order by NAZEV_STATU"),
-                         QStringLiteral("Nelze otevřít seznam států."));
-    m_banks = addLookup("IBDataBanky", QStringLiteral("select ID, NAZEV_BANKY from ALL_BANKY order by NAZEV_BANKY"),
-                        QStringLiteral("Nelze otevřít seznam bank."));
-    m_currencies = addLookup("IBDataMeny",
-                             QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' or ID=:MENA_ID order by CISLO_MENY"),
-                             QStringLiteral("Nelze otevřít seznam měn."));
+        m_lookups.add("IBDataStrediska",
+                      QStringLiteral("select ID, NAZEV_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID_FIRMY order by NAZEV_STREDISKA"),
+                      QStringLiteral("Nelze otevřít seznam středisek."));
+    m_states = m_lookups.add("IBDataStaty", QStringLiteral("select ID, ZKRATKA_STATU, NAZEV_STATU from ALL_STATY order by NAZEV_STATU"),
+                             QStringLiteral("Nelze otevřít seznam států."));
+    m_banks = m_lookups.add("IBDataBanky", QStringLiteral("select ID, NAZEV_BANKY from ALL_BANKY order by NAZEV_BANKY"),
+                            QStringLiteral("Nelze otevřít seznam bank."));
+    m_currencies = m_lookups.add(
+        "IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' or ID=:MENA_ID order by CISLO_MENY"),
+        QStringLiteral("Nelze otevřít seznam měn."));
     m_consignmentStates =
-        addLookup("IBDataStavy", QStringLiteral("select ID, ZKRATKA, POPIS, VYRIZENA from SPE_STAVY_ZASILEK order by ZKRATKA"),
-                  QStringLiteral("Nelze načíst stavy zásilek."));
-    m_users = addLookup("IBDataUzivatele", QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T'"),
-                        QStringLiteral("Nelze načíst seznam uživatelů."));
+        m_lookups.add("IBDataStavy", QStringLiteral("select ID, ZKRATKA, POPIS, VYRIZENA from SPE_STAVY_ZASILEK order by ZKRATKA"),
+                      QStringLiteral("Nelze načíst stavy zásilek."));
+    m_users = m_lookups.add("IBDataUzivatele", QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T'"),
+                            QStringLiteral("Nelze načíst seznam uživatelů."));
 
     // The goods rows carry one flag per print column, filled from the print matrix: "T" printed.
     QString printColumns;
@@ -377,46 +379,6 @@ QStringList TsZasilkyEditForm::collisionLog() const
 
 // --- building ------------------------------------------------------------------------------------
 
-TMyIBDataSet* TsZasilkyEditForm::addLookup(const char* name, const QString& select, const QString& failure)
-{
-    auto* set = new TMyIBDataSet(IBDataEdit()->database(), this);
-    set->setObjectName(QString::fromLatin1(name));
-    set->setSelectSql(select);
-    m_lookups.append({set, failure});
-    return set;
-}
-
-QLabel* TsZasilkyEditForm::labelled(QFormLayout* form, const QString& label, QWidget* control)
-{
-    auto* caption = new QLabel(label, form->parentWidget());
-    caption->setBuddy(control);
-    control->setAccessibleName(label);
-    form->addRow(caption, control);
-    return caption;
-}
-
-QLineEdit* TsZasilkyEditForm::text(QFormLayout* form, const QString& field, const QString& label, int maxLength)
-{
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    labelled(form, label, edit);
-    binder()->bind(edit, field);
-    return edit;
-}
-
-QComboBox* TsZasilkyEditForm::combo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
-                                    const QString& display)
-{
-    auto* box = new QComboBox(form->parentWidget());
-    box->setObjectName(QStringLiteral("cb") + field);
-    labelled(form, label, box);
-    // Bound once the look-ups are read, when the editor shows.
-    m_pendingCombos.append({box, field, lookup, display});
-    return box;
-}
-
 QWidget* TsZasilkyEditForm::buildHeader()
 {
     auto* header = new QWidget(Panel());
@@ -436,10 +398,10 @@ QWidget* TsZasilkyEditForm::buildHeader()
     date->setObjectName(QStringLiteral("edDATUM_OBJEDNANI"));
     date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date->setCalendarPopup(true);
-    labelled(left, QStringLiteral("Datum objednání"), date);
+    labelledRow(left, QStringLiteral("Datum objednání"), date);
     binder()->bind(date, QStringLiteral("DATUM_OBJEDNANI"));
     m_dateOrdered = date;
-    m_yearBox = text(left, QStringLiteral("ROK"), QStringLiteral("Rok"), 4);
+    m_yearBox = boundText(*binder(), left, QStringLiteral("ROK"), QStringLiteral("Rok"), 4);
 
     auto* numberRow = new QWidget(header);
     auto* numberLayout = new QHBoxLayout(numberRow);
@@ -447,7 +409,7 @@ QWidget* TsZasilkyEditForm::buildHeader()
     auto* series = new QComboBox(numberRow);
     series->setObjectName(QStringLiteral("cbRADA"));
     series->setAccessibleName(QStringLiteral("Řada"));
-    m_pendingCombos.append({series, QStringLiteral("ID_RADA"), m_series, QStringLiteral("NAZEV_RADY")});
+    m_lookups.bindWhenRead(series, QStringLiteral("ID_RADA"), m_series, QStringLiteral("NAZEV_RADY"));
     m_seriesBox = series;
     m_numberBox = new QLineEdit(numberRow);
     m_numberBox->setObjectName(QStringLiteral("edCISLO_V_RADE"));
@@ -480,23 +442,26 @@ QWidget* TsZasilkyEditForm::buildHeader()
     auto* numberCaption = new QLabel(QStringLiteral("Řada/číslo"), header);
     numberCaption->setBuddy(series);
     left->addRow(numberCaption, numberRow);
-    m_termsBox = combo(left, QStringLiteral("ID_DODACI_PODMINKY"), QStringLiteral("Dodací podmínky"), m_terms, QStringLiteral("NAZEV"));
+    m_termsBox =
+        m_lookups.combo(left, QStringLiteral("ID_DODACI_PODMINKY"), QStringLiteral("Dodací podmínky"), m_terms, QStringLiteral("NAZEV"));
 
     auto* firm = new CompanyPicker(this, IBDataEdit(), QStringLiteral("ID_FIRMY"), QStringLiteral("FIRMA"));
     firm->addRow(left, QStringLiteral("Firma"));
     m_pickers[size_t(Party::Firma)] = firm;
-    m_centreBox = combo(left, QStringLiteral("ID_STREDISKA"), QStringLiteral("Středisko"), m_centres, QStringLiteral("NAZEV_STREDISKA"));
-    m_zadal = text(left, QStringLiteral("ZADAL"), QStringLiteral("Zadal"), 31);
-    text(left, QStringLiteral("ZAPSAL"), QStringLiteral("Zapsal"), 31)->setReadOnly(true);
+    m_centreBox =
+        m_lookups.combo(left, QStringLiteral("ID_STREDISKA"), QStringLiteral("Středisko"), m_centres, QStringLiteral("NAZEV_STREDISKA"));
+    m_zadal = boundText(*binder(), left, QStringLiteral("ZADAL"), QStringLiteral("Zadal"), 31);
+    boundText(*binder(), left, QStringLiteral("ZAPSAL"), QStringLiteral("Zapsal"), 31)->setReadOnly(true);
 
     QFormLayout* middle = column();
-    text(middle, QStringLiteral("POPLATKY"), QStringLiteral("Poplatky"))->setReadOnly(true);
-    m_stateBox =
-        combo(middle, QStringLiteral("ID_STAVY_ZASILEK"), QStringLiteral("Stav zásilky"), m_consignmentStates, QStringLiteral("ZKRATKA"));
-    combo(middle, QStringLiteral("ID_STAVY_ZAS_OBJEDNAVATEL"), QStringLiteral("Stav CODE"), m_consignmentStates, QStringLiteral("ZKRATKA"));
-    text(middle, QStringLiteral("HODNOTA_ZBOZI_CASTKA"), QStringLiteral("Hodnota zboží"));
-    combo(middle, QStringLiteral("HODNOTA_ZBOZI_MENA_ID"), QStringLiteral("Měna hodnoty zboží"), m_currencies,
-          QStringLiteral("ZKRATKA_MENY"));
+    boundText(*binder(), middle, QStringLiteral("POPLATKY"), QStringLiteral("Poplatky"))->setReadOnly(true);
+    m_stateBox = m_lookups.combo(middle, QStringLiteral("ID_STAVY_ZASILEK"), QStringLiteral("Stav zásilky"), m_consignmentStates,
+                                 QStringLiteral("ZKRATKA"));
+    m_lookups.combo(middle, QStringLiteral("ID_STAVY_ZAS_OBJEDNAVATEL"), QStringLiteral("Stav CODE"), m_consignmentStates,
+                    QStringLiteral("ZKRATKA"));
+    boundText(*binder(), middle, QStringLiteral("HODNOTA_ZBOZI_CASTKA"), QStringLiteral("Hodnota zboží"));
+    m_lookups.combo(middle, QStringLiteral("HODNOTA_ZBOZI_MENA_ID"), QStringLiteral("Měna hodnoty zboží"), m_currencies,
+                    QStringLiteral("ZKRATKA_MENY"));
     auto* groupRow = new QWidget(header);
     auto* groupLayout = new QHBoxLayout(groupRow);
     groupLayout->setContentsMargins(0, 0, 0, 0);
@@ -518,44 +483,45 @@ QWidget* TsZasilkyEditForm::buildHeader()
     middle->addRow(groupCaption, groupRow);
     auto* settled = new QCheckBox(header);
     settled->setObjectName(QStringLiteral("chVYRIZENO"));
-    labelled(middle, QStringLiteral("Vyřízeno"), settled);
+    labelledRow(middle, QStringLiteral("Vyřízeno"), settled);
     binder()->bind(settled, QStringLiteral("VYRIZENO"));
     auto* pallets = new QCheckBox(header);
     pallets->setObjectName(QStringLiteral("chVRACENE_PALETY"));
-    labelled(middle, QStringLiteral("Vrácené palety"), pallets);
+    labelledRow(middle, QStringLiteral("Vrácené palety"), pallets);
     binder()->bind(pallets, QStringLiteral("VRACENE_PALETY"));
-    text(middle, QStringLiteral("FAKT_PRIJATA"), QStringLiteral("Faktura přijatá"))->setReadOnly(true);
-    text(middle, QStringLiteral("FAKT_VYDANA"), QStringLiteral("Faktura vydaná"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("FAKT_PRIJATA"), QStringLiteral("Faktura přijatá"))->setReadOnly(true);
+    boundText(*binder(), middle, QStringLiteral("FAKT_VYDANA"), QStringLiteral("Faktura vydaná"))->setReadOnly(true);
 
     QFormLayout* right = column();
-    text(right, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Cena sjednaná"));
-    combo(right, QStringLiteral("MENA_ID"), QStringLiteral("Měna ceny sjednané a fakturované"), m_currencies,
-          QStringLiteral("ZKRATKA_MENY"));
-    text(right, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz"));
-    text(right, QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Cena sjednaná v domácí měně"))->setReadOnly(true);
+    boundText(*binder(), right, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Cena sjednaná"));
+    m_lookups.combo(right, QStringLiteral("MENA_ID"), QStringLiteral("Měna ceny sjednané a fakturované"), m_currencies,
+                    QStringLiteral("ZKRATKA_MENY"));
+    boundText(*binder(), right, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz"));
+    boundText(*binder(), right, QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Cena sjednaná v domácí měně"))->setReadOnly(true);
     m_homeCurrency1 = new QLabel(QStringLiteral("TZM"), header);
     m_homeCurrency1->setObjectName(QStringLiteral("LabelTuzemskaMena1"));
     right->addRow(QString(), m_homeCurrency1);
-    text(right, QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), QStringLiteral("Cena fakturovaná"))->setReadOnly(true);
-    text(right, QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), QStringLiteral("Cena fakturovaná v domácí měně"))->setReadOnly(true);
+    boundText(*binder(), right, QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), QStringLiteral("Cena fakturovaná"))->setReadOnly(true);
+    boundText(*binder(), right, QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), QStringLiteral("Cena fakturovaná v domácí měně"))
+        ->setReadOnly(true);
     m_homeCurrency2 = new QLabel(QStringLiteral("TZM"), header);
     m_homeCurrency2->setObjectName(QStringLiteral("LabelTuzemskaMena2"));
     right->addRow(QString(), m_homeCurrency2);
-    text(right, QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Cena fakturovaná (výnosy):"))->setReadOnly(true);
-    auto* costs = text(right, QStringLiteral("CELKEM_NAKLADY"), QStringLiteral("Náklady na přepravu:"));
+    boundText(*binder(), right, QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Cena fakturovaná (výnosy):"))->setReadOnly(true);
+    auto* costs = boundText(*binder(), right, QStringLiteral("CELKEM_NAKLADY"), QStringLiteral("Náklady na přepravu:"));
     costs->setReadOnly(true);
     costs->setToolTip(QStringLiteral("Náklad na přepravu je částka fakturačních položek převedená z přeprav\n"
                                      "patřících k této zásilce.\n"
                                      "Pokud přepravy povezou více zásilek jsou částky za přepravu rozdělovány\n"
                                      "poměrně mezi zásilky."));
-    text(right, QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk:"))->setReadOnly(true);
+    boundText(*binder(), right, QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk:"))->setReadOnly(true);
     for (const auto& [field, label] :
          {std::pair{"DATUM_SPLATNOSTI_FV", "Datum splatnosti FV"}, std::pair{"DATUM_UHRAZENI_VYDANE_FAKT", "Datum uhrazení FV"}}) {
         auto* edit = new QDateEdit(header);
         edit->setObjectName(QStringLiteral("ed") + QString::fromLatin1(field));
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         edit->setCalendarPopup(true);
-        labelled(right, QString::fromUtf8(label), edit);
+        labelledRow(right, QString::fromUtf8(label), edit);
         binder()->bind(edit, QString::fromLatin1(field));
     }
     return header;
@@ -609,28 +575,28 @@ void TsZasilkyEditForm::buildPartyBlock(QFormLayout* form, Party party)
         m_unlock[size_t(party)] = unlock;
     }
     const bool place = party == Party::Nakladka || party == Party::Vykladka;
-    text(form, prefix + QStringLiteral("_ULICE"), QStringLiteral("Ulice"), 40);
+    boundText(*binder(), form, prefix + QStringLiteral("_ULICE"), QStringLiteral("Ulice"), 40);
     if (place)
-        text(form, prefix + QStringLiteral("_ULICE2"), QStringLiteral("Ulice 2"), 40);
-    text(form, prefix + QStringLiteral("_MESTO"), QStringLiteral("Město"), 40);
-    text(form, prefix + QStringLiteral("_PSC"), QStringLiteral("PSČ"), 8);
-    combo(form, prefix + QStringLiteral("_STAT_ID"), QStringLiteral("Stát"), m_states, QStringLiteral("NAZEV_STATU"));
+        boundText(*binder(), form, prefix + QStringLiteral("_ULICE2"), QStringLiteral("Ulice 2"), 40);
+    boundText(*binder(), form, prefix + QStringLiteral("_MESTO"), QStringLiteral("Město"), 40);
+    boundText(*binder(), form, prefix + QStringLiteral("_PSC"), QStringLiteral("PSČ"), 8);
+    m_lookups.combo(form, prefix + QStringLiteral("_STAT_ID"), QStringLiteral("Stát"), m_states, QStringLiteral("NAZEV_STATU"));
     if (party == Party::Objednavatel || party == Party::Platce) {
-        text(form, prefix + QStringLiteral("_PO_BOX"), QStringLiteral("P.O.Box"), 20);
-        text(form, prefix + QStringLiteral("_TELEFON"), QStringLiteral("Telefon"), 20);
-        text(form, prefix + QStringLiteral("_FAX"), QStringLiteral("Fax"), 20);
-        text(form, prefix + QStringLiteral("_K_RUKAM"), QStringLiteral("Vyřizuje"), 30);
-        text(form, prefix + QStringLiteral("_ICO"), QStringLiteral("IČO"), 20);
-        text(form, prefix + QStringLiteral("_DIC"), QStringLiteral("DIČ"), 20);
-        combo(form, prefix + QStringLiteral("_BANKA_ID"), QStringLiteral("Banka"), m_banks, QStringLiteral("NAZEV_BANKY"));
-        text(form, prefix + QStringLiteral("_UCET"), QStringLiteral("Účet"), 30);
+        boundText(*binder(), form, prefix + QStringLiteral("_PO_BOX"), QStringLiteral("P.O.Box"), 20);
+        boundText(*binder(), form, prefix + QStringLiteral("_TELEFON"), QStringLiteral("Telefon"), 20);
+        boundText(*binder(), form, prefix + QStringLiteral("_FAX"), QStringLiteral("Fax"), 20);
+        boundText(*binder(), form, prefix + QStringLiteral("_K_RUKAM"), QStringLiteral("Vyřizuje"), 30);
+        boundText(*binder(), form, prefix + QStringLiteral("_ICO"), QStringLiteral("IČO"), 20);
+        boundText(*binder(), form, prefix + QStringLiteral("_DIC"), QStringLiteral("DIČ"), 20);
+        m_lookups.combo(form, prefix + QStringLiteral("_BANKA_ID"), QStringLiteral("Banka"), m_banks, QStringLiteral("NAZEV_BANKY"));
+        boundText(*binder(), form, prefix + QStringLiteral("_UCET"), QStringLiteral("Účet"), 30);
         if (party == Party::Objednavatel)
-            text(form, QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 40);
+            boundText(*binder(), form, QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 40);
     } else if (place) {
-        text(form, prefix + QStringLiteral("_KOD_OBLASTI"), QStringLiteral("Kód oblasti"), 6);
-        text(form, prefix + QStringLiteral("_TELEFON"), QStringLiteral("Telefon"), 20);
-        text(form, prefix + QStringLiteral("_KONTAKTNI_OSOBA"), QStringLiteral("Kontakt"), 40);
-        text(form, prefix + QStringLiteral("_POZNAMKA"), QStringLiteral("Pozn."), 256);
+        boundText(*binder(), form, prefix + QStringLiteral("_KOD_OBLASTI"), QStringLiteral("Kód oblasti"), 6);
+        boundText(*binder(), form, prefix + QStringLiteral("_TELEFON"), QStringLiteral("Telefon"), 20);
+        boundText(*binder(), form, prefix + QStringLiteral("_KONTAKTNI_OSOBA"), QStringLiteral("Kontakt"), 40);
+        boundText(*binder(), form, prefix + QStringLiteral("_POZNAMKA"), QStringLiteral("Pozn."), 256);
         const QString word = party == Party::Nakladka ? QStringLiteral("Nakladka") : QStringLiteral("Vykladka");
         for (const QString& end : {QStringLiteral("OD"), QStringLiteral("DO")}) {
             const QString caption = end == QStringLiteral("OD") ? QStringLiteral("Od") : QStringLiteral("Do");
@@ -638,12 +604,12 @@ void TsZasilkyEditForm::buildPartyBlock(QFormLayout* form, Party party)
             dateEdit->setObjectName(QStringLiteral("ed") + prefix + QStringLiteral("_DATUM_") + end);
             dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
             dateEdit->setCalendarPopup(true);
-            labelled(form, caption, dateEdit);
+            labelledRow(form, caption, dateEdit);
             binder()->bind(dateEdit, prefix + QStringLiteral("_DATUM_") + end);
             auto* time = new QTimeEdit(form->parentWidget());
             time->setObjectName(QStringLiteral("ed") + prefix + QStringLiteral("_CAS_") + end);
             time->setDisplayFormat(QStringLiteral("hh:mm"));
-            labelled(form, caption + QStringLiteral(" (čas)"), time);
+            labelledRow(form, caption + QStringLiteral(" (čas)"), time);
             binder()->bind(time, prefix + QStringLiteral("_CAS_") + end);
             addTimeMenu(time, QStringLiteral("Time") + word + (end == QStringLiteral("OD") ? QStringLiteral("Od") : QStringLiteral("Do")),
                         false);
@@ -653,12 +619,12 @@ void TsZasilkyEditForm::buildPartyBlock(QFormLayout* form, Party party)
     } else {
         auto* cash = new QCheckBox(form->parentWidget());
         cash->setObjectName(QStringLiteral("ch") + prefix + QStringLiteral("_PLATI_HOTOVE"));
-        labelled(form, QStringLiteral("Platba v hotovosti"), cash);
+        labelledRow(form, QStringLiteral("Platba v hotovosti"), cash);
         binder()->bind(cash, prefix + QStringLiteral("_PLATI_HOTOVE"));
         if (party == Party::Prijemce) {
             auto* own = new QCheckBox(form->parentWidget());
             own->setObjectName(QStringLiteral("chSAMOODVOZ"));
-            labelled(form, QStringLiteral("Samoodvoz"), own);
+            labelledRow(form, QStringLiteral("Samoodvoz"), own);
             binder()->bind(own, QStringLiteral("SAMOODVOZ"));
         }
     }
@@ -1026,7 +992,7 @@ QWidget* TsZasilkyEditForm::buildNotePage(const QString& field, const QString& s
                                 : f == QStringLiteral("VYCLENI")           ? QStringLiteral("Vyclení")
                                 : f == QStringLiteral("TISKNUTA_POZNAMKA") ? QStringLiteral("Tisknuté pozn.")
                                                                            : QStringLiteral("Firemní pozn.");
-        labelled(form, caption, note);
+        labelledRow(form, caption, note);
         binder()->bind(note, f);
     }
     return page;
@@ -1036,23 +1002,7 @@ QWidget* TsZasilkyEditForm::buildNotePage(const QString& field, const QString& s
 
 bool TsZasilkyEditForm::openLookups()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    bool all = true;
-    for (const Lookup& l : std::as_const(m_lookups)) {
-        try {
-            l.data->close();
-            if (l.data->transaction()->isActive())
-                l.data->transaction()->commit();
-            for (const QString& param : l.data->paramNames())
-                l.data->setParam(param, data->isOpen() && data->hasField(param) ? data->value(param) : QVariant());
-            l.data->open();
-            l.data->fetchAll();
-        } catch (const std::exception& e) {
-            // The editor stays open without the choice.
-            Chyba(l.failure, e);
-            all = false;
-        }
-    }
+    bool all = m_lookups.reopenAll();
     if (m_users->isOpen()) {
         QStringList names;
         for (int row = 0; row < m_users->recordCount(); ++row)
@@ -1108,9 +1058,7 @@ bool TsZasilkyEditForm::FirstShow()
     // The look-ups read before the record is known hold every row; they are read again with the
     // record's values (its retired series or currency) once it is open.
     openLookups();
-    for (const PendingCombo& c : std::as_const(m_pendingCombos))
-        binder()->bind(c.box, c.field, c.lookup, QStringLiteral("ID"), c.display);
-    m_pendingCombos.clear();
+    m_lookups.bindPending();
     readNumberFormat();
     m_startedNew = TypEditace == EditMode::New;
     const bool shown = TSabEdit::FirstShow();
@@ -1143,29 +1091,13 @@ void TsZasilkyEditForm::readNumberFormat()
 void TsZasilkyEditForm::fillNewRecord()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (IniFile* ini = settings()) {
-        bool ok = false;
-        const qint64 series = ini->readString(kSection, QStringLiteral("Rada")).toLongLong(&ok);
-        if (ok && series > 0)
-            data->setValue(QStringLiteral("ID_RADA"), series);
-    }
+    fillRememberedSeries(*data, settings(), kSection);
     data->setValue(QStringLiteral("VYRIZENO"), QStringLiteral("F"));
     data->setValue(QStringLiteral("VRACENE_PALETY"), QStringLiteral("F"));
     data->setValue(QStringLiteral("CASTKA_VALUTY"), 0);
     data->setValue(QStringLiteral("DATUM_OBJEDNANI"), QDate::currentDate());
     data->setValue(QStringLiteral("ROK"), QDate::currentDate().year());
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        data->setValue(QStringLiteral("ID_FIRMY"), host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            data->setValue(QStringLiteral("ID_STREDISKA"), host->currentCostCentreId());
-        try {
-            data->setValue(QStringLiteral("FIRMA"),
-                           data->database()->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"),
-                                                         {{QStringLiteral("ID"), host->currentFirmId()}}));
-        } catch (const std::exception&) {
-            // The name only shows; the key is what is stored.
-        }
-    }
+    fillCurrentFirm(*data);
     data->setValue(QStringLiteral("ZADAL"), currentUser());
     data->setValue(QStringLiteral("ZAPSAL"), currentUser());
     data->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forwarding/ConsignmentHeaderSave.h"
+#include "forwarding/EditorLookups.h"
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/GoodsPrintMatrix.h"
 #include "framework/db/Decimal.h"
@@ -103,24 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Lookup
-    {
-        TMyIBDataSet* data;
-        QString failure;
-    };
-    struct PendingCombo
-    {
-        QComboBox* box;
-        QString field;
-        TMyIBDataSet* lookup;
-        QString display;
-    };
-
     // Builders.
-    TMyIBDataSet* addLookup(const char* name, const QString& select, const QString& failure);
-    QLineEdit* text(QFormLayout* form, const QString& field, const QString& label, int maxLength = 0);
-    QComboBox* combo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
-    QLabel* labelled(QFormLayout* form, const QString& label, QWidget* control);
     QWidget* buildHeader();
     QWidget* buildPartyPage(Party party, Party place);
     void buildPartyBlock(QFormLayout* form, Party party);
@@ -205,8 +189,7 @@ private:
     TMyIBDataSet* m_currencies = nullptr;
     TMyIBDataSet* m_consignmentStates = nullptr;
     TMyIBDataSet* m_users = nullptr;
-    QList<Lookup> m_lookups;
-    QList<PendingCombo> m_pendingCombos;
+    EditorLookups m_lookups{*this};
 
     TMyIBDataSet* m_goods = nullptr;
     TMyIBDataSet* m_items = nullptr;

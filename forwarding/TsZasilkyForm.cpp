@@ -1,17 +1,15 @@
 #include "forwarding/TsZasilkyForm.h"
 
+#include "forwarding/ListMarks.h"
 #include "forwarding/TsZasilkyEditForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
-#include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace kvoro {
 
@@ -100,30 +98,11 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
     ToolBar1()->addAction(m_copy);
     connect(m_copy, &QAction::triggered, this, [this] { BtnKopirovatClick(); });
 
-    auto* exportMenu = new QMenu(this);
-    m_exportOn = exportMenu->addAction(QStringLiteral("Označit pro export"));
-    m_exportOn->setObjectName(QStringLiteral("ActionExport"));
-    m_exportOff = exportMenu->addAction(QStringLiteral("Zrušit označení pro export"));
-    m_exportOff->setObjectName(QStringLiteral("ActionZrusitExport"));
-    connect(m_exportOn, &QAction::triggered, this, [this] { OznacitExport(true); });
-    connect(m_exportOff, &QAction::triggered, this, [this] { OznacitExport(false); });
-    auto* exportButton = new QToolButton(this);
-    exportButton->setObjectName(QStringLiteral("BtnExportZakazek"));
-    exportButton->setText(QStringLiteral("Označit pro export potvrzené zakázky"));
-    exportButton->setAccessibleName(exportButton->text());
-    exportButton->setMenu(exportMenu);
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    ToolBar1()->addWidget(exportButton);
-
-    m_lock = new QAction(QStringLiteral("Uzamknout"), this);
-    m_lock->setObjectName(QStringLiteral("ActionZamek"));
-    connect(m_lock, &QAction::triggered, this, &TsZasilkyForm::UzamknoutClick);
-    if (QMenu* popup = dataGrid(Grid())->contextMenu()) {
-        popup->insertAction(popup->actions().isEmpty() ? nullptr : popup->actions().first(), m_lock);
-        connect(popup, &QMenu::aboutToShow, this, &TsZasilkyForm::updateActions);
-    }
-    connectGridSignals(
-        Grid(), this, [this](int) { updateActions(); }, [](int) {});
+    addExportMarkButton(
+        *this, QStringLiteral("BtnExportZakazek"), QStringLiteral("Označit pro export potvrzené zakázky"),
+        [this](bool mark) { OznacitExport(mark); }, m_exportOn, m_exportOff);
+    m_lock = addLockAction(
+        *this, [this] { UzamknoutClick(); }, [this] { updateActions(); });
     resize(1000, 600);
 }
 
@@ -135,81 +114,27 @@ void TsZasilkyForm::afterOpen()
 void TsZasilkyForm::updateActions()
 {
     TMyIBDataSet* data = IBData();
-    const bool rows = data && data->isOpen() && !data->isEmpty();
-    m_copy->setEnabled(rows);
+    m_copy->setEnabled(data && data->isOpen() && !data->isEmpty());
     // The caption follows the focused row.
-    m_lock->setText(rows && data->value(QStringLiteral("UZAVRENO")).toString() == QStringLiteral("T") ? QStringLiteral("Odemknout")
-                                                                                                      : QStringLiteral("Uzamknout"));
-}
-
-QString TsZasilkyForm::selectedKeys() const
-{
-    TMyIBDataSet* data = IBData();
-    if (!data || !data->isOpen() || data->isEmpty())
-        return {};
-    const int key = data->fieldIndex(QStringLiteral("ID"));
-    QStringList keys;
-    QList<int> rows = gridSelectedRows(Grid());
-    if (rows.isEmpty() && data->recNo() >= 0)
-        rows << data->recNo();
-    for (int row : std::as_const(rows)) {
-        bool ok = false;
-        const qint64 id = data->valueAt(row, key).toLongLong(&ok);
-        if (ok)
-            keys << QString::number(id);
-    }
-    return keys.isEmpty() ? QString() : QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-bool TsZasilkyForm::runUpdate(const QString& sql, const QString& failure)
-{
-    FbDatabase* database = IBData()->database();
-    try {
-        FbTransaction transaction(database);
-        transaction.start();
-        FbStatement statement(database, &transaction);
-        statement.prepare(sql);
-        statement.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(failure, e);
-        return false;
-    }
-    RefreshExecute();
-    return true;
+    m_lock->setText(lockCaption(*this));
 }
 
 bool TsZasilkyForm::mayUnlock(const QString& user, const QString& role)
 {
-    const QString who = user.trimmed().toUpper();
-    return who == QStringLiteral("SYSDBA") || who == QStringLiteral("ADMINISTRATOR")
-           || role.trimmed().toUpper() == QStringLiteral("UCETNI");
+    return mayUnlockDocuments(user, role);
 }
 
 void TsZasilkyForm::UzamknoutClick()
 {
     updateActions();
-    const QString keys = selectedKeys();
-    if (keys.isEmpty()) {
-        DialogService::instance().information(QStringLiteral("Nejsou vybrané žádné položky"));
-        return;
-    }
-    const bool unlock = m_lock->text() == QStringLiteral("Odemknout");
-    FbDatabase* database = IBData()->database();
-    if (unlock && !mayUnlock(database->userName(), database->role())) {
-        DialogService::instance().warning(
-            QStringLiteral("Pro tuto operaci musíte být přihlášen jako uživatel SYSDBA, ADMINISTRATOR nebo patřit do skupiny práv UCETNI"));
-        return;
-    }
-    // The keys are whole numbers read from the rows, never typed text.
-    runUpdate(QStringLiteral("Update SPE_ZASILKY set UZAVRENO = '") + (unlock ? QStringLiteral("F") : QStringLiteral("T"))
-                  + QStringLiteral("' where ID in ") + keys,
-              QStringLiteral("Nelze provést příkaz"));
+    if (setLockMark(*IBData()->database(), QStringLiteral("SPE_ZASILKY"), selectedKeyList(*this),
+                    m_lock->text() == QStringLiteral("Odemknout")))
+        RefreshExecute();
 }
 
 void TsZasilkyForm::OznacitExport(bool mark)
 {
-    const QString keys = selectedKeys();
+    const QString keys = selectedKeyList(*this);
     if (keys.isEmpty()) {
         DialogService::instance().information(QStringLiteral("Nejsou vybrány žádné zákázky k nastavení exportu"));
         return;
@@ -218,7 +143,8 @@ void TsZasilkyForm::OznacitExport(bool mark)
     const QString sql =
         mark ? QString(QStringLiteral("Update SPE_ZASILKY set EXPORTOVAT = 'T' where (IMPORTOVANO = 'T') and (ID in ") + keys + u')')
              : QString(QStringLiteral("Update SPE_ZASILKY set EXPORTOVAT = 'F' where ID in ") + keys);
-    runUpdate(sql, QStringLiteral("Nelze označit export"));
+    if (runMarkUpdate(*IBData()->database(), sql, QStringLiteral("Nelze označit export")))
+        RefreshExecute();
 }
 
 TsZasilkyEditForm* TsZasilkyForm::BtnKopirovatClick()

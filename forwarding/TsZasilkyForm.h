@@ -38,9 +38,6 @@ protected:
     void afterOpen() override;
 
 private:
-    // The selected rows' keys as a list of whole numbers in parentheses; empty without a selection.
-    QString selectedKeys() const;
-    bool runUpdate(const QString& sql, const QString& failure);
     void updateActions();
 
     QAction* m_copy;
