@@ -2,7 +2,7 @@
 
 namespace kvoro {
 
-TdEmiseForm::TdEmiseForm(QWidget* parent) : InspectionList(ValidityRecordKind::emise(), parent)
+TdEmiseForm::TdEmiseForm(QWidget* parent) : VehicleCheckList(ValidityRecordKind::emise(), parent)
 {
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "fleet/InspectionList.h"
+#include "fleet/VehicleCheckList.h"
 
 namespace kvoro {
 
 // "Emise": the emission checks of the vehicles.
-class TdEmiseForm : public InspectionList
+class TdEmiseForm : public VehicleCheckList
 {
     Q_OBJECT
 public:

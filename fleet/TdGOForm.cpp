@@ -2,7 +2,7 @@
 
 namespace kvoro {
 
-TdGOForm::TdGOForm(QWidget* parent) : InspectionList(ValidityRecordKind::go(), parent)
+TdGOForm::TdGOForm(QWidget* parent) : VehicleCheckList(ValidityRecordKind::go(), parent)
 {
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "fleet/InspectionList.h"
+#include "fleet/VehicleCheckList.h"
 
 namespace kvoro {
 
 // "Garanční opravy": the guarantee repairs of the vehicles.
-class TdGOForm : public InspectionList
+class TdGOForm : public VehicleCheckList
 {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 namespace kvoro {
 
-TdSTKForm::TdSTKForm(QWidget* parent) : InspectionList(ValidityRecordKind::stk(), parent)
+TdSTKForm::TdSTKForm(QWidget* parent) : VehicleCheckList(ValidityRecordKind::stk(), parent)
 {
 }
 

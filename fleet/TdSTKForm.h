@@ -1,11 +1,11 @@
 #pragma once
 
-#include "fleet/InspectionList.h"
+#include "fleet/VehicleCheckList.h"
 
 namespace kvoro {
 
 // "Technické prohlídky": the technical inspections of the vehicles.
-class TdSTKForm : public InspectionList
+class TdSTKForm : public VehicleCheckList
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "fleet/TdServisVozidelEditForm.h"
 
-#include "fleet/InspectionRules.h"
+#include "fleet/VehicleCheckRules.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"

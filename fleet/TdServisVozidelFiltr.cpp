@@ -1,6 +1,6 @@
 #include "fleet/TdServisVozidelFiltr.h"
 
-#include "fleet/InspectionRules.h"
+#include "fleet/VehicleCheckRules.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"

@@ -1,6 +1,6 @@
 #include "fleet/VehicleRecordEdit.h"
 
-#include "fleet/InspectionRules.h"
+#include "fleet/VehicleCheckRules.h"
 #include "fleet/TdVozidlaForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"

@@ -6,11 +6,11 @@
 namespace kvoro {
 
 // The list of technical inspections, guarantee repairs or emission checks, with its editor.
-class InspectionList : public TSabCiselnik
+class VehicleCheckList : public TSabCiselnik
 {
     Q_OBJECT
 public:
-    explicit InspectionList(const ValidityRecordKind& kind, QWidget* parent = nullptr);
+    explicit VehicleCheckList(const ValidityRecordKind& kind, QWidget* parent = nullptr);
 
 private:
     ValidityRecordKind m_kind;

@@ -1,4 +1,4 @@
-#include "fleet/InspectionRules.h"
+#include "fleet/VehicleCheckRules.h"
 
 #include <QStringList>
 

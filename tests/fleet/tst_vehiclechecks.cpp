@@ -1,10 +1,10 @@
 #include "app/AppForms.h"
-#include "fleet/InspectionRules.h"
 #include "fleet/TdInspekceEditForm.h"
 #include "fleet/TdNastaveniTachometruForm.h"
 #include "fleet/TdNehodyEditForm.h"
 #include "fleet/TdServisVozidelEditForm.h"
 #include "fleet/ValidityRecordKind.h"
+#include "fleet/VehicleCheckRules.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
@@ -23,7 +23,7 @@ using namespace kvoro;
 
 // The vehicle records (inspections, servicing, accidents, odometer settings) driven through their
 // windows over a database restored from the shipped backup.
-class TstInspections : public QObject, protected test::EditorTestKit
+class TstVehicleChecks : public QObject, protected test::EditorTestKit
 {
     Q_OBJECT
 
@@ -341,5 +341,5 @@ private slots:
     }
 };
 
-KVORO_GUI_TEST_MAIN(TstInspections)
-#include "tst_inspections.moc"
+KVORO_GUI_TEST_MAIN(TstVehicleChecks)
+#include "tst_vehiclechecks.moc"

@@ -1,10 +1,10 @@
-#include "fleet/InspectionList.h"
+#include "fleet/VehicleCheckList.h"
 
 #include "fleet/TdInspekceEditForm.h"
 
 namespace kvoro {
 
-InspectionList::InspectionList(const ValidityRecordKind& kind, QWidget* parent) : TSabCiselnik(parent), m_kind(kind)
+VehicleCheckList::VehicleCheckList(const ValidityRecordKind& kind, QWidget* parent) : TSabCiselnik(parent), m_kind(kind)
 {
     setObjectName(kind.listClass);
     setWindowTitle(kind.title);
