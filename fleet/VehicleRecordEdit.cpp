@@ -1,7 +1,7 @@
 #include "fleet/VehicleRecordEdit.h"
 
-#include "fleet/VehicleCheckRules.h"
 #include "fleet/TdVozidlaForm.h"
+#include "fleet/VehicleCheckRules.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
