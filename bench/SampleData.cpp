@@ -898,6 +898,14 @@ int fillRights(FbDatabase& database, int* roles)
           QStringLiteral("SPE_VAZEBNI_ZAS_PRE"), QStringLiteral("SPE_ZASILKY_ZBOZI_NETISK")},
          "SIUD",
          "SIU"},
+        // Saving a consignment recalculates the transports it travels on: who keeps the
+        // consignments keeps the transports too.
+        {QStringLiteral("Přepravy"),
+         -1,
+         {QStringLiteral("SPE_PREPRAVY"), QStringLiteral("SPE_PREPRAVY_FAKT_POL"), QStringLiteral("SPE_PREPRAVY_OST_VYNOSY"),
+          QStringLiteral("SPE_PREPRAVY_OST_NAKLADY")},
+         "SIUD",
+         "SIU"},
         {QStringLiteral("Faktury vydané"),
          -1,
          {QStringLiteral("FAKT_VYDANE"), QStringLiteral("FAKT_VYDANE_POL"), QStringLiteral("FAKT_VYDANE_UHRADY"),
@@ -2182,9 +2190,8 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_VYMENY_NAPLNI"),
          [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
     when(QStringLiteral("DOP_STAZKY"), [&] { summary.tripSheets = fillTripSheets(database, transaction, seed, &summary.advances); });
-    when(QStringLiteral("ALL_OPATRENI_VYSE_DIET"), [&] {
-        summary.perdiemDecrees = fillPerdiemRates(database, transaction, QDate::currentDate().year(), &summary.foreignRates);
-    });
+    when(QStringLiteral("ALL_OPATRENI_VYSE_DIET"),
+         [&] { summary.perdiemDecrees = fillPerdiemRates(database, transaction, QDate::currentDate().year(), &summary.foreignRates); });
     when(QStringLiteral("DOP_SABLONY_TRAS"), [&] { summary.routeTemplates = fillRouteTemplates(database, transaction); });
     when(QStringLiteral("DOP_EV_DIET"), [&] { summary.perDiems = fillPerDiems(database, transaction, seed, &summary.perDiemsComputed); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });

@@ -55,8 +55,9 @@ BEGIN
   IF (CURRENT_USER IN ('SYSDBA', 'ADMINISTRATOR') AND NEW.ID IS NOT NULL
       AND NEW.UZIVATEL IS NOT NULL AND NEW.DATUMPRISTUPU IS NOT NULL) THEN
     EXIT;
-  IF (NEW.ID IS NULL) THEN
-    NEW.ID = GEN_ID(GEN_SK_ACCESS_HISTORY_ID, 1);
+  /* The key is the generator's too: a key of the user's choice could be one the
+     generator is yet to give, and every later login would fail to be recorded. */
+  NEW.ID = GEN_ID(GEN_SK_ACCESS_HISTORY_ID, 1);
   NEW.UZIVATEL = CURRENT_USER;
   NEW.DATUMPRISTUPU = CURRENT_TIMESTAMP;
   /* Only granted logins are recorded: 'A' = access granted. */

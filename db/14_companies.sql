@@ -313,7 +313,6 @@ GRANT EXECUTE ON PROCEDURE ALL_SEL_FIRMY_TYPY TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE DOP_SEL_DRUHY_VOZIDEL TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE DOP_SEL_FIRMA_DRUHY_VOZIDEL TO PUBLIC;
 
-/* The procedure holds no privileges of its own on the fleet rows: it writes
-   with those of the user who runs it, which the rights on
-   DOP_FIRMY_DRUHY_VOZIDEL decide. */
-GRANT EXECUTE ON PROCEDURE DOP_FIRMA_DRUHY_VOZIDEL_IU TO PUBLIC;
+/* Run by those who may write the fleet rows: the rights on DOP_FIRMY_DRUHY_VOZIDEL
+   bring the execute right along. */
+GRANT SELECT, INSERT, UPDATE ON DOP_FIRMY_DRUHY_VOZIDEL TO PROCEDURE DOP_FIRMA_DRUHY_VOZIDEL_IU;

@@ -736,12 +736,11 @@ GRANT EXECUTE ON PROCEDURE SPE_ROZPOCITAT_NAKLADY TO PROCEDURE SPE_ZASILKA_RECAL
 GRANT EXECUTE ON PROCEDURE SPE_ROZPOCITAT_VYNOSY TO PROCEDURE SPE_ZASILKA_RECALC;
 GRANT EXECUTE ON PROCEDURE SPE_PREPRAVA_CELKEM TO PROCEDURE SPE_ZASILKA_RECALC;
 GRANT EXECUTE ON PROCEDURE SPE_ZASILKA_CELKEM TO PROCEDURE SPE_ZASILKA_RECALC;
-/* Whoever may read a consignment or a transport may read its links, and every save recalculates;
-   what a user may change is decided by the rights on the relations. */
+/* Whoever may read a consignment or a transport may read its links. The procedures that store
+   links and recalculate write with rights of their own, so they are run only by those who may
+   write the same: the rights window grants them along with the rights on the relations. */
 GRANT EXECUTE ON PROCEDURE SPE_SEL_PREPRAVY_PODLE_ZASILKY TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE SPE_SEL_ZAS_PODLE_PREPR_ZKRAC TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE SPE_SEL_ZASILKA TO PUBLIC;
-GRANT EXECUTE ON PROCEDURE SPE_VAZEBNI_ZASPRE_PRE_IUD TO PUBLIC;
-GRANT EXECUTE ON PROCEDURE SPE_VAZEBNI_ZASPRE_ZAS_IUD TO PUBLIC;
 
 COMMIT;

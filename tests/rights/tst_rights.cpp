@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -141,6 +142,83 @@ private:
             return e.text();
         }
         return {};
+    }
+
+    QList<QStringList> rows(const QString& sql, const QVariantMap& params = {})
+    {
+        QList<QStringList> result;
+        FbTransaction tx(&admin());
+        tx.start();
+        FbStatement statement(&admin(), &tx);
+        statement.prepare(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            statement.setParameter(it.key(), it.value());
+        auto cursor = statement.openCursor();
+        while (cursor->fetchNext()) {
+            QStringList row;
+            for (int c = 0; c < int(statement.outputColumns().size()); ++c)
+                row << cursor->value(c).toString().trimmed();
+            result << row;
+        }
+        cursor->close();
+        tx.commit();
+        return result;
+    }
+
+    // Every procedure of the schema that writes, told from what it is made of rather than from
+    // its grants: its source inserts, updates, deletes or runs a statement it builds, or it runs
+    // a procedure that does. Each with the number of its inputs.
+    QMap<QString, int> writingProcedures()
+    {
+        static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|--[^\n]*"), QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression writes(
+            QStringLiteral("\\b(insert\\s+into|delete\\s+from|merge\\s+into|update\\s+\\w+(\\s+\\w+)?\\s+set|execute\\s+statement)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QMap<QString, int> writing;
+        QMap<QString, int> inputs;
+        for (const QStringList& row :
+             rows(QStringLiteral("select RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE, (select count(*) from RDB$PROCEDURE_PARAMETERS A "
+                                 "where A.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME and A.RDB$PARAMETER_TYPE = 0) from RDB$PROCEDURES P "
+                                 "where coalesce(P.RDB$SYSTEM_FLAG, 0) = 0 and P.RDB$PACKAGE_NAME is null"))) {
+            inputs.insert(row.at(0), row.at(2).toInt());
+            if (QString(row.at(1)).remove(comments).contains(writes))
+                writing.insert(row.at(0), row.at(2).toInt());
+        }
+        const QList<QStringList> calls = rows(QStringLiteral("select RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME from RDB$DEPENDENCIES "
+                                                             "where RDB$DEPENDENT_TYPE = 5 and RDB$DEPENDED_ON_TYPE = 5"));
+        for (qsizetype before = -1; before != writing.size();) {
+            before = writing.size();
+            for (const QStringList& call : calls) {
+                if (writing.contains(call.at(1)) && inputs.contains(call.at(0)))
+                    writing.insert(call.at(0), inputs.value(call.at(0)));
+            }
+        }
+        return writing;
+    }
+
+    // Runs the procedure with empty inputs and takes nothing back: the server's refusal, if any.
+    static QString executeProcedure(FbDatabase& db, const QString& procedure, int inputs)
+    {
+        FbTransaction tx(&db);
+        tx.start();
+        QString error;
+        try {
+            FbStatement statement(&db, &tx);
+            statement.prepare(
+                QStringLiteral("execute procedure ") + procedure
+                + (inputs > 0 ? QLatin1Char('(') + QStringList(inputs, QStringLiteral("null")).join(QLatin1Char(',')) + QLatin1Char(')')
+                              : QString()));
+            statement.execute();
+        } catch (const FbError& e) {
+            error = e.text();
+        }
+        tx.rollback();
+        return error;
+    }
+
+    static bool refused(const QString& error, const QString& procedure)
+    {
+        return error.contains(QStringLiteral("no permission for EXECUTE access to PROCEDURE ") + procedure);
     }
 
 private slots:
@@ -256,6 +334,86 @@ private slots:
         QVERIFY(left.first().id != child);
         QCOMPARE(roleGrants(QStringLiteral("ALL_MESTA")), 0);
         QCOMPARE(roleGrants(QStringLiteral("DOP_KODY_POPLATKU")), 0);
+    }
+
+    // A procedure that writes lends no one a right: a user without rights is refused every one
+    // of them, a rights group that may write everything it writes runs it, and loses it with
+    // the rights. Its execute right follows the relations, so the rights items do not offer it.
+    void writingProceduresFollowTheRightsOnWhatTheyWrite()
+    {
+        // Writes the caller's own reminders only, as every user may.
+        const QStringList ownRowsOnly{QStringLiteral("DOP_KONTROLA_ALL")};
+        const QMap<QString, int> writing = writingProcedures();
+        for (const char* known : {"SPE_VAZEBNI_ZASPRE_ZAS_IUD", "SPE_VAZEBNI_ZASPRE_PRE_IUD", "SPE_ZASILKA_RECALC", "SPE_PREPRAVA_RECALC",
+                                  "DOP_SUM_DIETY", "DOP_FIRMA_DRUHY_VOZIDEL_IU", "PRAVA_NASTAVENI"})
+            QVERIFY2(writing.contains(QString::fromLatin1(known)), known);
+        QVERIFY(!writing.contains(QStringLiteral("SPE_SEL_ZASILKA")));
+
+        auto nobody = connectAs(QStringLiteral("PETR"));
+        for (auto it = writing.cbegin(); it != writing.cend(); ++it) {
+            const QString error = executeProcedure(*nobody, it.key(), it.value());
+            QVERIFY2(refused(error, it.key()) != ownRowsOnly.contains(it.key()), qPrintable(it.key() + QStringLiteral(": ") + error));
+        }
+        // Reading procedures stay open to everyone.
+        QCOMPARE(executeProcedure(*nobody, QStringLiteral("SPE_SEL_ZASILKA"), 1), QString());
+
+        QList<rightsadmin::Relation> free = rightsadmin::unassignedRelations(admin());
+        for (const rightsadmin::Relation& relation : std::as_const(free))
+            QVERIFY2(!writing.contains(relation.name), qPrintable(relation.name));
+        QVERIFY(std::any_of(free.cbegin(), free.cend(), [](const auto& r) { return r.name == QLatin1String("SPE_SEL_ZASILKA"); }));
+
+        // A group with every right on every table runs each procedure whose writes the schema
+        // grants it; what writes by statements it builds (the rights administration) stays the
+        // administrators'.
+        const int everything = rightsadmin::addItem(admin(), 0, QStringLiteral("Vše"));
+        for (const rightsadmin::Relation& relation : std::as_const(free)) {
+            if (relation.type != QLatin1String("P"))
+                rightsadmin::assignRelation(admin(), everything, relation);
+        }
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), everything, ItemRights::fromText(QStringLiteral("SIUD")));
+        auto eva = connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD"));
+        for (auto it = writing.cbegin(); it != writing.cend(); ++it) {
+            const bool granted =
+                admin()
+                    .selectValue(QStringLiteral("select count(*) from PRAVA_ZAPISY_PROCEDURY(:P)"), {{QStringLiteral("P"), it.key()}})
+                    .toInt()
+                > 0;
+            const QString error = executeProcedure(*eva, it.key(), it.value());
+            QVERIFY2(refused(error, it.key()) != granted, qPrintable(it.key() + QStringLiteral(": ") + error));
+            QVERIFY2(!error.contains(QStringLiteral("no permission")) || !granted, qPrintable(it.key() + QStringLiteral(": ") + error));
+        }
+
+        // A link deleted through the transport editor's procedure: refused without the rights,
+        // done with them, refused again once they are taken.
+        admin().executeImmediate(QStringLiteral("insert into SPE_DODACI_PODMINKY (ID, NAZEV, POPIS) values (5, 'EXW', 'Ze závodu')"));
+        admin().executeImmediate(QStringLiteral("insert into SPE_ZASILKY (ID, CISLO_ZASILKY, ID_DODACI_PODMINKY) values (10, 'Z1', 5)"));
+        admin().executeImmediate(QStringLiteral("insert into SPE_PREPRAVY (ID, CISLO_PREPRAVY) values (20, 'P1')"));
+        admin().executeImmediate(QStringLiteral("insert into SPE_VAZEBNI_ZAS_PRE (ID, ID_ZASILKA, ID_PREPRAVA) values (30, 10, 20)"));
+        const int inputs = writing.value(QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD"));
+        QVERIFY(inputs > 2);
+        const QString deleteLink = QStringLiteral("execute procedure SPE_VAZEBNI_ZASPRE_ZAS_IUD('D', 30")
+                                   + QStringList(inputs - 2, QStringLiteral(", null")).join(QString()) + QLatin1Char(')');
+        QVERIFY(serverError(*nobody, deleteLink).contains(QStringLiteral("no permission for EXECUTE")));
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), everything, ItemRights::fromText(QStringLiteral("SUD")));
+        QVERIFY(serverError(*connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD")), deleteLink)
+                    .contains(QStringLiteral("no permission for EXECUTE")));
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")).toInt(), 1);
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), everything, ItemRights::fromText(QStringLiteral("SIUD")));
+        QCOMPARE(serverError(*connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD")), deleteLink), QString());
+        QCOMPARE(admin().selectValue(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")).toInt(), 0);
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), everything, ItemRights::fromText(QStringLiteral("S")));
+        QVERIFY(refused(executeProcedure(*connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD")),
+                                         QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD"), inputs),
+                        QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD")));
+        // Taking the relation off its item takes the procedure along.
+        rightsadmin::setItemRights(admin(), QStringLiteral("SKLAD"), everything, ItemRights::fromText(QStringLiteral("SIUD")));
+        int row = 0;
+        for (const rightsadmin::Relation& r : rightsadmin::assignedRelations(admin(), everything))
+            row = r.name == QLatin1String("SPE_VAZEBNI_ZAS_PRE") ? r.id : row;
+        rightsadmin::unassignRelation(admin(), row);
+        QVERIFY(refused(executeProcedure(*connectAs(QStringLiteral("EVA"), QStringLiteral("SKLAD")),
+                                         QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD"), inputs),
+                        QStringLiteral("SPE_VAZEBNI_ZASPRE_ZAS_IUD")));
     }
 
     void readOnlyUserGetsReadOnlyWindows()
@@ -443,6 +601,15 @@ private slots:
     void accessHistoryIsWrittenByTheServer()
     {
         auto eva = connectAs(QStringLiteral("EVA"));
+        // A key of her choice ahead of the generator is not hers to give: the next login would
+        // draw it and fail to be recorded.
+        const qint64 next = admin().generatorValue(QStringLiteral("GEN_SK_ACCESS_HISTORY_ID"), 0) + 1;
+        eva->executeImmediate(QStringLiteral("insert into SK_ACCESS_HISTORY (ID, NAZEVPOCITACE) values (%1, '2')").arg(next + 1));
+        QCOMPARE(admin().selectValue(QStringLiteral("select ID from SK_ACCESS_HISTORY where NAZEVPOCITACE = '2'")).toLongLong(), next);
+        QVERIFY(loginAs(QStringLiteral("PETR")));
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(admin().selectValue(QStringLiteral("select ID from SK_ACCESS_HISTORY where UZIVATEL = 'PETR'")).toLongLong(), next + 1);
+
         eva->executeImmediate(QStringLiteral("insert into SK_ACCESS_HISTORY (ID, NAZEVPOCITACE, NAZEVPROGRAMU, UZIVATEL, PRAVOPRISTUPU, "
                                              "DATUMPRISTUPU) values (900, '1', 'Kvoro', 'SYSDBA', 'X', '2001-01-01 08:00')"));
         QCOMPARE(
