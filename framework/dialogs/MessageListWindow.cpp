@@ -24,8 +24,11 @@ MessageListWindow::MessageListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 bool MessageListWindow::addLine(const QString& line)
 {
     const QString shown = windowText(line);
-    if (m_text->toPlainText().contains(shown))
+    // Whole lines are compared: a line that is part of a longer one is news, and an empty line
+    // separates a report's paragraphs however many there are.
+    if (!shown.trimmed().isEmpty() && m_lines.contains(shown))
         return false;
+    m_lines.append(shown);
     m_text->appendPlainText(shown);
     return true;
 }

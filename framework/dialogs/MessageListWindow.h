@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -13,12 +14,14 @@ class MessageListWindow : public QWidget
 public:
     explicit MessageListWindow(QWidget* parent = nullptr);
 
-    // Appends the line unless the text contains it already; true when appended.
+    // Appends the line unless the window holds a line equal to it already (an empty line is
+    // always appended); true when appended.
     bool addLine(const QString& line);
     QString text() const;
 
 private:
     QPlainTextEdit* m_text = nullptr;
+    QStringList m_lines; // as appended
 };
 
 } // namespace kvoro

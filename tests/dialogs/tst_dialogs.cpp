@@ -75,6 +75,7 @@ private slots:
     void errorWindowDetail();
     void errorWindowLimits();
     void reportListsEachLineOnce();
+    void reportKeepsParagraphsAndShorterLines();
     void inputKeepsTextOnCancel();
     void saveFileName();
     void busyCursor();
@@ -436,6 +437,20 @@ void TstDialogs::reportListsEachLineOnce()
     QCOMPARE(m_service->reportWindow(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->text(), QStringLiteral("Vozidlo 1AB 2345: stazka vygenerována\nVozidlo 3C4 5678: chybí tachometr"));
+}
+
+// The reasons a per-diem computation failed, an empty line, the verdict; the next failure's
+// reasons follow below. A line that is the start of one already shown is a line of its own.
+void TstDialogs::reportKeepsParagraphsAndShorterLines()
+{
+    const QString verdict = QStringLiteral("Výpočet diety nebyl z těchto důvodů uložen.");
+    for (const QString& line : {QStringLiteral("Pro stát SK není k 6.5.2024 zadána sazba diety."), QString(), verdict})
+        ZobrazitReport(line);
+    for (const QString& line :
+         {QStringLiteral("Pro stát SK není k 6.5.2024 zadána sazba diety."), QStringLiteral("Pro stát SK"), QString(), verdict})
+        ZobrazitReport(line);
+    QCOMPARE(m_service->reportWindow()->text(),
+             QStringLiteral("Pro stát SK není k 6.5.2024 zadána sazba diety.\n\n") + verdict + QStringLiteral("\nPro stát SK\n"));
 }
 
 void TstDialogs::inputKeepsTextOnCancel()
