@@ -1,6 +1,5 @@
 #include "fleet/VehicleChangeEdit.h"
 
-#include "fleet/OdometerReading.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
@@ -301,18 +300,13 @@ void VehicleChangeEdit::proposeOdometer()
     const QDate date = data->value(kDatum).toDate();
     if (vehicle.isNull() || !data->hasField(kTachometr))
         return;
-    try {
-        // The start of the day: what the odometer read before the change was made.
-        const QVariant reading =
-            odometerAt(*data->database(), vehicle, QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(0, 0)));
-        m_proposing = true;
-        data->setValue(kTachometr, reading.isNull() ? QVariant() : QVariant(qint64(std::llround(reading.toDouble()))));
-        m_proposing = false;
-        binder()->load();
-    } catch (const std::exception& e) {
-        m_proposing = false;
-        Chyba(QStringLiteral("Nelze zjistit stav tachometru."), e);
-    }
+    // At the end of the day, as the trip sheets propose it: a sheet that ended on the day of the
+    // change has brought the vehicle to the workshop.
+    const Decimal reading = StavTachometru(*data->database(), vehicle, date);
+    m_proposing = true;
+    data->setValue(kTachometr, qint64(std::llround(reading.toDouble())));
+    m_proposing = false;
+    binder()->load();
 }
 
 void VehicleChangeEdit::proposeRate()

@@ -221,6 +221,8 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
         // Clearing the cost centre's name clears the cost centre.
         if (name == QLatin1String("NAZEV_STREDISKA") && isEmptyValue(m_invoices->value(name)))
             m_invoices->setValue(QStringLiteral("ID_STREDISKA"), QVariant());
+        if (name == QLatin1String("ID_FIRMY") || name == QLatin1String("ID_STREDISKA"))
+            invoiceItemPicked(name);
     });
     // The typed odometer and fuel are the user's: a vehicle chosen later does not overwrite them.
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
@@ -977,11 +979,10 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
     FbDatabase* database = data->database();
     if (!vehicle.isNull() && database) {
         // The readings at the departure: the latest arrival of the vehicle or odometer setting.
-        const QDateTime moment(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(23, 59, 59));
         if (TypEditace == EditMode::New && !m_typedOdometer)
-            data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, moment)));
+            data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, date, time)));
         if (TypEditace == EditMode::New && !m_typedFuel)
-            data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, moment)));
+            data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, date, time)));
         else
             m_settlement->recomputeConsumption();
         QVariant driver;
@@ -1236,6 +1237,41 @@ void TdStazkyEditAForm::pickCustomerCentre(int row)
     selection.condition = QStringLiteral("ID_FIRMY = ") + QString::number(company.toLongLong());
     if (!openListForSelection(QStringLiteral("TaStrediskaForm"), selection, handle()))
         Chyba(QStringLiteral("Nelze otevřít seznam středisek."));
+}
+
+void TdStazkyEditAForm::invoiceItemPicked(const QString& field)
+{
+    // The row shows the names of what was picked at once, not only when the sheet is read again.
+    FbDatabase* database = IBDataEdit()->database();
+    const QVariant key = m_invoices->value(field);
+    try {
+        if (field == QLatin1String("ID_FIRMY")) {
+            const QVariant centreFirm =
+                m_invoices->value(QStringLiteral("ID_STREDISKA")).isNull()
+                    ? QVariant()
+                    : database->selectValue(QStringLiteral("Select ID_FIRMY from DOP_STREDISKA where ID = :ID"),
+                                            {{QStringLiteral("ID"), m_invoices->value(QStringLiteral("ID_STREDISKA"))}});
+            m_invoices->setValue(QStringLiteral("NAZEV_FIRMY"),
+                                 key.isNull() ? QVariant()
+                                              : database->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"),
+                                                                      {{QStringLiteral("ID"), key}}));
+            // A cost centre of another firm does not stay with the new one.
+            if (!centreFirm.isNull() && (key.isNull() || centreFirm.toLongLong() != key.toLongLong())) {
+                m_invoices->setValue(QStringLiteral("ID_STREDISKA"), QVariant());
+                m_invoices->setValue(QStringLiteral("NAZEV_STREDISKA"), QVariant());
+            }
+        } else {
+            m_invoices->setValue(QStringLiteral("NAZEV_STREDISKA"),
+                                 key.isNull()
+                                     ? QVariant()
+                                     : database->selectValue(QStringLiteral("Select NAZEV_STREDISKA from DOP_STREDISKA where ID = :ID"),
+                                                             {{QStringLiteral("ID"), key}}));
+        }
+    } catch (const std::exception& e) {
+        Chyba(field == QLatin1String("ID_FIRMY") ? QStringLiteral("Nelze otevřít seznam firem.")
+                                                 : QStringLiteral("Nelze otevřít seznam středisek."),
+              e);
+    }
 }
 
 void TdStazkyEditAForm::savePlaces()

@@ -92,6 +92,8 @@ private:
     void pickShipper(int row, bool byNumber);
     void pickCustomer(int row);
     void pickCustomerCentre(int row);
+    // Fills the name beside a picked customer or cost centre.
+    void invoiceItemPicked(const QString& field);
     void savePlaces();
     void saveSwitches();
     void focusCell(TSabDetailGrid* grid, QWidget* page, int row, const QString& field);

@@ -193,6 +193,21 @@ Decimal StavPHM(FbDatabase& database, const QVariant& vehicleId, const QDateTime
     return tachometrValue(database, vehicleId, moment, QStringLiteral("STAV_PHM"), QStringLiteral("Chyba při zjišťování stavu PHM."));
 }
 
+QDateTime readingMoment(const QDate& date, const QTime& time)
+{
+    return QDateTime(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(23, 59, 59, 999));
+}
+
+Decimal StavTachometru(FbDatabase& database, const QVariant& vehicleId, const QDate& date, const QTime& time)
+{
+    return StavTachometru(database, vehicleId, readingMoment(date, time));
+}
+
+Decimal StavPHM(FbDatabase& database, const QVariant& vehicleId, const QDate& date, const QTime& time)
+{
+    return StavPHM(database, vehicleId, readingMoment(date, time));
+}
+
 bool DataLocate(TMyIBDataSet& dataset, const QString& column, const QString& text)
 {
     const int field = dataset.fieldIndex(column);

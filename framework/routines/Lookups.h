@@ -36,6 +36,13 @@ bool ZjistiSazbyDPH(FbDatabase& database, Decimal& rate0, Decimal& rate1, Decima
 Decimal StavTachometru(FbDatabase& database, const QVariant& vehicleId, const QDateTime& moment);
 Decimal StavPHM(FbDatabase& database, const QVariant& vehicleId, const QDateTime& moment);
 
+// The moment a reading proposed for a day is taken at: the time of day when one is known, else
+// the end of the day, so that a trip sheet that ended later that day counts. Today for no date.
+QDateTime readingMoment(const QDate& date, const QTime& time = QTime());
+// The readings proposed for a day (and time of day) by that rule.
+Decimal StavTachometru(FbDatabase& database, const QVariant& vehicleId, const QDate& date, const QTime& time = QTime());
+Decimal StavPHM(FbDatabase& database, const QVariant& vehicleId, const QDate& date, const QTime& time = QTime());
+
 // Moves to the first row whose column, trimmed and upper-cased, equals the trimmed,
 // upper-cased text. When none does the dataset stays on its row and false is returned.
 bool DataLocate(TMyIBDataSet& dataset, const QString& column, const QString& text);

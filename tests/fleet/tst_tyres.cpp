@@ -239,6 +239,56 @@ private slots:
                  QDate::currentDate().addDays(-400));
     }
 
+    void changeProposesTheOdometerOfTheDaysEnd_data()
+    {
+        QTest::addColumn<bool>("tyres");
+        QTest::addColumn<QString>("arrival"); // of the vehicle's trip sheet
+        QTest::addColumn<QString>("setting"); // an odometer setting, or none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("filling: a sheet ended that afternoon") << false << "2025-03-10 17:30" << QString() << 150000;
+        QTest::newRow("tyres: a sheet ended that afternoon") << true << "2025-03-10 17:30" << QString() << 150000;
+        QTest::newRow("tyres: a sheet ended in the day's last minute") << true << "2025-03-10 23:59" << QString() << 150000;
+        QTest::newRow("filling: a sheet ended the next morning") << false << "2025-03-11 07:00" << QString() << 120000;
+        QTest::newRow("tyres: a setting later that day") << true << "2025-03-10 17:30"
+                                                         << "2025-03-10 20:00" << 151000;
+        QTest::newRow("filling: a setting before the sheet") << false << "2025-03-10 17:30"
+                                                             << "2025-03-09 10:00" << 150000;
+    }
+
+    // A new change on 10.3.2025 proposes the odometer at the end of its day, as a trip sheet
+    // proposes it: a sheet that ended that day brought the vehicle in.
+    void changeProposesTheOdometerOfTheDaysEnd()
+    {
+        QFETCH(bool, tyres);
+        QFETCH(QString, arrival);
+        QFETCH(QString, setting);
+        QFETCH(int, expected);
+        const qint64 vehicle = addVehicle(QStringLiteral("5T00002"), QStringLiteral("M2"), 120000);
+        db().executeImmediate(QStringLiteral(
+            "insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values (1, 1, 1, 'Jan', 'Novák')"));
+        const QDateTime arrived = QDateTime::fromString(arrival, QStringLiteral("yyyy-MM-dd HH:mm"));
+        db().executeImmediate(QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_RIDICI1, DATUM_ZACATKU_VYKONU, DATUM_ODJEZDU, "
+                                             "CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, POCITADLO_KM_PRED, POCITADLO_KM_PO) values "
+                                             "(%1, %2, '%3', '%3', '06:00', '%3', '%4', 149500, 150000)")
+                                  .arg(vehicle)
+                                  .arg(lastId(QStringLiteral("DOP_RIDICI")))
+                                  .arg(arrived.date().toString(Qt::ISODate), arrived.time().toString(QStringLiteral("HH:mm"))));
+        if (!setting.isEmpty())
+            db().executeImmediate(QStringLiteral("insert into DOP_NASTAVENI_TACHOMETRU (ID_VOZIDLA, CISLO, DATUM, STAV_TACHOMETRU) values "
+                                                 "(%1, 1, '%2', 151000)")
+                                      .arg(vehicle)
+                                      .arg(setting));
+        VehicleChangeEdit* editor = tyres ? static_cast<VehicleChangeEdit*>(openEditor<TdVymenyPneuEditForm>(EditMode::New))
+                                          : openEditor<TdVymenyNaplniEditForm>(EditMode::New);
+        editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate(2025, 3, 10));
+        choose(editor->vehicleBox(), vehicle);
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("STAV_TACHOMETRU")).toLongLong(), expected);
+        QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edSTAV_TACHOMETRU"))->text().remove(QLatin1Char(' ')).toInt(), expected);
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
     // A price in a foreign currency takes the rate of the day as quoted (per 100 units here);
     // the save stores the rate per unit, from which the list shows the home amount.
     void priceTakesTheRateOfTheDay()

@@ -72,6 +72,7 @@ private slots:
             "insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2024-01-01', 0, 12, 21)",
             "insert into TST_TACHOMETR values (7, '2024-03-01 08:00', 1000.5, 40.25)",
             "insert into TST_TACHOMETR values (7, '2024-03-02 12:00', 1350, 12.5)",
+            "insert into TST_TACHOMETR values (7, '2024-03-03 23:59', 1420, 60)",
             "insert into TST_MESTA values (1, 'Praha')",
             "insert into TST_MESTA values (2, ' brno ')",
             "insert into TST_MESTA values (3, 'Ostrava')",
@@ -491,6 +492,35 @@ private slots:
         QCOMPARE(m_dialogs->showed(QStringLiteral("Nelze zjistit stav tachometru.")), fails);
         QCOMPARE(m_dialogs->showed(QStringLiteral("Chyba při zjišťování stavu PHM.")), fails);
         QCOMPARE(openTransactions(), transactions);
+    }
+
+    // A day's reading is taken at its end unless a time of day is known: what ended that day
+    // counts, what ended the next day does not.
+    void tachometrOfADay_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("odometer");
+        QTest::addColumn<QString>("fuel");
+        QTest::newRow("ended at noon of the day") << QDate(2024, 3, 2) << QTime() << "1350"
+                                                  << "12.5";
+        QTest::newRow("ended in the day's last minute") << QDate(2024, 3, 3) << QTime() << "1420"
+                                                        << "60";
+        QTest::newRow("a time of day before the end") << QDate(2024, 3, 3) << QTime(23, 0) << "1350"
+                                                      << "12.5";
+        QTest::newRow("the day before") << QDate(2024, 3, 1) << QTime() << "1000.5"
+                                        << "40.25";
+    }
+
+    void tachometrOfADay()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QString, odometer);
+        QFETCH(QString, fuel);
+        QCOMPARE(StavTachometru(m_db, 7, date, time), *Decimal::fromString(odometer));
+        QCOMPARE(StavPHM(m_db, 7, date, time), *Decimal::fromString(fuel));
+        QVERIFY(m_dialogs->shown().isEmpty());
     }
 
     void dataLocate()

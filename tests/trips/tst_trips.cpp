@@ -3,6 +3,8 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
@@ -187,6 +189,38 @@ private slots:
         choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
         settle();
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 250.0);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    void newSheetReadsTheOdometerOfItsDeparture_data()
+    {
+        QTest::addColumn<QString>("departure"); // the time typed, or none
+        QTest::addColumn<double>("expected");
+        QTest::newRow("no time yet: the end of the day") << QString() << 150000.0;
+        QTest::newRow("after the last arrival") << QStringLiteral("20:00") << 150000.0;
+        QTest::newRow("before the last arrival") << QStringLiteral("6:00") << 1000.0;
+    }
+
+    // The last sheet of the vehicle arrived on 6.5.2024 at 18:00 with 150 000 km. A new sheet
+    // departing that day reads the odometer at its departure time, or at the end of the day while
+    // the time is not known, as the tyre and filling changes do.
+    void newSheetReadsTheOdometerOfItsDeparture()
+    {
+        QFETCH(QString, departure);
+        QFETCH(double, expected);
+        insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-06"), 150000, 40, m_driver);
+        auto* editor = show(new TdStazkyEditAForm);
+        control<QDateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
+        choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
+        settle();
+        // Written as the binder writes a finished entry: typing two-digit hours into the field
+        // is the time editor's own matter.
+        if (!departure.isEmpty())
+            editor->IBDataEdit()->setValue(QStringLiteral("CAS_ODJEZDU"), QTime::fromString(departure, QStringLiteral("H:mm")));
+        settle();
+        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), expected);
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         editor->Zmeneno = false;
         editor->close();
     }
@@ -630,6 +664,73 @@ private slots:
         editor->gridFakturace()->cancelRow();
         editor->Zmeneno = false;
         editor->close();
+    }
+
+    // A customer and its cost centre picked for an invoicing item show their names in the row at
+    // once; the save stores the keys.
+    void invoicingItemShowsWhatWasPicked()
+    {
+        const qint64 sheet = insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-07"), 1200, 50, m_driver);
+        db().executeImmediate(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ZAKAZNIK) values ('Odběratel Brno a.s.', 'T')"));
+        const qint64 customer = lastId(QStringLiteral("ALL_FIRMY"));
+        db().executeImmediate(
+            QStringLiteral("insert into DOP_STREDISKA (ID_FIRMY, CISLO_STREDISKA, NAZEV_STREDISKA) values (%1, '1', 'Pobočka Jih')")
+                .arg(customer));
+        const qint64 centre = lastId(QStringLiteral("DOP_STREDISKA"));
+        auto* editor = show(new TdStazkyEditAForm, EditMode::Edit, sheet);
+        editor->pages()->setCurrentIndex(4);
+        settle();
+        DataGrid* grid = editor->gridFakturace()->grid();
+        TMyIBDataSet* items = editor->IBDataFakturace();
+        editor->gridFakturace()->insertRow();
+        items->setValue(QStringLiteral("POPIS"), QStringLiteral("Přeprava"));
+        const int row = grid->view()->currentIndex().row();
+        const QKeySequence lookUp = editor->findChild<QAction*>(QStringLiteral("ActionCiselnik"))->shortcut();
+        QVERIFY(!lookUp.isEmpty());
+        // The look-up key in the column's cell, then Enter on the row of the list that opened.
+        auto pick = [&](const QString& caption, const char* list) {
+            int column = -1;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                column = grid->model()->headerData(c, Qt::Horizontal).toString() == caption ? c : column;
+            QVERIFY(column >= 0);
+            editor->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(editor));
+            grid->view()->setFocus();
+            grid->view()->setCurrentIndex(grid->model()->index(row, column));
+            QTest::keySequence(grid->view(), lookUp);
+            settle();
+            TSabCiselnik* picker = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String(list) && w->isVisible())
+                    picker = qobject_cast<TSabCiselnik*>(w);
+            }
+            QVERIFY2(picker, list);
+            picker->IBData()->fetchAll();
+            QCOMPARE(picker->IBData()->recordCount(), 1);
+            setGridCurrentRow(picker->Grid(), 0, true);
+            QTest::keyClick(picker, Qt::Key_Return);
+            settle();
+        };
+        const auto shown = [&](const QString& field) {
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->columns().value(c).field == field)
+                    return grid->model()->index(row, c).data().toString();
+            }
+            return QString();
+        };
+        pick(QStringLiteral("Firma"), "TaFirmyVyberForm");
+        QCOMPARE(items->value(QStringLiteral("ID_FIRMY")).toLongLong(), customer);
+        QCOMPARE(items->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Odběratel Brno a.s."));
+        QCOMPARE(shown(QStringLiteral("NAZEV_FIRMY")), QStringLiteral("Odběratel Brno a.s."));
+        pick(QStringLiteral("Středisko"), "TaStrediskaForm");
+        QCOMPARE(items->value(QStringLiteral("ID_STREDISKA")).toLongLong(), centre);
+        QCOMPARE(items->value(QStringLiteral("NAZEV_STREDISKA")).toString(), QStringLiteral("Pobočka Jih"));
+        QCOMPARE(shown(QStringLiteral("NAZEV_STREDISKA")), QStringLiteral("Pobočka Jih"));
+        QVERIFY(editor->gridFakturace()->postRow());
+        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || ID_STREDISKA from DOP_STAZKY_FAKTURACE where ID_STAZKY = %1").arg(sheet))
+                     .toString(),
+                 QStringLiteral("%1/%2").arg(customer).arg(centre));
     }
 
     // A stored sheet opens on its front side without reading the other tabs; what needs their rows
