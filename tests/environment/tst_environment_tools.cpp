@@ -247,6 +247,16 @@ private slots:
         QCOMPARE(
             db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('EVA', 'DISPECER', 'FAKT_VYDANE')")).toString(),
             QStringLiteral("S"));
+        // The procedures the editors write through run for those who may write what they write:
+        // accountants recalculate the consignments they complete but do not take links away.
+        for (const auto& [user, role, procedure, privilege] :
+             {std::tuple{"EVA", "DISPECER", "SPE_ZASILKA_RECALC", "X"}, std::tuple{"EVA", "DISPECER", "SPE_VAZEBNI_ZASPRE_ZAS_IUD", "X"},
+              std::tuple{"EVA", "DISPECER", "DOP_FIRMA_DRUHY_VOZIDEL_IU", "X"}, std::tuple{"JANA", "UCETNI", "SPE_ZASILKA_RECALC", "X"},
+              std::tuple{"JANA", "UCETNI", "SPE_VAZEBNI_ZASPRE_ZAS_IUD", ""}, std::tuple{"EVA", "", "SPE_ZASILKA_RECALC", ""}})
+            QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('%1', '%2', '%3')")
+                                        .arg(QString::fromLatin1(user), QString::fromLatin1(role), QString::fromLatin1(procedure)))
+                         .toString(),
+                     QString::fromLatin1(privilege));
         // Women's surnames of the representatives read as Czech ones: Novotný gives Novotná.
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where POHLAVI = 'žena'")).toInt() > 0);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where PRIJMENI like '%ýová'")).toInt(), 0);
@@ -262,10 +272,11 @@ private slots:
         QCOMPARE(summary.perdiemDecrees, 4);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_OPATRENI_VYSE_DIET where PLATNOST_DO is null")).toInt(), 2);
         for (const char* day : {"PLATNOST_OD", "PLATNOST_OD - 1"})
-            QCOMPARE(db.selectValue(QStringLiteral("select M.ZKRATKA_MENY from ALL_SEL_SAZBA_DIETY((select %1 from ALL_OPATRENI_VYSE_DIET "
-                                                   "where ZAHRANICNI = 'T' and PLATNOST_DO is null), "
-                                                   "(select ID from ALL_STATY where ZKRATKA_STATU = 'DE')) R join ALL_MENY M on M.ID = R.ID_MENY")
-                                        .arg(QLatin1String(day)))
+            QCOMPARE(db.selectValue(
+                           QStringLiteral("select M.ZKRATKA_MENY from ALL_SEL_SAZBA_DIETY((select %1 from ALL_OPATRENI_VYSE_DIET "
+                                          "where ZAHRANICNI = 'T' and PLATNOST_DO is null), "
+                                          "(select ID from ALL_STATY where ZKRATKA_STATU = 'DE')) R join ALL_MENY M on M.ID = R.ID_MENY")
+                               .arg(QLatin1String(day)))
                          .toString(),
                      QStringLiteral("EUR"));
         QVERIFY(summary.routeTemplates > 0);
