@@ -1383,7 +1383,7 @@ void TsPrepravyEditForm::declareDocument()
 {
     DocumentStore& store = documentStore();
     store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu"));
-    store.setServerKept(kServerKept);
+    store.setServerKept(kServerKept + kRecalculated);
     DocumentNumbering numbering;
     numbering.field = QStringLiteral("CISLO_V_RADE");
     numbering.generator = [this] { return seriesGenerator(SeriesKind::Transports, value(QStringLiteral("ID_RADA")).toLongLong()); };

@@ -2026,7 +2026,7 @@ void TsZasilkyEditForm::declareDocument()
 {
     DocumentStore& store = documentStore();
     store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu"));
-    store.setServerKept(kServerKept);
+    store.setServerKept(kServerKept + kRecalculated);
     DocumentNumbering numbering;
     numbering.field = QStringLiteral("CISLO_V_RADE");
     numbering.generator = [this] { return seriesGenerator(SeriesKind::Consignments, value(QStringLiteral("ID_RADA")).toLongLong()); };

@@ -246,8 +246,8 @@ DocumentStore::Result DocumentStore::save()
 void DocumentStore::leaveServerKeptOut()
 {
     const TMyIBDataSet::UpdateTarget& target = m_header.updateTarget();
-    if (m_serverKept.isEmpty() || target.isEmpty() || m_header.insertSql().trimmed().isEmpty())
-        return; // no right to insert stays so
+    if (m_serverKept.isEmpty() || target.isEmpty())
+        return;
     QStringList columns;
     QStringList markers;
     for (const QString& column : target.columns) {
@@ -256,6 +256,12 @@ void DocumentStore::leaveServerKeptOut()
         columns << column;
         markers << QLatin1Char(':') + column;
     }
+    // A change neither writes nor checks them: what the server recalculated after another
+    // workstation's save is no change of this user's to refuse.
+    if (columns.size() != target.columns.size())
+        m_header.setUpdateTarget({target.relation, target.keyColumn, columns});
+    if (m_header.insertSql().trimmed().isEmpty())
+        return; // no right to insert stays so
     const QString sql = QStringLiteral("insert into ") + target.relation + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                         + QStringLiteral(") values (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (sql != m_header.insertSql())

@@ -95,8 +95,8 @@ public:
     bool hasNumbering() const { return !m_numbering.field.isEmpty(); }
     void addPart(DocumentPart part) { m_parts.push_back(std::move(part)); }
     bool hasParts() const { return !m_parts.empty(); }
-    // Columns the database keeps (filled by its procedures and triggers): a new header leaves them
-    // to their defaults, and a changed one never writes them, as the editor never changes them.
+    // Columns the database keeps (filled or recalculated by its procedures and triggers): a new
+    // header leaves them to their defaults, a changed one neither writes nor checks them.
     void setServerKept(const QStringList& columns) { m_serverKept = columns; }
     // A part that runs a procedure of the server over the document's key (a recalculation).
     DocumentPart procedurePart(const QString& procedure, const QString& failure) const;
