@@ -1,5 +1,6 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentLock.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/DocumentNumbering.h"
@@ -316,6 +317,35 @@ private slots:
         QCOMPARE(a->header().value(QStringLiteral("CISLO_V_RADE")).toInt(), 2);
         QCOMPARE(a->store->collisionLog().size(), 1);
         pending.commit();
+    }
+
+    // The one rule for unlocking, which every list and editor that locks asks.
+    void unlockRule_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("SYSDBA") << "sysdba"
+                                << "" << false << true;
+        QTest::newRow("ADMINISTRATOR") << "Administrator"
+                                       << "" << false << true;
+        QTest::newRow("member of UCETNI under another group") << "NOVAK"
+                                                              << "DISPECER" << true << true;
+        QTest::newRow("logged in as UCETNI") << "NOVAK"
+                                             << "ucetni" << true << true;
+        QTest::newRow("ordinary user") << "NOVAK"
+                                       << "DISPECER" << false << false;
+        QTest::newRow("no group") << "NOVAK"
+                                  << "" << false << false;
+    }
+    void unlockRule()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, role);
+        QFETCH(bool, member);
+        QFETCH(bool, may);
+        QCOMPARE(mayUnlockDocument(user, role, member), may);
     }
 
     // Workstations saving new consignments of one series at once on a server over loopback:

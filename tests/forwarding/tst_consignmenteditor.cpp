@@ -357,31 +357,6 @@ private slots:
         editor->close();
     }
 
-    void unlockIsForAdministratorsAndAccountants_data()
-    {
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<bool>("may");
-        QTest::newRow("sysdba") << "sysdba"
-                                << "" << true;
-        QTest::newRow("administrator") << "Administrator"
-                                       << "" << true;
-        QTest::newRow("accountant") << "NOVAK"
-                                    << "ucetni" << true;
-        QTest::newRow("dispatcher") << "NOVAK"
-                                    << "DISPECER" << false;
-        QTest::newRow("no group") << "NOVAK"
-                                  << "" << false;
-    }
-
-    void unlockIsForAdministratorsAndAccountants()
-    {
-        QFETCH(QString, user);
-        QFETCH(QString, role);
-        QFETCH(bool, may);
-        QCOMPARE(TsZasilkyForm::mayUnlock(user, role), may);
-    }
-
     // Locking from the list and unlocking as SYSDBA; the caption follows the focused row.
     void lockAndUnlockFromTheList()
     {

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentLock.h"
 #include "framework/filter/FilterPickGrid.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -477,10 +478,6 @@ private slots:
         QCOMPARE(state("0.01", today.addDays(-30)), PaymentState::UnpaidAfterDue);
         QCOMPARE(state("0", today.addDays(-30)), PaymentState::Paid);
         QCOMPARE(state("-5", today.addDays(-30)), PaymentState::Overpaid);
-        QVERIFY(mayUnlock(QStringLiteral("sysdba"), false));
-        QVERIFY(mayUnlock(QStringLiteral("Administrator"), false));
-        QVERIFY(mayUnlock(QStringLiteral("EVA"), true));
-        QVERIFY(!mayUnlock(QStringLiteral("EVA"), false));
         QCOMPARE(*lockStatement(true, {3, 5}), QStringLiteral("Update FAKT_VYDANE set UZAVRENO = 'T' where ID in (3,5)"));
         QVERIFY(!lockStatement(false, {}));
         QVERIFY(!lockStatement(false, {QStringLiteral("1) or (1=1")}));
