@@ -11,7 +11,7 @@
 #include "masterdata/TaFirmyEditForm.h"
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/MainWindowSession.h"
-#include "tests/support/SharedDatabase.h"
+#include "tests/support/SharedSession.h"
 #include "tests/support/TestSupport.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdOpatreniDietEditForm.h"
@@ -81,10 +81,9 @@ class TstDocumentConflicts : public QObject
 {
     Q_OBJECT
 
-    test::SharedDatabase m_shared;
-    std::unique_ptr<test::MainWindowSession> m_session;
+    test::SharedSession m_stations;
     test::TestDialogs* m_dialogs = nullptr;
-    std::unique_ptr<FbDatabase> m_other; // workstation B
+    FbDatabase* m_other = nullptr; // workstation B
     QHash<QString, QString> m_keys; // what the seeds refer to, by placeholder
 
     QVariant otherReads(const QString& sql) { return m_other->selectValue(sql); }
@@ -124,16 +123,10 @@ private slots:
     {
         QFETCH_GLOBAL(bool, server);
         QString error;
-        QVERIFY2(m_shared.prepare(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
+        QVERIFY2(m_stations.start(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
                  qPrintable(error));
-        LoginValues login;
-        login.password = m_shared.password();
-        login.databasePath = m_shared.connectionString();
-        m_session = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Recorded, login);
-        QVERIFY2(m_session->isConnected(), qPrintable(m_session->error()));
-        m_dialogs = m_session->dialogs();
-        m_other = std::make_unique<FbDatabase>();
-        m_other->connect(m_shared.params());
+        m_dialogs = m_stations.dialogs();
+        m_other = &m_stations.other();
 
         // What the documents refer to.
         test::InvoiceFixture invoices(*m_other);
@@ -165,8 +158,9 @@ private slots:
             for (const ShownDialog& d : m_dialogs->shown())
                 qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
         }
-        m_session.reset();
-        m_other.reset();
+        m_stations.end();
+        m_dialogs = nullptr;
+        m_other = nullptr;
         m_keys.clear();
     }
 
