@@ -3,6 +3,7 @@
 #include "fleet/TyrePositions.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/routines/DataRoutines.h"
 
@@ -130,6 +131,16 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     addMandatory(kVozidlo, QStringLiteral("Vozidlo musí být zadáno."));
     addMandatory(kDatum, QStringLiteral("Datum výměny musí být zadán."));
     resize(520, 680);
+    // The change and its positions go together or not at all; both keep their changes for the
+    // next attempt.
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu."), [this] { m_pages->setCurrentWidget(m_pageUdaje); });
+    store.addPart({m_positions,
+                   {},
+                   {},
+                   QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."),
+                   [this] { m_pages->setCurrentWidget(m_pagePneu); },
+                   {}});
 }
 
 QWidget* TdVymenyPneuEditForm::firstControl() const
@@ -300,10 +311,8 @@ void TdVymenyPneuEditForm::writePositions(const QStringList& layout)
 bool TdVymenyPneuEditForm::Ulozit()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !m_positions->isOpen() || !data->database() || !data->database()->isConnected()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen() || !m_positions->isOpen())
         return false;
-    }
     if (!PovinnePolozky())
         return false;
     // Only positions of the vehicle's layout are stored, whatever was ticked before.
@@ -314,35 +323,7 @@ bool TdVymenyPneuEditForm::Ulozit()
         Chyba(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), e);
         return false;
     }
-    FbTransaction* transaction = data->transaction();
-    try {
-        transaction->startIfNeeded();
-        // The change and its positions go together or not at all; both keep their changes for
-        // the next attempt.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_VYMENA_PNEU"));
-        try {
-            data->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit hlavička záznamu."), e);
-            m_pages->setCurrentWidget(m_pageUdaje);
-            return false;
-        }
-        try {
-            m_positions->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), e);
-            m_pages->setCurrentWidget(m_pagePneu);
-            return false;
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit hlavička záznamu."), e);
-        return false;
-    }
-    data->commitUpdates();
-    m_positions->commitUpdates();
-    return true;
+    return saveDocument();
 }
 
 } // namespace kvoro

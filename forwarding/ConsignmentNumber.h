@@ -54,6 +54,9 @@ struct SeriesRow
 SeriesChoice chooseSeries(qint64 seriesId, const SeriesRow& series, bool editMode, const QVariant& openedSeriesId,
                           const QVariant& openedNumber);
 
+// Said after a save when the number the user typed was held by another consignment.
+inline const char* const kChangedNumberMessage = "Vámi zadané pořadové číslo bylo změněno, protože již bylo obsazeno jiným záznamem";
+
 inline const char* const kSeriesGapWarning = "Změnou řady u existujícího dokladu může vzniknout mezera v původní číselné řadě";
 
 } // namespace kvoro

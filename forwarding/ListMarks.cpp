@@ -1,8 +1,10 @@
 #include "forwarding/ListMarks.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/Rights.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentLock.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
 
@@ -30,13 +32,6 @@ QString selectedKeyList(const TSabCiselnik& list)
             keys << QString::number(id);
     }
     return keys.isEmpty() ? QString() : QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-bool mayUnlockDocuments(const QString& user, const QString& role)
-{
-    const QString who = user.trimmed().toUpper();
-    return who == QStringLiteral("SYSDBA") || who == QStringLiteral("ADMINISTRATOR")
-           || role.trimmed().toUpper() == QStringLiteral("UCETNI");
 }
 
 void addExportMarkButton(TSabCiselnik& list, const QString& objectName, const QString& text, const std::function<void(bool)>& mark,
@@ -86,9 +81,9 @@ bool setLockMark(FbDatabase& database, const QString& table, const QString& keys
         DialogService::instance().information(QStringLiteral("Nejsou vybrané žádné položky"));
         return false;
     }
-    if (unlock && !mayUnlockDocuments(database.userName(), database.role())) {
-        DialogService::instance().warning(
-            QStringLiteral("Pro tuto operaci musíte být přihlášen jako uživatel SYSDBA, ADMINISTRATOR nebo patřit do skupiny práv UCETNI"));
+    const bool member = (TestPravo(database.userName(), QString::fromLatin1(kUnlockGroup)) & RightMembership) != 0;
+    if (unlock && !mayUnlockDocument(database.userName(), database.role(), member)) {
+        DialogService::instance().warning(unlockRefusedMessage());
         return false;
     }
     // The table is the list's own and the keys are whole numbers read from the rows, never typed text.

@@ -17,9 +17,6 @@ class TSabCiselnik;
 // parentheses ("(3,7)"); empty when the list has no rows.
 QString selectedKeyList(const TSabCiselnik& list);
 
-// Whether the logged-in user may unlock: SYSDBA, ADMINISTRATOR or the group UCETNI.
-bool mayUnlockDocuments(const QString& user, const QString& role);
-
 // The export button on the list's tool bar with its menu "Označit pro export" / "Zrušit označení
 // pro export"; `mark` is called with true or false. The two actions are handed back.
 void addExportMarkButton(TSabCiselnik& list, const QString& objectName, const QString& text, const std::function<void(bool)>& mark,

@@ -10,6 +10,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -147,7 +148,7 @@ TsPrepravyEditForm::TsPrepravyEditForm(QWidget* parent) : TSabEdit(parent)
                                "V.FAKT_NAKLADY, V.ZISKOVOST from SPE_PREPRAVY A left join ALL_FIRMY F on F.ID = A.ID_FIRMY "
                                "left join SPE_SEL_PREPRAVY V on V.ID = A.ID where A.ID=:ID"));
     GeneratorID = QStringLiteral("GEN_SPE_PREPRAVY_ID");
-    // The header is written by the save's own statements, in the order numbering needs.
+    // The header waits in the cache until the document is saved whole.
     IBDataEdit()->setCachedUpdates(true);
 
     m_series = m_lookups.add(
@@ -229,6 +230,7 @@ TsPrepravyEditForm::TsPrepravyEditForm(QWidget* parent) : TSabEdit(parent)
                 otherFieldChanged(rows, rows->field(field).name);
         });
     }
+    declareDocument();
     resize(1000, 760);
 }
 
@@ -1377,91 +1379,50 @@ void TsPrepravyEditForm::showPage(QWidget* page, QWidget* focus)
         focusField(focus);
 }
 
-void TsPrepravyEditForm::storeHeader(bool commit)
+void TsPrepravyEditForm::declareDocument()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    FbDatabase* database = data->database();
-    FbTransaction* transaction = data->transaction();
-    transaction->startIfNeeded();
-    if (commit) {
-        // Everything else was written already and recalculated since: the last store only fixes
-        // the number, so that it does not overwrite the recalculated sums.
-        FbStatement statement(database, transaction);
-        statement.prepare(
-            QStringLiteral("update SPE_PREPRAVY set CISLO_V_RADE = :CISLO_V_RADE, CISLO_PREPRAVY = :CISLO_PREPRAVY where ID = :ID"));
-        statement.setParameter(QStringLiteral("CISLO_V_RADE"), value(QStringLiteral("CISLO_V_RADE")));
-        statement.setParameter(QStringLiteral("CISLO_PREPRAVY"), value(QStringLiteral("CISLO_PREPRAVY")));
-        statement.setParameter(QStringLiteral("ID"), value(QStringLiteral("ID")));
-        statement.execute();
-        transaction->commitRetaining();
-        return;
-    }
-    QStringList columns;
-    for (int i = 0; i < data->fieldCount(); ++i) {
-        const DataField& f = data->field(i);
-        if (f.relation.compare(QStringLiteral("SPE_PREPRAVY"), Qt::CaseInsensitive) != 0 || f.column.isEmpty() || f.name != f.column
-            || kServerKept.contains(f.column))
-            continue;
-        columns << f.column;
-    }
-    QStringList params;
-    for (const QString& c : std::as_const(columns))
-        params << QLatin1Char(':') + c;
-    FbStatement statement(database, transaction);
-    statement.prepare(QStringLiteral("update or insert into SPE_PREPRAVY (") + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") values (") + params.join(QStringLiteral(", ")) + QStringLiteral(") matching (ID)"));
-    for (const QString& c : std::as_const(columns))
-        statement.setParameter(c, data->value(c));
-    statement.execute();
-}
-
-bool TsPrepravyEditForm::storeDetails()
-{
-    if (!m_loadingList->store()) {
-        showPage(m_loadingList, nullptr);
-        return false;
-    }
-    struct Step
-    {
-        TMyIBDataSet* rows;
-        const char* failure;
-        QWidget* page;
-        QWidget* focus;
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu"));
+    store.setServerKept(kServerKept + kRecalculated);
+    DocumentNumbering numbering;
+    numbering.field = QStringLiteral("CISLO_V_RADE");
+    numbering.generator = [this] { return seriesGenerator(SeriesKind::Transports, value(QStringLiteral("ID_RADA")).toLongLong()); };
+    numbering.uniqueIndex = QStringLiteral("UNQ_SPE_PREPRAVY_CISLO_INDEX");
+    numbering.typed = DocumentNumbering::Typed::Refuse;
+    numbering.typedTaken = QStringLiteral("Nelze uložit hlavičku záznamu. Číslo přepravy je v této řadě již obsazeno jinou přepravou.");
+    numbering.apply = [this](qint64 number) {
+        setValue(QStringLiteral("CISLO_V_RADE"), number);
+        AktualizovatCisloPrepravy();
     };
-    const Step steps[] = {{m_otherRevenues, "Nelze uložit seznam ostatních výnosů.", m_pageRevenues, m_revenuesGrid->grid()},
-                          {m_otherCosts, "Nelze uložit seznam ostatních nákladů.", m_pageCosts, m_costsGrid->grid()},
-                          {m_items, "Nelze uložit fakturační položky.", m_pageItems, m_itemsGrid->grid()}};
-    for (const Step& step : steps) {
-        try {
-            step.rows->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QString::fromUtf8(step.failure), e);
-            showPage(step.page, step.focus);
-            return false;
-        }
-    }
-    try {
-        FbStatement recalc(IBDataEdit()->database(), IBDataEdit()->transaction());
-        recalc.prepare(QStringLiteral("execute procedure SPE_PREPRAVA_RECALC(:ID_PREPRAVA)"));
-        recalc.setParameter(QStringLiteral("ID_PREPRAVA"), value(QStringLiteral("ID")));
-        recalc.execute();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze přepočítat přepravu."), e);
-        return false;
-    }
-    if (m_parentEditor)
-        m_loadingList->mirrorIntoParent();
-    return true;
+    store.setNumbering(std::move(numbering));
+    store.addPart({nullptr,
+                   {},
+                   [this] { return m_loadingList->store(); },
+                   {},
+                   [this] { showPage(m_loadingList, nullptr); },
+                   [this] { m_loadingList->committed(); }});
+    auto rows = [this](TMyIBDataSet* data, const char* failure, QWidget* page, TSabDetailGrid* grid) {
+        return DocumentPart{data, {}, {}, QString::fromUtf8(failure), [this, page, grid] { showPage(page, grid->grid()); }, {}};
+    };
+    store.addPart(rows(m_otherRevenues, "Nelze uložit seznam ostatních výnosů.", m_pageRevenues, m_revenuesGrid));
+    store.addPart(rows(m_otherCosts, "Nelze uložit seznam ostatních nákladů.", m_pageCosts, m_costsGrid));
+    store.addPart(rows(m_items, "Nelze uložit fakturační položky.", m_pageItems, m_itemsGrid));
+    store.addPart(store.procedurePart(QStringLiteral("SPE_PREPRAVA_RECALC"), QStringLiteral("Nelze přepočítat přepravu.")));
+    store.addPart({nullptr,
+                   {},
+                   [this] {
+                       if (m_parentEditor)
+                           m_loadingList->mirrorIntoParent();
+                       return true;
+                   },
+                   {},
+                   {},
+                   {}});
 }
 
 bool TsPrepravyEditForm::Ulozit()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !data->database() || !data->database()->isConnected()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
-        return false;
-    }
-    if (!PovinnePolozky())
+    if (!recordStillOpen() || !PovinnePolozky())
         return false;
     // Rows being typed in the lists go into their caches first.
     if (!m_loadingList->settle()) {
@@ -1477,74 +1438,18 @@ bool TsPrepravyEditForm::Ulozit()
     }
     setValue(QStringLiteral("ZAPSAL"), currentUser());
     AktualizovatCisloPrepravy();
-
-    const QVariant series = value(QStringLiteral("ID_RADA"));
-    if (!m_save || m_saveGeneratorSeries != series) {
-        ConsignmentHeaderSave::Steps steps;
-        steps.number = [this] { return value(QStringLiteral("CISLO_V_RADE")); };
-        steps.setNumber = [this](qint64 n) {
-            setValue(QStringLiteral("CISLO_V_RADE"), n);
-            AktualizovatCisloPrepravy();
-        };
-        steps.storeHeader = [this](bool commit) { storeHeader(commit); };
-        steps.storeDetails = [this] { return storeDetails(); };
-        m_save = std::make_unique<ConsignmentHeaderSave>(*data->database(), seriesGenerator(SeriesKind::Transports, series.toLongLong()),
-                                                         std::move(steps));
-        m_save->setUniqueIndex(QStringLiteral("UNQ_SPE_PREPRAVY_CISLO_INDEX"));
-        m_save->setRetryTypedNumber(false);
-        m_saveGeneratorSeries = series;
-    }
-    bool saved = false;
-    try {
-        FbTransaction* transaction = data->transaction();
-        transaction->startIfNeeded();
-        // A failure anywhere takes back what this save wrote; the rows keep their changes.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_PREPRAVA"));
-        if (data->isEditing())
-            data->post();
-        saved = m_save->save();
-        if (!saved && data->isOpen() && !data->isEditing())
-            data->edit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Záznam nelze uložit"), e);
-        if (data->isOpen() && !data->isEditing())
-            data->edit();
+    if (!saveDocument())
         return false;
-    }
-    if (!saved) {
-        binder()->load();
-        return false;
-    }
-    for (TMyIBDataSet* rows : {data, m_items, m_otherRevenues, m_otherCosts})
-        rows->commitUpdates();
-    m_loadingList->committed();
     // What the server recalculated is what the editor shows from now on.
-    try {
-        FbStatement statement(data->database(), data->transaction());
-        statement.prepare(QStringLiteral("select ") + kRecalculated.join(QStringLiteral(", "))
-                          + QStringLiteral(" from SPE_PREPRAVY where ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), value(QStringLiteral("ID")));
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            const bool reactions = m_reactions;
-            m_reactions = false;
-            data->edit();
-            for (int i = 0; i < kRecalculated.size(); ++i)
-                data->setValue(kRecalculated.at(i), cursor->value(i));
-            data->post();
-            data->commitUpdates();
-            m_reactions = reactions;
-        }
-    } catch (const std::exception&) {
-        // Stored already; the shown sums are the editor's own.
-    }
+    const bool reactions = m_reactions;
+    m_reactions = false;
+    documentStore().readBack(kRecalculated);
+    m_reactions = reactions;
     idRecord = value(QStringLiteral("ID"));
     TypEditace = EditMode::Edit;
     m_openedSeries = value(QStringLiteral("ID_RADA"));
     m_openedNumber = value(QStringLiteral("CISLO_V_RADE"));
     m_setCounter->setEnabled(true);
-    if (!data->isEditing())
-        data->edit();
     binder()->load();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forwarding/ConsignmentHeaderSave.h"
+#include "forwarding/ConsignmentNumber.h"
 #include "forwarding/EditorLookups.h"
 #include "framework/db/Decimal.h"
 #include "framework/forms/TSabCiselnik.h"
@@ -133,8 +133,8 @@ private:
     void seriesChosen();
     void ownFirmChosen();
     void readNumberFormat();
-    bool storeDetails();
-    void storeHeader(bool commit);
+    // The parts of a transport in the order of sending, and its numbering.
+    void declareDocument();
     void showPage(QWidget* page, QWidget* focus);
     QString currentUser() const;
 
@@ -173,8 +173,6 @@ private:
     TSabDetailGrid* m_costsGrid = nullptr;
 
     CurrencyRate* m_rate = nullptr;
-    std::unique_ptr<ConsignmentHeaderSave> m_save;
-    QVariant m_saveGeneratorSeries;
     QString m_format;
     QStringList m_vatChoices;
     Decimal m_defaultVat;

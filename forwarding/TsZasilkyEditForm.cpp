@@ -11,6 +11,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -282,8 +283,7 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : TSabEdit(parent)
                                                               "left join ALL_FIRMY F on F.ID = A.ID_FIRMY "
                                                               "left join SPE_ZASILKY_SKUPINY SK on SK.ID = A.ID_SKUPINY where A.ID=:ID"));
     GeneratorID = QStringLiteral("GEN_SPE_ZASILKY_ID");
-    // The header is written by the save's own statements, in the order numbering needs; the
-    // row only keeps what was typed until then.
+    // The header waits in the cache until the document is saved whole.
     IBDataEdit()->setCachedUpdates(true);
 
     FbDatabase* database = IBDataEdit()->database();
@@ -367,14 +367,15 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : TSabEdit(parent)
         if (m_goods->isOpen())
             goodsFieldChanged(m_goods->field(field).name);
     });
+    declareDocument();
     resize(980, 760);
 }
 
 TsZasilkyEditForm::~TsZasilkyEditForm() = default;
 
-QStringList TsZasilkyEditForm::collisionLog() const
+QStringList TsZasilkyEditForm::collisionLog()
 {
-    return m_earlierLog + (m_save ? m_save->collisionLog() : QStringList());
+    return documentStore().collisionLog();
 }
 
 // --- building ------------------------------------------------------------------------------------
@@ -2021,98 +2022,60 @@ void TsZasilkyEditForm::showPage(QWidget* page, QWidget* focus)
     focusField(focus);
 }
 
-void TsZasilkyEditForm::storeHeader(bool commit)
+void TsZasilkyEditForm::declareDocument()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    FbDatabase* database = data->database();
-    FbTransaction* transaction = data->transaction();
-    transaction->startIfNeeded();
-    if (commit) {
-        // Everything else was written already and recalculated since: the last store only fixes
-        // the number, so that it does not overwrite the recalculated sums.
-        FbStatement statement(database, transaction);
-        statement.prepare(
-            QStringLiteral("update SPE_ZASILKY set CISLO_V_RADE = :CISLO_V_RADE, CISLO_ZASILKY = :CISLO_ZASILKY where ID = :ID"));
-        statement.setParameter(QStringLiteral("CISLO_V_RADE"), value(QStringLiteral("CISLO_V_RADE")));
-        statement.setParameter(QStringLiteral("CISLO_ZASILKY"), value(QStringLiteral("CISLO_ZASILKY")));
-        statement.setParameter(QStringLiteral("ID"), value(QStringLiteral("ID")));
-        statement.execute();
-        transaction->commitRetaining();
-        return;
-    }
-    QStringList columns;
-    for (int i = 0; i < data->fieldCount(); ++i) {
-        const DataField& f = data->field(i);
-        if (f.relation.compare(QStringLiteral("SPE_ZASILKY"), Qt::CaseInsensitive) != 0 || f.column.isEmpty() || f.name != f.column
-            || kServerKept.contains(f.column))
-            continue;
-        columns << f.column;
-    }
-    QStringList params;
-    for (const QString& c : std::as_const(columns))
-        params << QLatin1Char(':') + c;
-    FbStatement statement(database, transaction);
-    statement.prepare(QStringLiteral("update or insert into SPE_ZASILKY (") + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") values (") + params.join(QStringLiteral(", ")) + QStringLiteral(") matching (ID)"));
-    for (const QString& c : std::as_const(columns))
-        statement.setParameter(c, data->value(c));
-    statement.execute();
-}
-
-bool TsZasilkyEditForm::storeDetails()
-{
-    struct Step
-    {
-        TMyIBDataSet* rows;
-        const char* failure;
-        QWidget* page;
-        QWidget* focus;
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu"));
+    store.setServerKept(kServerKept + kRecalculated);
+    DocumentNumbering numbering;
+    numbering.field = QStringLiteral("CISLO_V_RADE");
+    numbering.generator = [this] { return seriesGenerator(SeriesKind::Consignments, value(QStringLiteral("ID_RADA")).toLongLong()); };
+    numbering.uniqueIndex = QStringLiteral("UNQ_SPE_ZASILKY_CISLO_INDEX");
+    // A typed number another consignment holds is replaced, and the user told so.
+    numbering.typed = DocumentNumbering::Typed::Replace;
+    numbering.typedTaken = QString::fromUtf8(kChangedNumberMessage);
+    numbering.apply = [this](qint64 number) {
+        setValue(QStringLiteral("CISLO_V_RADE"), number);
+        AktualizovatCisloZasilky();
     };
-    const Step steps[] = {{m_goods, "Nelze uložit seznam zboží.", m_pageGoods, m_goodsGrid->grid()},
-                          {m_items, "Nelze uložit fakturační položky.", m_pageItems, m_itemsGrid->grid()}};
-    for (const Step& step : steps) {
-        try {
-            step.rows->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QString::fromUtf8(step.failure), e);
-            showPage(step.page, step.focus);
-            return false;
-        }
-    }
-    if (!m_transportLinks->store())
-        return false;
-    try {
-        // Only this consignment's goods lines: another editor's exclusions for its own goods on
-        // the same transport stay.
-        QList<QVariant> goods;
-        const int id = m_goods->fieldIndex(QStringLiteral("ID"));
-        for (int row = 0; row < m_goods->recordCount(); ++row)
-            goods << m_goods->valueAt(row, id);
-        m_printMatrix.store(*IBDataEdit()->database(), *IBDataEdit()->transaction(), goods);
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit definici tisku zboží"), e);
-        showPage(m_pageGoods, m_goodsGrid->grid());
-        return false;
-    }
-    try {
-        FbStatement recalc(IBDataEdit()->database(), IBDataEdit()->transaction());
-        recalc.prepare(QStringLiteral("execute procedure SPE_ZASILKA_RECALC(:ID_ZASILKA)"));
-        recalc.setParameter(QStringLiteral("ID_ZASILKA"), value(QStringLiteral("ID")));
-        recalc.execute();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze přepočítat zásilku."), e);
-        return false;
-    }
-    return true;
+    store.setNumbering(std::move(numbering));
+    setNumberControl(m_numberBox);
+    store.addPart(
+        {m_goods, {}, {}, QStringLiteral("Nelze uložit seznam zboží."), [this] { showPage(m_pageGoods, m_goodsGrid->grid()); }, {}});
+    store.addPart(
+        {m_items, {}, {}, QStringLiteral("Nelze uložit fakturační položky."), [this] { showPage(m_pageItems, m_itemsGrid->grid()); }, {}});
+    // The legs shared with the transport editor that opened this one go to it, which stores them.
+    store.addPart({nullptr,
+                   {},
+                   [this] { return m_transportLinks->store(); },
+                   {},
+                   {},
+                   [this] {
+                       m_transportLinks->mirrorIntoParent();
+                       m_transportLinks->stored();
+                   }});
+    store.addPart({nullptr,
+                   {},
+                   [this] {
+                       // Only this consignment's goods lines: another editor's exclusions for its
+                       // own goods on the same transport stay.
+                       QList<QVariant> goods;
+                       const int id = m_goods->fieldIndex(QStringLiteral("ID"));
+                       for (int row = 0; row < m_goods->recordCount(); ++row)
+                           goods << m_goods->valueAt(row, id);
+                       m_printMatrix.store(*IBDataEdit()->database(), *IBDataEdit()->transaction(), goods);
+                       return true;
+                   },
+                   QStringLiteral("Nelze uložit definici tisku zboží"),
+                   [this] { showPage(m_pageGoods, m_goodsGrid->grid()); },
+                   {}});
+    store.addPart(store.procedurePart(QStringLiteral("SPE_ZASILKA_RECALC"), QStringLiteral("Nelze přepočítat zásilku.")));
 }
 
 bool TsZasilkyEditForm::Ulozit()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !data->database() || !data->database()->isConnected()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen())
         return false;
-    }
     // Rows being typed in the lists go into their caches first.
     if (!m_goodsGrid->settle()) {
         showPage(m_pageGoods, m_goodsGrid->grid());
@@ -2127,77 +2090,19 @@ bool TsZasilkyEditForm::Ulozit()
     setValue(QStringLiteral("ZAPSAL"), currentUser());
     applyDefaultTimes();
     AktualizovatCisloZasilky();
-
-    const QVariant series = value(QStringLiteral("ID_RADA"));
-    if (!m_save || m_saveGeneratorSeries != series) {
-        if (m_save)
-            m_earlierLog += m_save->collisionLog();
-        ConsignmentHeaderSave::Steps steps;
-        steps.number = [this] { return value(QStringLiteral("CISLO_V_RADE")); };
-        steps.setNumber = [this](qint64 n) {
-            setValue(QStringLiteral("CISLO_V_RADE"), n);
-            AktualizovatCisloZasilky();
-        };
-        steps.storeHeader = [this](bool commit) { storeHeader(commit); };
-        steps.storeDetails = [this] { return storeDetails(); };
-        m_save = std::make_unique<ConsignmentHeaderSave>(*data->database(), seriesGenerator(SeriesKind::Consignments, series.toLongLong()),
-                                                         std::move(steps));
-        m_saveGeneratorSeries = series;
-    }
-    bool saved = false;
-    try {
-        FbTransaction* transaction = data->transaction();
-        transaction->startIfNeeded();
-        // A failure anywhere takes back what this save wrote; the rows keep their changes.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_ZASILKA"));
-        if (data->isEditing())
-            data->post();
-        saved = m_save->save();
-        if (!saved && data->isOpen() && !data->isEditing())
-            data->edit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Záznam nelze uložit"), e);
-        if (data->isOpen() && !data->isEditing())
-            data->edit();
+    if (!saveDocument())
         return false;
-    }
-    if (!saved)
-        return false;
-    for (TMyIBDataSet* rows : {data, m_goods, m_items})
-        rows->commitUpdates();
-    // The legs shared with the transport editor that opened this one go to it, which stores them.
-    m_transportLinks->mirrorIntoParent();
-    m_transportLinks->stored();
     updatePrintColumns();
     // What the server recalculated is what the editor shows from now on.
-    try {
-        const QVariant id = value(QStringLiteral("ID"));
-        FbTransaction* transaction = data->transaction();
-        FbStatement statement(data->database(), transaction);
-        statement.prepare(QStringLiteral("select ") + kRecalculated.join(QStringLiteral(", "))
-                          + QStringLiteral(" from SPE_ZASILKY where ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            const bool reactions = m_reactions;
-            m_reactions = false;
-            data->edit();
-            for (int i = 0; i < kRecalculated.size(); ++i)
-                data->setValue(kRecalculated.at(i), cursor->value(i));
-            data->post();
-            data->commitUpdates();
-            m_reactions = reactions;
-        }
-    } catch (const std::exception&) {
-        // Stored already; the shown sums are the editor's own.
-    }
+    const bool reactions = m_reactions;
+    m_reactions = false;
+    documentStore().readBack(kRecalculated);
+    m_reactions = reactions;
     idRecord = value(QStringLiteral("ID"));
     TypEditace = EditMode::Edit;
     m_openedSeries = value(QStringLiteral("ID_RADA"));
     m_openedNumber = value(QStringLiteral("CISLO_V_RADE"));
     m_setCounter->setEnabled(true);
-    if (!data->isEditing())
-        data->edit();
     binder()->load();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forwarding/ConsignmentHeaderSave.h"
+#include "forwarding/ConsignmentNumber.h"
 #include "forwarding/EditorLookups.h"
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/GoodsPrintMatrix.h"
@@ -63,7 +63,7 @@ public:
     const GoodsPrintMatrix& printMatrix() const { return m_printMatrix; }
     // The three VAT rates valid on the order date, as the items' "DPH [%]" offers them.
     QStringList vatChoices() const { return m_vatChoices; }
-    QStringList collisionLog() const;
+    QStringList collisionLog();
 
     // Field reactions: off while code fills the editor (a copy), when only the overdue warning
     // of the ordering party runs.
@@ -149,12 +149,12 @@ private:
     QString linkedCondition(const QString& roleFlag, Party anchor) const;
     void applyDefaultTimes();
     void readNumberFormat();
-    bool storeDetails();
+    // The parts of a consignment in the order of sending, and its numbering.
+    void declareDocument();
     // The goods grid's check columns follow the transports of the link rows.
     void updatePrintColumns();
     void fillPrintCells();
     void printCellChanged(int row, int field);
-    void storeHeader(bool commit);
     void showPage(QWidget* page, QWidget* focus);
     void setValue(const QString& field, const QVariant& value);
     QVariant value(const QString& field) const;
@@ -201,14 +201,11 @@ private:
     GoodsPrintMatrix m_printMatrix;
 
     CurrencyRate* m_rate = nullptr;
-    std::unique_ptr<ConsignmentHeaderSave> m_save;
-    QStringList m_earlierLog; // collisions of saves in another series
     QString m_format;
     QStringList m_vatChoices;
     Decimal m_defaultVat;
     QVariant m_openedSeries;
     QVariant m_openedNumber;
-    QVariant m_saveGeneratorSeries; // the series m_save counts in
     bool m_reactions = false;
     bool m_startedNew = false;
     bool m_itemGuard = false;

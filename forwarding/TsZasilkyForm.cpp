@@ -119,11 +119,6 @@ void TsZasilkyForm::updateActions()
     m_lock->setText(lockCaption(*this));
 }
 
-bool TsZasilkyForm::mayUnlock(const QString& user, const QString& role)
-{
-    return mayUnlockDocuments(user, role);
-}
-
 void TsZasilkyForm::UzamknoutClick()
 {
     updateActions();

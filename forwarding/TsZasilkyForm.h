@@ -31,9 +31,6 @@ public:
     // Marks the selected imported consignments for export, or clears the mark.
     void OznacitExport(bool mark);
 
-    // Whether the logged-in user may unlock: SYSDBA, ADMINISTRATOR or the group UCETNI.
-    static bool mayUnlock(const QString& user, const QString& role);
-
 protected:
     void afterOpen() override;
 

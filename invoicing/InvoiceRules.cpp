@@ -29,17 +29,6 @@ QString paymentStateText(PaymentState state)
     return {};
 }
 
-bool mayUnlock(const QString& user, bool memberOfUcetni)
-{
-    const QString name = user.trimmed().toUpper();
-    return name == QLatin1String("SYSDBA") || name == QLatin1String("ADMINISTRATOR") || memberOfUcetni;
-}
-
-QString unlockRefusedMessage()
-{
-    return QStringLiteral("Pro tuto operaci musíte být přihlášen jako uživatel SYSDBA, ADMINISTRATOR nebo patřit do skupiny práv UCETNI");
-}
-
 std::optional<QString> lockStatement(bool lock, const QList<QVariant>& ids)
 {
     QStringList keys;

@@ -25,11 +25,6 @@ PaymentState paymentState(const std::optional<Decimal>& rest, const QDate& due, 
 // The legend's text of the state.
 QString paymentStateText(PaymentState state);
 
-// Locking is open to everybody; unlocking to SYSDBA, ADMINISTRATOR (any letter case) and the
-// members of the rights group UCETNI.
-bool mayUnlock(const QString& user, bool memberOfUcetni);
-QString unlockRefusedMessage();
-
 // "Update FAKT_VYDANE set UZAVRENO = 'T' where ID in (3,5)": the keys are whole numbers written
 // by the program, never typed text; nullopt when a key is not one or there is none.
 std::optional<QString> lockStatement(bool lock, const QList<QVariant>& ids);

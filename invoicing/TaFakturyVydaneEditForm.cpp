@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -153,6 +154,7 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(par
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { prepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { prepocitatSoucty(); });
+    declareDocument();
     resize(980, 760);
 }
 
@@ -1365,46 +1367,33 @@ bool TaFakturyVydaneEditForm::lockedInDatabase()
     }
 }
 
-bool TaFakturyVydaneEditForm::sendAll(bool* numberTaken)
+void TaFakturyVydaneEditForm::declareDocument()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    *numberTaken = false;
-    FbTransaction* transaction = data->transaction();
-    transaction->startIfNeeded();
-    FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_FAKTURA"));
-    try {
-        data->sendUpdates();
-    } catch (const FbError& e) {
-        if (e.isUniqueViolation() && e.text().contains(kUniqueNumber, Qt::CaseInsensitive)) {
-            *numberTaken = true;
-            return false;
-        }
-        Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), errorText(e));
-        return false;
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), errorText(e));
-        return false;
-    }
-    try {
-        m_polozky->sendUpdates();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit položky faktury."), errorText(e));
-        focusItem(-1, QString());
-        return false;
-    }
-    savepoint.release();
-    transaction->commitRetaining();
-    return true;
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku faktury."));
+    DocumentNumbering numbering;
+    numbering.field = kCislo;
+    numbering.generator = [this] { return seriesGeneratorName(); };
+    numbering.uniqueIndex = kUniqueNumber;
+    numbering.typed = DocumentNumbering::Typed::Refuse;
+    numbering.typedTaken = QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem.");
+    // A stored invoice keeps its number; a new one draws the series' next unless it was typed.
+    numbering.isTyped = [this] { return TypEditace != EditMode::New || m_numberUserGiven; };
+    numbering.apply = [this](qint64 number) {
+        m_reacting = true;
+        setHeader(kCislo, number);
+        VyplnitDoklad();
+        m_reacting = false;
+    };
+    store.setNumbering(std::move(numbering));
+    setNumberControl(m_cislo);
+    // Every item belongs to this invoice.
+    store.addPart({m_polozky, kIdFaktury, {}, QStringLiteral("Nelze uložit položky faktury."), [this] { focusItem(-1, QString()); }, {}});
 }
 
 bool TaFakturyVydaneEditForm::Ulozit()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !data->database() || !data->database()->isConnected()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
-        return false;
-    }
-    if (JenProCteni)
+    if (!recordStillOpen() || JenProCteni)
         return false;
     if (!m_gridPolozky->settle())
         return false;
@@ -1415,59 +1404,14 @@ bool TaFakturyVydaneEditForm::Ulozit()
         return false;
     }
     if (IniFile* ini = localSettings())
-        ini->writeString(kSectionRada, QStringLiteral("RADA"), data->value(kIdRady).toString());
-
-    const bool drawn = TypEditace == EditMode::New && !m_numberUserGiven;
-    constexpr int kAttempts = 10;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        try {
-            if (drawn) {
-                // The next value of the series; after a collision the one after it.
-                if (!m_number->setGenerator(seriesGeneratorName()))
-                    return false;
-                const qint64 number = m_number->draw(0);
-                if (number < 0)
-                    return false;
-                m_reacting = true;
-                setHeader(kCislo, number);
-                VyplnitDoklad();
-                m_reacting = false;
-                binder()->load();
-            }
-            // Every item belongs to this invoice.
-            for (int row = 0; row < m_polozky->recordCount(); ++row) {
-                if (m_polozky->valueAt(row, m_polozky->fieldIndex(kIdFaktury)) == idRecord)
-                    continue;
-                m_bulk = true;
-                m_polozky->setRecNo(row);
-                m_polozky->edit();
-                m_polozky->setValue(kIdFaktury, idRecord);
-                m_polozky->post();
-                m_bulk = false;
-            }
-        } catch (const std::exception& e) {
-            m_bulk = false;
-            m_reacting = false;
-            Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
-            return false;
-        }
-        bool taken = false;
-        if (sendAll(&taken)) {
-            data->commitUpdates();
-            m_polozky->commitUpdates();
-            return true;
-        }
-        if (!taken)
-            return false;
-        if (!drawn) {
-            DialogService::instance().warning(QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem."));
-            m_pages->setCurrentIndex(0);
-            focusField(m_cislo);
-            return false;
-        }
-    }
-    Chyba(QStringLiteral("Nelze uložit hlavičku faktury."), QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem."));
-    return false;
+        ini->writeString(kSectionRada, QStringLiteral("RADA"), IBDataEdit()->value(kIdRady).toString());
+    // Filling the items' owner key is no change the user made: the totals stay.
+    m_bulk = true;
+    const bool saved = saveDocument();
+    m_bulk = false;
+    if (saved)
+        m_numberUserGiven = true; // stored: the number is the invoice's now
+    return saved;
 }
 
 } // namespace kvoro

@@ -115,7 +115,8 @@ private:
     void setHeader(const QString& field, const QVariant& value);
     bool checkItems();
     bool lockedInDatabase();
-    bool sendAll(bool* numberTaken);
+    // The items after the header, and the numbering in the series.
+    void declareDocument();
     void focusItem(int row, const QString& field);
     void refreshTotalsLabels();
 

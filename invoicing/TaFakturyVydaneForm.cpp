@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
+#include "framework/documents/DocumentLock.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
@@ -211,8 +212,8 @@ void TaFakturyVydaneForm::UzamknoutOdemknout()
     FbDatabase* database = data->database();
     if (!lock) {
         const QString user = database->userName();
-        const bool member = (TestPravo(user, QStringLiteral("UCETNI")) & RightMembership) != 0;
-        if (!mayUnlock(user, member)) {
+        const bool member = (TestPravo(user, QString::fromLatin1(kUnlockGroup)) & RightMembership) != 0;
+        if (!mayUnlockDocument(user, database->role(), member)) {
             DialogService::instance().warning(unlockRefusedMessage());
             return;
         }

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/TSabDetailGrid.h"
@@ -99,6 +100,7 @@ TaFirmyEditForm::TaFirmyEditForm(QWidget* parent) : TSabEdit(parent)
         if (data->value(QStringLiteral("FAK_ADRESA_ID_STATY")).isNull() && !data->value(field).isNull())
             data->setValue(QStringLiteral("FAK_ADRESA_ID_STATY"), data->value(field));
     });
+    declareDocument();
     resize(820, 640);
 }
 
@@ -605,11 +607,8 @@ void TaFirmyEditForm::writeFleet()
 
 bool TaFirmyEditForm::Ulozit()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !data->database() || !data->database()->isConnected()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen())
         return false;
-    }
     // Rows being typed in the lists go into their caches first.
     const QPair<TSabDetailGrid*, QWidget*> grids[] = {{m_gridZastupci, m_pageZastupci},
                                                       {m_gridStrediska, m_pageStrediska},
@@ -622,70 +621,35 @@ bool TaFirmyEditForm::Ulozit()
             return false;
         }
     }
-    if (!PovinnePolozky() || !drawRunningNumbers())
+    if (!PovinnePolozky() || !saveDocument())
         return false;
-    try {
-        // Every representative and cost centre belongs to this company.
-        for (TMyIBDataSet* rows : {m_zastupci, m_strediska}) {
-            for (int row = 0; row < rows->recordCount(); ++row) {
-                if (rows->valueAt(row, rows->fieldIndex(kIdFirmy)) == idRecord)
-                    continue;
-                rows->setRecNo(row);
-                rows->edit();
-                rows->setValue(kIdFirmy, idRecord);
-                rows->post();
-            }
-        }
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), errorText(e));
-        return false;
-    }
-
-    struct Step
-    {
-        std::function<void()> send;
-        QString failure;
-        QWidget* page;
-        QWidget* focus;
-    };
-    const Step steps[] = {
-        {[data] { data->sendUpdates(); }, QStringLiteral("Nelze uložit základní informace o firmě."), m_pageZakladni, nullptr},
-        {[this] { m_zastupci->sendUpdates(); }, QStringLiteral("Nelze uložit zástupce firmy."), m_pageZastupci,
-         m_gridZastupci->grid()->view()},
-        {[this] { m_strediska->sendUpdates(); }, QStringLiteral("Nelze uložit střediska firmy."), m_pageStrediska,
-         m_gridStrediska->grid()->view()},
-        {[this] { m_vazby->sendUpdates(); }, QStringLiteral("Nelze uložit vazby na jiné firmy."), m_pageVazby, m_gridVazby->grid()->view()},
-        {[this] { m_typy->sendUpdates(); }, QStringLiteral("Nelze uložit typ firmy."), m_pageZakladni, m_gridTypy->grid()->view()},
-        {[this] { writeFleet(); }, QStringLiteral("Nelze uložit údaje o vozovém parku."), m_pageVozovyPark,
-         m_gridVozovyPark->grid()->view()},
-    };
-    FbTransaction* transaction = data->transaction();
-    try {
-        transaction->startIfNeeded();
-        // Either everything or nothing: a part that fails takes the parts before it back too,
-        // and every list keeps its changes for the next attempt.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_FIRMA"));
-        for (const Step& step : steps) {
-            try {
-                step.send();
-            } catch (const std::exception& e) {
-                Chyba(step.failure, errorText(e));
-                showPage(step.page, step.focus);
-                return false;
-            }
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit základní informace o firmě."), errorText(e));
-        return false;
-    }
-    for (TMyIBDataSet* rows : {data, m_zastupci, m_strediska, m_vazby, m_typy, m_vozovyPark})
-        rows->commitUpdates();
     // Fleet rows written for the first time got their keys in the database.
     if (m_vozovyPark->isOpen())
         openDetail(m_vozovyPark, QString(), QStringLiteral("Nelze otevřít údaje o vozovém parku."));
     return true;
+}
+
+void TaFirmyEditForm::declareDocument()
+{
+    // Either everything or nothing: a part that fails takes the parts before it back too, and
+    // every list keeps its changes for the next attempt.
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit základní informace o firmě."), [this] { showPage(m_pageZakladni, nullptr); });
+    auto rows = [this](TMyIBDataSet* data, const QString& owner, const char* failure, QWidget* page, TSabDetailGrid* grid) {
+        return DocumentPart{data, owner, {}, QString::fromUtf8(failure), [this, page, grid] { showPage(page, grid->grid()->view()); }, {}};
+    };
+    // Every representative and cost centre belongs to this company.
+    store.addPart(rows(m_zastupci, kIdFirmy, "Nelze uložit zástupce firmy.", m_pageZastupci, m_gridZastupci));
+    store.addPart(rows(m_strediska, kIdFirmy, "Nelze uložit střediska firmy.", m_pageStrediska, m_gridStrediska));
+    store.addPart(rows(m_vazby, {}, "Nelze uložit vazby na jiné firmy.", m_pageVazby, m_gridVazby));
+    store.addPart(rows(m_typy, {}, "Nelze uložit typ firmy.", m_pageZakladni, m_gridTypy));
+    DocumentPart fleet = rows(nullptr, {}, "Nelze uložit údaje o vozovém parku.", m_pageVozovyPark, m_gridVozovyPark);
+    fleet.send = [this] {
+        writeFleet();
+        return true;
+    };
+    fleet.stored = [this] { m_vozovyPark->commitUpdates(); };
+    store.addPart(std::move(fleet));
 }
 
 void TaFirmyEditForm::afterSave()

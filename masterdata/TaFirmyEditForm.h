@@ -59,6 +59,8 @@ protected:
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
 
 private:
+    // The company's lists in the order of sending.
+    void declareDocument();
     void transferValue(const QVariant& value, int mark) override;
     QLineEdit* addField(QWidget* page, const QString& field, const QString& label, int maxLength, QWidget* button = nullptr);
     QCheckBox* addFlag(QWidget* parent, const QString& field, const QString& caption);

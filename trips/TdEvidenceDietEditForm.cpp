@@ -6,6 +6,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/FbError.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -197,6 +198,7 @@ TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(paren
         if (!Otevirani && !m_applying && IBDataEdit()->isEditing())
             headerFieldSet(IBDataEdit()->field(field).name);
     });
+    declareDocument();
     resize(640, 560);
 }
 
@@ -526,99 +528,66 @@ bool TdEvidenceDietEditForm::PovinnePolozky()
     return TSabEdit::PovinnePolozky();
 }
 
-bool TdEvidenceDietEditForm::saveHeader()
+void TdEvidenceDietEditForm::declareDocument()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    FbTransaction* transaction = data->transaction();
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Hlavička záznamu nelze uložit."));
     // A number the user left as proposed is the driver's next one at the moment of the save: a
     // record another workstation stored meanwhile, or is storing right now, takes the one after.
-    const bool renumber = !m_numberTyped && (TypEditace == EditMode::New || data->value(kRidic) != m_openedDriver);
-    if (renumber) {
-        const int next = *nextNumber(data->value(kRidic));
-        if (next > data->value(kCislo).toInt() || data->value(kCislo).toInt() <= 0)
-            data->setValue(kCislo, next);
-    }
-    for (int attempt = 0;; ++attempt) {
-        FbSavepoint header(*transaction, QStringLiteral("KVORO_DIETA_HLAVICKA"));
-        try {
-            data->sendUpdates();
-            header.release();
-            return true;
-        } catch (const FbError& e) {
-            const bool numberTaken = e.text().contains(QLatin1String("UQ_DOP_EV_DIET_CISLO"))
-                                     || (e.isUpdateConflict() && !advanceTaken(e) && data->value(kZaloha).isNull());
-            if (renumber && numberTaken && attempt < 20) {
-                data->setValue(kCislo, std::max(data->value(kCislo).toInt() + 1, *nextNumber(data->value(kRidic))));
-                continue;
-            }
-            if (advanceTaken(e))
-                Chyba(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě."), e);
-            else
-                Chyba(QStringLiteral("Hlavička záznamu nelze uložit."), e);
+    DocumentNumbering numbering;
+    numbering.field = kCislo;
+    numbering.next = [this](qint64 taken) { return std::max<qint64>(taken + 1, *nextNumber(IBDataEdit()->value(kRidic))); };
+    numbering.collides = [this](const FbError& e) {
+        return e.text().contains(QLatin1String("UQ_DOP_EV_DIET_CISLO"))
+               || (e.isUpdateConflict() && !advanceTaken(e) && IBDataEdit()->value(kZaloha).isNull());
+    };
+    numbering.isTyped = [this] { return m_numberTyped || (TypEditace != EditMode::New && IBDataEdit()->value(kRidic) == m_openedDriver); };
+    numbering.typed = DocumentNumbering::Typed::Refuse;
+    numbering.typedTaken = QStringLiteral("Hlavička záznamu nelze uložit. Číslo diety má tento pracovník již u jiného záznamu.");
+    store.setNumbering(std::move(numbering));
+    setNumberControl(m_number);
+    store.setExplain(
+        [](const FbError& e) { return advanceTaken(e) ? QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.") : QString(); });
+    store.addPart({m_stays, {}, {}, QStringLiteral("Nelze uložit položky záznamu."), [this] { focusField(m_grid->grid()->view()); }, {}});
+    // The stays computed into the record's rows, all or nothing with it.
+    DocumentPart computation;
+    computation.failure = QStringLiteral("Chyba při zapisování diety.");
+    computation.send = [this] {
+        TMyIBDataSet* data = IBDataEdit();
+        FbDatabase& database = *data->database();
+        FbTransaction* transaction = data->transaction();
+        const qint64 id = idRecord.toLongLong();
+        const QVariant other = firstValue(database, transaction, QStringLiteral("Select CISLO_DIETY from DOP_KONTROLA_PROLNUTI_DIET(:ID)"),
+                                          {{QStringLiteral("ID"), id}});
+        if (other.toInt() > 0
+            && DialogService::instance().question(QStringLiteral("Zapisovaná dieta se časově prolíná s dietou číslo ")
+                                                  + QString::number(other.toInt()) + QStringLiteral(" stejného pracovníka.")
+                                                  + QStringLiteral("\r") + QStringLiteral("Má se i přesto pokračovat?"))
+                   != BtnYes)
+            return false;
+        const PerDiemResult result = computePerDiemRecord(database, *transaction, id);
+        if (!result.ok) {
+            for (const QString& line : result.messages)
+                ZobrazitReport(line);
             return false;
         }
-    }
+        return true;
+    };
+    store.addPart(std::move(computation));
+    store.addPart(store.procedurePart(QStringLiteral("DOP_SUM_DIETY"), QStringLiteral("Chyba při zapisování diety.")));
 }
 
 bool TdEvidenceDietEditForm::Ulozit()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !m_stays->isOpen()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen())
         return false;
-    }
     if (!m_grid->settle() || !PovinnePolozky())
         return false;
     if (!data->isEditing())
         data->edit();
-    FbDatabase& database = *data->database();
-    FbTransaction* transaction = data->transaction();
-    const qint64 id = idRecord.toLongLong();
-    try {
-        transaction->startIfNeeded();
-        // All or nothing: the record, its stays and their computation.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_DIETA"));
-        if (!saveHeader())
-            return false;
-        try {
-            m_stays->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit položky záznamu."), e);
-            focusField(m_grid->grid()->view());
-            return false;
-        }
-        try {
-            const QVariant other =
-                firstValue(database, transaction, QStringLiteral("Select CISLO_DIETY from DOP_KONTROLA_PROLNUTI_DIET(:ID)"),
-                           {{QStringLiteral("ID"), id}});
-            if (other.toInt() > 0
-                && DialogService::instance().question(QStringLiteral("Zapisovaná dieta se časově prolíná s dietou číslo ")
-                                                      + QString::number(other.toInt()) + QStringLiteral(" stejného pracovníka.")
-                                                      + QStringLiteral("\r") + QStringLiteral("Má se i přesto pokračovat?"))
-                       != BtnYes)
-                return false;
-            const PerDiemResult result = computePerDiemRecord(database, *transaction, id);
-            if (!result.ok) {
-                for (const QString& line : result.messages)
-                    ZobrazitReport(line);
-                return false;
-            }
-            FbStatement sum(&database, transaction);
-            sum.prepare(QStringLiteral("execute procedure DOP_SUM_DIETY(:ID)"));
-            sum.setParameter(QStringLiteral("ID"), id);
-            sum.execute();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Chyba při zapisování diety."), e);
-            return false;
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Hlavička záznamu nelze uložit."), e);
+    if (!saveDocument())
         return false;
-    }
-    data->commitUpdates();
-    m_stays->commitUpdates();
     m_openedDriver = data->value(kRidic);
     m_openedNumber = data->value(kCislo);
     m_numberTyped = true;
@@ -631,7 +600,6 @@ bool TdEvidenceDietEditForm::Ulozit()
         else
             PostRefreshEvent(QStringLiteral("DOP_STAZKY"), DOP_STAZKY_CHANGE, 0, 0);
     }
-    data->edit();
     return true;
 }
 

@@ -64,7 +64,8 @@ private:
     void saveNewMenuChoice();
     // 1 + the driver's highest number, as the save's transaction sees the stored records.
     std::optional<int> nextNumber(const QVariant& driver);
-    bool saveHeader();
+    // The record's stays and computation after it, and its number per driver.
+    void declareDocument();
 
     RecordLookups* m_lookups;
     TMyIBDataSet* m_vehicles;

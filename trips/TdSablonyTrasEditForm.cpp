@@ -4,6 +4,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
@@ -78,6 +79,10 @@ TdSablonyTrasEditForm::TdSablonyTrasEditForm(QWidget* parent) : TSabEdit(parent)
     });
     formLayout()->addRow(m_grid);
     resize(460, 400);
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Hlavička záznamu nelze uložit"));
+    // All or nothing: refused rows take the header back too, and both stay ready to save.
+    store.addPart({m_rows, {}, {}, QStringLiteral("Nelze uložit položky záznamu."), [this] { focusField(m_grid->grid()->view()); }, {}});
 }
 
 QString TdSablonyTrasEditForm::composedDescription(const QStringList& abbreviations)
@@ -218,41 +223,11 @@ void TdSablonyTrasEditForm::rowsChanged()
 
 bool TdSablonyTrasEditForm::Ulozit()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !m_rows->isOpen()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen() || !m_rows->isOpen())
         return false;
-    }
-    if (!m_grid->settle() || !PovinnePolozky() || !drawRunningNumbers())
+    if (!m_grid->settle() || !PovinnePolozky())
         return false;
-    FbTransaction* transaction = data->transaction();
-    try {
-        transaction->startIfNeeded();
-        // All or nothing: refused rows take the header back too, and both stay ready to save.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_SABLONA"));
-        try {
-            data->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Hlavička záznamu nelze uložit"), e);
-            return false;
-        }
-        try {
-            m_rows->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit položky záznamu."), e);
-            focusField(m_grid->grid()->view());
-            return false;
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Hlavička záznamu nelze uložit"), e);
-        return false;
-    }
-    data->commitUpdates();
-    m_rows->commitUpdates();
-    data->edit();
-    return true;
+    return saveDocument();
 }
 
 } // namespace kvoro

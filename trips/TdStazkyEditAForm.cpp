@@ -5,6 +5,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/FbError.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/filter/FilterSql.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -252,6 +253,7 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
                 Zmeneno = true;
         });
     }
+    declareDocument();
     resize(980, 720);
 }
 
@@ -1498,10 +1500,8 @@ bool TdStazkyEditAForm::PovinnePolozky()
 bool TdStazkyEditAForm::Ulozit()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen())
         return false;
-    }
     const QPair<TSabDetailGrid*, QWidget*> grids[] = {
         {m_legGrid, m_back}, {m_drawGrid, m_fuel}, {m_costGrid, m_fuel}, {m_invoiceGrid, m_invoicePage}};
     for (const auto& [grid, page] : grids) {
@@ -1514,70 +1514,44 @@ bool TdStazkyEditAForm::Ulozit()
         return false;
     if (!data->isEditing())
         data->edit();
-    if (!drawRunningNumbers())
-        return false;
     data->setValue(QStringLiteral("DATUM_ZAUCTOVANI"), m_month->currentData().toDate().isValid() ? m_month->currentData() : QVariant());
     if (data->value(QStringLiteral("MOTOHODIN_MECHANISMUS")).isNull())
         data->setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
+    return saveDocument();
+}
 
-    struct Step
-    {
-        std::function<void()> send;
-        QString failure;
-        QWidget* page;
-        QWidget* focus;
+void TdStazkyEditAForm::declareDocument()
+{
+    // One sheet, one unit: a part that fails takes the parts before it back, and every part
+    // keeps its rows pending for the next attempt.
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu."));
+    auto rows = [this](TMyIBDataSet* data, const char* failure, QWidget* page, TSabDetailGrid* grid) {
+        return DocumentPart{data,
+                            {},
+                            {},
+                            QString::fromUtf8(failure),
+                            [this, page, grid] {
+                                m_pages->setCurrentWidget(page);
+                                focusField(grid->grid()->view());
+                            },
+                            {}};
     };
-    const Step steps[] = {
-        {[data] { data->sendUpdates(); }, QStringLiteral("Nelze uložit hlavičku záznamu."), m_front, nullptr},
-        {[this] { m_legs->sendUpdates(); }, QStringLiteral("Nelze uložit zadní stranu stazky."), m_back, m_legGrid->grid()->view()},
-        {[this] { m_draws->sendUpdates(); }, QStringLiteral("Nelze uložit údaje o čerpání."), m_fuel, m_drawGrid->grid()->view()},
-        {[this] { m_costs->sendUpdates(); }, QStringLiteral("Nelze uložit ostatní náklady."), m_fuel, m_costGrid->grid()->view()},
-        {[this] { m_invoices->sendUpdates(); }, QStringLiteral("Nelze uložit fakturační položky."), m_invoicePage,
-         m_invoiceGrid->grid()->view()},
-        {[this] {
-             m_settlement->recomputeDriverSettlement();
-             m_balances->sendUpdates();
-         },
-         QStringLiteral("Nelze uložit vyúčtování."), m_settle, m_balanceGrid->grid()->view()},
-    };
-    FbTransaction* transaction = data->transaction();
-    try {
-        transaction->startIfNeeded();
-        // One sheet, one unit: a part that fails takes the parts before it back, and every part
-        // keeps its rows pending for the next attempt.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_STAZKA"));
-        for (const Step& step : steps) {
-            try {
-                step.send();
-            } catch (const FbError& e) {
-                // Another sheet took the advance meanwhile (or before): the user's own sentence.
-                const QString text = e.text();
-                if (text.contains(QLatin1String("UQ_DOP_STAZKY_ZALOHA")) || text.contains(QLatin1String("E_ZALOHA_POUZITA")))
-                    Chyba(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě."), e);
-                else
-                    Chyba(step.failure, e);
-                m_pages->setCurrentWidget(step.page);
-                if (step.focus)
-                    focusField(step.focus);
-                return false;
-            } catch (const std::exception& e) {
-                Chyba(step.failure, e);
-                m_pages->setCurrentWidget(step.page);
-                if (step.focus)
-                    focusField(step.focus);
-                return false;
-            }
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit hlavičku záznamu."), e);
-        return false;
-    }
-    for (TMyIBDataSet* rows : {data, m_legs, m_draws, m_costs, m_invoices, m_balances})
-        rows->commitUpdates();
-    data->edit();
-    return true;
+    store.addPart(rows(m_legs, "Nelze uložit zadní stranu stazky.", m_back, m_legGrid));
+    store.addPart(rows(m_draws, "Nelze uložit údaje o čerpání.", m_fuel, m_drawGrid));
+    store.addPart(rows(m_costs, "Nelze uložit ostatní náklady.", m_fuel, m_costGrid));
+    store.addPart(rows(m_invoices, "Nelze uložit fakturační položky.", m_invoicePage, m_invoiceGrid));
+    DocumentPart balances = rows(m_balances, "Nelze uložit vyúčtování.", m_settle, m_balanceGrid);
+    // The driver's settlement follows the rows just sent; its balances go last.
+    balances.prepare = [this] { m_settlement->recomputeDriverSettlement(); };
+    store.addPart(std::move(balances));
+    // Another sheet took the advance meanwhile (or before): the user's own sentence.
+    store.setExplain([](const FbError& e) {
+        const QString text = e.text();
+        if (text.contains(QLatin1String("UQ_DOP_STAZKY_ZALOHA")) || text.contains(QLatin1String("E_ZALOHA_POUZITA")))
+            return QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.");
+        return QString();
+    });
 }
 
 } // namespace kvoro

@@ -60,6 +60,8 @@ protected:
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
 
 private:
+    // The sheet's parts in the order of sending.
+    void declareDocument();
     // --- building the window
     QWidget* buildFrontPage();
     QWidget* buildBackPage();

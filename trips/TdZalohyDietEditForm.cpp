@@ -4,6 +4,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/RecordLookups.h"
 #include "framework/forms/TSabDetailGrid.h"
@@ -72,6 +73,10 @@ TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : TSabEdit(parent)
     });
     formLayout()->addRow(m_grid);
     resize(560, 420);
+    DocumentStore& store = documentStore();
+    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu"));
+    // All or nothing: a refused item takes the header back too, and both stay ready to save.
+    store.addPart({m_items, {}, {}, QStringLiteral("Nelze uložit položky záznamu"), [this] { focusField(m_grid->grid()->view()); }, {}});
 }
 
 QWidget* TdZalohyDietEditForm::firstControl() const
@@ -169,10 +174,8 @@ bool TdZalohyDietEditForm::PovinnePolozky()
 bool TdZalohyDietEditForm::Ulozit()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || !m_items->isOpen()) {
-        Chyba(QStringLiteral("Záznam nelze uložit."), QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu."));
+    if (!recordStillOpen() || !m_items->isOpen())
         return false;
-    }
     if (!m_grid->settle() || !PovinnePolozky())
         return false;
     try {
@@ -188,35 +191,8 @@ bool TdZalohyDietEditForm::Ulozit()
         // The summary is only shown; the advance is saved without a new one.
         Chyba(QStringLiteral("Nelze přepsat částky položek do hlavičky záznamu."), e);
     }
-    FbTransaction* transaction = data->transaction();
-    try {
-        transaction->startIfNeeded();
-        // All or nothing: a refused item takes the header back too, and both stay ready to save.
-        FbSavepoint savepoint(*transaction, QStringLiteral("KVORO_ZALOHA"));
-        try {
-            data->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit hlavička záznamu"), e);
-            return false;
-        }
-        try {
-            m_items->sendUpdates();
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze uložit položky záznamu"), e);
-            focusField(m_grid->grid()->view());
-            return false;
-        }
-        savepoint.release();
-        transaction->commitRetaining();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze uložit hlavička záznamu"), e);
-        return false;
-    }
-    data->commitUpdates();
-    m_items->commitUpdates();
     // The record stays open for further changes.
-    data->edit();
-    return true;
+    return saveDocument();
 }
 
 void TdZalohyDietEditForm::closeEvent(QCloseEvent* event)

@@ -266,7 +266,7 @@ void FbDatabase::executeImmediate(const QString& sql)
     transaction.commit();
 }
 
-QVariant FbDatabase::selectValue(const QString& sql, const QVariantMap& params)
+QList<QVariantList> FbDatabase::readRows(const QString& sql, const QVariantMap& params, int limit)
 {
     FbTransaction transaction(this);
     transaction.start();
@@ -274,14 +274,36 @@ QVariant FbDatabase::selectValue(const QString& sql, const QVariantMap& params)
     statement.prepare(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         statement.setParameter(it.key(), it.value());
-    QVariant result;
+    QList<QVariantList> rows;
     {
         std::unique_ptr<FbResultSet> cursor = statement.openCursor();
-        if (cursor->fetchNext())
-            result = cursor->value(0);
+        const int columns = int(cursor->columns().size());
+        while ((limit < 0 || rows.size() < limit) && cursor->fetchNext()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(cursor->value(i));
+            rows.append(std::move(row));
+        }
     }
     transaction.commit();
-    return result;
+    return rows;
+}
+
+QList<QVariantList> FbDatabase::selectRows(const QString& sql, const QVariantMap& params)
+{
+    return readRows(sql, params, -1);
+}
+
+QVariantList FbDatabase::selectRow(const QString& sql, const QVariantMap& params)
+{
+    const QList<QVariantList> rows = readRows(sql, params, 1);
+    return rows.isEmpty() ? QVariantList() : rows.first();
+}
+
+QVariant FbDatabase::selectValue(const QString& sql, const QVariantMap& params)
+{
+    return selectRow(sql, params).value(0);
 }
 
 qint64 FbDatabase::generatorValue(const QString& generator, qint64 step)

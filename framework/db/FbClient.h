@@ -86,6 +86,11 @@ public:
     // as it stands (no named parameters), so EXECUTE BLOCK and DDL with PSQL bodies work.
     void executeImmediate(const QString& sql);
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
+    // Every row of a read, each a list of its column values; a window reads through these and
+    // never opens a transaction of its own for it.
+    QList<QVariantList> selectRows(const QString& sql, const QVariantMap& params = {});
+    // The first row; empty when there is none.
+    QVariantList selectRow(const QString& sql, const QVariantMap& params = {});
 
     // The columns of a relation in their order, read once per attachment: editors and lists of
     // the same relation open without asking the server again. Dropped when the attachment ends
@@ -105,6 +110,8 @@ signals:
     void disconnected();
 
 private:
+    // The rows of a select in a transaction of its own, at most `limit` of them (-1: all).
+    QList<QVariantList> readRows(const QString& sql, const QVariantMap& params, int limit);
     void attachImpl(const FbConnectParams& params, bool create, int pageSize, const QString& defaultCharset, const QString& collation);
 
     Firebird::IAttachment* m_attachment = nullptr;

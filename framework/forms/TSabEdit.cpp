@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/SqlMonitor.h"
 #include "framework/db/SqlText.h"
+#include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeView>
 
 namespace kvoro {
@@ -272,21 +274,70 @@ bool TSabEdit::eventFilter(QObject* watched, QEvent* event)
     return EditorForm::eventFilter(watched, event);
 }
 
-bool TSabEdit::drawRunningNumbers()
+DocumentStore& TSabEdit::documentStore()
 {
-    if (TypEditace != EditMode::New || !m_data->database())
+    if (!m_store)
+        m_store = std::make_unique<DocumentStore>(*m_data);
+    return *m_store;
+}
+
+bool TSabEdit::recordStillOpen()
+{
+    FbDatabase* database = m_data->database();
+    if (m_data->isOpen() && database && database->isConnected())
         return true;
-    for (const RunningNumber& number : m_runningNumbers) {
-        if (number.userGiven)
-            continue;
-        DocumentNumber next(*m_data->database());
-        next.setGenerator(number.generator);
-        const qint64 drawn = next.draw(0);
-        if (drawn < 0)
-            return false; // reported; the number shown was only a preview
-        m_data->setValue(number.field, drawn);
+    Chyba(QStringLiteral("Záznam nelze uložit."), m_data->isOpen() || (database && database->isConnected())
+                                                      ? QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu.")
+                                                      : QStringLiteral("Databáze není připojena."));
+    return false;
+}
+
+bool TSabEdit::saveDocument()
+{
+    DocumentStore& store = documentStore();
+    if (!store.hasNumbering() && !m_runningNumbers.empty()) {
+        // The running number of a new record is drawn at the save unless the user gave it; a
+        // stored record keeps its own.
+        DocumentNumbering numbering;
+        numbering.field = m_runningNumbers.front().field;
+        numbering.generator = [this] { return m_runningNumbers.front().generator; };
+        numbering.isTyped = [this] { return TypEditace != EditMode::New || m_runningNumbers.front().userGiven; };
+        store.setNumbering(std::move(numbering));
+        if (!m_numberControl)
+            m_numberControl = m_runningNumbers.front().edit;
     }
-    return true;
+    DocumentStore::Result result;
+    {
+        BusyCursor busy;
+        result = store.save();
+    }
+    if (store.hasNumbering())
+        binder()->load(); // the number drawn
+    if (result.ok) {
+        // What was stored is the record's number now, not a proposal to draw again.
+        for (RunningNumber& number : m_runningNumbers)
+            number.userGiven = true;
+        if (!result.notice.isEmpty())
+            DialogService::instance().warning(result.notice);
+        return true;
+    }
+    if (result.error)
+        Chyba(result.message, *result.error);
+    else if (!result.message.isEmpty() && !result.detail.isEmpty())
+        Chyba(result.message, result.detail);
+    else if (!result.message.isEmpty())
+        DialogService::instance().warning(result.message);
+    if (result.showFault)
+        result.showFault();
+    else if (result.numberField && m_numberControl) {
+        // The page holding the number comes in front.
+        for (QWidget* w = m_numberControl; w && w->parentWidget(); w = w->parentWidget()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                stack->setCurrentWidget(w);
+        }
+        focusField(m_numberControl);
+    }
+    return false;
 }
 
 bool TSabEdit::Ulozit()
@@ -296,15 +347,12 @@ bool TSabEdit::Ulozit()
         return false;
     }
     if (!m_data->isOpen()) {
-        FbDatabase* database = m_data->database();
-        Chyba(QStringLiteral("Záznam nelze uložit."), database && database->isConnected()
-                                                          ? QStringLiteral("Záznam už není otevřen. Zavřete okno a otevřete záznam znovu.")
-                                                          : QStringLiteral("Databáze není připojena."));
+        recordStillOpen();
         return false;
     }
-    if (!PovinnePolozky() || !drawRunningNumbers())
+    if (!PovinnePolozky())
         return false;
-    return UlozZaznam(*m_data, true, {}, false);
+    return saveDocument();
 }
 
 void TSabEdit::PostRefreshEventForRecord()

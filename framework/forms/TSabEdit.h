@@ -4,6 +4,7 @@
 
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QLineEdit;
 
 namespace kvoro {
 
+class DocumentStore;
 class FieldBinder;
 class TMyIBDataSet;
 
@@ -83,9 +85,18 @@ protected:
 
     // Hook: defaults of a new row after it is appended.
     virtual void fillNewRecord() {}
-    // A new record's running numbers that the user did not give are drawn for real; false after
-    // a failure that was shown. Ulozit does it; an editor that saves by itself calls it.
-    bool drawRunningNumbers();
+
+    // The document the editor saves: the header is the editor's dataset; a subclass declares
+    // there its detail parts in the order of sending and its numbering. A running number is
+    // the numbering of an editor that declares none.
+    DocumentStore& documentStore();
+    // Saves the document through the store and tells the user what failed, with the failed
+    // part in front and a refused number focused; true when everything was committed.
+    bool saveDocument();
+    // Tells the user when the record can no longer be saved (closed, or the connection gone).
+    bool recordStillOpen();
+    // The control of the document's number, focused when a typed number is refused.
+    void setNumberControl(QWidget* control) { m_numberControl = control; }
 
     bool FirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +127,8 @@ private:
     QString m_relation;
     bool m_updateSqlBuilt = false;
     std::vector<RunningNumber> m_runningNumbers;
+    std::unique_ptr<DocumentStore> m_store;
+    QWidget* m_numberControl = nullptr;
 };
 
 } // namespace kvoro

@@ -17,29 +17,6 @@ DialogService& dialogs()
     return DialogService::instance();
 }
 
-// Runs a select in a short transaction of its own and returns the rows as maps.
-QList<QVariantList> selectRows(FbDatabase& database, const QString& sql, const QVariantMap& params = {})
-{
-    FbTransaction transaction(&database);
-    transaction.start();
-    FbStatement statement(&database, &transaction);
-    statement.prepare(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        statement.setParameter(it.key(), it.value());
-    QList<QVariantList> rows;
-    {
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext()) {
-            QVariantList row;
-            for (int i = 0; i < int(cursor->columns().size()); ++i)
-                row.append(cursor->value(i));
-            rows.append(row);
-        }
-    }
-    transaction.commit();
-    return rows;
-}
-
 struct RememberedParameters
 {
     QVariantMap values;
@@ -234,10 +211,10 @@ bool UlozZaznam_2(TMyIBDataSet& dataset, const QString& procedure, bool commit, 
         transaction->startIfNeeded();
         FbStatement statement(database, transaction);
         // The input parameters by name, from the procedure's declaration.
-        const auto inputs = selectRows(*database,
-                                       QStringLiteral("Select RDB$PARAMETER_NAME from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME=:P "
-                                                      "and RDB$PARAMETER_TYPE=0 order by RDB$PARAMETER_NUMBER"),
-                                       {{QStringLiteral("P"), procedure.trimmed().toUpper()}});
+        const auto inputs =
+            database->selectRows(QStringLiteral("Select RDB$PARAMETER_NAME from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME=:P "
+                                                "and RDB$PARAMETER_TYPE=0 order by RDB$PARAMETER_NUMBER"),
+                                 {{QStringLiteral("P"), procedure.trimmed().toUpper()}});
         QStringList names;
         for (const QVariantList& row : inputs)
             names.append(row.first().toString().trimmed());

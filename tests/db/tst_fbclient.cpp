@@ -83,6 +83,28 @@ private slots:
         tx.commit();
     }
 
+    // Reads without a transaction of the caller's: every row in order, the first one, or none;
+    // nothing stays open after them.
+    void selectRowsAndRow()
+    {
+        m_db.executeImmediate(QStringLiteral("insert into T (ID, I, V) values (1, 10, 'jedna')"));
+        m_db.executeImmediate(QStringLiteral("insert into T (ID, I, V) values (2, 20, 'dva')"));
+        m_db.executeImmediate(QStringLiteral("insert into T (ID, I, V) values (3, 30, null)"));
+        const QList<QVariantList> rows =
+            m_db.selectRows(QStringLiteral("select ID, V from T where I >= :FROM order by ID"), {{QStringLiteral("FROM"), 20}});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (QVariantList{2, QStringLiteral("dva")}));
+        QCOMPARE(rows[1].value(0).toInt(), 3);
+        QVERIFY(rows[1].value(1).isNull());
+        QCOMPARE(m_db.selectRow(QStringLiteral("select V, I from T order by ID desc")).value(1).toInt(), 30);
+        QVERIFY(m_db.selectRow(QStringLiteral("select V from T where ID = 99")).isEmpty());
+        QVERIFY(m_db.selectRows(QStringLiteral("select V from T where ID = 99")).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(FbError, m_db.selectRows(QStringLiteral("select NOPE from T")));
+        // No read left a transaction open: the rows can be dropped at once.
+        m_db.executeImmediate(QStringLiteral("delete from T"));
+        QCOMPARE(m_db.selectValue(QStringLiteral("select count(*) from T")).toInt(), 0);
+    }
+
     void namedParametersRepeatAndSkipQuotes()
     {
         FbTransaction tx(&m_db);

@@ -9,7 +9,7 @@
 #include "masterdata/TdKodyPoplatkuForm.h"
 #include "tests/support/CityDetails.h"
 #include "tests/support/MainWindowSession.h"
-#include "tests/support/SharedDatabase.h"
+#include "tests/support/SharedSession.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -33,12 +33,11 @@ class TstSharedRecords : public QObject
     Q_OBJECT
 
 private:
-    test::SharedDatabase m_shared;
-    std::unique_ptr<test::MainWindowSession> m_session;
+    test::SharedSession m_stations;
     test::TestDialogs* m_dialogs = nullptr;
-    std::unique_ptr<FbDatabase> m_other; // the other workstation
+    FbDatabase* m_other = nullptr; // the other workstation
 
-    FbDatabase& db() { return m_session->database(); }
+    FbDatabase& db() { return m_stations.session().database(); }
     QVariant stored(const QString& sql) { return m_other->selectValue(sql); }
     void otherChanges(const QString& sql) { m_other->executeImmediate(sql); }
 
@@ -83,24 +82,19 @@ private slots:
     {
         QFETCH_GLOBAL(bool, server);
         QString error;
-        QVERIFY2(m_shared.prepare(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
+        QVERIFY2(m_stations.start(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
                  qPrintable(error));
-        LoginValues login;
-        login.password = m_shared.password();
-        login.databasePath = m_shared.connectionString();
-        m_session = std::make_unique<test::MainWindowSession>(test::MainWindowSession::Dialogs::Recorded, login);
-        QVERIFY2(m_session->isConnected(), qPrintable(m_session->error()));
-        m_dialogs = m_session->dialogs();
-        m_other = std::make_unique<FbDatabase>();
-        m_other->connect(m_shared.params());
+        m_dialogs = m_stations.dialogs();
+        m_other = &m_stations.other();
         otherChanges(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (7, 3, 'Trajekt')"));
         otherChanges(QStringLiteral("insert into ALL_MESTA (ID, NAZEV_MESTA, PSC) values (5, 'Cheb', '350 02')"));
     }
 
     void cleanup()
     {
-        m_session.reset();
-        m_other.reset();
+        m_stations.end();
+        m_dialogs = nullptr;
+        m_other = nullptr;
     }
 
     void editorSave()

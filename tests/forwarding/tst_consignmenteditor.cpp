@@ -357,31 +357,6 @@ private slots:
         editor->close();
     }
 
-    void unlockIsForAdministratorsAndAccountants_data()
-    {
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<bool>("may");
-        QTest::newRow("sysdba") << "sysdba"
-                                << "" << true;
-        QTest::newRow("administrator") << "Administrator"
-                                       << "" << true;
-        QTest::newRow("accountant") << "NOVAK"
-                                    << "ucetni" << true;
-        QTest::newRow("dispatcher") << "NOVAK"
-                                    << "DISPECER" << false;
-        QTest::newRow("no group") << "NOVAK"
-                                  << "" << false;
-    }
-
-    void unlockIsForAdministratorsAndAccountants()
-    {
-        QFETCH(QString, user);
-        QFETCH(QString, role);
-        QFETCH(bool, may);
-        QCOMPARE(TsZasilkyForm::mayUnlock(user, role), may);
-    }
-
     // Locking from the list and unlocking as SYSDBA; the caption follows the focused row.
     void lockAndUnlockFromTheList()
     {
@@ -447,6 +422,31 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_ZASILKY) from SPE_ZASILKY")).toInt(), 3);
         editor->close();
         list->close();
+    }
+
+    // Another workstation stores the number this consignment would get and the ones after it,
+    // typed there with the series' counter left alone, several in a row: the save still stores,
+    // with the next free number, and shows nothing of the server's text.
+    void numberTakenSeveralTimes()
+    {
+        TsZasilkyEditForm* editor = newConsignment();
+        FbDatabase other;
+        other.connect(db().params());
+        for (const int number : {1, 2, 3})
+            other.executeImmediate(QStringLiteral("insert into SPE_ZASILKY (ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_ZASILKY, "
+                                                  "ID_DODACI_PODMINKY) values (%1, 'ZZK', %2, 2026, 'ZZK/%3', %4)")
+                                       .arg(m_series)
+                                       .arg(number)
+                                       .arg(number, 5, 10, QLatin1Char('0'))
+                                       .arg(m_terms));
+        m_dialogs->clear();
+        QVERIFY(editor->Ulozit());
+        QCOMPARE(value(editor, "CISLO_ZASILKY").toString(), QStringLiteral("ZZK/00004"));
+        QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_ZASILKY) from SPE_ZASILKY")).toInt(), 4);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze")) && !m_dialogs->showed(QStringLiteral("Záznam nelze")));
+        editor->Zmeneno = false;
+        editor->close();
+        other.disconnect();
     }
 
     // Only issued invoices due more than 30 days ago and still unpaid count.

@@ -390,6 +390,28 @@ private slots:
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY where CISLO_PREPRAVY = 'PRE/00007'")), 1);
     }
 
+    // Another workstation stores the number this transport would get and the ones after it,
+    // typed there with the series' counter left alone, several in a row: the save still stores,
+    // with the next free number, and shows nothing of the server's text.
+    void numberTakenSeveralTimes()
+    {
+        TsPrepravyEditForm* editor = newTransport();
+        FbDatabase other;
+        other.connect(db().params());
+        for (const int number : {1, 2, 3})
+            other.executeImmediate(QStringLiteral("insert into SPE_PREPRAVY (ID_RADA, RADA, CISLO_V_RADE, ROK, CISLO_PREPRAVY) values "
+                                                  "(%1, 'PRE', %2, 2026, 'PRE/%3')")
+                                       .arg(m_series)
+                                       .arg(number)
+                                       .arg(number, 5, 10, QLatin1Char('0')));
+        m_dialogs->clear();
+        QVERIFY(editor->zapsat());
+        QCOMPARE(value(editor, "CISLO_V_RADE").toInt(), 4);
+        QCOMPARE(committed(QStringLiteral("select count(distinct CISLO_PREPRAVY) from SPE_PREPRAVY")), 4);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
+        other.disconnect();
+    }
+
     // A locked transport opens for reading only.
     void lockedTransportIsReadOnly()
     {

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/DocumentLock.h"
 #include "framework/filter/FilterPickGrid.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -316,6 +317,29 @@ private slots:
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
     }
 
+    // Another workstation stores invoices with the number this editor previewed and the ones after
+    // it, typed there, several times in a row: the save still stores, with the next free number.
+    void previewTakenSeveralTimes()
+    {
+        auto* editor = openEditor();
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 42);
+        addItem(editor, QStringLiteral("Přeprava"), QStringLiteral("10"));
+        FbDatabase other;
+        other.connect(db().params());
+        for (const int number : {42, 43, 44, 45})
+            other.executeImmediate(QStringLiteral("insert into FAKT_VYDANE (ID_RADY, CISLO_DOKLADU, DOKLAD, DATUM_ZALOZENI, ID_MENY, "
+                                                  "KURZ_ZADAVANY, KURZ_SKUTECNY, ZADAL) values (%1, %2, 'X%2', '2024-02-01', %3, 1, 1, "
+                                                  "'SYSDBA')")
+                                       .arg(m_series)
+                                       .arg(number)
+                                       .arg(m_fixture->homeCurrency()));
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE where CISLO_DOKLADU = 46")).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_DOKLADU) from FAKT_VYDANE")).toInt(), 5);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
+        other.disconnect();
+    }
+
     // "Nastavit počítadlo" sets the series' counter to the shown number once the user agrees, so
     // that the next invoice follows it.
     void counterButtonSetsTheSeries()
@@ -454,10 +478,6 @@ private slots:
         QCOMPARE(state("0.01", today.addDays(-30)), PaymentState::UnpaidAfterDue);
         QCOMPARE(state("0", today.addDays(-30)), PaymentState::Paid);
         QCOMPARE(state("-5", today.addDays(-30)), PaymentState::Overpaid);
-        QVERIFY(mayUnlock(QStringLiteral("sysdba"), false));
-        QVERIFY(mayUnlock(QStringLiteral("Administrator"), false));
-        QVERIFY(mayUnlock(QStringLiteral("EVA"), true));
-        QVERIFY(!mayUnlock(QStringLiteral("EVA"), false));
         QCOMPARE(*lockStatement(true, {3, 5}), QStringLiteral("Update FAKT_VYDANE set UZAVRENO = 'T' where ID in (3,5)"));
         QVERIFY(!lockStatement(false, {}));
         QVERIFY(!lockStatement(false, {QStringLiteral("1) or (1=1")}));

@@ -422,6 +422,24 @@ private slots:
         other.disconnect();
     }
 
+    // Another workstation stores the number this record previewed and the ones after it, several
+    // in a row: the save still stores, with the driver's next free number.
+    void previewTakenSeveralTimes()
+    {
+        auto* editor = newRecord(m_driver);
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("CISLO_DIETY")).toInt(), 1);
+        FbDatabase other;
+        other.connect(db().params());
+        for (const int number : {1, 2, 3})
+            other.executeImmediate(
+                QStringLiteral("insert into DOP_EV_DIET (ID_RIDICI, CISLO_DIETY) values (%1, %2)").arg(m_driver).arg(number));
+        const qint64 id = editor->idRecord.toLongLong();
+        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QCOMPARE(stored(QStringLiteral("select CISLO_DIETY from DOP_EV_DIET where ID = %1").arg(id)).toInt(), 4);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Hlavička záznamu nelze uložit")));
+        other.disconnect();
+    }
+
     // An advance is taken once: not by a record when a trip sheet holds it, not by two records,
     // and a record does not keep another driver's advance.
     void anAdvanceIsTakenOnce()

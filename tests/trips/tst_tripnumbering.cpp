@@ -135,6 +135,42 @@ private slots:
         // The closed editors go before their workstations' attachments.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Another workstation stores sheets with the number this one previewed and the ones after it,
+    // several in a row: the save still stores, with a number none of them has.
+    void previewTakenSeveralTimes()
+    {
+        auto first = station(4);
+        auto* a = first->open<TdStazkyEditAForm>(EditMode::New);
+        const qint64 preview = a->IBDataEdit()->value(QStringLiteral("EVIDENCNI_CISLO")).toLongLong();
+        FbDatabase other;
+        other.connect(m_params);
+        for (int i = 0; i < 3; ++i) {
+            const qint64 number = other.generatorValue(QStringLiteral("GEN_DOP_STAZKY_EVIDENCNI_CISLO"), 1);
+            other.executeImmediate(
+                QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_RIDICI1, EVIDENCNI_CISLO) values (%1, %2, %3)")
+                    .arg(m_vehicle)
+                    .arg(m_driver)
+                    .arg(number));
+        }
+        QCOMPARE(other
+                     .selectValue(QStringLiteral("select min(EVIDENCNI_CISLO) from DOP_STAZKY where ID_RIDICI1 = %1 and "
+                                                 "DATUM_ODJEZDU is null")
+                                      .arg(m_driver))
+                     .toLongLong(),
+                 preview);
+        first->as([&] {
+            fillFront(a);
+            return 0;
+        });
+        QVERIFY(first->as([a] { return a->zapsat(); }));
+        const qint64 stored = other.selectValue(QStringLiteral("select max(EVIDENCNI_CISLO) from DOP_STAZKY")).toLongLong();
+        QCOMPARE(stored, preview + 3);
+        QCOMPARE(other.selectValue(QStringLiteral("select count(*) from DOP_STAZKY where EVIDENCNI_CISLO = %1").arg(stored)).toInt(), 1);
+        QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
+        other.disconnect();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 KVORO_GUI_TEST_MAIN(TstTripNumbering)
