@@ -764,6 +764,16 @@ void TaMainForm::stopWithoutAsking()
     QCoreApplication::exit(0);
 }
 
+void TaMainForm::stopWithoutDisplay()
+{
+    if (m_closing)
+        return;
+    m_stopping = true;
+    m_closing = true;
+    saveSettings();
+    m_dm->disconnectDatabase();
+}
+
 void TaMainForm::addRunningWindow(QWidget* form)
 {
     auto* action = new QAction(form->windowIcon(), form->windowTitle(), m_runningBar);
