@@ -4,6 +4,7 @@
 #include "framework/report/ReportLayout.h"
 #include "framework/report/ReportPreview.h"
 #include "framework/report/ReportRenderer.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 using namespace kvoro;
 
@@ -44,16 +44,6 @@ ReportItem item(ReportItem::Kind kind, double x, double width, const QString& co
     i.content = content;
     i.align = align;
     return i;
-}
-
-// The resident size of this process.
-qint64 residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
 }
 
 ReportBand band(ReportBand::Kind kind, double height, const QList<ReportItem>& items, const QString& group = {})
@@ -295,7 +285,7 @@ private slots:
     // and the resident size of the process stays far from what building it would take.
     void hugeLayoutIsRefusedWithinMemory()
     {
-        const qint64 before = residentMegabytes();
+        const qint64 before = test::residentMegabytes();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Obri.pts"));
         {
@@ -322,7 +312,7 @@ private slots:
         const ReportDocument document = ReportDocument::build(*layout, data, {}, &error);
         QCOMPARE(error, QStringLiteral("Strana sestavy by měla více než 5000 položek. Upravte sestavu."));
         QVERIFY(document.pageCount() <= 1);
-        const qint64 grown = residentMegabytes() - before;
+        const qint64 grown = test::residentMegabytes() - before;
         QVERIFY2(grown < 300, qPrintable(QStringLiteral("the process grew by %1 MB").arg(grown)));
     }
 
