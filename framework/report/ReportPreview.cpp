@@ -1,11 +1,14 @@
 #include "framework/report/ReportPreview.h"
 
+#include "framework/core/DialogService.h"
 #include "framework/report/ReportRenderer.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -70,18 +73,22 @@ ReportPreview::ReportPreview(std::unique_ptr<ReportBuild> build, QWidget* parent
     m_next->setObjectName(QStringLiteral("BtnDalsi"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStrana"));
+    m_print = new QPushButton(QStringLiteral("&Tisk…"), this);
+    m_print->setObjectName(QStringLiteral("BtnTisk"));
     m_storno = new QPushButton(QStringLiteral("Storno"), this);
     m_storno->setObjectName(QStringLiteral("BtnStorno"));
-    for (QPushButton* button : {m_previous, m_next, m_storno})
+    for (QPushButton* button : {m_previous, m_next, m_print, m_storno})
         button->setAutoDefault(false);
     bar->addWidget(m_previous);
     bar->addWidget(m_next);
     bar->addWidget(m_status, 1);
+    bar->addWidget(m_print);
     bar->addWidget(m_storno);
     layout->addLayout(bar);
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(m_storno, &QPushButton::clicked, this, &ReportPreview::reject);
+    connect(m_print, &QPushButton::clicked, this, &ReportPreview::printDocument);
 
     // The first page at once, the rest one page per turn of the event loop.
     m_build->buildTo(1);
@@ -134,8 +141,24 @@ void ReportPreview::updateStatus()
         text += m_stopped ? QStringLiteral(" – sestavování zastaveno") : QStringLiteral(" – sestavuje se…");
     m_status->setText(text);
     m_status->setAccessibleName(text);
+    m_print->setEnabled(m_build->finished());
     m_previous->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < complete);
+}
+
+void ReportPreview::printDocument()
+{
+    if (!m_build->finished())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_build->document().pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    const bool all = printer.printRange() != QPrinter::PageRange;
+    if (!m_build->document().print(printer, all ? 0 : printer.fromPage(), all ? 0 : printer.toPage(), 1, &error))
+        Chyba(QStringLiteral("Tisk se nezdařil."), error);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)

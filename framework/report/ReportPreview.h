@@ -14,7 +14,8 @@ class ReportBuild;
 class ReportPageView;
 
 // "Náhled tisku": shows the first page as soon as it is laid out and builds the rest page by
-// page while the user reads; "Storno" stops the build and closes. A limit passed on the way
+// page while the user reads; "Storno" stops the build and closes; "Tisk…" prints the whole report
+// once it is built. A limit passed on the way
 // stops the build with its reason in the status line.
 class ReportPreview : public QDialog
 {
@@ -36,6 +37,8 @@ protected:
 
 private:
     void buildNextPage();
+    // The whole report, once built, to a printer the user picks.
+    void printDocument();
     void updateStatus();
 
     std::unique_ptr<ReportBuild> m_build;
@@ -43,6 +46,7 @@ private:
     QLabel* m_status = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_print = nullptr;
     QPushButton* m_storno = nullptr;
     QTimer* m_timer = nullptr;
     int m_page = 0;

@@ -380,6 +380,7 @@ private slots:
         auto* status = preview.findChild<QLabel*>(QStringLiteral("lblStrana"));
         QVERIFY(status->text().startsWith(QStringLiteral("Strana 1 z ")));
         QTRY_VERIFY(preview.build().completePages() >= 2);
+        QVERIFY(!preview.findChild<QPushButton*>(QStringLiteral("BtnTisk"))->isEnabled());
         QTest::keyClick(&preview, Qt::Key_PageDown);
         QCOMPARE(preview.currentPage(), 1);
 
@@ -398,6 +399,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(whole.build().finished(), 60000);
         QCOMPARE(whole.build().document().pageCount(), 770);
         QVERIFY(whole.findChild<QLabel*>(QStringLiteral("lblStrana"))->text() == QStringLiteral("Strana 1 z 770"));
+        QVERIFY(whole.findChild<QPushButton*>(QStringLiteral("BtnTisk"))->isEnabled());
     }
 
     void htmlPageIsValidAndDeclaresItsCharset()
