@@ -22,6 +22,8 @@ namespace kvoro {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+// The stop of the running program, for exit() called under it.
+SignalStop* g_running = nullptr;
 
 extern "C" void writeSignal(int signal)
 {
@@ -65,7 +67,8 @@ public:
 
 } // namespace
 
-SignalStop::SignalStop(std::function<void()> stop, QObject* parent) : QObject(parent), m_stop(std::move(stop))
+SignalStop::SignalStop(std::function<void()> stop, std::function<void()> stopWithoutDisplay, QObject* parent)
+    : QObject(parent), m_stop(std::move(stop)), m_stopWithoutDisplay(std::move(stopWithoutDisplay))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
         qWarning("SIGTERM a SIGINT nelze zachytit: %s", std::strerror(errno));
@@ -74,10 +77,20 @@ SignalStop::SignalStop(std::function<void()> stop, QObject* parent) : QObject(pa
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalStop::onSignal);
     install(writeSignal);
+    g_running = this;
+    armExitStop();
+}
+
+void SignalStop::armExitStop()
+{
+    // Exit handlers run last registered first: this one before those of what was loaded so far.
+    std::atexit([] { SignalStop::stopOnExit(); });
 }
 
 SignalStop::~SignalStop()
 {
+    if (g_running == this)
+        g_running = nullptr;
     if (!m_notifier)
         return;
     install(SIG_DFL);
@@ -93,6 +106,27 @@ void SignalStop::onSignal()
     [[maybe_unused]] const ssize_t read = ::read(g_pipe[1], &number, 1);
     if (m_stopping)
         return;
+    enterStopping(true);
+    QMetaObject::invokeMethod(
+        this, [this] { m_stop(); }, Qt::QueuedConnection);
+}
+
+void SignalStop::stopOnExit()
+{
+    SignalStop* running = g_running;
+    g_running = nullptr;
+    if (!running)
+        return;
+    qWarning("Program ukončila knihovna (spojení s obrazovkou?): nastavení se ukládá a databáze se odpojuje.");
+    if (!running->m_stopping)
+        running->enterStopping(false);
+    if (running->m_stopWithoutDisplay)
+        running->m_stopWithoutDisplay();
+    std::_Exit(kLostExitCode);
+}
+
+void SignalStop::enterStopping(bool endQuestions)
+{
     m_stopping = true;
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(kGraceSeconds));
@@ -103,7 +137,7 @@ void SignalStop::onSignal()
     DialogService::setInstance(&silent);
     // A question already on the screen waits in a loop of its own; it ends as if
     // closed, and the stop runs once the program is back in its main loop.
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20 && endQuestions; ++i) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             break;
@@ -114,8 +148,6 @@ void SignalStop::onSignal()
         if (QApplication::activeModalWidget() == modal)
             modal->hide();
     }
-    QMetaObject::invokeMethod(
-        this, [this] { m_stop(); }, Qt::QueuedConnection);
 }
 
 } // namespace kvoro

@@ -203,7 +203,7 @@ void TaMainForm::buildMenus()
         info->addWidget(new QLabel(prefix, info));
         auto* value = new QLabel(info);
         value->setObjectName(objectName);
-        value->setAccessibleName(prefix.trimmed());
+        value->setAccessibleDescription(prefix.trimmed());
         QFont font = value->font();
         font.setBold(bold);
         font.setUnderline(!hint.isEmpty());
@@ -575,20 +575,25 @@ void TaMainForm::updateActions()
 void TaMainForm::updateLabels()
 {
     const bool connected = m_dm && m_dm->isAnnounced();
-    const QString spaces = QStringLiteral("  ");
+    // A screen reader, or a driver from outside, reads the value itself; the caption in front of
+    // it is the description.
+    const auto show = [](QLabel* label, const QString& value) {
+        label->setText(value + QStringLiteral("  "));
+        label->setAccessibleName(value.trimmed());
+    };
     if (!connected) {
-        m_lblDatabase->setText(QStringLiteral("žádná") + spaces);
-        m_lblUser->setText(QStringLiteral("žádný") + spaces);
-        m_lblFirm->setText(QStringLiteral("žádná") + spaces);
-        m_lblCostCentre->setText(QStringLiteral("žádné") + spaces);
+        show(m_lblDatabase, QStringLiteral("žádná"));
+        show(m_lblUser, QStringLiteral("žádný"));
+        show(m_lblFirm, QStringLiteral("žádná"));
+        show(m_lblCostCentre, QStringLiteral("žádné"));
         setWindowTitle(QStringLiteral("Kvoro"));
         return;
     }
     const TDMMain::Parameters& p = m_dm->parameters();
-    m_lblDatabase->setText((m_login.databaseDescription.isEmpty() ? m_login.databasePath : m_login.databaseDescription) + spaces);
-    m_lblUser->setText((p.userFullName.isEmpty() ? m_login.user : p.userFullName) + spaces);
-    m_lblFirm->setText(p.firmName + spaces);
-    m_lblCostCentre->setText(p.costCentreName + spaces);
+    show(m_lblDatabase, m_login.databaseDescription.isEmpty() ? m_login.databasePath : m_login.databaseDescription);
+    show(m_lblUser, p.userFullName.isEmpty() ? m_login.user : p.userFullName);
+    show(m_lblFirm, p.firmName);
+    show(m_lblCostCentre, p.costCentreName);
     setWindowTitle(QStringLiteral("Kvoro Dorudur* - ") + p.firmName);
 }
 
@@ -757,6 +762,16 @@ void TaMainForm::stopWithoutAsking()
     // A window that would not close must not keep the process alive (quit() would ask it).
     // Before the main loop runs there is no loop to end; main() asks isStopping() then.
     QCoreApplication::exit(0);
+}
+
+void TaMainForm::stopWithoutDisplay()
+{
+    if (m_closing)
+        return;
+    m_stopping = true;
+    m_closing = true;
+    saveSettings();
+    m_dm->disconnectDatabase();
 }
 
 void TaMainForm::addRunningWindow(QWidget* form)

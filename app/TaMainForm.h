@@ -81,6 +81,10 @@ public:
     // question about unsaved changes were answered "Ne", the settings are saved, open
     // transactions roll back and the database is detached.
     void stopWithoutAsking();
+    // The same stop without touching a window, when the display is gone: every call to it would
+    // end the process at once. The settings are saved and the database detached (what was not
+    // stored is rolled back); the windows go with the process.
+    void stopWithoutDisplay();
     bool isStopping() const { return m_stopping; }
 
     QAction* menuAction(const QString& objectName) const { return m_actions.value(objectName); }

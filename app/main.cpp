@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/KvoroApplication.h"
 #include "app/SignalStop.h"
+#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "app/TestScript.h"
 #include "framework/db/FbServices.h"
@@ -57,7 +58,11 @@ int main(int argc, char* argv[])
     {
         kvoro::TaMainForm mainForm(arguments);
         kvoro::FbServices::startEngine();
-        kvoro::SignalStop signalStop([&mainForm] { mainForm.stopWithoutAsking(); });
+        kvoro::SignalStop signalStop([&mainForm] { mainForm.stopWithoutAsking(); }, [&mainForm] { mainForm.stopWithoutDisplay(); });
+        QObject::connect(&mainForm.dataModule(), &kvoro::TDMMain::connectionChanged, &signalStop, [](bool connected) {
+            if (connected)
+                kvoro::SignalStop::armExitStop();
+        });
         kvoro::TestScript::startFromEnvironment(&mainForm);
         // The splash goes once the main window is up.
         QObject::connect(&app, &QApplication::focusWindowChanged, &splash, [&splash] { splash.close(); });

@@ -226,8 +226,8 @@ BEGIN
         END
     END
 
-    /* Fillings: per kind its latest change, by kilometres where it has a lifetime and an odometer
-       reading, else by the date of the next change. */
+    /* Fillings: per kind its latest change, due when either its kilometres or the date of its next
+       change reach the threshold; the kilometres are announced when both do. */
     IF (COALESCE(H_NAPL, 'T') <> 'F') THEN
     BEGIN
       PREDCHOZI = NULL;
@@ -241,13 +241,11 @@ BEGIN
         IF (PREDCHOZI IS NULL OR SKUPINA <> PREDCHOZI) THEN
         BEGIN
           PREDCHOZI = SKUPINA;
-          IF (ZIVOTNOST IS NOT NULL AND STAV IS NOT NULL AND TACHOMETR IS NOT NULL) THEN
-          BEGIN
-            IF (TACHOMETR - STAV >= ZIVOTNOST - NAPL_KM) THEN
-              EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_VYMENY_NAPLNI', 'Náplň ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
-                || ': ujeto ' || (:TACHOMETR - :STAV) || ' km z životnosti ' || :ZIVOTNOST || ' km.',
-                'K', NULL, :ZIVOTNOST, :TACHOMETR - :STAV, :ID_V, NULL, NULL, :SKUPINA);
-          END
+          IF (ZIVOTNOST IS NOT NULL AND STAV IS NOT NULL AND TACHOMETR IS NOT NULL
+              AND TACHOMETR - STAV >= ZIVOTNOST - NAPL_KM) THEN
+            EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_VYMENY_NAPLNI', 'Náplň ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
+              || ': ujeto ' || (:TACHOMETR - :STAV) || ' km z životnosti ' || :ZIVOTNOST || ' km.',
+              'K', NULL, :ZIVOTNOST, :TACHOMETR - :STAV, :ID_V, NULL, NULL, :SKUPINA);
           ELSE IF (DALSI IS NOT NULL AND DALSI <= DATEADD(:NAPL_DAT DAY TO :DNES)) THEN
             EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_VYMENY_NAPLNI', 'Náplň ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
               || ': příští výměna ' || DATUM_TEXT(:DALSI) || '.',
@@ -256,8 +254,9 @@ BEGIN
       END
     END
 
-    /* Servicing: per item its latest record that renewed the lifetime; kilometres from the
-       odometer at the start of its date first, else the date the lifetime ends. */
+    /* Servicing: per item its latest record that renewed the lifetime, due when either its
+       kilometres (from the odometer at the start of its date) or the date the lifetime ends reach
+       the threshold; the kilometres are announced when both do. */
     IF (COALESCE(H_SERVIS, 'T') <> 'F') THEN
     BEGIN
       PREDCHOZI = NULL;
@@ -274,13 +273,11 @@ BEGIN
           TACHOMETR_OD = NULL;
           IF (ZIVOTNOST IS NOT NULL AND TACHOMETR IS NOT NULL) THEN
             SELECT STAV_TACHOMETRU FROM DOP_ZJISTENI_TACHOMETRU(:ID_V, CAST(:DATUM_Z AS TIMESTAMP)) INTO :TACHOMETR_OD;
-          IF (ZIVOTNOST IS NOT NULL AND TACHOMETR IS NOT NULL AND TACHOMETR_OD IS NOT NULL) THEN
-          BEGIN
-            IF (TACHOMETR - TACHOMETR_OD >= ZIVOTNOST - SERVIS_KM) THEN
-              EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_SERVIS_VOZIDEL', 'Servis ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
-                || ': ujeto ' || (:TACHOMETR - :TACHOMETR_OD) || ' km z životnosti ' || :ZIVOTNOST || ' km.',
-                'K', NULL, :ZIVOTNOST, :TACHOMETR - :TACHOMETR_OD, :ID_V, NULL, NULL, NULL);
-          END
+          IF (ZIVOTNOST IS NOT NULL AND TACHOMETR IS NOT NULL AND TACHOMETR_OD IS NOT NULL
+              AND TACHOMETR - TACHOMETR_OD >= ZIVOTNOST - SERVIS_KM) THEN
+            EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_SERVIS_VOZIDEL', 'Servis ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
+              || ': ujeto ' || (:TACHOMETR - :TACHOMETR_OD) || ' km z životnosti ' || :ZIVOTNOST || ' km.',
+              'K', NULL, :ZIVOTNOST, :TACHOMETR - :TACHOMETR_OD, :ID_V, NULL, NULL, NULL);
           ELSE IF (DALSI IS NOT NULL AND DALSI <= DATEADD(:SERVIS_DAT DAY TO :DNES)) THEN
             EXECUTE PROCEDURE HLASIT(:ID_Z, 'DOP_SERVIS_VOZIDEL', 'Servis ' || TRIM(COALESCE(:NAZEV, '')) || ' vozidla ' || :VOZIDLO
               || ': životnost do ' || DATUM_TEXT(:DALSI) || '.',

@@ -80,11 +80,7 @@ void registerFleetForms()
     // Run by the main window after every connection.
     FormRegistry::registerOpener(QStringLiteral("ZjistitHlaseniTerminu"),
                                  [](const FormRequest&) -> QObject* { return ZjistitHlaseniTerminu(); });
-    FormRegistry::registerOpener(QStringLiteral("TdNastaveniTerminuForm"), [](const FormRequest&) -> QObject* {
-        auto* settings = new TdNastaveniTerminuForm;
-        settings->show();
-        return settings;
-    });
+    registerSingleWindow<TdNastaveniTerminuForm>(QStringLiteral("TdNastaveniTerminuForm"));
 }
 
 } // namespace kvoro

@@ -2,6 +2,7 @@
 
 #include "fleet/TdRidiciForm.h"
 #include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -10,6 +11,8 @@
 #include "framework/routines/Ciselniky.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QScopedValueRollback>
 
 namespace kvoro {
 
@@ -55,6 +58,11 @@ TSabRidici::TSabRidici(QWidget* parent) : TSabEditCiselnik(parent)
         const QString name = IBData()->field(field).name;
         if (name == kDriver) {
             showDriver();
+        } else if (name == QLatin1String("RIDIC") && !m_showingDriver) {
+            // A driver picked from the drop-down stands for his key.
+            const auto picked = m_driverChoices.constFind(IBData()->value(name).toString());
+            if (picked != m_driverChoices.cend())
+                IBData()->setValue(kDriver, *picked);
         } else if (m_kind && name == m_kind->nameField) {
             // The name picked from the drop-down stands for its kind's key.
             const QVariant text = IBData()->value(name);
@@ -73,13 +81,43 @@ void TSabRidici::addDriverColumns()
     addColumn(QStringLiteral("RIDIC"), QStringLiteral("Řidič (příjmení, jméno)"), 170);
     addColumn(QStringLiteral("DATUM"), QStringLiteral("Datum"), 90);
     addColumn(QStringLiteral("PLATNOST_DO"), QStringLiteral("Platnost do"), 90);
-    // The driver is chosen, never typed: his number and name come from the driver look-up.
+    // The driver is chosen, never typed: from the drop-down of active drivers in the name's cell
+    // or from the driver list (the cell's button); his number and name follow from the look-up.
     setColumnReadOnly(QStringLiteral("RIDIC_CISLO"));
     changeGridColumn(Grid(), QStringLiteral("RIDIC"), [this](DataGrid::Column& column) {
-        column.readOnly = true;
         column.button = true;
         column.onButton = [this](int) { pickDriver(); };
     });
+    reloadDriverChoices();
+}
+
+void TSabRidici::reloadDriverChoices()
+{
+    // Each entry names the personal number too, so that two drivers of one name stay apart.
+    m_driverChoices.clear();
+    QStringList texts;
+    if (OtevritCiselnik(kActiveDrivers)) {
+        if (TMyIBDataSet* lookup = CiselnikRegistry::dataSet(kActiveDrivers)) {
+            lookup->fetchAll();
+            const int id = lookup->fieldIndex(QStringLiteral("ID"));
+            const int number = lookup->fieldIndex(QStringLiteral("OSOBNI_CISLO"));
+            const int name = lookup->fieldIndex(QStringLiteral("PRIJMENI_JMENO"));
+            const int leaving = lookup->fieldIndex(QStringLiteral("DAT_ODCHODU"));
+            for (int row = 0; id >= 0 && name >= 0 && row < lookup->recordCount(); ++row) {
+                // One who has left is no longer offered, though his records still name him.
+                const QDate left = leaving >= 0 ? lookup->valueAt(row, leaving).toDate() : QDate();
+                if (left.isValid() && left <= QDate::currentDate())
+                    continue;
+                const QVariant personal = number >= 0 ? lookup->valueAt(row, number) : QVariant();
+                QString text = lookup->valueAt(row, name).toString().trimmed();
+                if (!personal.isNull())
+                    text += QStringLiteral(" (") + personal.toString().trimmed() + QLatin1Char(')');
+                m_driverChoices.insert(text, lookup->valueAt(row, id));
+                texts.append(text);
+            }
+        }
+    }
+    setColumnChoices(QStringLiteral("RIDIC"), texts);
 }
 
 void TSabRidici::addCompanyColumns()
@@ -138,6 +176,7 @@ void TSabRidici::setDriver(qint64 driverId, const QString& surname, const QStrin
 
 void TSabRidici::fillNewRow()
 {
+    reloadDriverChoices();
     TdRidiciForm* drivers = qobject_cast<TdRidiciForm*>(m_driverList.data());
     if (!drivers || !drivers->isVisible()) {
         drivers = nullptr;
@@ -176,6 +215,7 @@ void TSabRidici::showDriver()
             name = lookupValue(*lookup, QStringLiteral("ID"), driver, QStringLiteral("PRIJMENI_JMENO"));
         }
     }
+    const QScopedValueRollback showing(m_showingDriver, true);
     IBData()->setValue(QStringLiteral("RIDIC_CISLO"), number);
     IBData()->setValue(QStringLiteral("RIDIC"), name);
 }
@@ -183,6 +223,8 @@ void TSabRidici::showDriver()
 void TSabRidici::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
     TSabEditCiselnik::handleMessage(message, wParam, lParam);
+    if (message == DOP_RIDICI_CHANGE)
+        reloadDriverChoices();
     if (m_kind && message == m_kind->message && message > 0)
         reloadKinds(*m_kind);
 }

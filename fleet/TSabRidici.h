@@ -2,7 +2,9 @@
 
 #include "framework/forms/TSabEditCiselnik.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
 
 #include <memory>
 
@@ -11,9 +13,9 @@ namespace kvoro {
 class FbError;
 
 // The lists of dated records of drivers (medical checks, trainings), edited in the grid: the
-// driver by personal number and name, chosen through the driver list, the date and the validity.
-// Opened from a driver it shows only his records; a new row takes the driver of the open driver
-// list. A row the database refuses is named by its first missing value and stays in the grid.
+// driver by personal number and name, chosen from a drop-down of active drivers in the row or
+// through the driver list, the date and the validity. Opened from a driver it shows only his
+// records; a new row takes the driver of the open driver list. A row the database refuses is named by its first missing value and stays in the grid.
 class TSabRidici : public TSabEditCiselnik
 {
     Q_OBJECT
@@ -53,8 +55,11 @@ private:
     void nameMissingValue(const FbError& error);
     void showDriver();
     void reloadKinds(Kind& kind);
+    void reloadDriverChoices();
 
     QPointer<QWidget> m_driverList;
+    QHash<QString, QVariant> m_driverChoices; // drop-down text -> driver key
+    bool m_showingDriver = false;
     std::unique_ptr<Kind> m_kind;
 };
 

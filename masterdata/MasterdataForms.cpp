@@ -84,15 +84,7 @@ void registerMasterdataForms(MasterdataHost& host)
     registerListForm<TsRadyZasilekForm>(QStringLiteral("TsRadyZasilekForm"));
     registerListForm<TsRadyPrepravForm>(QStringLiteral("TsRadyPrepravForm"));
     // One import at a time: a second opening shows the running one.
-    FormRegistry::registerOpener(QStringLiteral("TaKurzListkyImportForm"), [](const FormRequest&) -> QObject* {
-        static QPointer<TaKurzListkyImportForm> running;
-        if (!running)
-            running = new TaKurzListkyImportForm;
-        running->showNormal();
-        running->raise();
-        running->activateWindow();
-        return running.data();
-    });
+    registerSingleWindow<TaKurzListkyImportForm>(QStringLiteral("TaKurzListkyImportForm"));
     // The rates valid on the date in `argument`, shown modally; the returned picker's "tag" is the
     // chosen currency's ID or -1. The caller reads it at once: the picker is deleted later.
     FormRegistry::registerOpener(QStringLiteral("TaKurzyKDatumuForm"), [](const FormRequest& request) -> QObject* {

@@ -33,12 +33,7 @@ void registerTripsForms()
     registerListForm<TdEvidenceDietForm>(QStringLiteral("TdEvidenceDietForm"));
     registerEditForm<TdEvidenceDietEditForm>(QStringLiteral("TdEvidenceDietEditForm"));
     registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
-    FormRegistry::registerOpener(QStringLiteral("TdDietyZeStazkySetForm"), [](const FormRequest&) -> QObject* {
-        auto* form = new TdDietyZeStazkySetForm;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-        return form;
-    });
+    registerSingleWindow<TdDietyZeStazkySetForm>(QStringLiteral("TdDietyZeStazkySetForm"));
 }
 
 } // namespace kvoro

@@ -10,6 +10,7 @@
 #include "app/environment/Wallpaper.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
+#include "framework/forms/FormOpeners.h"
 #include "framework/settings/UserSettings.h"
 
 #include <QAction>
@@ -31,14 +32,7 @@ QObject* showSingleton(EnvironmentHost& host, QPointer<QWidget>& slot, const std
 {
     if (!host.mainWindow())
         return nullptr;
-    if (!slot) {
-        slot = create();
-        slot->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    slot->showNormal();
-    slot->raise();
-    slot->activateWindow();
-    return slot;
+    return showSingleWindow(slot, create);
 }
 
 void registerSingleton(EnvironmentHost& host, const QString& className, const std::function<QWidget*()>& create)

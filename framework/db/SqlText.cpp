@@ -1,5 +1,7 @@
 #include "framework/db/SqlText.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringView>
 
 #include <algorithm>
@@ -269,6 +271,219 @@ QString SelectWithOrderBy(const QString& select, const QString& columnExpression
     if (descending)
         clause += QStringLiteral(" DESCENDING");
     return appendClause(base, codeView(base).endsInLineComment, clause) + suffix;
+}
+
+namespace {
+
+QString unquotedUpper(QString identifier)
+{
+    identifier = identifier.trimmed();
+    if (identifier.size() >= 2 && identifier.front() == u'"' && identifier.back() == u'"')
+        return identifier.mid(1, identifier.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return identifier.toUpper();
+}
+
+// A name, or a qualified name "A.NAME", with nothing else around it.
+bool isPlainColumn(const QString& code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!isWordChar(c) && c != u'.' && c != kQuotedFiller)
+            return false;
+    }
+    return true;
+}
+
+// The pieces of `code` between `from` and `to` split at commas outside brackets, as ranges.
+QList<QPair<qsizetype, qsizetype>> splitAtCommas(const QString& code, qsizetype from, qsizetype to)
+{
+    QList<QPair<qsizetype, qsizetype>> pieces;
+    int depth = 0;
+    qsizetype start = from;
+    for (qsizetype i = from; i < to; ++i) {
+        if (code[i] == u'(')
+            ++depth;
+        else if (code[i] == u')' && depth > 0)
+            --depth;
+        else if (code[i] == u',' && depth == 0) {
+            pieces.append({start, i});
+            start = i + 1;
+        }
+    }
+    pieces.append({start, to});
+    return pieces;
+}
+
+// The relations of the FROM clause (upper case) with the name each goes by there.
+QList<QPair<QString, QString>> fromRelations(const QString& select, const QString& code, qsizetype from, qsizetype to)
+{
+    static const QStringList keywords = {
+        QStringLiteral("ON"),    QStringLiteral("LEFT"),   QStringLiteral("RIGHT"), QStringLiteral("FULL"),    QStringLiteral("INNER"),
+        QStringLiteral("OUTER"), QStringLiteral("JOIN"),   QStringLiteral("CROSS"), QStringLiteral("NATURAL"), QStringLiteral("USING"),
+        QStringLiteral("AS"),    QStringLiteral("WHERE"),  QStringLiteral("GROUP"), QStringLiteral("ORDER"),   QStringLiteral("PLAN"),
+        QStringLiteral("ROWS"),  QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("FOR"),     QStringLiteral("LATERAL")};
+    QList<QPair<QString, QString>> relations;
+    bool expectRelation = true;
+    bool expectAlias = false;
+    int depth = 0;
+    for (qsizetype i = from; i < to;) {
+        const QChar c = code[i];
+        if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : (depth > 0 ? -1 : 0);
+            ++i;
+            continue;
+        }
+        if (depth > 0) {
+            ++i;
+            continue;
+        }
+        if (c == u',') {
+            expectRelation = true;
+            expectAlias = false;
+            ++i;
+            continue;
+        }
+        if (!isWordChar(c) && c != kQuotedFiller) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < to && (isWordChar(code[end]) || code[end] == kQuotedFiller))
+            ++end;
+        const QString word = unquotedUpper(select.mid(i, end - i));
+        i = end;
+        if (word == QLatin1String("JOIN")) {
+            expectRelation = true;
+            expectAlias = false;
+        } else if (expectRelation) {
+            relations.append({word, word});
+            expectRelation = false;
+            expectAlias = true;
+        } else if (expectAlias && word != QLatin1String("AS")) {
+            if (!keywords.contains(word))
+                relations.back().second = word;
+            expectAlias = false;
+        }
+    }
+    return relations;
+}
+
+} // namespace
+
+QString SelectColumnExpression(const QString& select, const QString& name, const QString& relation, const QString& field)
+{
+    const QString code = codeView(select).code;
+    qsizetype listStart = 0;
+    if (findKeyword(code, "SELECT", 0, &listStart) < 0)
+        return name;
+    const qsizetype from = findKeyword(code, "FROM", listStart);
+    // A union is named by its output columns only.
+    if (from < 0 || findKeyword(code, "UNION") >= 0)
+        return name;
+    const QString wanted = unquotedUpper(name);
+    const qsizetype fromEnd = from + 4;
+    qsizetype clausesEnd = findFirstKeyword(code, {"WHERE", "GROUP BY", "HAVING", "PLAN", "ORDER BY", "ROWS", "UNION"}, fromEnd);
+    if (clausesEnd < 0)
+        clausesEnd = code.size();
+
+    QStringList stars; // qualifiers of the stars, upper case ("" for a bare one)
+    for (const auto& [start, end] : splitAtCommas(code, listStart, from)) {
+        // FIRST, SKIP and DISTINCT in front of the first item are no part of it.
+        qsizetype itemStart = start;
+        while (itemStart < end && code[itemStart].isSpace())
+            ++itemStart;
+        for (bool again = true; again;) {
+            again = false;
+            for (const char* word : {"DISTINCT", "ALL", "FIRST", "SKIP"}) {
+                qsizetype after = matchKeyword(code, itemStart, word);
+                if (after < 0)
+                    continue;
+                const bool counted = qstrcmp(word, "FIRST") == 0 || qstrcmp(word, "SKIP") == 0;
+                while (after < end && code[after].isSpace())
+                    ++after;
+                if (counted) {
+                    // The count: a number, a parameter or an expression in brackets.
+                    if (after < end && code[after] == u'(') {
+                        int depth = 0;
+                        do {
+                            depth += code[after] == u'(' ? 1 : code[after] == u')' ? -1 : 0;
+                            ++after;
+                        } while (after < end && depth > 0);
+                    } else {
+                        while (after < end && (isWordChar(code[after]) || code[after] == u':'))
+                            ++after;
+                    }
+                    while (after < end && code[after].isSpace())
+                        ++after;
+                }
+                itemStart = after;
+                again = true;
+            }
+        }
+        qsizetype itemEnd = end;
+        while (itemEnd > itemStart && code[itemEnd - 1].isSpace())
+            --itemEnd;
+        if (itemEnd <= itemStart)
+            continue;
+        const QString item = code.mid(itemStart, itemEnd - itemStart);
+        if (item.endsWith(u'*')) {
+            const QString qualifier = select.mid(itemStart, itemEnd - itemStart - 1).trimmed();
+            stars.append(qualifier.endsWith(u'.') ? unquotedUpper(qualifier.chopped(1)) : QString());
+            continue;
+        }
+        // The output name: after AS, after a blank that ends the expression, or the column's own.
+        qsizetype exprEnd = itemEnd;
+        QString output;
+        qsizetype as = -1;
+        for (qsizetype at = findKeyword(item, "AS"); at >= 0; at = findKeyword(item, "AS", at + 2))
+            as = at;
+        if (as >= 0) {
+            output = select.mid(itemStart + as + 2, itemEnd - itemStart - as - 2);
+            exprEnd = itemStart + as;
+        } else {
+            qsizetype lastWord = itemEnd;
+            while (lastWord > itemStart && (isWordChar(code[lastWord - 1]) || code[lastWord - 1] == kQuotedFiller))
+                --lastWord;
+            qsizetype before = lastWord;
+            while (before > itemStart && code[before - 1].isSpace())
+                --before;
+            const QString last = select.mid(lastWord, itemEnd - lastWord);
+            const bool implicitAlias = before < lastWord && before > itemStart
+                                       && (isWordChar(code[before - 1]) || code[before - 1] == u')' || code[before - 1] == kQuotedFiller)
+                                       && unquotedUpper(last) != QLatin1String("END");
+            if (implicitAlias) {
+                output = last;
+                exprEnd = before;
+            } else if (isPlainColumn(item)) {
+                output = item.mid(item.lastIndexOf(u'.') + 1);
+                output = select.mid(itemEnd - output.size(), output.size());
+            }
+        }
+        if (output.isEmpty() || unquotedUpper(output) != wanted)
+            continue;
+        const QString expression = select.mid(itemStart, exprEnd - itemStart).trimmed();
+        return isPlainColumn(code.mid(itemStart, exprEnd - itemStart)) ? expression : QLatin1Char('(') + expression + QLatin1Char(')');
+    }
+
+    // Through a star: named by the qualifier of the relation it comes from.
+    if (stars.isEmpty())
+        return name;
+    const QList<QPair<QString, QString>> relations = fromRelations(select, code, fromEnd, clausesEnd);
+    const QString source = relation.trimmed().toUpper();
+    const QString column = field.trimmed().isEmpty() ? name : field.trimmed();
+    const bool bareStar = stars.contains(QString());
+    QStringList candidates; // the names the column's relation goes by, under a star that takes it
+    for (const auto& [relationName, alias] : relations) {
+        if (!source.isEmpty() && relationName == source && (bareStar || stars.contains(alias)) && !candidates.contains(alias))
+            candidates.append(alias);
+    }
+    if (candidates.size() == 1)
+        return relations.size() == 1 && candidates.first() == source ? name : candidates.first() + QLatin1Char('.') + column;
+    if (candidates.isEmpty() && stars.size() == 1 && !bareStar && !source.isEmpty())
+        return stars.first() + QLatin1Char('.') + column;
+    return name;
 }
 
 bool NeedsCzechCollation(const QString& fieldName)

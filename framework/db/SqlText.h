@@ -42,6 +42,14 @@ QString SelectWithOrderBy(const QString& select, const QString& columnExpression
 // relation as A.
 QString SelectForOneRow(const QString& select, const QString& keyField);
 
+// How the select names the column that comes out as `name`, for a condition or an order on it:
+// the expression of its item in the column list ("o.zkratka" for "o.zkratka as odberatel_zkratka",
+// an expression in brackets), or for a column that comes through a star the star's qualifier and
+// the source column ("a.NAZEV_FIRMY" for "a.*" when a joined relation has a NAZEV_FIRMY too).
+// `relation` and `field` are the column's source as the server describes it (empty for an
+// expression). The name itself when the select does not tell more.
+QString SelectColumnExpression(const QString& select, const QString& name, const QString& relation, const QString& field);
+
 // Whether a column of this name holds Czech names or words that must sort by the Czech
 // collation even when the caller cannot tell its type.
 bool NeedsCzechCollation(const QString& fieldName);

@@ -133,7 +133,8 @@ QString pickPrefix(const QString& select)
 }
 
 FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldValue>& fields, const FilterOptions& options,
-                               const QList<PickSelection>& picks, const QStringList& listFields)
+                               const QList<PickSelection>& picks, const QStringList& listFields,
+                               const QHash<QString, QString>& columnExpressions)
 {
     FilterSqlResult result;
     QString sql = select;
@@ -214,7 +215,8 @@ FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldVal
         for (const auto& [column, useAnd] : targets) {
             if (!has(column))
                 continue;
-            const QString condition = prefix + QLatin1String(column) + QStringLiteral(" in ") + ids;
+            const QString expression = columnExpressions.value(QString::fromLatin1(column), prefix + QLatin1String(column));
+            const QString condition = expression + QStringLiteral(" in ") + ids;
             if (useAnd && !options.allAtOnce)
                 alwaysAnd.append(condition);
             else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,8 +79,10 @@ struct FilterSqlResult
 
 // Builds the filtered select from the list's original select. listFields are the names of the
 // list's fields: they decide which pick grid conditions apply (ID_FIRMY, ID_STREDISKA,
-// ID_VOZIDLA, ID_VOZIDLA_MOTOR, ID_RIDICI, ID_RIDICI1).
+// ID_VOZIDLA, ID_VOZIDLA_MOTOR, ID_RIDICI, ID_RIDICI1). columnExpressions name those columns as
+// the select does (upper-case name -> expression); without an entry the "A." guess applies.
 FilterSqlResult buildFilterSql(const QString& select, const QList<FilterFieldValue>& fields, const FilterOptions& options,
-                               const QList<PickSelection>& picks = {}, const QStringList& listFields = {});
+                               const QList<PickSelection>& picks = {}, const QStringList& listFields = {},
+                               const QHash<QString, QString>& columnExpressions = {});
 
 } // namespace kvoro

@@ -233,19 +233,14 @@ void TSabFiltr::describeList()
     if (!database || !database->isConnected())
         return;
     const QString select = m_list->PuvodniSQL;
-    const QString mainRelation = TableFromSQL(select).toUpper();
-    const bool aliased = !pickPrefix(select).isEmpty();
     try {
         FbTransaction transaction(database);
         transaction.start();
         {
             FbStatement statement(database, &transaction);
             statement.prepare(select);
-            for (const FbColumn& c : statement.outputColumns()) {
-                // A select that aliases its main relation as A names that relation's columns so.
-                const bool own = aliased && !c.field.isEmpty() && c.relation.toUpper() == mainRelation;
-                m_listColumns.append({c.name, c.type, c.charLength, own ? QStringLiteral("A.") + c.field : c.name});
-            }
+            for (const FbColumn& c : statement.outputColumns())
+                m_listColumns.append({c.name, c.type, c.charLength, SelectColumnExpression(select, c.name, c.relation, c.field)});
         }
         transaction.rollback();
     } catch (const std::exception& e) {
@@ -575,10 +570,13 @@ bool TSabFiltr::VytvorSQL()
             picks.append({kind, grid->selectedIds()});
     }
     QStringList names;
-    for (const ListColumn& c : std::as_const(m_listColumns))
+    QHash<QString, QString> expressions;
+    for (const ListColumn& c : std::as_const(m_listColumns)) {
         names.append(c.name);
+        expressions.insert(c.name.toUpper(), c.expression);
+    }
     const FilterOptions options{m_checkPodminky->isChecked(), m_checkVm->isChecked(), m_checkSlova->isChecked()};
-    const FilterSqlResult result = buildFilterSql(m_list->PuvodniSQL, values, options, picks, names);
+    const FilterSqlResult result = buildFilterSql(m_list->PuvodniSQL, values, options, picks, names, expressions);
     if (!result.ok()) {
         DialogService::instance().warning(result.error);
         if (result.errorField >= 0 && result.errorField < m_fields.size()) {

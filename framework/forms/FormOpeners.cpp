@@ -4,6 +4,20 @@
 
 namespace kvoro {
 
+QWidget* showSingleWindow(QPointer<QWidget>& slot, const std::function<QWidget*()>& create)
+{
+    if (!slot) {
+        slot = create();
+        if (!slot)
+            return nullptr;
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    slot->showNormal();
+    slot->raise();
+    slot->activateWindow();
+    return slot;
+}
+
 void addListCondition(TSabCiselnik* list, const QString& condition)
 {
     if (condition.trimmed().isEmpty())

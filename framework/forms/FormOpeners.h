@@ -7,6 +7,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 namespace kvoro {
 
 // The editor factory a list names as its TridaEditace.
@@ -50,6 +53,20 @@ void registerListForm(const QString& className)
         list->show();
         return list;
     });
+}
+
+// The one window of a kind: an open one comes to the front, else `create` makes it, to be
+// deleted when it closes. Settings windows open so: a second copy would keep stale values and
+// could store them over newer ones.
+QWidget* showSingleWindow(QPointer<QWidget>& slot, const std::function<QWidget*()>& create);
+
+// Registers a window of which only one is open at a time (showSingleWindow).
+template <typename Window>
+void registerSingleWindow(const QString& className)
+{
+    auto slot = std::make_shared<QPointer<QWidget>>();
+    FormRegistry::registerOpener(className,
+                                 [slot](const FormRequest&) -> QObject* { return showSingleWindow(*slot, [] { return new Window; }); });
 }
 
 // Registers an editor under its class name, for the new-record menu entries.

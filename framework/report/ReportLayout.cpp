@@ -276,6 +276,16 @@ std::optional<ReportLayout> loadReportLayout(const QString& path, QString* error
             *error = QStringLiteral("Tiskovou sestavu „%1“ nelze přečíst: %2").arg(path, file.errorString());
         return std::nullopt;
     }
+    // A layout is a page of text; a file far beyond that is no layout and is not read into memory.
+    constexpr qint64 kMaxLayoutBytes = 32 * 1024 * 1024;
+    if (file.size() > kMaxLayoutBytes) {
+        if (error)
+            *error = QStringLiteral("Tisková sestava „%1“ je příliš velká (%2 MB, nejvýše %3 MB).")
+                         .arg(path)
+                         .arg(file.size() / (1024 * 1024))
+                         .arg(kMaxLayoutBytes / (1024 * 1024));
+        return std::nullopt;
+    }
     QString why;
     std::optional<ReportLayout> layout = parseReportLayout(decodeLayoutFile(file.readAll()), &why);
     if (!layout && error)

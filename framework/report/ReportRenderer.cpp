@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace kvoro {
 
@@ -71,27 +73,49 @@ struct Scope
     int line = 0; // LINE: the row's number
 };
 
-class Builder
+} // namespace
+
+// Lays the report out row by row into the pages it is given, so that a preview can show the
+// first pages while the rest is still to come; stops at the first limit passed.
+class ReportBuilder
 {
 public:
-    Builder(const ReportLayout& layout, const ReportData& data) : m_layout(layout), m_data(data), m_size(pageSizeOf(layout)) {}
-
-    std::vector<ReportPage> run()
+    ReportBuilder(const ReportLayout& layout, const ReportData& data, const ReportLimits& limits, std::vector<ReportPage>& pages)
+        : m_layout(layout), m_data(data), m_limits(limits), m_size(pageSizeOf(layout)), m_pages(pages)
     {
-        const ReportTable& master = m_data.master;
-        const int rows = int(master.rows.size());
-        QStringList levels;
         for (const ReportBand& b : m_layout.bands) {
-            if ((b.kind == ReportBand::Kind::GroupHeader || b.kind == ReportBand::Kind::GroupFooter) && !levels.contains(b.groupField))
-                levels << b.groupField;
+            if ((b.kind == ReportBand::Kind::GroupHeader || b.kind == ReportBand::Kind::GroupFooter) && !m_levels.contains(b.groupField))
+                m_levels << b.groupField;
         }
         for (const ReportBand& b : m_layout.bands) {
             if (b.kind == ReportBand::Kind::PageFooter)
                 m_footerHeight += b.height;
         }
+        m_start.assign(size_t(m_levels.size()), 0);
         startPage();
-        std::vector<int> start(size_t(levels.size()), 0);
-        for (int r = 0; r < rows; ++r) {
+    }
+
+    bool finished() const { return m_finished; }
+    const QString& error() const { return m_error; }
+    // Pages no later row changes any more (the last one is complete only when finished).
+    int completePages() const { return m_finished ? int(m_pages.size()) : std::max(0, int(m_pages.size()) - 1); }
+
+    // Lays out the next master row, or the end of the report after the last one; false when
+    // there is nothing more to do.
+    bool step()
+    {
+        if (m_finished || !m_error.isEmpty())
+            return false;
+        const ReportTable& master = m_data.master;
+        const int rows = int(master.rows.size());
+        if (m_row >= rows) {
+            finish();
+            return false;
+        }
+        const QStringList& levels = m_levels;
+        std::vector<int>& start = m_start;
+        {
+            const int r = m_row++;
             int changed = int(levels.size());
             for (int l = 0; l < levels.size() && r > 0; ++l) {
                 if (master.value(r, levels[l]) != master.value(r - 1, levels[l])) {
@@ -119,25 +143,35 @@ public:
             }
             detailBands(r);
         }
+        return m_error.isEmpty();
+    }
+
+private:
+    void finish()
+    {
+        const ReportTable& master = m_data.master;
+        const int rows = int(master.rows.size());
+        const QStringList& levels = m_levels;
         if (rows > 0) {
             for (int l = int(levels.size()) - 1; l >= 0; --l)
                 groupBands(ReportBand::Kind::GroupFooter, levels[l],
-                           Scope{&master, rows - 1, start[size_t(l)], rows, &master, rows - 1, 0});
+                           Scope{&master, rows - 1, m_start[size_t(l)], rows, &master, rows - 1, 0});
         }
         for (const ReportBand& b : m_layout.bands) {
             if (b.kind == ReportBand::Kind::Summary)
                 place(b, Scope{&master, rows - 1, 0, rows, &master, rows - 1, 0});
         }
         finishPage();
+        if (!m_error.isEmpty())
+            return;
         const QString total = QString::number(m_pages.size());
         for (ReportPage& page : m_pages) {
             for (PlacedItem& item : page.items)
                 item.text.replace(kPagesToken, total);
         }
-        return std::move(m_pages);
+        m_finished = true;
     }
 
-private:
     bool sameGroup(const QStringList& levels, int level, int a, int b) const
     {
         for (int l = 0; l <= level; ++l) {
@@ -177,6 +211,12 @@ private:
 
     void startPage()
     {
+        if (!m_error.isEmpty())
+            return;
+        if (int(m_pages.size()) >= m_limits.pages) {
+            m_error = QStringLiteral("Sestava by měla více než %1 stran. Zužte výběr záznamů nebo upravte sestavu.").arg(m_limits.pages);
+            return;
+        }
         m_pages.emplace_back();
         m_pageRows.clear();
         m_y = m_layout.marginTop;
@@ -223,21 +263,42 @@ private:
 
     void put(const ReportBand& band, const Scope& scope)
     {
+        if (!m_error.isEmpty())
+            return;
         ReportPage& page = m_pages.back();
+        if (qint64(page.items.size()) + band.items.size() > m_limits.itemsPerPage || m_items + band.items.size() > m_limits.items) {
+            m_error =
+                qint64(page.items.size()) + band.items.size() > m_limits.itemsPerPage
+                    ? QStringLiteral("Strana sestavy by měla více než %1 položek. Upravte sestavu.").arg(m_limits.itemsPerPage)
+                    : QStringLiteral("Sestava by měla více než %1 položek. Zužte výběr záznamů nebo upravte sestavu.").arg(m_limits.items);
+            return;
+        }
+        m_items += band.items.size();
         for (const ReportItem& item : band.items) {
             PlacedItem placed;
             placed.rect = QRectF(m_layout.marginLeft + item.x, m_y + item.y, item.width, item.height);
             placed.align = item.align;
             placed.line = item.kind == ReportItem::Kind::Line;
-            placed.font = QFont(item.fontFamily);
-            placed.font.setPointSizeF(item.fontSize);
-            placed.font.setBold(item.bold);
-            placed.font.setItalic(item.italic);
+            placed.font = fontOf(item);
             if (!placed.line)
                 placed.text = textOf(item, scope);
             page.items.push_back(std::move(placed));
         }
         m_y += band.height;
+    }
+
+    // One font for all placements of an item: copies share it.
+    const QFont& fontOf(const ReportItem& item)
+    {
+        auto found = m_fonts.find(&item);
+        if (found == m_fonts.end()) {
+            QFont font(item.fontFamily);
+            font.setPointSizeF(item.fontSize);
+            font.setBold(item.bold);
+            font.setItalic(item.italic);
+            found = m_fonts.insert(&item, font);
+        }
+        return *found;
     }
 
     QString formatFor(const ReportItem& item, const DataField& field) const
@@ -345,14 +406,24 @@ private:
 
     const ReportLayout& m_layout;
     const ReportData& m_data;
+    const ReportLimits m_limits;
     QSizeF m_size;
-    std::vector<ReportPage> m_pages;
+    std::vector<ReportPage>& m_pages;
     std::vector<int> m_pageRows;
     const std::vector<int>* m_pageScope = nullptr;
     double m_y = 0;
     double m_footerHeight = 0;
     bool m_body = false;
+    QStringList m_levels; // the group fields, outermost first
+    std::vector<int> m_start; // the first row of each level's running group
+    int m_row = 0; // the next master row
+    qint64 m_items = 0;
+    QHash<const ReportItem*, QFont> m_fonts;
+    QString m_error;
+    bool m_finished = false;
 };
+
+namespace {
 
 QString cssFont(const QFont& font)
 {
@@ -377,15 +448,97 @@ void pageRange(int count, int& from, int& to)
 
 } // namespace
 
-ReportDocument ReportDocument::build(const ReportLayout& source, const ReportData& data, const QList<ListColumn>& fallbackColumns)
+QString reportLimitError(const ReportLayout& layout, int masterRows, const ReportLimits& limits)
 {
-    const ReportLayout layout = source.bands.isEmpty() ? genericListLayout(source.title, fallbackColumns) : source;
+    qint64 rowItems = 0;
+    double rowHeight = 0;
+    for (const ReportBand& band : layout.bands) {
+        if (band.items.size() > limits.itemsPerPage)
+            return QStringLiteral("Pás „%1“ sestavy má %2 položek, na jednu stranu se jich vejde nejvýše %3. Upravte sestavu.")
+                .arg(bandKindName(band.kind))
+                .arg(band.items.size())
+                .arg(limits.itemsPerPage);
+        if (band.kind == ReportBand::Kind::Master) {
+            rowItems += band.items.size();
+            rowHeight += band.height;
+        }
+    }
+    if (rowItems * masterRows > limits.items)
+        return QStringLiteral("Sestava by měla %1 položek pro %2 záznamů, nejvýše lze %3. Zužte výběr záznamů nebo upravte sestavu.")
+            .arg(rowItems * masterRows)
+            .arg(masterRows)
+            .arg(limits.items);
+    const QSizeF size = pageSizeOf(layout);
+    const double usable = size.height() - layout.marginTop - layout.marginBottom;
+    if (usable > 0 && rowHeight * masterRows / usable > limits.pages)
+        return QStringLiteral("Sestava by měla přes %1 stran pro %2 záznamů. Zužte výběr záznamů nebo upravte sestavu.")
+            .arg(limits.pages)
+            .arg(masterRows);
+    return {};
+}
+
+struct ReportBuild::State
+{
+    ReportLayout layout;
+    std::shared_ptr<const ReportData> data;
     ReportDocument document;
-    document.m_title = layout.title;
-    document.m_landscape = layout.landscape;
-    document.m_pageSize = pageSizeOf(layout);
-    document.m_pages = Builder(layout, data).run();
-    return document;
+    std::unique_ptr<ReportBuilder> builder;
+};
+
+ReportBuild::ReportBuild(const ReportLayout& source, std::shared_ptr<const ReportData> data, const QList<ListColumn>& fallbackColumns,
+                         const ReportLimits& limits)
+    : d(std::make_unique<State>())
+{
+    d->layout = source.bands.isEmpty() ? genericListLayout(source.title, fallbackColumns) : source;
+    d->data = std::move(data);
+    d->document.m_title = d->layout.title;
+    d->document.m_landscape = d->layout.landscape;
+    d->document.m_pageSize = pageSizeOf(d->layout);
+    d->builder = std::make_unique<ReportBuilder>(d->layout, *d->data, limits, d->document.m_pages);
+}
+
+ReportBuild::~ReportBuild() = default;
+
+bool ReportBuild::buildTo(int pages)
+{
+    while (!d->builder->finished() && d->builder->completePages() < pages && d->builder->step()) {}
+    return d->builder->error().isEmpty();
+}
+
+bool ReportBuild::finished() const
+{
+    return d->builder->finished();
+}
+
+int ReportBuild::completePages() const
+{
+    return d->builder->completePages();
+}
+
+QString ReportBuild::error() const
+{
+    return d->builder->error();
+}
+
+const ReportDocument& ReportBuild::document() const
+{
+    return d->document;
+}
+
+ReportDocument ReportBuild::takeDocument()
+{
+    return std::move(d->document);
+}
+
+ReportDocument ReportDocument::build(const ReportLayout& source, const ReportData& data, const QList<ListColumn>& fallbackColumns,
+                                     QString* error)
+{
+    // The caller's data, not a copy of it: the build ends before this returns.
+    ReportBuild build(source, std::shared_ptr<const ReportData>(std::shared_ptr<const ReportData>(), &data), fallbackColumns);
+    build.buildTo(std::numeric_limits<int>::max());
+    if (error)
+        *error = build.error();
+    return build.takeDocument();
 }
 
 void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) const
@@ -403,7 +556,9 @@ void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) co
         painter.setFont(item.font);
         painter.setPen(Qt::black);
         const QFontMetricsF metrics(item.font, painter.device());
-        const QString text = metrics.elidedText(item.text, Qt::ElideRight, r.width() + 1);
+        // The page count is known only once the whole report is built.
+        const QString shown = item.text.contains(kPagesToken) ? QString(item.text).replace(kPagesToken, QStringLiteral("…")) : item.text;
+        const QString text = metrics.elidedText(shown, Qt::ElideRight, r.width() + 1);
         painter.drawText(r, int(item.align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     painter.restore();

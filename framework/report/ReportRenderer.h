@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -56,14 +57,31 @@ struct ReportPage
     std::vector<PlacedItem> items;
 };
 
+// What one report may grow to. A layout or a document beyond it is refused with a
+// Czech message rather than built: no layout file can exhaust the memory.
+struct ReportLimits
+{
+    int pages = 5000;
+    int itemsPerPage = 5000;
+    qint64 items = 1000000;
+};
+
+// Why the layout over `masterRows` rows cannot be built within the limits, told
+// before anything is laid out; empty when nothing speaks against it.
+QString reportLimitError(const ReportLayout& layout, int masterRows, const ReportLimits& limits = {});
+
+class ReportBuild;
+
 // A laid-out report: its pages, ready for the printer, a PDF, an HTML page or
 // plain text.
 class ReportDocument
 {
 public:
     // Lays the rows out; a layout without bands prints as the generic list of
-    // `fallbackColumns`.
-    static ReportDocument build(const ReportLayout& layout, const ReportData& data, const QList<ListColumn>& fallbackColumns = {});
+    // `fallbackColumns`. Stops at the first limit passed, with the reason in
+    // `error`, and returns the pages built until then.
+    static ReportDocument build(const ReportLayout& layout, const ReportData& data, const QList<ListColumn>& fallbackColumns = {},
+                                QString* error = nullptr);
 
     const std::vector<ReportPage>& pages() const { return m_pages; }
     int pageCount() const { return int(m_pages.size()); }
@@ -87,10 +105,38 @@ public:
     bool printPlainText(QPrinter& printer, int from = 0, int to = 0, int copies = 1, QString* error = nullptr) const;
 
 private:
+    friend class ReportBuild;
+
     std::vector<ReportPage> m_pages;
     QSizeF m_pageSize{210, 297};
     bool m_landscape = false;
     QString m_title;
+};
+
+// A report laid out page by page on demand: a preview shows the first page at
+// once and can stop before the rest is built.
+class ReportBuild
+{
+public:
+    ReportBuild(const ReportLayout& layout, std::shared_ptr<const ReportData> data, const QList<ListColumn>& fallbackColumns = {},
+                const ReportLimits& limits = {});
+    ~ReportBuild();
+    Q_DISABLE_COPY_MOVE(ReportBuild)
+
+    // Lays rows out until `pages` pages are complete or the whole report is;
+    // false when a limit stopped it (error()).
+    bool buildTo(int pages);
+    bool finished() const;
+    // Pages that no further row changes; all of them once finished.
+    int completePages() const;
+    QString error() const;
+    // The pages so far; "{PAGES}" is known only once finished.
+    const ReportDocument& document() const;
+    ReportDocument takeDocument();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 } // namespace kvoro

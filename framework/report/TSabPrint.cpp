@@ -11,6 +11,7 @@
 #include "framework/report/PrintRules.h"
 #include "framework/report/ReportDesigner.h"
 #include "framework/report/ReportFormat.h"
+#include "framework/report/ReportPreview.h"
 #include "framework/report/TaPrintForm.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/Texts.h"
@@ -42,6 +43,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
 
 namespace kvoro {
 
@@ -564,10 +568,10 @@ QList<ListColumn> TSabPrint::gridColumns() const
     return columns;
 }
 
-std::optional<ReportDocument> TSabPrint::document()
+std::unique_ptr<ReportBuild> TSabPrint::reportBuild()
 {
     if (!PripravitData())
-        return std::nullopt;
+        return nullptr;
     ReportLayout layout;
     const QString file = reportFileName();
     if (file.isEmpty()) {
@@ -577,33 +581,54 @@ std::optional<ReportDocument> TSabPrint::document()
         std::optional<ReportLayout> loaded = loadReportLayout(QDir(m_folder).filePath(file), &error);
         if (!loaded) {
             Chyba(error);
-            return std::nullopt;
+            return nullptr;
         }
         layout = *loaded;
     }
     BusyCursor busy;
-    ReportData data;
-    data.master = ReportTable::fromDataSet(*m_master);
-    data.parameters = Parametry;
-    data.formats = Formaty;
-    bool detailFailed = false;
-    data.detail = [this, &data, &detailFailed](int n, int row) {
+    // Refused before a row is copied when the layout alone says it cannot fit.
+    m_master->fetchAll();
+    const QString refused = reportLimitError(layout, m_master->recordCount());
+    if (!refused.isEmpty()) {
+        Chyba(QStringLiteral("Sestavu nelze sestavit."), refused);
+        return nullptr;
+    }
+    auto data = std::make_shared<ReportData>();
+    data->master = ReportTable::fromDataSet(*m_master);
+    data->parameters = Parametry;
+    data->formats = Formaty;
+    auto detailFailed = std::make_shared<bool>(false);
+    const ReportData* master = data.get(); // lives as long as the callback it holds
+    data->detail = [this, master, detailFailed](int n, int row) {
         TMyIBDataSet* d = detail(n);
-        if (!m_detailLinked[size_t(n - 1)] || detailFailed)
+        if (!m_detailLinked[size_t(n - 1)] || *detailFailed)
             return ReportTable();
         try {
             d->close();
             for (const QString& name : d->paramNames())
-                d->setParam(name, data.master.value(row, name));
+                d->setParam(name, master->master.value(row, name));
             d->open();
             return ReportTable::fromDataSet(*d);
         } catch (const std::exception& e) {
-            detailFailed = true;
+            *detailFailed = true;
             Chyba(QStringLiteral("Nelze otevřít detail #%1").arg(n), errorText(e) + QStringLiteral("\r\nSQL: ") + d->selectSql());
             return ReportTable();
         }
     };
-    return ReportDocument::build(layout, data, gridColumns());
+    return std::make_unique<ReportBuild>(layout, std::move(data), gridColumns());
+}
+
+std::optional<ReportDocument> TSabPrint::document()
+{
+    std::unique_ptr<ReportBuild> build = reportBuild();
+    if (!build)
+        return std::nullopt;
+    BusyCursor busy;
+    if (!build->buildTo(std::numeric_limits<int>::max())) {
+        Chyba(QStringLiteral("Sestavu nelze sestavit."), build->error());
+        return std::nullopt;
+    }
+    return build->takeDocument();
 }
 
 void TSabPrint::BtnTiskClick()
@@ -636,13 +661,21 @@ void TSabPrint::BtnTiskClick()
 
 void TSabPrint::BtnNahledClick()
 {
-    BusyCursor busy;
     if (!reportChosen())
         return;
+    const bool ascii = m_ascii->isChecked();
+    if (!ascii && !previewHandler()) {
+        // Page by page: the first page shows at once, "Storno" stops the rest.
+        std::unique_ptr<ReportBuild> build = reportBuild();
+        if (!build)
+            return;
+        ReportPreview preview(std::move(build), this);
+        preview.exec();
+        return;
+    }
     std::optional<ReportDocument> report = document();
     if (!report)
         return;
-    const bool ascii = m_ascii->isChecked();
     if (previewHandler()) {
         previewHandler()(*report, ascii);
         return;

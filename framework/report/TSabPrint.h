@@ -83,8 +83,10 @@ public:
     QString reportTitle() const;
     QString openerClassName() const { return m_openerClass; }
     // The report of the prepared data (prepares first); nothing when it cannot be
-    // made.
+    // made or passes the limits (told to the user).
     std::optional<ReportDocument> document();
+    // The same, to be laid out page by page; null when refused (told to the user).
+    std::unique_ptr<ReportBuild> reportBuild();
 
     // Tests and embedders replace the modal preview and the hand-over to the mail
     // client.

@@ -55,9 +55,12 @@ bool FindParam_2(const TMyIBDataSet& dataset, const QString& name)
 QString CorrectFieldName(const TMyIBDataSet& dataset, const QString& name)
 {
     const int index = dataset.fieldIndex(name);
-    if (index >= 0 && !dataset.field(index).origin.isEmpty())
-        return dataset.field(index).origin;
-    return name;
+    if (index < 0)
+        return name;
+    const DataField& field = dataset.field(index);
+    if (!field.origin.isEmpty())
+        return field.origin;
+    return SelectColumnExpression(dataset.selectSql(), field.name, field.relation, field.column);
 }
 
 qint64 GetRecordsCount(FbDatabase& database, const QString& select, bool onlyWithoutWhere)

@@ -16,7 +16,8 @@ namespace kvoro {
 void Fetch25(TMyIBDataSet& dataset);
 // True when the dataset's transaction is active and its select has the parameter (exact name).
 bool FindParam_2(const TMyIBDataSet& dataset, const QString& name);
-// The SQL column expression of a field ("A.ICO"), or the name itself.
+// The SQL column expression of a field as the dataset's select names it ("A.ICO"), or the name
+// itself.
 QString CorrectFieldName(const TMyIBDataSet& dataset, const QString& name);
 // Counts the rows of a select; 0 when onlyWithoutWhere and the select has a condition.
 qint64 GetRecordsCount(FbDatabase& database, const QString& select, bool onlyWithoutWhere);

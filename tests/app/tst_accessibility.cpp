@@ -2,6 +2,7 @@
 #include "app/MainMenu.h"
 #include "app/TaMainForm.h"
 #include "framework/core/FormRegistry.h"
+#include "framework/db/FbClient.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEditCiselnik.h"
 #include "tests/support/MainWindowSession.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -75,6 +77,35 @@ class TstAccessibility : public QObject
 
 private slots:
     void initTestCase() { registerApplicationForms(); }
+
+    // The information strip speaks its values, not the captions in front of them, and follows
+    // them when the connection goes.
+    void informationStripSpeaksItsValues()
+    {
+        LoginValues login;
+        login.databaseDescription = QStringLiteral("Zkušební databáze");
+        test::MainWindowSession session(test::MainWindowSession::Dialogs::Recorded, login);
+        QVERIFY(session.isConnected());
+        const auto spoken = [&session](const char* name) {
+            auto* label = session.mainForm().findChild<QLabel*>(QLatin1String(name));
+            return label ? spokenName(label) : QStringLiteral("(chybí)");
+        };
+        const QString firm = session.database().selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString();
+        const QString centre =
+            session.database().selectValue(QStringLiteral("select first 1 NAZEV_STREDISKA from DOP_STREDISKA order by ID")).toString();
+        QVERIFY(!firm.isEmpty() && !centre.isEmpty());
+        QCOMPARE(spoken("lblDatabaze"), QStringLiteral("Zkušební databáze"));
+        QCOMPARE(spoken("lblFirma"), firm.trimmed());
+        QCOMPARE(spoken("lblStredisko"), centre.trimmed());
+        const QString user = spoken("lblUzivatel");
+        QVERIFY2(!user.isEmpty() && !user.contains(u':'), qPrintable(user));
+        QCOMPARE(user, session.mainForm().findChild<QLabel*>(QStringLiteral("lblUzivatel"))->text().trimmed());
+
+        session.mainForm().logout();
+        test::MainWindowSession::settle();
+        QCOMPARE(spoken("lblDatabaze"), QStringLiteral("žádná"));
+        QCOMPARE(spoken("lblUzivatel"), QStringLiteral("žádný"));
+    }
 
     void everyControlHasAName()
     {

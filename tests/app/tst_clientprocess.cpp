@@ -7,6 +7,7 @@
 #include "app/login/LoginSetup.h"
 #include "framework/settings/IniFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -189,6 +190,60 @@ private slots:
         QVERIFY(gfix.waitForFinished(60000));
         const QByteArray found = gfix.readAll();
         QVERIFY2(found.trimmed().isEmpty(), found.constData());
+        QCOMPARE(gfix.exitCode(), 0);
+    }
+
+    // The X server goes away under the running client: it stops as on SIGTERM (the typed record
+    // dropped, the settings saved, the database left clean) and ends with its code for it, not
+    // with a crash.
+    void lostDisplayStopsTheClientInOrder()
+    {
+        auto display = std::make_unique<test::XvfbSession>();
+        if (!display->serverRunning())
+            QSKIP(qPrintable(display->error()));
+        const QString database = test::freshDatabase(m_folder->path());
+        writeAll(m_folder->filePath(QStringLiteral("kvoro.ini")), "[Global]\r\nPruvodceDokoncen=1\r\n");
+        const QString ready = m_folder->filePath(QStringLiteral("okna-otevrena"));
+        writeAll(m_folder->filePath(QStringLiteral("kroky.txt")),
+                 QStringLiteral("trigger aMainForm actDKodyPoplatku\n"
+                                "trigger TdKodyPoplatkuForm ActionInsert\n"
+                                "type TdKodyPoplatkuEditForm edNAZEV_KODU Rozepsaný poplatek\n"
+                                "done %1\n")
+                     .arg(ready)
+                     .toUtf8());
+
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KVORO_HOME"), m_folder->path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display->display()));
+        environment.insert(QStringLiteral("KVORO_TEST_SCRIPT"), m_folder->filePath(QStringLiteral("kroky.txt")));
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        client.start(QStringLiteral(KVORO_EXECUTABLE),
+                     {QStringLiteral("USYSDBA"), QStringLiteral("C") + database, QStringLiteral("AUTOLOGON")});
+        QVERIFY(client.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready) || client.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(client.state() == QProcess::Running, client.readAllStandardError().constData());
+
+        display.reset(); // the X server and its window manager end
+        QVERIFY2(client.waitForFinished(10000), "the client did not end within 10 s");
+        const QByteArray errors = client.readAllStandardError();
+        QVERIFY2(client.exitStatus() == QProcess::NormalExit, errors.constData());
+        QVERIFY2(client.exitCode() != 0, errors.constData());
+        QVERIFY2(!errors.contains("Segmentation"), errors.constData());
+
+        IniFile ini(m_folder->filePath(QStringLiteral("kvoro.ini")));
+        QCOMPARE(ini.readBool(QStringLiteral("Global"), QStringLiteral("PrvniSpusteni"), true), false);
+        QCOMPARE(
+            stored(database, QStringLiteral("select count(*) from DOP_KODY_POPLATKU where NAZEV_KODU starting 'Rozepsan'")).toLongLong(),
+            0);
+        // Detached: the file opens exclusively at once.
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), database});
+        QVERIFY(gfix.waitForFinished(60000));
+        QVERIFY2(gfix.readAll().trimmed().isEmpty(), "the database was not left clean");
         QCOMPARE(gfix.exitCode(), 0);
     }
 

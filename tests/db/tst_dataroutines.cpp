@@ -290,7 +290,8 @@ private slots:
         ds->setFieldOrigin(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("A.NAZEV_FIRMY"));
         ds->open();
         QCOMPARE(CorrectFieldName(*ds, QStringLiteral("NAZEV_FIRMY")), QStringLiteral("A.NAZEV_FIRMY"));
-        QCOMPARE(CorrectFieldName(*ds, QStringLiteral("ID")), QStringLiteral("ID"));
+        // Without an origin of its own, a field is named as the select names it.
+        QCOMPARE(CorrectFieldName(*ds, QStringLiteral("ID")), QStringLiteral("A.ID"));
         SetOrderBy(*ds, QStringLiteral("NAZEV_FIRMY"), true);
         QVERIFY(ds->selectSql().endsWith(QStringLiteral("ORDER BY A.NAZEV_FIRMY COLLATE PXW_CSY DESCENDING")));
         QVERIFY(ds->isOpen());

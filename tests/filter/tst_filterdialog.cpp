@@ -1,8 +1,10 @@
 #include "app/AppForms.h"
 #include "app/TaMainForm.h"
 #include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/filter/FilterPickGrid.h"
+#include "framework/filter/FilterSql.h"
 #include "framework/filter/TSabFiltr.h"
 #include "framework/filter/TSabObdobiFiltr.h"
 #include "framework/filter/TSabObdobiMesiceFiltr.h"
@@ -12,7 +14,9 @@
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/Times.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/TaFakturyVydaneForm.h"
 #include "masterdata/TdKodyPoplatkuForm.h"
+#include "tests/support/InvoiceFixture.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
@@ -282,6 +286,120 @@ private slots:
         QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("NAZEV_STREDISKA"))).toString(),
                  QStringLiteral("Alfa dílna"));
         QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    void everyFieldOfAJoinedList_data()
+    {
+        QTest::addColumn<bool>("beforeOpening");
+        QTest::newRow("filter before the list opens") << true;
+        QTest::newRow("refilter of the open list") << false;
+    }
+
+    // Every field of the issued invoices as a filter field: the list joins companies twice,
+    // states twice and currencies to the invoice's own columns of the same names (NAZEV_FIRMY,
+    // NAZEV_STATU, ZKRATKA ...). All of them at once, and the customer alone, filter without an
+    // ambiguous name on both paths; typed text is matched as written.
+    void everyFieldOfAJoinedList()
+    {
+        QFETCH(bool, beforeOpening);
+        test::InvoiceFixture invoices(db());
+        const qint64 series = invoices.addSeries();
+        invoices.addVatRates(QDate(2020, 1, 1), 12, 21);
+        const qint64 customer = invoices.addCompany(QStringLiteral("Alfa a.s."), QStringLiteral("Dlouhá 1"));
+        const qint64 obrien = invoices.addInvoice(series, 1);
+        const qint64 alfa = invoices.addInvoice(series, 2);
+        invoices.addInvoice(series, 3);
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set NAZEV_FIRMY = 'O''Brien & syn', PRIJEMCE_ID_FIRMY = %1, "
+                                             "DODAVATEL_ID_FIRMY = %1 where ID = %2")
+                                  .arg(customer)
+                                  .arg(obrien));
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set NAZEV_FIRMY = 'Alfa a.s.', PRIJEMCE_ID_FIRMY = %1 where ID = %2")
+                                  .arg(customer)
+                                  .arg(alfa));
+        db().executeImmediate(
+            QStringLiteral("update FAKT_VYDANE set NAZEV_FIRMY = 'O%Brien' where ID not in (%1, %2)").arg(obrien).arg(alfa));
+
+        // The definitions, as the definition editor makes them from the list's fields.
+        QStringList fields;
+        {
+            TaFakturyVydaneForm probe;
+            FbTransaction transaction(&db());
+            transaction.start();
+            FbStatement statement(&db(), &transaction);
+            statement.prepare(probe.PuvodniSQL);
+            int line = 0;
+            for (const FbColumn& c : statement.outputColumns()) {
+                const QString typ = typOfKind(filterKindForField(c.type, c.charLength));
+                if (fields.contains(c.name) || typ == typOfKind(FilterKind::Nedefinovan) || typ == typOfKind(FilterKind::Cas))
+                    continue;
+                fields.append(c.name);
+                db().executeImmediate(QStringLiteral("insert into ALL_DEFINICE_FILTRU (CISLO_RADKU, FORMULAR, POLOZKA, TYP, POPIS, "
+                                                     "ZOBRAZIT) values (%1, 'TaFakturyVydaneForm', '%2', '%3', '%2', 'T')")
+                                          .arg(++line)
+                                          .arg(c.name, typ));
+            }
+            transaction.rollback();
+        }
+        QVERIFY(fields.contains(QStringLiteral("NAZEV_FIRMY")));
+
+        FormHost::instance()->setOption(QStringLiteral("ItemPouzivatFiltr"), beforeOpening);
+        auto* list = m_session->openFromMenu<TaFakturyVydaneForm>(QStringLiteral("actFakturyVydane"));
+        QVERIFY(list);
+        settle();
+        if (!beforeOpening) {
+            QCOMPARE(list->IBData()->recordCount(), 3);
+            list->NastavitFiltrExecute();
+            settle();
+        }
+        TSabFiltr* filter = filterOf(list);
+        QVERIFY(filter && filter->isVisible());
+        auto* provest = child<QPushButton>(filter, QStringLiteral("BtnProvest"));
+        const auto shownCustomers = [list] {
+            QStringList names;
+            const int field = list->IBData()->fieldIndex(QStringLiteral("NAZEV_FIRMY"));
+            for (int row = 0; row < list->IBData()->recordCount(); ++row)
+                names.append(list->IBData()->valueAt(row, field).toString());
+            names.sort();
+            return names;
+        };
+
+        // Every field holds a value; any one of the conditions lets a row in.
+        child<QCheckBox>(filter, QStringLiteral("CheckBoxPodminky"))->setChecked(false);
+        for (const QString& field : std::as_const(fields)) {
+            if (auto* text = filter->findChild<QLineEdit*>(QStringLiteral("Edit_") + field))
+                QTest::keyClicks(text, QStringLiteral("a"));
+            else if (auto* from = filter->findChild<QLineEdit*>(QStringLiteral("EditOd_") + field))
+                QTest::keyClicks(from, from->placeholderText().isEmpty() ? QStringLiteral("1") : QStringLiteral("1.1.2020"));
+            else if (auto* check = filter->findChild<QCheckBox*>(QStringLiteral("Check_") + field))
+                check->setCheckState(Qt::Checked);
+            else
+                QFAIL(qPrintable(QStringLiteral("no filter field for ") + field));
+        }
+        provest->click();
+        settle();
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(u'|')));
+        QVERIFY(!filter->isVisible());
+        QVERIFY(list->IBData()->isOpen());
+        QCOMPARE(list->IBData()->recordCount(), 3);
+
+        // The customer alone: "a" and an apostrophe or a wildcard typed are found as written.
+        const QList<QPair<QString, QStringList>> typed = {
+            {QStringLiteral("a"), {QStringLiteral("Alfa a.s.")}},
+            {QStringLiteral("o'b"), {QStringLiteral("O'Brien & syn")}},
+            {QStringLiteral("o%"), {QStringLiteral("O%Brien")}},
+        };
+        for (const auto& [text, expected] : typed) {
+            list->NastavitFiltrExecute();
+            settle();
+            QVERIFY(filter->isVisible());
+            child<QPushButton>(filter, QStringLiteral("BtnClearEdits"))->click();
+            child<QCheckBox>(filter, QStringLiteral("CheckBoxPodminky"))->setChecked(true);
+            QTest::keyClicks(child<QLineEdit>(filter, QStringLiteral("Edit_NAZEV_FIRMY")), text);
+            provest->click();
+            settle();
+            QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(u'|')));
+            QCOMPARE(shownCustomers(), expected);
+        }
     }
 
     // "Nastavení": a field the list has is added with its kind; one it lacks is refused; the

@@ -1,4 +1,5 @@
 #include "framework/db/FbClient.h"
+#include "framework/db/SqlText.h"
 #include "framework/filter/FilterSql.h"
 #include "tests/support/TestSupport.h"
 
@@ -269,6 +270,48 @@ private slots:
         QVERIFY(result.sql.isEmpty());
         QCOMPARE(result.errorField, 1);
         QCOMPARE(result.error, QStringLiteral("Hodnota „%1“ u položky „Částka“ není číslo.").arg(QString(from + to).trimmed()));
+    }
+
+    void columnsAreNamedAsTheSelectNamesThem_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("relation"); // the column's source as the server describes it
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expression");
+        const QString invoices = QStringLiteral(
+            "select a.*, m.zkratka_meny as mena, s1.nazev_statu as adresa_nazev_statu, o.zkratka odberatel_zkratka, "
+            "R.PRIJMENI || ' ' || R.JMENO as RIDIC, cast(a.datum as date) DEN, (select count(*) from x where x.id = a.id) POCET "
+            "from fakt_vydane a left join all_meny m on m.id = a.id_meny left join all_staty s1 on s1.id = a.adresa_id_staty "
+            "left join all_firmy d on d.id = a.dodavatel_id_firmy left join all_firmy o on o.id = a.prijemce_id_firmy "
+            "left join DOP_RIDICI R on R.ID = a.ID_RIDICI left join all_sel_uzivatel(a.zadal) u on 1 = 1 where a.id > 0 "
+            "order by a.doklad");
+        QTest::newRow("through the star, beside joined namesakes")
+            << invoices << "NAZEV_FIRMY" << "FAKT_VYDANE" << "NAZEV_FIRMY" << "A.NAZEV_FIRMY";
+        QTest::newRow("renamed with AS") << invoices << "MENA" << "ALL_MENY" << "ZKRATKA_MENY" << "m.zkratka_meny";
+        QTest::newRow("renamed without AS") << invoices << "ODBERATEL_ZKRATKA" << "ALL_FIRMY" << "ZKRATKA" << "o.zkratka";
+        QTest::newRow("expression") << invoices << "RIDIC" << "" << "" << "(R.PRIJMENI || ' ' || R.JMENO)";
+        QTest::newRow("cast keeps its AS inside") << invoices << "DEN" << "" << "" << "(cast(a.datum as date))";
+        QTest::newRow("sub-select") << invoices << "POCET" << "" << "" << "((select count(*) from x where x.id = a.id))";
+        QTest::newRow("one relation, no alias") << "Select * from DOP_SEL_SKOLENI_BP order by DATUM" << "RIDIC" << "DOP_SEL_SKOLENI_BP"
+                                                << "RIDIC" << "RIDIC";
+        QTest::newRow("plain qualified column") << "select first 10 distinct A.ID, A.NAZEV from T A" << "NAZEV" << "T" << "NAZEV"
+                                                << "A.NAZEV";
+        QTest::newRow("bare star over a join") << "select * from T1 join T2 X on X.ID = T1.ID" << "NAZEV" << "T2" << "NAZEV" << "X.NAZEV";
+        QTest::newRow("quoted text is no clause") << "select 'a, b from c' as T, A.* from R A" << "NAZEV" << "R" << "NAZEV"
+                                                  << "A.NAZEV";
+        QTest::newRow("unknown") << invoices << "NEEXISTUJE" << "" << "" << "NEEXISTUJE";
+    }
+
+    // The column a condition or an order names, as the list's select names it.
+    void columnsAreNamedAsTheSelectNamesThem()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, name);
+        QFETCH(QString, relation);
+        QFETCH(QString, field);
+        QFETCH(QString, expression);
+        QCOMPARE(SelectColumnExpression(select, name, relation, field), expression);
     }
 
     void kindsFollowTheFieldType_data()

@@ -233,36 +233,80 @@ private slots:
                  QDate(2027, 3, 2));
     }
 
-    // Opened from the menu with no driver list open, a new row has no driver and is refused with
-    // that sentence; the driver column's button picks one from the driver list.
-    void driverIsPickedFromTheDriverList()
+    void driverIsPickedInTheRow_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fromDriverList"); // else from the drop-down
+        QTest::newRow("medical checks, drop-down") << "actZdravotniProhlidky" << false;
+        QTest::newRow("medical checks, driver list") << "actZdravotniProhlidky" << true;
+        QTest::newRow("work-safety trainings, drop-down") << "actSkoleniBP" << false;
+        QTest::newRow("work-safety trainings, driver list") << "actSkoleniBP" << true;
+    }
+
+    // Opened from the menu with no driver list open, a new row has no driver and is refused with
+    // that sentence; the driver is then picked in the row by keys, from the drop-down of active
+    // drivers (F2, type, Enter) or from the driver list in selection mode (Ctrl+Space, Enter).
+    void driverIsPickedInTheRow()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, fromDriverList);
+        addDriver(QStringLiteral("Adamec"), QStringLiteral("Jiří"));
         const qint64 driver = addDriver(QStringLiteral("Kovář"), QStringLiteral("Aleš"));
-        auto* trainings = m_session->openFromMenu<TdSkoleniBPForm>(QStringLiteral("actSkoleniBP"));
-        QVERIFY(trainings);
-        QCOMPARE(trainings->windowTitle(), QStringLiteral("Školení bezpečnosti práce"));
-        trainings->InsertExecute();
-        QVERIFY(trainings->IBData()->value(QStringLiteral("ID_RIDICI")).isNull());
-        QVERIFY(typeCell(trainings, QStringLiteral("DATUM"), QStringLiteral("10.01.2025")));
-        QVERIFY(typeCell(trainings, QStringLiteral("PLATNOST_DO"), QStringLiteral("10.01.2026")));
-        QVERIFY(!trainings->ulozitZaznam());
+        addDriver(QStringLiteral("Kovář"), QStringLiteral("Bohumil"), QStringLiteral("'2020-01-01'")); // left: not offered
+        const QString number = stored(QStringLiteral("select OSOBNI_CISLO from DOP_RIDICI where ID = %1").arg(driver)).toString();
+        const auto opened = m_session->openFromMenu(action);
+        TSabRidici* list = nullptr;
+        for (QWidget* w : opened)
+            list = qobject_cast<TSabRidici*>(w) ? qobject_cast<TSabRidici*>(w) : list;
+        QVERIFY(list);
+        settle();
+        list->activateWindow();
+        QAbstractItemView* view = grid(list)->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F3);
+        settle();
+        QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Insert);
+        QVERIFY(list->IBData()->value(QStringLiteral("ID_RIDICI")).isNull());
+        QVERIFY(typeCell(list, QStringLiteral("DATUM"), QStringLiteral("10.01.2025")));
+        QVERIFY(typeCell(list, QStringLiteral("PLATNOST_DO"), QStringLiteral("10.01.2026")));
+        QVERIFY(!list->ulozitZaznam());
         QVERIFY(m_dialogs->showed(QStringLiteral("Řidič musí být zadán")));
 
-        trainings->pickDriver();
-        settle();
-        TdRidiciForm* picker = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* list = qobject_cast<TdRidiciForm*>(w); list && list->isVisible() && list->TypFormulare == 2)
-                picker = list;
+        view->setCurrentIndex(view->model()->index(grid(list)->viewRow(gridCurrentRow(list->Grid())),
+                                                   grid(list)->model()->columnOfField(QStringLiteral("RIDIC"))));
+        view->setFocus();
+        if (fromDriverList) {
+            QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+            settle();
+            TdRidiciForm* picker = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* drivers = qobject_cast<TdRidiciForm*>(w); drivers && drivers->isVisible() && drivers->TypFormulare == 2)
+                    picker = drivers;
+            }
+            QVERIFY(picker);
+            focusDriver(picker, driver);
+            grid(picker)->view()->setFocus();
+            QTest::keyClick(grid(picker)->view(), Qt::Key_Return);
+            settle();
+        } else {
+            QTest::keyClick(view, Qt::Key_F2);
+            auto* box = view->viewport()->findChild<QComboBox*>(QStringLiteral("cbRIDIC"));
+            QVERIFY(box);
+            QStringList offered;
+            for (int i = 0; i < box->count(); ++i)
+                offered.append(box->itemText(i));
+            QVERIFY2(offered.contains(QStringLiteral("Kovář Aleš (%1)").arg(number)), qPrintable(offered.join(u'|')));
+            QVERIFY2(!offered.join(u'|').contains(QStringLiteral("Bohumil")), qPrintable(offered.join(u'|')));
+            QTest::keyClicks(box, QStringLiteral("Kov"));
+            QCOMPARE(box->currentText(), QStringLiteral("Kovář Aleš (%1)").arg(number));
+            QTest::keyClick(box, Qt::Key_Return);
+            settle();
         }
-        QVERIFY(picker);
-        focusDriver(picker, driver);
-        picker->BtnExportClick();
-        settle();
-        QCOMPARE(trainings->IBData()->value(QStringLiteral("ID_RIDICI")).toLongLong(), driver);
-        QCOMPARE(trainings->IBData()->value(QStringLiteral("RIDIC")).toString(), QStringLiteral("Kovář Aleš"));
-        QVERIFY(trainings->ulozitZaznam());
-        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SKOLENI_BP where ID_RIDICI = %1").arg(driver)).toInt(), 1);
+        QCOMPARE(list->IBData()->value(QStringLiteral("ID_RIDICI")).toLongLong(), driver);
+        QCOMPARE(list->IBData()->value(QStringLiteral("RIDIC")).toString(), QStringLiteral("Kovář Aleš"));
+        QCOMPARE(list->IBData()->value(QStringLiteral("RIDIC_CISLO")).toString(), number);
+        QVERIFY(list->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select count(*) from %1 where ID_RIDICI = %2").arg(list->Tabulka).arg(driver)).toInt(), 1);
     }
 
     void subListNamesWhatIsMissing_data()

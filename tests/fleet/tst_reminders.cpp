@@ -3,6 +3,7 @@
 #include "fleet/TdHlaseniTerminuForm.h"
 #include "fleet/TdNastaveniTerminuForm.h"
 #include "fleet/TdZdravotniProhlidkyForm.h"
+#include "framework/core/FormRegistry.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/FbError.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -19,6 +20,7 @@
 #include <QTreeView>
 
 #include <thread>
+#include <utility>
 
 using namespace kvoro;
 
@@ -332,6 +334,72 @@ private slots:
                                            reminder(QStringLiteral("DOP_SERVIS_VOZIDEL"), filtersNow)}));
     }
 
+    // Kinds watched by both kilometres and date: a record is due when either rule is; the km
+    // reminder wins when both are. The odometer read 10 000 at T-100 and 20 000 at T-1; the record
+    // is dated T-90 at 10 000 km, so 10 000 km are driven (500 km and 30 days ahead by default).
+    void kmOrDate_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("lifetimeKm");
+        QTest::addColumn<int>("dateDays");
+        QTest::addColumn<QString>("expected"); // TYP_TERMINU|KILOMETRY_UJETE|days to TERMIN_VYKONANI, empty: none
+        for (const QString kind : {QStringLiteral("DOP_VYMENY_NAPLNI"), QStringLiteral("DOP_SERVIS_VOZIDEL")}) {
+            const QByteArray k = kind.toLatin1();
+            QTest::newRow(QByteArray(k + " km only").constData()) << kind << 10200 << 900 << QStringLiteral("K|10000|");
+            QTest::newRow(QByteArray(k + " date only").constData()) << kind << 30000 << 25 << QStringLiteral("D||25");
+            QTest::newRow(QByteArray(k + " both").constData()) << kind << 10200 << 25 << QStringLiteral("K|10000|");
+            QTest::newRow(QByteArray(k + " neither").constData()) << kind << 30000 << 900 << QString();
+        }
+    }
+
+    void kmOrDate()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, lifetimeKm);
+        QFETCH(int, dateDays);
+        QFETCH(QString, expected);
+        const qint64 vehicle = addVehicle(QStringLiteral("2K2"), 0);
+        for (const auto& [days, km] : {std::pair{-100, 10000}, std::pair{-1, 20000}})
+            exec(QStringLiteral("insert into DOP_NASTAVENI_TACHOMETRU (ID_VOZIDLA, DATUM, STAV_TACHOMETRU) values (%1, %2, %3)")
+                     .arg(vehicle)
+                     .arg(day(days))
+                     .arg(km));
+        if (kind == QLatin1String("DOP_VYMENY_NAPLNI")) {
+            exec(QStringLiteral("insert into DOP_DRUHY_NAPLNI (NAZEV_NAPLNE) values ('Motorový olej')"));
+            exec(QStringLiteral("insert into DOP_VYMENY_NAPLNI (ID_VOZIDLA, ID_NAPLNE, DATUM_VYMENY, STAV_TACHOMETRU, ZIVOTNOST_KM, "
+                                "DALSI_VYMENA_DATUM) values (%1, %2, %3, 10000, %4, %5)")
+                     .arg(vehicle)
+                     .arg(lastId(QStringLiteral("DOP_DRUHY_NAPLNI")))
+                     .arg(day(-90))
+                     .arg(lifetimeKm)
+                     .arg(day(dateDays)));
+        } else {
+            exec(QStringLiteral("insert into DOP_SERVIS_POLOZKY (NAZEV, SLEDOVAT_ZIVOTNOST) values ('Rozvody', 'T')"));
+            const qint64 item = lastId(QStringLiteral("DOP_SERVIS_POLOZKY"));
+            exec(QStringLiteral("insert into DOP_SERVIS_UKONY (NAZEV, OBNOVA_ZIVOTNOSTI) values ('Výměna', 'T')"));
+            exec(QStringLiteral(
+                     "insert into DOP_SERVIS_VOZIDEL (ID_VOZIDLA, ID_SERVIS_POLOZKY, ID_SERVIS_UKONY, DATUM, "
+                     "SLEDOVAT_ZIVOTNOST, OBNOVA_ZIVOTNOSTI, ZIVOTNOST_KM, ZIVOTNOST_DO) values (%1, %2, %3, %4, 'T', 'T', %5, %6)")
+                     .arg(vehicle)
+                     .arg(item)
+                     .arg(lastId(QStringLiteral("DOP_SERVIS_UKONY")))
+                     .arg(day(-90))
+                     .arg(lifetimeKm)
+                     .arg(day(dateDays)));
+        }
+        const qint64 record = lastId(kind);
+        check();
+        if (expected.isEmpty()) {
+            QCOMPARE(reminders(), QStringList());
+            return;
+        }
+        QCOMPARE(reminders(), QStringList{reminder(kind, record)});
+        QCOMPARE(stored(QStringLiteral("select TYP_TERMINU || '|' || coalesce(KILOMETRY_UJETE, '') || '|' || "
+                                       "coalesce(TERMIN_VYKONANI - current_date, '') from DOP_SEL_HLASENI_TERMINU"))
+                     .toString(),
+                 expected);
+    }
+
     // A reminder still due keeps the day it was announced and its postponement through the next
     // checks; postponing one tyre position leaves the other pending.
     void postponementIsKept()
@@ -628,6 +696,21 @@ private slots:
         auto* stkDays = settings->findChild<QLineEdit*>(QStringLiteral("edHLASENI_STK_PREDEM"));
         QVERIFY(stkDays);
         QCOMPARE(stkDays->text(), QStringLiteral("30"));
+
+        // Opened again, the one window comes to the front with what was typed into it.
+        test::typeText(stkDays, QStringLiteral("5"));
+        settings->showMinimized();
+        QObject* again = FormRegistry::open(QStringLiteral("TdNastaveniTerminuForm"));
+        settle();
+        QCOMPARE(again, settings);
+        QVERIFY(settings->isVisible() && !settings->isMinimized());
+        QCOMPARE(stkDays->text(), QStringLiteral("305"));
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            open += qobject_cast<TdNastaveniTerminuForm*>(w) && w->isVisible() ? 1 : 0;
+        QCOMPARE(open, 1);
+        stkDays->clear();
+        test::typeText(stkDays, QStringLiteral("30"));
 
         auto* emiseDays = settings->findChild<QLineEdit*>(QStringLiteral("edHLASENI_EMISE_PREDEM"));
         emiseDays->clear();

@@ -12,6 +12,7 @@
 #include "framework/report/TaPrintForm.h"
 #include "framework/settings/IniFile.h"
 #include "tests/support/MainWindowSession.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -75,6 +76,7 @@ private:
     int m_previewPages = 0;
 
     QString reports() const { return m_folder->filePath(QStringLiteral("Sestavy")); }
+
     void writeReport(const QString& name, const QByteArray& text)
     {
         QFile file(QDir(reports()).filePath(name));
@@ -319,6 +321,32 @@ private slots:
         picker(print)->setCurrentIndex(picker(print)->count() - 1);
         click(print, "BtnNahled");
         QCOMPARE(m_previews.size(), size_t(1));
+    }
+
+    // A layout of 100 000 field lines in its master band: "Náhled" and "Tisk" refuse it with the
+    // reason before a page is built, and the process stays far from the memory building it
+    // would take.
+    void hugeLayoutIsRefusedBeforeItIsBuilt()
+    {
+        QByteArray text = "I,0,\"Obří\"\r\nB,MASTER,5\r\n";
+        for (int i = 0; i < 100000; ++i)
+            text += "F," + QByteArray::number((i % 19) * 10) + ",0,10,5,\"NAZEV_KODU\"\r\n";
+        writeReport(QStringLiteral("Stazky.pts"), text);
+        auto* list = openList();
+        TSabPrint* print = openPrint(list);
+        QCOMPARE(print->reportTitle(), QStringLiteral("Obří"));
+        const qint64 before = test::residentMegabytes();
+        for (const char* button : {"BtnNahled", "BtnTisk"}) {
+            click(print, button);
+            QVERIFY(m_previews.empty());
+            const ShownDialog& shown = m_dialogs->shown().last();
+            QCOMPARE(shown.kind, DialogKind::Error);
+            QVERIFY2(shown.message.startsWith(QStringLiteral("Sestavu nelze sestavit.")), qPrintable(shown.message));
+            QVERIFY2(shown.detail.contains(QStringLiteral("má 100000 položek")), qPrintable(shown.detail));
+        }
+        QVERIFY(print->isVisible());
+        const qint64 grown = test::residentMegabytes() - before;
+        QVERIFY2(grown < 300, qPrintable(QStringLiteral("the process grew by %1 MB").arg(grown)));
     }
 
     void listPreviewPrintsVisibleColumnsAndClosesTheDialog()

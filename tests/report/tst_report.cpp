@@ -2,15 +2,22 @@
 #include "framework/report/PrintRules.h"
 #include "framework/report/ReportFormat.h"
 #include "framework/report/ReportLayout.h"
+#include "framework/report/ReportPreview.h"
 #include "framework/report/ReportRenderer.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <limits>
+#include <memory>
 
 using namespace kvoro;
 
@@ -271,6 +278,128 @@ private slots:
         QVERIFY(pages[38].contains(QRegularExpression(QStringLiteral("Celkem:\\s+1000\\s+750 750,00"))));
         QVERIFY(pages[38].contains(QStringLiteral("Strana 39 z 39")));
         QCOMPARE(text.count(QStringLiteral("Úpěl ďábelské ódy")), 1000);
+    }
+
+    // The layout of the fault: 100 000 field lines in the master band, written to a file, read
+    // back and applied to 341 rows. It is refused with its reason before anything is laid out,
+    // and the resident size of the process stays far from what building it would take.
+    void hugeLayoutIsRefusedWithinMemory()
+    {
+        const qint64 before = test::residentMegabytes();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Obri.pts"));
+        {
+            ReportLayout huge;
+            huge.title = QStringLiteral("Obří sestava");
+            QList<ReportItem> items;
+            for (int i = 0; i < 100000; ++i)
+                items << item(ReportItem::Kind::Field, (i % 19) * 10, 10, QStringLiteral("NAZEV"));
+            huge.bands = {band(ReportBand::Kind::Master, 6, items)};
+            QString error;
+            QVERIFY2(saveReportLayout(path, huge, &error), qPrintable(error));
+        }
+        QString error;
+        const std::optional<ReportLayout> layout = loadReportLayout(path, &error);
+        QVERIFY2(layout, qPrintable(error));
+        QCOMPARE(layout->bands.first().items.size(), 100000);
+        ReportData data = vehicles();
+        data.master.rows.resize(341);
+
+        const QString refused = reportLimitError(*layout, 341);
+        QCOMPARE(refused, QStringLiteral("Pás „MASTER“ sestavy má 100000 položek, na jednu stranu se jich vejde nejvýše 5000. "
+                                         "Upravte sestavu."));
+        // Built anyway, it stops at the first band that cannot fit.
+        const ReportDocument document = ReportDocument::build(*layout, data, {}, &error);
+        QCOMPARE(error, QStringLiteral("Strana sestavy by měla více než 5000 položek. Upravte sestavu."));
+        QVERIFY(document.pageCount() <= 1);
+        const qint64 grown = test::residentMegabytes() - before;
+        QVERIFY2(grown < 300, qPrintable(QStringLiteral("the process grew by %1 MB").arg(grown)));
+    }
+
+    void documentOverTheLimitsStops_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pageLimit");
+        QTest::addColumn<int>("itemLimit");
+        QTest::addColumn<QString>("refusedBefore"); // what the layout check says, before building
+        QTest::addColumn<QString>("error");
+        QTest::newRow("pages") << 1000 << 20 << 1000000 << QString()
+                               << QStringLiteral("Sestava by měla více než 20 stran. Zužte výběr záznamů nebo upravte sestavu.");
+        QTest::newRow("pages known before") << 1000 << 5 << 1000000
+                                            << QStringLiteral("Sestava by měla přes 5 stran pro 1000 záznamů. Zužte výběr záznamů nebo "
+                                                              "upravte sestavu.")
+                                            << QStringLiteral(
+                                                   "Sestava by měla více než 5 stran. Zužte výběr záznamů nebo upravte sestavu.");
+        QTest::newRow("items") << 1000 << 5000 << 2500
+                               << QStringLiteral("Sestava by měla 3000 položek pro 1000 záznamů, nejvýše lze 2500. Zužte výběr záznamů "
+                                                 "nebo upravte sestavu.")
+                               << QStringLiteral("Sestava by měla více než 2500 položek. Zužte výběr záznamů nebo upravte sestavu.");
+        QTest::newRow("within") << 100 << 5000 << 1000000 << QString() << QString();
+    }
+
+    // A document that would pass a limit stops there with the reason; one within them is whole.
+    void documentOverTheLimitsStops()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pageLimit);
+        QFETCH(int, itemLimit);
+        QFETCH(QString, refusedBefore);
+        QFETCH(QString, error);
+        ReportData data = vehicles();
+        data.master.rows.resize(size_t(rows));
+        ReportLimits limits;
+        limits.pages = pageLimit;
+        limits.items = itemLimit;
+        QCOMPARE(reportLimitError(vehicleLayout(), rows, limits), refusedBefore);
+        ReportBuild build(vehicleLayout(), std::make_shared<ReportData>(data), {}, limits);
+        QCOMPARE(build.buildTo(std::numeric_limits<int>::max()), error.isEmpty());
+        QCOMPARE(build.error(), error);
+        QCOMPARE(build.finished(), error.isEmpty());
+        QVERIFY(build.document().pageCount() <= pageLimit);
+        qint64 items = 0;
+        for (const ReportPage& page : build.document().pages())
+            items += qint64(page.items.size());
+        QVERIFY(items <= itemLimit);
+    }
+
+    // The preview shows the first page at once and builds the rest while it is open; "Storno"
+    // stops the build where it is.
+    void previewBuildsPageByPageAndStops()
+    {
+        ReportData data = vehicles();
+        for (int copy = 1; copy < 20; ++copy) // 20 000 vehicles: 770 pages
+            for (int r = 0; r < 1000; ++r)
+                data.master.rows.push_back(data.master.rows[size_t(r)]);
+        const auto shared = std::make_shared<ReportData>(data);
+
+        ReportPreview preview(std::make_unique<ReportBuild>(vehicleLayout(), shared));
+        QVERIFY(preview.build().completePages() >= 1);
+        QVERIFY(!preview.build().finished());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* status = preview.findChild<QLabel*>(QStringLiteral("lblStrana"));
+        QVERIFY(status->text().startsWith(QStringLiteral("Strana 1 z ")));
+        QTRY_VERIFY(preview.build().completePages() >= 2);
+        QVERIFY(!preview.findChild<QPushButton*>(QStringLiteral("BtnTisk"))->isEnabled());
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        QCOMPARE(preview.currentPage(), 1);
+
+        QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("BtnStorno")), Qt::LeftButton);
+        QVERIFY(!preview.isVisible());
+        QVERIFY(!preview.isBuilding());
+        const int stopped = preview.build().completePages();
+        QTest::qWait(200);
+        QCOMPARE(preview.build().completePages(), stopped);
+        QVERIFY(!preview.build().finished());
+        QVERIFY(stopped < 770);
+
+        // Left open, the build runs to its end with the page count filled in.
+        ReportPreview whole(std::make_unique<ReportBuild>(vehicleLayout(), shared));
+        whole.show();
+        QTRY_VERIFY_WITH_TIMEOUT(whole.build().finished(), 60000);
+        QCOMPARE(whole.build().document().pageCount(), 770);
+        QVERIFY(whole.findChild<QLabel*>(QStringLiteral("lblStrana"))->text() == QStringLiteral("Strana 1 z 770"));
+        QVERIFY(whole.findChild<QPushButton*>(QStringLiteral("BtnTisk"))->isEnabled());
     }
 
     void htmlPageIsValidAndDeclaresItsCharset()
