@@ -1129,7 +1129,6 @@ void TsPrepravyEditForm::SpocitatFinance()
     setValue(QStringLiteral("CELKEM_NAKLADY"), storedAmount(finance.naklady));
     setValue(QStringLiteral("CELKEM_ZISK"), storedAmount(finance.zisk));
     Otevirani = wasOpening;
-    binder()->load();
 }
 
 void TsPrepravyEditForm::fillNewItem()

@@ -248,6 +248,28 @@ private slots:
                          amount(QStringLiteral("select CELKEM_ZISK") + where)}),
             shown);
     }
+
+    // A transport's cost is its invoiced price at its rate: a product that is a tie of the
+    // thousandth is the same before and after the save. The price is typed key by key into a box
+    // that the finance fields must not write back while it is typed.
+    void transportProfitShownIsProfitStored()
+    {
+        const qint64 currency = m_fixture->addCurrency(QStringLiteral("XYZ"), 100, QStringLiteral("50"), QDate::currentDate().addDays(-10));
+        auto* transport = new TsPrepravyEditForm;
+        transport->ZpravaAktualizace = SPE_PREPRAVY_CHANGE;
+        show(transport, EditMode::New);
+        set(transport, "ID_RADA", m_transportSeries);
+        choose(control<QComboBox>(transport, QStringLiteral("cbMENA_ID")), currency);
+        type(control(transport, QStringLiteral("edCASTKA_VALUTY")), QStringLiteral("1,001"));
+        const QStringList shown = {amount(field(transport, "CELKEM_VYNOSY")), amount(field(transport, "CELKEM_NAKLADY")),
+                                   amount(field(transport, "CELKEM_ZISK"))};
+        QCOMPARE(shown, (QStringList{QStringLiteral("0.000"), QStringLiteral("0.501"), QStringLiteral("-0.501")}));
+        QVERIFY(transport->zapsat());
+        QCOMPARE((QStringList{amount(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY")),
+                              amount(QStringLiteral("select CELKEM_NAKLADY from SPE_PREPRAVY")),
+                              amount(QStringLiteral("select CELKEM_ZISK from SPE_PREPRAVY"))}),
+                 shown);
+    }
 };
 
 KVORO_GUI_TEST_MAIN(TstDocumentMoney)
