@@ -1,7 +1,6 @@
 #include "forwarding/DocumentFinance.h"
 
 #include "framework/db/TMyIBDataSet.h"
-#include "framework/routines/DocumentItems.h"
 #include "framework/routines/Lookups.h"
 
 namespace kvoro {
@@ -42,21 +41,6 @@ Decimal columnSum(const TMyIBDataSet& rows, const QString& column)
     for (int row = 0; index >= 0 && row < rows.recordCount(); ++row)
         total = total + decimalOr0(rows.valueAt(row, index));
     return total;
-}
-
-ItemSums sumItems(const TMyIBDataSet& items)
-{
-    ItemSums sums{Decimal(0, 3), Decimal(0, 3), Decimal(0, 3)};
-    const int base = items.fieldIndex(kItemBase);
-    const int gross = items.fieldIndex(kItemGross);
-    const int quantity = items.fieldIndex(kItemQuantity);
-    for (int row = 0; row < items.recordCount(); ++row) {
-        const Decimal n = decimalOr0(items.valueAt(row, quantity));
-        sums.units = sums.units + n;
-        sums.base = sums.base + lineAmount(decimalOr0(items.valueAt(row, base)), n);
-        sums.gross = sums.gross + lineAmount(decimalOr0(items.valueAt(row, gross)), n);
-    }
-    return sums;
 }
 
 } // namespace kvoro

@@ -30,14 +30,4 @@ qint64 wholeUnits(const Decimal& value);
 // A money column summed over the rows of a dataset; an empty cell counts 0.
 Decimal columnSum(const TMyIBDataSet& rows, const QString& column);
 
-// The invoicing items of a document summed: their quantities, and price without and with VAT
-// times quantity. `base` to the thousandth is the invoiced price.
-struct ItemSums
-{
-    Decimal units;
-    Decimal base;
-    Decimal gross;
-};
-ItemSums sumItems(const TMyIBDataSet& items);
-
 } // namespace kvoro

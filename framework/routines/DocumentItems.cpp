@@ -58,6 +58,21 @@ Decimal lineAmount(const Decimal& perUnit, const Decimal& quantity)
     return a.multiplied(q, a.scale() + q.scale(), kStored);
 }
 
+ItemSums sumItems(const TMyIBDataSet& items)
+{
+    ItemSums sums{Decimal(0, 3), Decimal(0, 3), Decimal(0, 3)};
+    const int base = items.fieldIndex(kItemBase);
+    const int gross = items.fieldIndex(kItemGross);
+    const int quantity = items.fieldIndex(kItemQuantity);
+    for (int row = 0; row < items.recordCount(); ++row) {
+        const Decimal n = decimalOf(items.valueAt(row, quantity));
+        sums.units = sums.units + n;
+        sums.base = sums.base + lineAmount(decimalOf(items.valueAt(row, base)), n);
+        sums.gross = sums.gross + lineAmount(decimalOf(items.valueAt(row, gross)), n);
+    }
+    return sums;
+}
+
 bool applyItemPrice(TMyIBDataSet& items, const QString& typed)
 {
     std::optional<ItemPrice> price;

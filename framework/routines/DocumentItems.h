@@ -29,6 +29,16 @@ std::optional<ItemPrice> priceFromGross(const Decimal& cenaSDph, const Decimal& 
 // (kept in a floating column) to the millionth, each rounded to even beyond that.
 Decimal lineAmount(const Decimal& perUnit, const Decimal& quantity);
 
+// The items of a document summed: their quantities, and price without and with VAT
+// times quantity. `base` to the thousandth is the invoiced price.
+struct ItemSums
+{
+    Decimal units;
+    Decimal base;
+    Decimal gross;
+};
+ItemSums sumItems(const TMyIBDataSet& items);
+
 // The item columns every document shares.
 inline const QString kItemBase = QStringLiteral("CENA_ZAKLAD");
 inline const QString kItemPercent = QStringLiteral("DPH_PROCENTA");
