@@ -1,5 +1,6 @@
 #include "forwarding/LinkListPage.h"
 
+#include "forwarding/DocumentFinance.h"
 #include "forwarding/LegPlaceEdit.h"
 #include "forwarding/LinkRows.h"
 #include "forwarding/ManualShareCells.h"
@@ -240,11 +241,7 @@ void LinkListPage::spread(SpreadMode mode)
 
 Decimal LinkListPage::sum(const QString& field) const
 {
-    Decimal total(0, 3);
-    const int index = m_links->fieldIndex(field);
-    for (int row = 0; index >= 0 && row < m_links->recordCount(); ++row)
-        total = total + toDecimal(m_links->valueAt(row, index)).value_or(Decimal(0, 3));
-    return total;
+    return columnSum(*m_links, field);
 }
 
 bool LinkListPage::store()

@@ -149,11 +149,12 @@ Finance financePrepravy(const std::vector<Decimal>& revenueShares, const Decimal
     return finance;
 }
 
-Finance financeZasilky(const Decimal& invoicedDomestic, const std::vector<Decimal>& costShares)
+Finance financeZasilky(const Decimal& invoicedDomestic, const std::vector<Decimal>& costShares, const Decimal& otherRevenues,
+                       const Decimal& otherCosts)
 {
     Finance finance;
-    finance.vynosy = invoicedDomestic.rescaled(kScale);
-    finance.naklady = std::accumulate(costShares.begin(), costShares.end(), fromThousandths(0));
+    finance.vynosy = (invoicedDomestic + otherRevenues).rescaled(kScale);
+    finance.naklady = std::accumulate(costShares.begin(), costShares.end(), otherCosts).rescaled(kScale);
     finance.zisk = finance.vynosy - finance.naklady;
     return finance;
 }

@@ -62,10 +62,13 @@ struct Finance
     Decimal naklady;
     Decimal zisk;
 };
-// A transport earns the revenue shares of its consignments and costs its invoiced domestic price.
+// A transport earns the revenue shares of its consignments and costs its invoiced domestic price;
+// its other revenues and costs are kept for the record and stay out (as in SPE_PREPRAVA_CELKEM).
 Finance financePrepravy(const std::vector<Decimal>& revenueShares, const Decimal& invoicedDomestic);
-// A consignment earns its invoiced domestic price and costs its shares of its transports' costs.
-Finance financeZasilky(const Decimal& invoicedDomestic, const std::vector<Decimal>& costShares);
+// A consignment earns its invoiced domestic price and its other revenues; it costs its other costs
+// and its shares of its transports' costs (SPE_ZASILKA_CELKEM counts the same).
+Finance financeZasilky(const Decimal& invoicedDomestic, const std::vector<Decimal>& costShares, const Decimal& otherRevenues,
+                       const Decimal& otherCosts);
 
 // UJETO_BEZ_NAKLADU: kilometres in total minus kilometres loaded; null while the total is unknown.
 QVariant ujetoBezNakladu(const QVariant& ujetoCelkem, const QVariant& ujetoSNakladem);

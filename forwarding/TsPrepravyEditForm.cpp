@@ -2,14 +2,17 @@
 
 #include "forwarding/ConsignmentNumber.h"
 #include "forwarding/DocumentDefaults.h"
+#include "forwarding/DocumentFinance.h"
 #include "forwarding/FormRows.h"
 #include "forwarding/NumberFormats.h"
+#include "forwarding/Spreading.h"
 #include "forwarding/TransportLoadingList.h"
 #include "forwarding/TransportNumber.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -19,6 +22,7 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridRoutines.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentItems.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
@@ -82,17 +86,6 @@ const QStringList kRecalculated = {QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), 
 const QStringList kItemColumns = {"ID_PREPRAVY", "POPIS", "CENA_ZAKLAD", "DPH_PROCENTA", "DPH_CASTKA", "CENA_S_DPH", "MNOZSTVI", "FLAG"};
 const QStringList kOtherColumns = {"ID_PREPRAVY", "CISLO_RADKU",   "POPIS",         "CASTKA_VALUTY",
                                    "MENA_ID",     "KURZ_ZADAVANY", "KURZ_SKUTECNY", "CASTKA_DOMACI"};
-
-double number(const QVariant& value)
-{
-    return toDecimal(value).value_or(Decimal()).toDouble();
-}
-
-// An amount as stored: three decimals, rounded to the nearest.
-QVariant amount(double value)
-{
-    return QVariant::fromValue(Decimal::fromDouble(value, 3));
-}
 
 IniFile* settings()
 {
@@ -1043,21 +1036,21 @@ void TsPrepravyEditForm::recomputeDomestic()
 {
     if (!IBDataEdit()->isOpen())
         return;
-    const double rate = value(QStringLiteral("KURZ_SKUTECNY")).isNull() ? 0.0 : value(QStringLiteral("KURZ_SKUTECNY")).toDouble();
+    const QVariant rate = value(QStringLiteral("KURZ_SKUTECNY"));
     m_priceGuard = true;
-    setValue(QStringLiteral("CASTKA_DOMACI"), amount(number(value(QStringLiteral("CASTKA_VALUTY"))) * rate));
+    setValue(QStringLiteral("CASTKA_DOMACI"), storedAmount(domesticAmount(value(QStringLiteral("CASTKA_VALUTY")), rate)));
     m_priceGuard = false;
-    const QVariant invoiced = amount(number(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"))) * rate);
-    if (number(invoiced) != number(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")))
-        || value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")).isNull())
-        setValue(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), invoiced);
+    const Decimal invoiced = domesticAmount(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")), rate);
+    const auto current = toDecimal(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")));
+    if (!current || *current != invoiced)
+        setValue(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), storedAmount(invoiced));
 }
 
 void TsPrepravyEditForm::keepPriceItem()
 {
     if (!m_items->isOpen())
         return;
-    const double price = number(value(QStringLiteral("CASTKA_VALUTY")));
+    const Decimal price = toDecimal(value(QStringLiteral("CASTKA_VALUTY"))).value_or(Decimal());
     int row = -1;
     const int flag = m_items->fieldIndex(QStringLiteral("FLAG"));
     for (int r = 0; r < m_items->recordCount(); ++r) {
@@ -1068,13 +1061,13 @@ void TsPrepravyEditForm::keepPriceItem()
     }
     try {
         m_itemsGrid->settle();
-        if (price != 0.0) {
+        if (price != Decimal()) {
             if (row < 0) {
                 appendDetail(m_itemsGrid, [this] {
                     fillNewItem();
                     m_items->setValue(QStringLiteral("FLAG"), QStringLiteral("C"));
                     m_items->setValue(QStringLiteral("POPIS"), QVariant());
-                    m_items->setValue(QStringLiteral("MNOZSTVI"), 1.0);
+                    m_items->setValue(QStringLiteral("MNOZSTVI"), 1);
                     m_items->setValue(QStringLiteral("CENA_ZAKLAD"), value(QStringLiteral("CASTKA_VALUTY")));
                 });
                 m_itemsGrid->postRow();
@@ -1112,25 +1105,13 @@ void TsPrepravyEditForm::sumInvoiced()
 {
     if (!m_items->isOpen() || !IBDataEdit()->isOpen())
         return;
-    const int price = m_items->fieldIndex(QStringLiteral("CENA_ZAKLAD"));
-    const int count = m_items->fieldIndex(QStringLiteral("MNOZSTVI"));
-    const int withVat = m_items->fieldIndex(QStringLiteral("CENA_S_DPH"));
-    double base = 0;
-    double gross = 0;
-    double units = 0;
-    for (int r = 0; r < m_items->recordCount(); ++r) {
-        const double n = m_items->valueAt(r, count).isNull() ? 0.0 : m_items->valueAt(r, count).toDouble();
-        base += number(m_items->valueAt(r, price)) * n;
-        gross += number(m_items->valueAt(r, withVat)) * n;
-        units += n;
-    }
-    const QLocale czech(QLocale::Czech);
+    const ItemSums sums = sumItems(*m_items);
     m_itemsFooter->setText(QStringLiteral("Počet MJ: %1   Základ celkem: %2   s DPH celkem: %3")
-                               .arg(czech.toString(units, 'f', 2), czech.toString(base, 'f', 2), czech.toString(gross, 'f', 2)));
-    const QVariant sum = amount(base);
-    if (number(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"))) != number(sum)
-        || value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")).isNull())
-        setValue(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), sum);
+                               .arg(formatDecimal(sums.units), formatDecimal(sums.base), formatDecimal(sums.gross)));
+    const Decimal invoiced = sums.base.rescaled(3);
+    const auto current = toDecimal(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")));
+    if (!current || *current != invoiced)
+        setValue(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), storedAmount(invoiced));
 }
 
 void TsPrepravyEditForm::invoicedDomesticChanged()
@@ -1143,14 +1124,13 @@ void TsPrepravyEditForm::SpocitatFinance()
 {
     if (!IBDataEdit()->isOpen())
         return;
-    const double revenues = m_loadingList->revenues().toDouble();
-    const double costs = number(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")));
+    const Finance finance =
+        financePrepravy({m_loadingList->revenues()}, toDecimal(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"))).value_or(Decimal()));
     const bool wasOpening = Otevirani;
-    setValue(QStringLiteral("CELKEM_VYNOSY"), amount(revenues));
-    setValue(QStringLiteral("CELKEM_NAKLADY"), amount(costs));
-    setValue(QStringLiteral("CELKEM_ZISK"), amount(revenues - costs));
+    setValue(QStringLiteral("CELKEM_VYNOSY"), storedAmount(finance.vynosy));
+    setValue(QStringLiteral("CELKEM_NAKLADY"), storedAmount(finance.naklady));
+    setValue(QStringLiteral("CELKEM_ZISK"), storedAmount(finance.zisk));
     Otevirani = wasOpening;
-    binder()->load();
 }
 
 void TsPrepravyEditForm::fillNewItem()
@@ -1158,7 +1138,7 @@ void TsPrepravyEditForm::fillNewItem()
     m_itemGuard = true;
     m_items->setValue(QStringLiteral("ID_PREPRAVY"), IBDataEdit()->value(QStringLiteral("ID")));
     m_items->setValue(QStringLiteral("CENA_ZAKLAD"), 0);
-    m_items->setValue(QStringLiteral("MNOZSTVI"), 1.0);
+    m_items->setValue(QStringLiteral("MNOZSTVI"), 1);
     m_items->setValue(QStringLiteral("DPH_PROCENTA"), QVariant::fromValue(m_defaultVat));
     m_items->setValue(QStringLiteral("DPH_CASTKA"), 0);
     m_items->setValue(QStringLiteral("CENA_S_DPH"), 0);
@@ -1169,17 +1149,10 @@ void TsPrepravyEditForm::fillNewItem()
 void TsPrepravyEditForm::itemFieldChanged(const QString& name)
 {
     m_itemGuard = true;
-    const double percent = number(m_items->value(QStringLiteral("DPH_PROCENTA")));
-    if (name == QStringLiteral("CENA_ZAKLAD") || name == QStringLiteral("DPH_PROCENTA")) {
-        const double base = number(m_items->value(QStringLiteral("CENA_ZAKLAD")));
-        const Decimal vat = Decimal::fromDouble(percent / 100.0 * base, 3);
-        m_items->setValue(QStringLiteral("DPH_CASTKA"), QVariant::fromValue(vat));
-        m_items->setValue(QStringLiteral("CENA_S_DPH"), amount(base + vat.toDouble()));
-    } else if (name == QStringLiteral("CENA_S_DPH")) {
-        const double gross = number(m_items->value(QStringLiteral("CENA_S_DPH")));
-        const Decimal base = Decimal::fromDouble(gross / (percent + 100.0) * 100.0, 3);
-        m_items->setValue(QStringLiteral("CENA_ZAKLAD"), QVariant::fromValue(base));
-        m_items->setValue(QStringLiteral("DPH_CASTKA"), amount(gross - base.toDouble()));
+    try {
+        applyItemPrice(*m_items, name);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze upravit."), e);
     }
     m_itemGuard = false;
 }
@@ -1226,14 +1199,15 @@ void TsPrepravyEditForm::otherFieldChanged(TMyIBDataSet* rows, const QString& na
         } catch (const std::exception&) {
             units = 1;
         }
-        rows->setValue(QStringLiteral("KURZ_SKUTECNY"), number(rows->value(QStringLiteral("KURZ_ZADAVANY"))) / units);
+        rows->setValue(
+            QStringLiteral("KURZ_SKUTECNY"),
+            CurrencyRate::unitRateOf(toDecimal(rows->value(QStringLiteral("KURZ_ZADAVANY"))).value_or(Decimal()), units).toDouble());
     } else {
         m_otherGuard = false;
         return;
     }
-    const double rate =
-        rows->value(QStringLiteral("KURZ_SKUTECNY")).isNull() ? 0.0 : rows->value(QStringLiteral("KURZ_SKUTECNY")).toDouble();
-    rows->setValue(QStringLiteral("CASTKA_DOMACI"), amount(number(rows->value(QStringLiteral("CASTKA_VALUTY"))) * rate));
+    rows->setValue(QStringLiteral("CASTKA_DOMACI"), storedAmount(domesticAmount(rows->value(QStringLiteral("CASTKA_VALUTY")),
+                                                                                rows->value(QStringLiteral("KURZ_SKUTECNY")))));
     m_otherGuard = false;
 }
 

@@ -2,15 +2,18 @@
 
 #include "forwarding/ConsignmentNumber.h"
 #include "forwarding/DocumentDefaults.h"
+#include "forwarding/DocumentFinance.h"
 #include "forwarding/FormRows.h"
 #include "forwarding/GoodsPlaceEdit.h"
 #include "forwarding/NumberFormats.h"
+#include "forwarding/Spreading.h"
 #include "forwarding/TransportLinksPage.h"
 #include "forwarding/TsPrepravyEditForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/db/ValueFormat.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -20,6 +23,7 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridRoutines.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentItems.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "framework/routines/TaSetDefaultTimeForm.h"
@@ -184,17 +188,6 @@ const QStringList kNotCopied = {QStringLiteral("ID"), QStringLiteral("CISLO_V_RA
                                 QStringLiteral("ID_UNIKATNI_INDEX"), QStringLiteral("ROZKLAD_CODE_ZE_ZASILKY_ID"),
                                 // The state is cleared, so the copy is not settled either.
                                 QStringLiteral("VYRIZENO")};
-
-double number(const QVariant& value)
-{
-    return toDecimal(value).value_or(Decimal()).toDouble();
-}
-
-// An amount as stored: three decimals, rounded to the nearest.
-QVariant amount(double value)
-{
-    return QVariant::fromValue(Decimal::fromDouble(value, 3));
-}
 
 IniFile* settings()
 {
@@ -1333,17 +1326,16 @@ void TsZasilkyEditForm::overdueWarning(const QVariant& id)
         statement.setParameter(QStringLiteral("ID"), id);
         auto cursor = statement.openCursor();
         qint64 count = 0;
-        double total = 0;
+        Decimal total;
         if (cursor->fetchNext()) {
             count = cursor->value(0).toLongLong();
-            total = number(cursor->value(1));
+            total = toDecimal(cursor->value(1)).value_or(Decimal());
         }
         cursor.reset();
         transaction.commit();
         if (count > 0)
-            DialogService::instance().warning(QStringLiteral("Objednavatel má %1 neuhrazených objednávek v celkové částce %2,-Kč")
-                                                  .arg(count)
-                                                  .arg(qint64(std::trunc(total))));
+            DialogService::instance().warning(
+                QStringLiteral("Objednavatel má %1 neuhrazených objednávek v celkové částce %2,-Kč").arg(count).arg(wholeUnits(total)));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze zjistit neuhrazené objednávky."), e);
     }
@@ -1495,7 +1487,7 @@ void TsZasilkyEditForm::KontrolaKurzu()
     if (!KurzyOfDatumMena(*data->database(), m_rate->homeCurrency(), currency, quoted, unit, amount, date))
         return;
     const auto current = toDecimal(value(QStringLiteral("KURZ_ZADAVANY")));
-    if (current && current->toDouble() == quoted.toDouble())
+    if (current && *current == quoted)
         return;
     if (DialogService::instance().question(QStringLiteral("Kurs měny je pro dnešní datum ") + quoted.toString()
                                            + QStringLiteral("\nMá se kurs nastavit na tuto hodnotu?"))
@@ -1515,18 +1507,19 @@ void TsZasilkyEditForm::recomputeDomestic()
 {
     if (!IBDataEdit()->isOpen())
         return;
-    const double rate = value(QStringLiteral("KURZ_SKUTECNY")).isNull() ? 0.0 : value(QStringLiteral("KURZ_SKUTECNY")).toDouble();
+    const QVariant rate = value(QStringLiteral("KURZ_SKUTECNY"));
     m_priceGuard = true;
-    setValue(QStringLiteral("CASTKA_DOMACI"), amount(number(value(QStringLiteral("CASTKA_VALUTY"))) * rate));
+    setValue(QStringLiteral("CASTKA_DOMACI"), storedAmount(domesticAmount(value(QStringLiteral("CASTKA_VALUTY")), rate)));
     m_priceGuard = false;
-    setValue(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"), amount(number(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"))) * rate));
+    setValue(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"),
+             storedAmount(domesticAmount(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")), rate)));
 }
 
 void TsZasilkyEditForm::keepPriceItem()
 {
     if (!m_items->isOpen())
         return;
-    const double price = number(value(QStringLiteral("CASTKA_VALUTY")));
+    const Decimal price = toDecimal(value(QStringLiteral("CASTKA_VALUTY"))).value_or(Decimal());
     int row = -1;
     const int flag = m_items->fieldIndex(QStringLiteral("FLAG"));
     for (int r = 0; r < m_items->recordCount(); ++r) {
@@ -1537,13 +1530,13 @@ void TsZasilkyEditForm::keepPriceItem()
     }
     try {
         m_itemsGrid->settle();
-        if (price != 0.0) {
+        if (price != Decimal()) {
             if (row < 0) {
                 appendDetail(m_itemsGrid, [this] {
                     fillNewItem();
                     m_items->setValue(QStringLiteral("FLAG"), QStringLiteral("C"));
                     m_items->setValue(QStringLiteral("POPIS"), QVariant());
-                    m_items->setValue(QStringLiteral("MNOZSTVI"), 1.0);
+                    m_items->setValue(QStringLiteral("MNOZSTVI"), 1);
                     m_items->setValue(QStringLiteral("CENA_ZAKLAD"), value(QStringLiteral("CASTKA_VALUTY")));
                 });
             } else {
@@ -1580,25 +1573,13 @@ void TsZasilkyEditForm::sumInvoiced()
 {
     if (!m_items->isOpen() || !IBDataEdit()->isOpen())
         return;
-    const int price = m_items->fieldIndex(QStringLiteral("CENA_ZAKLAD"));
-    const int count = m_items->fieldIndex(QStringLiteral("MNOZSTVI"));
-    const int withVat = m_items->fieldIndex(QStringLiteral("CENA_S_DPH"));
-    double base = 0;
-    double gross = 0;
-    double units = 0;
-    for (int r = 0; r < m_items->recordCount(); ++r) {
-        const double n = m_items->valueAt(r, count).isNull() ? 0.0 : m_items->valueAt(r, count).toDouble();
-        base += number(m_items->valueAt(r, price)) * n;
-        gross += number(m_items->valueAt(r, withVat)) * n;
-        units += n;
-    }
+    const ItemSums sums = sumItems(*m_items);
     m_itemsFooter->setText(QStringLiteral("Počet MJ: %1   Základ celkem: %2   s DPH celkem: %3")
-                               .arg(QLocale(QLocale::Czech).toString(units, 'f', 2), QLocale(QLocale::Czech).toString(base, 'f', 2),
-                                    QLocale(QLocale::Czech).toString(gross, 'f', 2)));
-    const QVariant sum = amount(base);
-    if (number(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"))) != number(sum)
-        || value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")).isNull())
-        setValue(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), sum);
+                               .arg(formatDecimal(sums.units), formatDecimal(sums.base), formatDecimal(sums.gross)));
+    const Decimal invoiced = sums.base.rescaled(3);
+    const auto current = toDecimal(value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA")));
+    if (!current || *current != invoiced)
+        setValue(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"), storedAmount(invoiced));
 }
 
 void TsZasilkyEditForm::invoicedDomesticChanged()
@@ -1611,12 +1592,14 @@ void TsZasilkyEditForm::SpocitatFinance()
 {
     if (!IBDataEdit()->isOpen())
         return;
-    const double revenues = number(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA")));
-    const double costs = m_transportLinks->sum(QStringLiteral("NAKLADY_NA_PREPRAVU")).toDouble();
+    const Finance finance = financeZasilky(toDecimal(value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"))).value_or(Decimal()),
+                                           {m_transportLinks->sum(QStringLiteral("NAKLADY_NA_PREPRAVU"))},
+                                           columnSum(*m_otherRevenues, QStringLiteral("CASTKA_DOMACI")),
+                                           columnSum(*m_otherCosts, QStringLiteral("CASTKA_DOMACI")));
     const bool wasOpening = Otevirani;
-    setValue(QStringLiteral("CELKEM_VYNOSY"), amount(revenues));
-    setValue(QStringLiteral("CELKEM_NAKLADY"), amount(costs));
-    setValue(QStringLiteral("CELKEM_ZISK"), amount(revenues - costs));
+    setValue(QStringLiteral("CELKEM_VYNOSY"), storedAmount(finance.vynosy));
+    setValue(QStringLiteral("CELKEM_NAKLADY"), storedAmount(finance.naklady));
+    setValue(QStringLiteral("CELKEM_ZISK"), storedAmount(finance.zisk));
     Otevirani = wasOpening;
 }
 
@@ -1625,7 +1608,7 @@ void TsZasilkyEditForm::fillNewItem()
     m_itemGuard = true;
     m_items->setValue(QStringLiteral("ID_ZASILKY"), IBDataEdit()->value(QStringLiteral("ID")));
     m_items->setValue(QStringLiteral("CENA_ZAKLAD"), 0);
-    m_items->setValue(QStringLiteral("MNOZSTVI"), 1.0);
+    m_items->setValue(QStringLiteral("MNOZSTVI"), 1);
     m_items->setValue(QStringLiteral("DPH_PROCENTA"), QVariant::fromValue(m_defaultVat));
     m_items->setValue(QStringLiteral("DPH_CASTKA"), 0);
     m_items->setValue(QStringLiteral("CENA_S_DPH"), 0);
@@ -1636,17 +1619,10 @@ void TsZasilkyEditForm::fillNewItem()
 void TsZasilkyEditForm::itemFieldChanged(const QString& name)
 {
     m_itemGuard = true;
-    const double percent = number(m_items->value(QStringLiteral("DPH_PROCENTA")));
-    if (name == QStringLiteral("CENA_ZAKLAD") || name == QStringLiteral("DPH_PROCENTA")) {
-        const double base = number(m_items->value(QStringLiteral("CENA_ZAKLAD")));
-        const Decimal vat = Decimal::fromDouble(percent / 100.0 * base, 3);
-        m_items->setValue(QStringLiteral("DPH_CASTKA"), QVariant::fromValue(vat));
-        m_items->setValue(QStringLiteral("CENA_S_DPH"), amount(base + vat.toDouble()));
-    } else if (name == QStringLiteral("CENA_S_DPH")) {
-        const double gross = number(m_items->value(QStringLiteral("CENA_S_DPH")));
-        const Decimal base = Decimal::fromDouble(gross / (percent + 100.0) * 100.0, 3);
-        m_items->setValue(QStringLiteral("CENA_ZAKLAD"), QVariant::fromValue(base));
-        m_items->setValue(QStringLiteral("DPH_CASTKA"), amount(gross - base.toDouble()));
+    try {
+        applyItemPrice(*m_items, name);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Záznam nelze upravit."), e);
     }
     m_itemGuard = false;
 }
@@ -1774,23 +1750,12 @@ void TsZasilkyEditForm::sumGoods()
     if (!m_goods->isOpen() || !IBDataEdit()->isOpen())
         return;
     qint64 colli = 0;
-    double brutto = 0;
-    double volume = 0;
-    double metres = 0;
     const int c = m_goods->fieldIndex(QStringLiteral("COLLI"));
-    const int b = m_goods->fieldIndex(QStringLiteral("BRUTTO"));
-    const int k = m_goods->fieldIndex(QStringLiteral("KUBATURA"));
-    const int l = m_goods->fieldIndex(QStringLiteral("LOZNE_METRY"));
-    for (int r = 0; r < m_goods->recordCount(); ++r) {
+    for (int r = 0; r < m_goods->recordCount(); ++r)
         colli += m_goods->valueAt(r, c).toLongLong();
-        brutto += number(m_goods->valueAt(r, b));
-        volume += number(m_goods->valueAt(r, k));
-        metres += number(m_goods->valueAt(r, l));
-    }
     setValue(QStringLiteral("COLLI"), colli);
-    setValue(QStringLiteral("BRUTTO"), amount(brutto));
-    setValue(QStringLiteral("KUBATURA"), amount(volume));
-    setValue(QStringLiteral("LOZNE_METRY"), amount(metres));
+    for (const QString& column : {QStringLiteral("BRUTTO"), QStringLiteral("KUBATURA"), QStringLiteral("LOZNE_METRY")})
+        setValue(column, storedAmount(columnSum(*m_goods, column)));
 }
 
 void TsZasilkyEditForm::stateChosen()

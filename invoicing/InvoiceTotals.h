@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Decimal.h"
+#include "framework/routines/DocumentItems.h"
 
 #include <QString>
 
@@ -10,9 +11,9 @@
 
 namespace kvoro {
 
-// The arithmetic of an issued invoice, without windows: the per-unit prices of an item, the
-// totals per VAT rate and the rounding of the grand total. Every amount is an exact decimal, so
-// that a value written as 2.345 rounds as written.
+// The arithmetic of an issued invoice, without windows: the totals per VAT rate and the rounding
+// of the grand total; an item's per-unit prices are every document's (DocumentItems). Every
+// amount is an exact decimal, so that a value written as 2.345 rounds as written.
 
 // The description of the item that carries the rounding of the grand total.
 QString roundingItemText();
@@ -31,19 +32,6 @@ Decimal roundUnits(const Decimal& value);
 // hundredths are off by at most 0.01 of a hundredth is kept as it is (12.34005 stays 12.34005), so
 // that a sum that is a whole hundredth but for a trace is not raised by one.
 Decimal roundUpHundredth(const Decimal& value);
-
-// The per-unit amounts of an item, each to the thousandth as the columns keep them.
-struct ItemPrice
-{
-    Decimal cenaZaklad;
-    Decimal dphCastka;
-    Decimal cenaSDph;
-};
-// From the price without VAT: VAT = percentage / 100 × price, price with VAT = price + VAT.
-ItemPrice priceFromBase(const Decimal& cenaZaklad, const Decimal& dphProcenta);
-// From the price with VAT: price = price with VAT / (percentage + 100) × 100, VAT = the rest.
-// nullopt for a percentage of −100, which has no price without VAT.
-std::optional<ItemPrice> priceFromGross(const Decimal& cenaSDph, const Decimal& dphProcenta);
 
 // The invoice's three VAT rates in per cent: zero, reduced, standard.
 struct InvoiceRates

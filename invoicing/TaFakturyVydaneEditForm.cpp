@@ -12,6 +12,7 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/routines/DocumentItems.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "framework/routines/TaDMMemoFrm.h"
@@ -1037,12 +1038,7 @@ void TaFakturyVydaneEditForm::itemChanged(const QString& field)
             }
             return -1;
         };
-        const auto applyBase = [this] {
-            const ItemPrice price = priceFromBase(decimalOf(m_polozky->value(kCenaZaklad)), decimalOf(m_polozky->value(kDphProcenta)));
-            m_polozky->setValue(kCenaZaklad, decimalValue(price.cenaZaklad));
-            m_polozky->setValue(kDphCastka, decimalValue(price.dphCastka));
-            m_polozky->setValue(kCenaSDph, decimalValue(price.cenaSDph));
-        };
+        const auto applyBase = [this] { applyItemPrice(*m_polozky, kCenaZaklad); };
         if (field == kTyp && !type.isNull()) {
             const int row = typeRow();
             if (row >= 0) {
@@ -1074,11 +1070,7 @@ void TaFakturyVydaneEditForm::itemChanged(const QString& field)
         } else if (field == kCenaZaklad || field == kDphProcenta) {
             applyBase();
         } else if (field == kCenaSDph) {
-            if (const auto price = priceFromGross(decimalOf(m_polozky->value(kCenaSDph)), decimalOf(m_polozky->value(kDphProcenta)))) {
-                m_polozky->setValue(kCenaZaklad, decimalValue(price->cenaZaklad));
-                m_polozky->setValue(kDphCastka, decimalValue(price->dphCastka));
-                m_polozky->setValue(kCenaSDph, decimalValue(price->cenaSDph));
-            }
+            applyItemPrice(*m_polozky, kCenaSDph);
         }
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));

@@ -101,6 +101,11 @@ bool CurrencyRate::takeRateOfDate()
     return true;
 }
 
+Decimal CurrencyRate::unitRateOf(const Decimal& quotedRate, int quotedAmount)
+{
+    return *quotedRate.divided(Decimal::fromInt(quotedAmount > 0 ? quotedAmount : 1), 9, Rounding::HalfAwayFromZero);
+}
+
 void CurrencyRate::updateUnitRate()
 {
     if (!m_rows || !m_rows->isOpen() || !m_rows->hasField(m_fields.currency))
@@ -111,7 +116,7 @@ void CurrencyRate::updateUnitRate()
     if (!m_rows->isEditing())
         m_rows->edit();
     m_rows->setValue(m_fields.unitRate,
-                     currency.isNull() || !quoted ? QVariant() : QVariant(unitRateOf(quoted->toDouble(), quotedAmount())));
+                     currency.isNull() || !quoted ? QVariant() : QVariant(unitRateOf(*quoted, quotedAmount()).toDouble()));
     m_writing = false;
     Q_EMIT rateChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/db/Decimal.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -45,7 +47,8 @@ public:
     // The unit rate from the rate as it stands (typed, say); done before the row is stored.
     void updateUnitRate();
 
-    static double unitRateOf(double quotedRate, int quotedAmount) { return quotedRate / (quotedAmount > 0 ? quotedAmount : 1); }
+    // The rate of one unit, exact to nine decimals.
+    static Decimal unitRateOf(const Decimal& quotedRate, int quotedAmount);
 
 Q_SIGNALS:
     // The rates in the row changed (taken from the rate list or derived).

@@ -12,37 +12,6 @@ namespace kvoro {
 
 namespace {
 
-using Wide = __int128;
-
-Wide pow10(int n)
-{
-    Wide value = 1;
-    for (int i = 0; i < n; ++i)
-        value *= 10;
-    return value;
-}
-
-Wide divideHalfAway(Wide numerator, Wide denominator)
-{
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    const Wide magnitude = negative ? -numerator : numerator;
-    Wide quotient = magnitude / denominator;
-    if ((magnitude % denominator) * 2 >= denominator)
-        ++quotient;
-    return negative ? -quotient : quotient;
-}
-
-Decimal scaled3(Wide units)
-{
-    if (units > Wide(INT64_MAX) || units < Wide(INT64_MIN))
-        throw std::overflow_error("decimal overflow");
-    return Decimal(qint64(units), kTripScale);
-}
-
 Decimal zero()
 {
     return Decimal(0, kTripScale);
@@ -53,11 +22,12 @@ QString dayText(const QDate& day)
     return day.toString(QStringLiteral("d.M.yyyy"));
 }
 
-// `amount` × `minutes` / `total`, rounded to three decimals.
+// `amount` × `minutes` / `total`, rounded once, to three decimals.
 Decimal share(const Decimal& amount, int minutes, int total)
 {
     const Decimal a = amount.rescaled(kTripScale);
-    return scaled3(divideHalfAway(Wide(a.units()) * minutes, total));
+    return *a.multiplied(Decimal::fromInt(minutes), kTripScale, Rounding::HalfAwayFromZero)
+                .divided(Decimal::fromInt(total), kTripScale, Rounding::HalfAwayFromZero);
 }
 
 Decimal percentOf(const Decimal& amount, const Decimal& percent)
@@ -114,19 +84,20 @@ std::optional<PerDiemBand> PerDiemComputation::band(const PerDiemDecree& decree,
 
 Decimal PerDiemComputation::amount(bool foreign, const PerDiemBand& band, const Decimal& dailyRate, int minutes)
 {
-    // Whole hours only: the minutes over the last full hour do not count.
+    // Whole hours only: the minutes over the last full hour do not count. The product is exact and
+    // rounded once, by the division.
     const int hours = minutes >= kMinutesPerDay ? 24 : minutes / 60;
-    Wide numerator = band.value.units();
-    Wide denominator = pow10(band.value.scale());
+    Decimal numerator = band.value;
+    qint64 denominator = 1;
     if (foreign) {
-        numerator *= dailyRate.units();
-        denominator *= pow10(dailyRate.scale()) * 100;
+        numerator = numerator.multiplied(dailyRate, numerator.scale() + dailyRate.scale(), Rounding::HalfAwayFromZero);
+        denominator *= 100;
     }
     if (band.proportional && band.toMinute > 0) {
-        numerator *= Wide(hours) * 60;
+        numerator = numerator.multiplied(Decimal::fromInt(qint64(hours) * 60), numerator.scale(), Rounding::HalfAwayFromZero);
         denominator *= band.toMinute;
     }
-    return scaled3(divideHalfAway(numerator * pow10(kTripScale), denominator));
+    return *numerator.divided(Decimal::fromInt(denominator), kTripScale, Rounding::HalfAwayFromZero);
 }
 
 PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const std::optional<Decimal>& headerPocketPercent) const
@@ -206,7 +177,9 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
                 row.day = day;
                 row.fromMinute = from;
                 row.toMinute = to;
-                row.percentOfDay = Decimal(qint64(divideHalfAway(Wide(to - from) * 100 * 100, kMinutesPerDay)), 2).rescaled(kTripScale);
+                row.percentOfDay = Decimal::fromInt(qint64(to - from) * 100)
+                                       .divided(Decimal::fromInt(kMinutesPerDay), 2, Rounding::HalfAwayFromZero)
+                                       ->rescaled(kTripScale);
                 row.domestic = row.foreign = row.foreignHome = row.pocketForeign = row.pocketHome = zero();
                 if (state->domestic) {
                     row.kind = QLatin1Char('T');

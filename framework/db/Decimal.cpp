@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace kvoro {
@@ -35,18 +36,67 @@ qint64 scaleUp(qint64 units, int digits)
     return result;
 }
 
+// Products and quotients are carried in 128 bits: two NUMERIC(18) values multiply without loss.
+using Wide = __int128;
+
+[[noreturn]] void overflow()
+{
+    throw std::overflow_error("decimal overflow");
+}
+
+Wide widePow10(int exponent)
+{
+    if (exponent < 0 || exponent > 38)
+        overflow();
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+Wide times(Wide value, int exponent)
+{
+    Wide result = 0;
+    if (__builtin_mul_overflow(value, widePow10(exponent), &result))
+        overflow();
+    return result;
+}
+
+// numerator / denominator to a whole number, the tie broken by `rounding`.
+Wide roundQuotient(Wide numerator, Wide denominator, Rounding rounding)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const Wide magnitude = negative ? -numerator : numerator;
+    Wide quotient = magnitude / denominator;
+    const Wide remainder = magnitude % denominator;
+    // remainder against the rest of the divisor: no doubling that could overflow.
+    const Wide rest = denominator - remainder;
+    if (remainder > rest || (remainder == rest && (rounding == Rounding::HalfAwayFromZero || quotient % 2 != 0)))
+        ++quotient;
+    return negative ? -quotient : quotient;
+}
+
+// `units` of 10^-scale as a decimal; a negative scale gives a whole number.
+Decimal fromWide(Wide units, int scale)
+{
+    if (scale < 0) {
+        units = times(units, -scale);
+        scale = 0;
+    }
+    if (units > Wide(std::numeric_limits<qint64>::max()) || units < Wide(std::numeric_limits<qint64>::min()))
+        overflow();
+    return Decimal(qint64(units), scale);
+}
+
 qint64 roundDiv(qint64 units, int digits)
 {
     if (digits > 18)
         return 0;
-    const qint64 divisor = kPow10[digits];
-    qint64 quotient = units / divisor;
-    const qint64 remainder = units % divisor;
-    if (remainder * 2 >= divisor)
-        ++quotient;
-    else if (remainder * 2 <= -divisor)
-        --quotient;
-    return quotient;
+    return qint64(roundQuotient(units, kPow10[digits], Rounding::HalfAwayFromZero));
 }
 } // namespace
 
@@ -109,6 +159,37 @@ Decimal Decimal::rescaled(int scale) const
     if (scale > m_scale)
         return Decimal(scaleUp(m_units, scale - m_scale), scale);
     return Decimal(roundDiv(m_units, m_scale - scale), scale);
+}
+
+Decimal Decimal::rounded(int scale, Rounding rounding) const
+{
+    if (scale >= m_scale)
+        return rescaled(scale);
+    const int dropped = m_scale - scale;
+    // Beyond 10^38 every qint64 is less than half a unit.
+    const Wide quotient = dropped > 38 ? 0 : roundQuotient(m_units, widePow10(dropped), rounding);
+    return fromWide(quotient, scale);
+}
+
+Decimal Decimal::multiplied(const Decimal& factor, int scale, Rounding rounding) const
+{
+    const Wide product = Wide(m_units) * Wide(factor.m_units);
+    const int productScale = m_scale + factor.m_scale;
+    if (productScale <= scale)
+        return fromWide(times(product, scale - productScale), scale);
+    const int dropped = productScale - scale;
+    return fromWide(dropped > 38 ? 0 : roundQuotient(product, widePow10(dropped), rounding), scale);
+}
+
+std::optional<Decimal> Decimal::divided(const Decimal& divisor, int scale, Rounding rounding) const
+{
+    if (divisor.m_units == 0)
+        return std::nullopt;
+    // (a / 10^sa) / (b / 10^sb) in units of 10^-scale: a · 10^(sb + scale − sa) / b.
+    const int exponent = divisor.m_scale + scale - m_scale;
+    const Wide numerator = exponent >= 0 ? times(m_units, exponent) : Wide(m_units);
+    const Wide denominator = exponent >= 0 ? Wide(divisor.m_units) : times(divisor.m_units, -exponent);
+    return fromWide(roundQuotient(numerator, denominator, rounding), scale);
 }
 
 double Decimal::toDouble() const

@@ -9,6 +9,10 @@
 
 namespace kvoro {
 
+// How a dropped digit rounds: a tie goes away from zero (as the database stores a NUMERIC) or to
+// the even neighbour (as a bank or a VAT total rounds).
+enum class Rounding { HalfAwayFromZero, HalfEven };
+
 // An exact decimal: NUMERIC(18,3) money and quantities travel as scaled integers so that no
 // amount ever passes through binary floating point.
 class Decimal
@@ -28,6 +32,13 @@ public:
     // The same value with another number of decimals, rounding half away from zero when
     // digits are dropped. Throws std::overflow_error when it does not fit.
     Decimal rescaled(int scale) const;
+    // Rounded to `scale` decimals (a negative scale rounds to tens, hundreds …; the result then
+    // has no decimals). Throws std::overflow_error when the result does not fit.
+    Decimal rounded(int scale, Rounding rounding) const;
+    // The product and the quotient carry every digit until the one rounding to `scale` decimals.
+    // Both throw std::overflow_error when the result does not fit; a quotient by 0 is nullopt.
+    Decimal multiplied(const Decimal& factor, int scale, Rounding rounding) const;
+    std::optional<Decimal> divided(const Decimal& divisor, int scale, Rounding rounding) const;
     double toDouble() const;
     // Plain text with '.' and exactly scale() decimals: "-12.500".
     QString toString() const;

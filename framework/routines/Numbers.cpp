@@ -22,31 +22,9 @@ Decimal RoundTo(int digits, const Decimal& value)
 {
     if (digits > 38)
         return Decimal(0, 0); // a unit far beyond any NUMERIC(18) value
-    const int target = -digits; // decimals of the unit; negative for tens, hundreds …
-    if (target >= value.scale())
+    if (-digits >= value.scale())
         return value;
-    const int dropped = value.scale() - target;
-    __int128 divisor = 1;
-    for (int i = 0; i < dropped && divisor <= __int128(1) << 100; ++i)
-        divisor *= 10;
-    const __int128 units = value.units();
-    __int128 quotient = units / divisor;
-    const __int128 remainder = units % divisor;
-    const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
-    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
-        quotient += units < 0 ? -1 : 1;
-
-    if (target >= 0) {
-        // A quotient of an in-range value with fewer decimals always fits.
-        return Decimal(qint64(quotient), target);
-    }
-    __int128 scaled = quotient;
-    for (int i = 0; i < -target; ++i) {
-        scaled *= 10;
-        if (scaled > std::numeric_limits<qint64>::max() || scaled < std::numeric_limits<qint64>::min())
-            throw std::overflow_error("decimal overflow");
-    }
-    return Decimal(qint64(scaled), 0);
+    return value.rounded(-digits, Rounding::HalfEven);
 }
 
 QString IntToStrLength(qint64 number, int length)

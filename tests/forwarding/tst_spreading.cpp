@@ -219,11 +219,16 @@ private slots:
         QCOMPARE(transport.naklady, dec("600"));
         QCOMPARE(transport.zisk, dec("150.5"));
         // A consignment without transports keeps its whole revenue as profit.
-        const Finance alone = financeZasilky(dec("900"), {});
+        const Finance alone = financeZasilky(dec("900"), {}, dec("0"), dec("0"));
         QCOMPARE(alone.zisk, dec("900"));
-        const Finance carried = financeZasilky(dec("900"), {dec("250"), dec("125.25")});
+        const Finance carried = financeZasilky(dec("900"), {dec("250"), dec("125.25")}, dec("0"), dec("0"));
         QCOMPARE(carried.naklady, dec("375.25"));
         QCOMPARE(carried.zisk, dec("524.75"));
+        // Other revenues and costs count with the price and the transports.
+        const Finance other = financeZasilky(dec("900"), {dec("250")}, dec("150.5"), dec("40.25"));
+        QCOMPARE(other.vynosy, dec("1050.5"));
+        QCOMPARE(other.naklady, dec("290.25"));
+        QCOMPARE(other.zisk, dec("760.25"));
 
         QCOMPARE(ujetoBezNakladu(1200, 900), QVariant(qint64(300)));
         QCOMPARE(ujetoBezNakladu(1200, QVariant()), QVariant(qint64(1200)));
