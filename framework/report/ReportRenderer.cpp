@@ -89,6 +89,8 @@ public:
             if (b.kind == ReportBand::Kind::PageFooter)
                 m_footerHeight += b.height;
         }
+        const bool newPagePerRecord = std::any_of(m_layout.bands.cbegin(), m_layout.bands.cend(),
+                                                  [](const ReportBand& b) { return b.kind == ReportBand::Kind::Master && b.newPage; });
         startPage();
         std::vector<int> start(size_t(levels.size()), 0);
         for (int r = 0; r < rows; ++r) {
@@ -104,6 +106,11 @@ public:
             if (r > 0) {
                 for (int l = int(levels.size()) - 1; l >= changed; --l)
                     groupBands(ReportBand::Kind::GroupFooter, levels[l], Scope{&master, r - 1, start[size_t(l)], r, &master, r - 1, 0});
+                // The record starts its page with the group headers that open it.
+                if (newPagePerRecord && m_body) {
+                    finishPage();
+                    startPage();
+                }
             }
             for (int l = changed; l < levels.size(); ++l) {
                 start[size_t(l)] = r;

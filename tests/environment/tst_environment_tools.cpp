@@ -126,6 +126,14 @@ private slots:
         QCOMPARE(readFile(backup + QStringLiteral("/SYSDBA/ITEMS/Main.ini")), QByteArray("[ITEMS]\r\nItemPozadi=0\r\n"));
         QVERIFY(m_dialogs->showed(QStringLiteral("Zálohování uživatelského nastavení bylo dokončeno")));
 
+        // Cancelling the folder dialog is the user's choice, not a failure.
+        m_dialogs->clear();
+        m_dialogs->queueText(QString());
+        QVERIFY(!backupUserSettings(settings));
+        m_dialogs->queueText(QString());
+        QVERIFY(!restoreUserSettings(settings));
+        QVERIFY(m_dialogs->shown().isEmpty());
+
         // Backing up into the settings folder itself would copy without end.
         m_dialogs->queueText(settings + QStringLiteral("/SYSDBA"));
         QVERIFY(!backupUserSettings(settings));
@@ -218,6 +226,9 @@ private slots:
                  QStringLiteral("Ing. Pavel Horák"));
         QCOMPARE(db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(),
                  QStringLiteral("Autodoprava Horák s.r.o."));
+        // The rate lists run up to the last working day, so that today's documents find a rate.
+        const QDate lastList = db.selectValue(QStringLiteral("select max(PLATNOST_OD) from ALL_KURZOVNI_LISTKY")).toDate();
+        QVERIFY2(lastList <= QDate::currentDate() && lastList.daysTo(QDate::currentDate()) <= 2, qPrintable(lastList.toString()));
         // Every account names a bank that exists.
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(),
                  0);
@@ -262,10 +273,11 @@ private slots:
         QCOMPARE(summary.perdiemDecrees, 4);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_OPATRENI_VYSE_DIET where PLATNOST_DO is null")).toInt(), 2);
         for (const char* day : {"PLATNOST_OD", "PLATNOST_OD - 1"})
-            QCOMPARE(db.selectValue(QStringLiteral("select M.ZKRATKA_MENY from ALL_SEL_SAZBA_DIETY((select %1 from ALL_OPATRENI_VYSE_DIET "
-                                                   "where ZAHRANICNI = 'T' and PLATNOST_DO is null), "
-                                                   "(select ID from ALL_STATY where ZKRATKA_STATU = 'DE')) R join ALL_MENY M on M.ID = R.ID_MENY")
-                                        .arg(QLatin1String(day)))
+            QCOMPARE(db.selectValue(
+                           QStringLiteral("select M.ZKRATKA_MENY from ALL_SEL_SAZBA_DIETY((select %1 from ALL_OPATRENI_VYSE_DIET "
+                                          "where ZAHRANICNI = 'T' and PLATNOST_DO is null), "
+                                          "(select ID from ALL_STATY where ZKRATKA_STATU = 'DE')) R join ALL_MENY M on M.ID = R.ID_MENY")
+                               .arg(QLatin1String(day)))
                          .toString(),
                      QStringLiteral("EUR"));
         QVERIFY(summary.routeTemplates > 0);
