@@ -96,8 +96,26 @@ void EditorForm::fitPanelToScreen()
 {
     const QScreen* shownOn = screen();
     const int rows = m_form->rowCount();
+    if (!shownOn || rows < 2)
+        return;
+    // Rows hidden now (those of a motor vehicle, say) may show with the record: every row counts.
+    const auto heightOf = [](QLayoutItem* item) {
+        if (!item)
+            return 0;
+        if (QWidget* widget = item->widget())
+            return std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
+        return item->layout() ? item->layout()->sizeHint().height() : item->sizeHint().height();
+    };
+    const int spacing = std::max(0, m_form->verticalSpacing());
+    int everyRow = 0;
+    for (int r = 0; r < rows; ++r)
+        everyRow +=
+            std::max(heightOf(m_form->itemAt(r, QFormLayout::LabelRole)),
+                     std::max(heightOf(m_form->itemAt(r, QFormLayout::FieldRole)), heightOf(m_form->itemAt(r, QFormLayout::SpanningRole))))
+            + spacing;
+    const int around = sizeHint().height() - m_panel->sizeHint().height();
     // A frame and a title bar come on top of the window's own height.
-    if (!shownOn || rows < 2 || sizeHint().height() <= shownOn->availableGeometry().height() - 40)
+    if (around + everyRow <= shownOn->availableGeometry().height() - 40)
         return;
     struct Row
     {
@@ -107,14 +125,11 @@ void EditorForm::fitPanelToScreen()
     };
     std::vector<Row> taken;
     int total = 0;
-    const int spacing = std::max(0, m_form->verticalSpacing());
     for (int r = rows - 1; r >= 0; --r) {
         const QFormLayout::TakeRowResult row = m_form->takeRow(r);
         if (!row.labelItem && !row.fieldItem)
             continue;
-        const int height =
-            std::max(row.labelItem ? row.labelItem->sizeHint().height() : 0, row.fieldItem ? row.fieldItem->sizeHint().height() : 0)
-            + spacing;
+        const int height = std::max(heightOf(row.labelItem), heightOf(row.fieldItem)) + spacing;
         taken.insert(taken.begin(), Row{row.labelItem, row.fieldItem, height});
         total += height;
     }
@@ -150,6 +165,10 @@ void EditorForm::fitPanelToScreen()
             delete row.field;
     }
     m_form = left;
+    // The window's layout still holds the one-column size of the panel until it is told.
+    m_panel->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
     const QSize wanted = sizeHint();
     resize(std::max(width(), wanted.width()), std::min(height(), wanted.height()));
 }

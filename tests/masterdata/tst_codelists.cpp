@@ -336,6 +336,10 @@ private slots:
         QVERIFY(grid(list)->isFilterRowVisible());
         auto* box = grid(list)->findChild<QLineEdit*>(QStringLiteral("Filter_NAZEV_KODU"));
         QVERIFY(box && box->isVisible());
+        // Where the box is drawn, a click reaches the box, not a row under it.
+        const QPoint middle = box->mapTo(list, box->rect().center());
+        QCOMPARE(list->childAt(middle), box);
+        QVERIFY(!box->visibleRegion().isEmpty());
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), box);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("to"));
@@ -353,6 +357,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(grid(list)->viewRowCount(), 1);
+        QTest::mouseClick(number, Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(grid(list)->viewRowCount(), 2);
