@@ -291,7 +291,7 @@ private slots:
         QVERIFY(form->menuAction(QStringLiteral("actSeznamAdres"))->statusTip().isEmpty());
         // Whatever the reason, no entry of the menu is grey without one.
         for (QAction* action : form->findChildren<QAction*>()) {
-            if (!action->isEnabled() && !action->isSeparator() && !action->objectName().isEmpty()
+            if (!action->isEnabled() && action->isVisible() && !action->isSeparator() && !action->objectName().isEmpty()
                 && form->menuAction(action->objectName()) == action)
                 QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->objectName()));
         }

@@ -132,7 +132,8 @@ private slots:
         QVERIFY(!backupUserSettings(settings));
         m_dialogs->queueText(QString());
         QVERIFY(!restoreUserSettings(settings));
-        QVERIFY(m_dialogs->shown().isEmpty());
+        for (const ShownDialog& shown : m_dialogs->shown())
+            QCOMPARE(shown.kind, DialogKind::File); // the folder dialogs themselves, no message after them
 
         // Backing up into the settings folder itself would copy without end.
         m_dialogs->queueText(settings + QStringLiteral("/SYSDBA"));

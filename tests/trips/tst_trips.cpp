@@ -173,6 +173,8 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("Stazky -nový záznam"));
         fillFront(editor);
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 120500.0);
+        // The odometer reads in whole kilometres with groups, as everywhere else.
+        QCOMPARE(control(editor, QStringLiteral("edPOCITADLO_KM_PRED"))->text(), QStringLiteral("120 500"));
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 300.0);
         // The vehicle proposes its driver, and the crew member is the vehicle's.
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_RIDICI1")).toLongLong(), m_driver);
