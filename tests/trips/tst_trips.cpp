@@ -175,6 +175,11 @@ private slots:
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 120500.0);
         // The odometer reads in whole kilometres with groups, as everywhere else.
         QCOMPARE(control(editor, QStringLiteral("edPOCITADLO_KM_PRED"))->text(), QStringLiteral("120 500"));
+        // The vehicle and the crew show their whole names.
+        for (const char* box : {"cbID_VOZIDLA_MOTOR", "cbID_RIDICI1"}) {
+            auto* combo = control<QComboBox>(editor, QString::fromLatin1(box));
+            QVERIFY2(combo->width() > combo->fontMetrics().horizontalAdvance(QStringLiteral("1AB 2345 - Scania R 450")), box);
+        }
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 300.0);
         // The vehicle proposes its driver, and the crew member is the vehicle's.
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_RIDICI1")).toLongLong(), m_driver);
