@@ -82,6 +82,30 @@ private:
 
     int invoices() { return stored(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt(); }
 
+    // The shipped invoice layout in the report folder, and the list's print dialog opened on it.
+    void shipInvoiceLayout()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
+                    QDir(reports).filePath(QStringLiteral("FakturyVydane.pts")));
+    }
+    TaFakturyVydanePrintFrm* openPrintDialog(TaFakturyVydaneForm* list)
+    {
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TaFakturyVydanePrintFrm* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
+                print = p;
+        }
+        if (print) {
+            auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+            picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
+        }
+        return print;
+    }
+
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
@@ -471,22 +495,11 @@ private slots:
     // The shipped layout prints the invoice with its items and its totals per VAT rate.
     void printsTotalsPerRate()
     {
-        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
-        QDir().mkpath(reports);
-        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
-                            QDir(reports).filePath(QStringLiteral("FakturyVydane.pts"))));
+        shipInvoiceLayout();
         m_fixture->addInvoice(m_series, 5);
         auto* list = test::showList<TaFakturyVydaneForm>();
-        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
-        settle();
-        TaFakturyVydanePrintFrm* print = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
-                print = p;
-        }
+        TaFakturyVydanePrintFrm* print = openPrintDialog(list);
         QVERIFY(print);
-        auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
-        picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
         QCOMPARE(print->reportFileName(), QStringLiteral("FakturyVydane.pts"));
         const std::optional<ReportDocument> document = print->document();
         QVERIFY(document);
@@ -503,28 +516,17 @@ private slots:
     // on a page of its own; the bank code is printed once, after the account.
     void printsOneInvoiceAPage()
     {
-        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
-        QDir().mkpath(reports);
-        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
-                            QDir(reports).filePath(QStringLiteral("FakturyVydane.pts"))));
+        shipInvoiceLayout();
         for (qint64 number : {11, 12, 13, 14})
             m_fixture->addInvoice(m_series, number);
         db().executeImmediate(QStringLiteral("update FAKT_VYDANE set CISLO_UCTU = '2704269517', KOD_BANKY = '0800'"));
         auto* list = test::showList<TaFakturyVydaneForm>();
         DataGrid* grid = dataGrid(list->Grid());
         const auto printToPdf = [&](const QString& name) {
-            list->action(TSabCiselnik::ListAction::Tisk)->trigger();
-            settle();
-            TaFakturyVydanePrintFrm* print = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
-                    print = p;
-            }
+            TaFakturyVydanePrintFrm* print = openPrintDialog(list);
             QStringList pages;
             if (!print)
                 return pages;
-            auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
-            picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
             auto* printer = print->findChild<QComboBox*>(QStringLiteral("CbTiskarna"));
             printer->setCurrentIndex(printer->findText(QStringLiteral("Soubor PDF")));
             const QString pdf = m_session->folder().filePath(name);
