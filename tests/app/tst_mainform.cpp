@@ -277,6 +277,22 @@ private slots:
         QCOMPARE(label(*form, "lblUzivatel"), QStringLiteral("EVA  ")); // no profile: the login name stands in
     }
 
+    // A long database path shows its file and the end of its folder; the whole path is the hint.
+    void loginFormShowsTheDatabasesFileName()
+    {
+        auto form = mainForm();
+        LoginValues login = values(QStringLiteral("SYSDBA"));
+        login.databaseDescription.clear();
+        login.databasePath = QStringLiteral("/srv/firebird/data/firmy/autodoprava-horak-sro/ucetni-obdobi-2026/archiv/Kvoro.fdb");
+        TaPrihlaseniForm dialog(login, form->ini(), [](const LoginValues&, QString&) { return true; });
+        dialog.show();
+        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edDatabaze"));
+        QVERIFY(box->text().endsWith(QStringLiteral("/archiv/Kvoro.fdb")));
+        QVERIFY(box->text().startsWith(QChar(0x2026))); // cut at the left, where folders repeat
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) < box->width());
+        QCOMPARE(box->toolTip(), login.databasePath);
+    }
+
     // A grey entry says why it is grey, and shows its own hint again once it is on.
     void disabledEntriesSayWhy()
     {
