@@ -765,7 +765,7 @@ private slots:
                                              "(%1, 2000, %2, 1)")
                                   .arg(lastId(QStringLiteral("DOP_ZALOHY_DIET")))
                                   .arg(m_czk));
-        const auto printed = [this](TSabCiselnik* list, const QString& file) {
+        const auto printed = [this](TSabCiselnik* list, const QString& file, bool first = true) {
             list->action(TSabCiselnik::ListAction::Tisk)->trigger();
             settle();
             TSabPrint* print = nullptr;
@@ -775,6 +775,10 @@ private slots:
             }
             if (!print)
                 return QString();
+            if (!first) {
+                auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+                picker->setCurrentIndex(picker->findData(file));
+            }
             // The shipped layout is what the dialog offers first.
             const QString chosen = print->reportFileName();
             const std::optional<ReportDocument> document = print->document();
@@ -790,6 +794,12 @@ private slots:
         const QString advanceText = printed(test::showList<TdZalohyDietForm>(), QStringLiteral("ZalohyDiet.pts"));
         for (const char* expected : {"Zalohy na cesty", "2.5.2024", "Novak Jan", "2000 CZK", "2 000,00"})
             QVERIFY2(advanceText.contains(QString::fromUtf8(expected)), expected);
+        // The advance as a document of its own, to be signed.
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/ZalohyDiet_doklad.pts"),
+                            QDir(reports).filePath(QStringLiteral("ZalohyDiet_doklad.pts"))));
+        const QString voucherText = printed(test::showList<TdZalohyDietForm>(), QStringLiteral("ZalohyDiet_doklad.pts"), false);
+        for (const char* expected : {"Zaloha na pracovni cestu", "Novak Jan", "2 000,00", "CZK", "Zalohu prevzal(a):"})
+            QVERIFY2(voucherText.contains(QString::fromUtf8(expected)), expected);
     }
 
     void listOpensTheEditorForACopy()
