@@ -9,6 +9,7 @@
 #include "framework/settings/IniFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -19,10 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvoro {
 
@@ -298,7 +302,7 @@ TaPrihlaseniForm::TaPrihlaseniForm(LoginValues values, IniFile& ini, Connector c
 
     m_user->setText(m_values.user);
     m_password->setText(m_values.password);
-    m_database->setText(m_values.databaseDescription.isEmpty() ? m_values.databasePath : m_values.databaseDescription);
+    showDatabase();
     m_role->setText(m_values.role);
     m_password->setFocus();
 
@@ -346,12 +350,27 @@ void TaPrihlaseniForm::updateRoleRow()
     setFixedHeight(administrator ? 255 : 295);
 }
 
+void TaPrihlaseniForm::showDatabase()
+{
+    const QString whole =
+        m_values.databaseDescription.isEmpty() ? QDir::toNativeSeparators(m_values.databasePath) : m_values.databaseDescription;
+    // A long path cut at the left keeps what tells databases apart: the file and its folder.
+    const int room = m_database->width() - 2 * m_database->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 6;
+    m_database->setText(m_database->fontMetrics().elidedText(whole, Qt::ElideLeft, std::max(room, 40)));
+    m_database->setCursorPosition(0);
+    m_database->setToolTip(m_values.databaseDescription.isEmpty()
+                               ? whole
+                               : m_values.databaseDescription + QLatin1Char('\n') + QDir::toNativeSeparators(m_values.databasePath));
+}
+
 bool TaPrihlaseniForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_database && event->type() == QEvent::MouseButtonRelease) {
         chooseDatabase();
         return true;
     }
+    if (watched == m_database && event->type() == QEvent::Resize)
+        showDatabase();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -363,7 +382,7 @@ void TaPrihlaseniForm::chooseDatabase()
         return;
     m_values.databaseDescription = description;
     m_values.databasePath = path;
-    m_database->setText(description.isEmpty() ? path : description);
+    showDatabase();
     m_password->setFocus();
 }
 

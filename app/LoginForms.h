@@ -90,6 +90,9 @@ protected:
 
 private:
     void updateRoleRow();
+    // The database's name or path as far as the box holds it, its file name and folder end
+    // always; the whole path in the tool tip.
+    void showDatabase();
 
     LoginValues m_values;
     IniFile& m_ini;

@@ -9,6 +9,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/SqlMonitor.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/DropDownList.h"
 #include "framework/settings/IniFile.h"
@@ -539,23 +540,23 @@ void TaMainForm::updateActions()
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const MainMenuEntry& e = *it.value();
         QAction* a = m_actions.value(it.key());
-        bool enabled = true;
-        if (e.flags & MainMenuEntry::Data)
-            enabled = connected;
-        if (e.flags & MainMenuEntry::Admin)
-            enabled = enabled && admin;
-        if (e.flags & MainMenuEntry::NeedsCorrectSql)
-            enabled = enabled && correctSql;
-        // A window that is not part of this build yet keeps its entry, disabled.
+        // The first reason that holds is the one the grey entry gives.
+        QString whyOff;
         if (!e.target.startsWith(QLatin1Char('#')) && !FormRegistry::has(e.target))
-            enabled = false;
+            whyOff = why::notBuilt; // a window not part of this build yet keeps its entry, disabled
+        else if ((e.flags & MainMenuEntry::Data) && !connected)
+            whyOff = why::notConnected;
+        else if ((e.flags & MainMenuEntry::Admin) && !admin)
+            whyOff = why::administratorOnly;
+        else if ((e.flags & MainMenuEntry::NeedsCorrectSql) && !correctSql)
+            whyOff = QStringLiteral("Ve složce programu není opravný script correct.sql.");
         // The background's settings only matter while the background is shown.
-        if (e.objectName == QLatin1String("actNastaveniPozadi"))
-            enabled = enabled && option(QStringLiteral("ItemPozadi"));
-        a->setEnabled(enabled);
+        else if (e.objectName == QLatin1String("actNastaveniPozadi") && !option(QStringLiteral("ItemPozadi")))
+            whyOff = QStringLiteral("Pozadí není zobrazeno; zapněte „Zobrazit pozadí“.");
+        setEnabledWhy(a, whyOff.isEmpty(), whyOff);
     }
     for (QMenu* menu : std::as_const(m_dataMenus))
-        menu->menuAction()->setEnabled(connected);
+        setEnabledWhy(menu->menuAction(), connected, why::notConnected);
     // A module submenu is usable when anything in it is.
     std::function<bool(QMenu*)> anyEnabled = [&anyEnabled](QMenu* menu) {
         for (QAction* a : menu->actions()) {
@@ -567,7 +568,8 @@ void TaMainForm::updateActions()
     for (const QString& name : {QStringLiteral("ToolBarDorudur"), QStringLiteral("ToolBarSpedice")}) {
         for (QAction* a : m_toolBars.value(name)->actions()) {
             if (auto* button = qobject_cast<QToolButton*>(m_toolBars.value(name)->widgetForAction(a)); button && button->menu())
-                button->setEnabled(connected && anyEnabled(button->menu()));
+                setEnabledWhy(button, connected && anyEnabled(button->menu()),
+                              connected ? QStringLiteral("Nic z této nabídky nemůžete použít.") : why::notConnected);
         }
     }
 }

@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
     // No display name: X11 would append it to every window's caption, and the captions are the
     // program's own.
     QApplication::setApplicationName(QStringLiteral("Kvoro"));
+    kvoro::installQtTranslations();
     QSplashScreen splash(splashPicture());
     splash.show();
     QApplication::processEvents();

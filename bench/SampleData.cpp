@@ -1700,7 +1700,12 @@ void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction)
 
 QByteArray rateFile(quint64 seed, int year)
 {
-    Random random(seed * 7919 + quint64(year));
+    return rateFile(seed, QDate(year, 1, 1), QDate(year, 12, 31));
+}
+
+QByteArray rateFile(quint64 seed, const QDate& first, const QDate& last)
+{
+    Random random(seed * 7919 + quint64(first.year()));
     QByteArray text = "Datum";
     QList<double> rates;
     for (const Currency& c : foreignCurrencies()) {
@@ -1708,7 +1713,7 @@ QByteArray rateFile(quint64 seed, int year)
         rates.append(c.rate);
     }
     text += "\n";
-    for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
         if (day.dayOfWeek() > 5)
             continue;
         text += day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
@@ -1722,6 +1727,11 @@ QByteArray rateFile(quint64 seed, int year)
 }
 
 int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, int year)
+{
+    return fillRates(database, transaction, seed, QDate(year, 1, 1), QDate(year, 12, 31));
+}
+
+int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& first, const QDate& last)
 {
     QHash<QString, int> currencies;
     {
@@ -1737,7 +1747,7 @@ int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, in
     rate.prepare(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) "
                                 "values (:ID_KURZOVNI_LISTKY, :ID_MENY, :KURZ_ZADAVANY, :MNOZSTVI_MENY)"));
     int lists = 0;
-    for (const RateFileImport::Day& day : RateFileImport::parse(rateFile(seed, year))) {
+    for (const RateFileImport::Day& day : RateFileImport::parse(rateFile(seed, first, last))) {
         list.setParameter(QStringLiteral("PLATNOST_OD"), day.date);
         const QVariant listId = list.execute().value(QStringLiteral("ID"));
         ++lists;
@@ -2169,8 +2179,10 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("SPE_DODACI_PODMINKY"), [&] { summary.deliveryTerms = fillDeliveryTerms(database, transaction); });
     when(QStringLiteral("ALL_MENY"), [&] {
         summary.currencies = fillCurrencies(database, transaction);
-        const int year = size.rateYear ? size.rateYear : QDate::currentDate().year() - 1;
-        summary.rateLists = fillRates(database, transaction, seed, year);
+        // A demo's rates run up to today, so that a document written today finds its rate.
+        const QDate today = QDate::currentDate();
+        summary.rateLists = size.rateYear ? fillRates(database, transaction, seed, size.rateYear)
+                                          : fillRates(database, transaction, seed, today.addYears(-1).addDays(1), today);
     });
     when(QStringLiteral("ALL_STATY"), [&] {
         summary.states = fillStates(database, transaction);

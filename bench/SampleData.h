@@ -103,7 +103,7 @@ struct SampleSize
     int costCentres = 6; // of the own company besides the main one
     int users = 8; // user profiles
     int drivers = 30; // drivers of the own firm
-    int rateYear = 0; // the year of the sample rates; 0 for the year before the current one
+    int rateYear = 0; // the year of the sample rates; 0 for the year that ends today
     int consignments = 300; // forwarding orders of the last year
     int transports = 150; // transports of the last year
 };
@@ -191,9 +191,12 @@ int fillCurrencies(FbDatabase& database, FbTransaction& transaction);
 // The bank's yearly rate file: one header and a line for every working day of the year, each
 // rate wandering a little from day to day. Deterministic for the seed.
 QByteArray rateFile(quint64 seed, int year);
+// The same for the working days from `first` to `last`.
+QByteArray rateFile(quint64 seed, const QDate& first, const QDate& last);
 // Writes the rate lists of that file with plain inserts, a list per day and a rate per
 // currency the database has; returns the number of lists.
 int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, int year);
+int fillRates(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& first, const QDate& last);
 // States of the partners' addresses, each with its currency (found by code; the euro for the
 // euro area), the Czech Republic as the home state. Needs the currencies.
 int fillStates(FbDatabase& database, FbTransaction& transaction);

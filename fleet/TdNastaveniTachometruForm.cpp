@@ -8,6 +8,7 @@
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/OdometerText.h"
 #include "framework/routines/DataRoutines.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ TdNastaveniTachometruForm::TdNastaveniTachometruForm(QWidget* parent) : TSabEdit
     addColumn(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru"), 110);
     addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Firma"), 150, false);
     addColumn(QStringLiteral("NAZEV_STREDISKA"), QStringLiteral("Středisko"), 120, false);
-    setColumnFormat(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("# ### ### ##0"));
+    setColumnFormat(QStringLiteral("STAV_TACHOMETRU"), kOdometerFormat);
     setColumnReadOnly(QStringLiteral("NAZEV_FIRMY"));
     setColumnReadOnly(QStringLiteral("NAZEV_STREDISKA"));
     changeGridColumn(Grid(), kVozidloText, [this](DataGrid::Column& column) {

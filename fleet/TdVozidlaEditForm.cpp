@@ -8,6 +8,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/OdometerText.h"
 #include "framework/forms/RecordLookups.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
@@ -184,7 +185,7 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent), m_look
         else if (name.startsWith(QLatin1String("POCET_")) || name == QLatin1String("TYP_NAPRAV"))
             showLayout();
     });
-    addText(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
+    showWholeKilometres(binder(), addText(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:")));
     unitField(QStringLiteral("AKT_STAV_NADRZE"), QStringLiteral("Stav nádrže:"), QStringLiteral("l"));
     unitField(QStringLiteral("MAX_RYCHLOST"), QStringLiteral("Max. rychlost:"), QStringLiteral("km/h"));
 

@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/OdometerText.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -39,6 +40,7 @@ TdVozidlaForm::TdVozidlaForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("ROK_VYROBY"), QStringLiteral("Rok výroby"), 60, false);
     addColumn(QStringLiteral("ZARAZENO"), QStringLiteral("Zařazeno"), 85, false);
     addColumn(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru"), 90, false);
+    setColumnFormat(QStringLiteral("STAV_TACHOMETRU"), kOdometerFormat);
     addColumn(QStringLiteral("AKT_STAV_NADRZE"), QStringLiteral("Stav nádrže"), 80, false);
     addColumn(QStringLiteral("MAX_RYCHLOST"), QStringLiteral("Max. rychlost"), 70, false);
     addColumn(QStringLiteral("NORMA_SPOTREBY_LETNI"), QStringLiteral("Norma letní"), 80, false);

@@ -1,6 +1,7 @@
 #include "fleet/TdVymenyNaplniEditForm.h"
 
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/OdometerText.h"
 #include "masterdata/MasterdataHost.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ TdVymenyNaplniEditForm::TdVymenyNaplniEditForm(QWidget* parent) : VehicleChangeE
             [this] { openList(QStringLiteral("TdDruhyNaplniForm"), QStringLiteral("ID_NAPLNE")); });
     addVehicle(form);
     addDate(form, Panel(), QStringLiteral("DATUM_VYMENY"), QStringLiteral("Datum výměny:"));
-    addLine(form, Panel(), QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
+    showWholeKilometres(binder(), addLine(form, Panel(), QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:")));
     // The quantity with its unit beside it.
     auto* quantityRow = new QWidget(Panel());
     auto* quantityLayout = new QHBoxLayout(quantityRow);

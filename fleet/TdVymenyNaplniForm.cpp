@@ -3,6 +3,7 @@
 #include "fleet/TdVymenyNaplniEditForm.h"
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/OdometerText.h"
 
 namespace kvoro {
 
@@ -17,6 +18,7 @@ TdVymenyNaplniForm::TdVymenyNaplniForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Částka"), 90);
     addColumn(QStringLiteral("ZKRATKA_MENY"), QStringLiteral("Měna"), 50);
     addColumn(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru"), 90, false);
+    setColumnFormat(QStringLiteral("STAV_TACHOMETRU"), kOdometerFormat);
     addColumn(QStringLiteral("MNOZSTVI_NAPLNE"), QStringLiteral("Množství (l)"), 80, false);
     addColumn(QStringLiteral("DALSI_VYMENA_DATUM"), QStringLiteral("Příští výměna"), 85, false);
     addColumn(QStringLiteral("ZIVOTNOST_KM"), QStringLiteral("Životnost (km)"), 80, false);

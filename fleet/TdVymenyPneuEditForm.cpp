@@ -5,6 +5,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/OdometerText.h"
 #include "framework/routines/DataRoutines.h"
 
 #include <QCheckBox>
@@ -70,7 +71,7 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     auto* form = new QFormLayout(m_pageUdaje);
     addVehicle(form);
     m_datum = addDate(form, m_pageUdaje, kDatum, QStringLiteral("Datum:"));
-    addLine(form, m_pageUdaje, QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:"));
+    showWholeKilometres(binder(), addLine(form, m_pageUdaje, QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:")));
     addLine(form, m_pageUdaje, QStringLiteral("ZIVOTNOST_PREDPOKLADANA"), QStringLiteral("Předpokl. životnost:"));
     m_manipulace = addLookup(form, m_pageUdaje, QStringLiteral("cbMANIPULACE"), QStringLiteral("Manipulace:"),
                              QStringLiteral("BtnManipulace"), QStringLiteral("Manipulace s pneu"));

@@ -3,6 +3,7 @@
 #include "fleet/TdVymenyPneuEditForm.h"
 #include "framework/core/Messages.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/OdometerText.h"
 
 namespace kvoro {
 
@@ -15,6 +16,7 @@ TdVymenyPneuForm::TdVymenyPneuForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("VOZIDLO"), QStringLiteral("Vozidlo"), 200);
     addColumn(QStringLiteral("DATUM_VYMENY"), QStringLiteral("Datum"), 85);
     addColumn(QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru"), 90);
+    setColumnFormat(QStringLiteral("STAV_TACHOMETRU"), kOdometerFormat);
     addColumn(QStringLiteral("ZIVOTNOST_PREDPOKLADANA"), QStringLiteral("Předpokl. životnost"), 90);
     addColumn(QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Částka"), 90);
     addColumn(QStringLiteral("ZKRATKA_MENY"), QStringLiteral("Měna"), 50);

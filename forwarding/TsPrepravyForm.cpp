@@ -22,7 +22,8 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("DATUM_DOHODY"), QStringLiteral("Datum dohody"), 85);
     addColumn(QStringLiteral("DOPRAVCE_NAZEV_FIRMY"), QStringLiteral("Jméno dopravce"), 170);
     addColumn(QStringLiteral("DOPRAVCE_STAT_ZKRATKA"), QStringLiteral("Dopravce stát (zkr.)"), 60);
-    addColumn(QStringLiteral("DOPRAVCE_STAT_NAZEV"), QStringLiteral("Dopravce stát"), 110);
+    addColumn(QStringLiteral("DOPRAVCE_STAT_NAZEV"), QStringLiteral("Dopravce stát"), 110,
+              false); // the state\'s code beside the carrier says it
     addColumn(QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Sjedn. cena (Kč)"), 90);
     addColumn(QStringLiteral("MZDA_RIDICE"), QStringLiteral("Mzda řidiče"), 80);
     addColumn(QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Výnosy"), 90);

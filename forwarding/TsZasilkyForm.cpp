@@ -39,29 +39,30 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
         "left join ALL_STATY F on F.ID = A.VYKLADKA_STAT_ID left join ALL_MENY G on G.ID = A.HODNOTA_ZBOZI_MENA_ID "
         "left join SPE_STAVY_ZASILEK H on H.ID = A.ID_STAVY_ZASILEK left join SPE_STAVY_ZASILEK I on I.ID = A.ID_STAVY_ZAS_OBJEDNAVATEL "
         "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID"));
+    // What a dispatcher looks at every day fits a 1 280 pixel screen; the rest is a right click away.
     addColumn(QStringLiteral("CISLO_ZASILKY"), QStringLiteral("Číslo zásilky"), 100);
     addColumn(QStringLiteral("DATUM_OBJEDNANI"), QStringLiteral("Datum objednání"), 85);
     addColumn(QStringLiteral("OBJEDNAVATEL_NAZEV_FIRMY"), QStringLiteral("Firma"), 170);
     addColumn(QStringLiteral("POZICE_OBJEDNAVATELE"), QStringLiteral("Zakázka"), 90);
-    addColumn(QStringLiteral("OBJEDNAVATEL_ZKRATKA"), QStringLiteral("Objednavatel (zkratka)"), 80);
-    addColumn(QStringLiteral("KOD_OBLASTI"), QStringLiteral("Kód oblasti"), 60);
+    addColumn(QStringLiteral("OBJEDNAVATEL_ZKRATKA"), QStringLiteral("Objednavatel (zkratka)"), 80, false);
+    addColumn(QStringLiteral("KOD_OBLASTI"), QStringLiteral("Kód oblasti"), 60, false);
     addColumn(QStringLiteral("PLATCE_NAZEV_FIRMY"), QStringLiteral("Firma (fakturační)"), 160);
     addColumn(QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Sjedn. cena (Kč)"), 90);
     addColumn(QStringLiteral("CELKEM_VYNOSY"), QStringLiteral("Výnosy"), 90);
     addColumn(QStringLiteral("CELKEM_NAKLADY"), QStringLiteral("Náklady"), 90);
     addColumn(QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk"), 90);
     addColumn(QStringLiteral("FAKT_VYDANA"), QStringLiteral("Fakt. vydaná"), 90);
-    addColumn(QStringLiteral("FAKT_PRIJATA_INT"), QStringLiteral("Fakt. přijatá int."), 90);
-    addColumn(QStringLiteral("DATUM_UHRAZENI_PRIJ_FAKT"), QStringLiteral("Datum uhrazení fakt. přij."), 90);
+    addColumn(QStringLiteral("FAKT_PRIJATA_INT"), QStringLiteral("Fakt. přijatá int."), 90, false);
+    addColumn(QStringLiteral("DATUM_UHRAZENI_PRIJ_FAKT"), QStringLiteral("Datum uhrazení fakt. přij."), 90, false);
     addColumn(QStringLiteral("UZAVRENO"), QStringLiteral("Uzamčeno"), 60);
-    addColumn(QStringLiteral("COLLI"), QStringLiteral("Colli"), 50);
-    addColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto (kg)"), 80);
-    addColumn(QStringLiteral("KUBATURA"), QStringLiteral("Kubatura (m3)"), 80);
-    addColumn(QStringLiteral("LOZNE_METRY"), QStringLiteral("Ložné metry (m2)"), 80);
+    addColumn(QStringLiteral("COLLI"), QStringLiteral("Colli"), 50, false);
+    addColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto (kg)"), 80, false);
+    addColumn(QStringLiteral("KUBATURA"), QStringLiteral("Kubatura (m3)"), 80, false);
+    addColumn(QStringLiteral("LOZNE_METRY"), QStringLiteral("Ložné metry (m2)"), 80, false);
     addColumn(QStringLiteral("VYRIZENO"), QStringLiteral("Vyřízeno"), 60);
-    addColumn(QStringLiteral("NAKLADKA_DATUM_DO"), QStringLiteral("Datum do (nakl.)"), 85);
-    addColumn(QStringLiteral("VYKLADKA_DATUM_DO"), QStringLiteral("Datum do (vykl.)"), 85);
-    addColumn(QStringLiteral("VRACENE_PALETY"), QStringLiteral("Vrácené palety"), 60);
+    addColumn(QStringLiteral("NAKLADKA_DATUM_DO"), QStringLiteral("Datum do (nakl.)"), 85, false);
+    addColumn(QStringLiteral("VYKLADKA_DATUM_DO"), QStringLiteral("Datum do (vykl.)"), 85, false);
+    addColumn(QStringLiteral("VRACENE_PALETY"), QStringLiteral("Vrácené palety"), 60, false);
     addColumn(QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Sjedn. cena (val.)"), 90, false);
     addColumn(QStringLiteral("MENA_ZKRATKA"), QStringLiteral("Měna"), 50, false);
     addColumn(QStringLiteral("STAV_ZASILKY"), QStringLiteral("Stav zásilky"), 70, false);

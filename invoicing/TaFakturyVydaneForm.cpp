@@ -4,6 +4,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/documents/DocumentLock.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -52,7 +54,11 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
     // The author's profile comes through the procedure that gives exactly one row per login, so
     // that a retired profile beside a new one does not show an invoice twice.
     setSelect(QStringLiteral(
-        "select a.*, m.zkratka_meny as mena, s1.nazev_statu as adresa_nazev_statu, s2.nazev_statu as fak_adresa_nazev_statu, "
+        "select a.*, m.zkratka_meny as mena, "
+        // An account typed with its bank code ("2704269517/0800") prints as typed, one without gets it.
+        "case when a.kod_banky is null or a.cislo_uctu is null or a.cislo_uctu containing '/' then a.cislo_uctu "
+        "else a.cislo_uctu || '/' || a.kod_banky end as ucet_banka, "
+        "s1.nazev_statu as adresa_nazev_statu, s2.nazev_statu as fak_adresa_nazev_statu, "
         "d.iban as dodavatel_iban, d.zkratka as dodavatel_zkratka, o.zkratka as odberatel_zkratka, "
         "u.jmeno_prijmeni as uzivatel_jmeno, u.telefon as uzivatel_telefon, u.telefon2 as uzivatel_telefon2, u.mail as uzivatel_mail "
         "from fakt_vydane a "
@@ -63,19 +69,23 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
         "left join all_firmy o on o.id = a.prijemce_id_firmy "
         "left join all_sel_uzivatel(a.zadal) u on 1 = 1 "
         "order by a.datum_zalozeni desc, a.doklad desc"));
-    addColumn(QStringLiteral("DOKLAD"), QStringLiteral("Doklad"), 110);
-    addColumn(QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("Vystaveno"), 80);
-    addColumn(QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("DUZP"), 80);
-    addColumn(QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("Splatno"), 80);
-    addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel"), 220);
+    // Unpaid invoices are drawn bold: a date column holds a whole bold date.
+    QFont bold = font();
+    bold.setBold(true);
+    const int dateWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("28.12.2088")) + 16;
+    addColumn(QStringLiteral("DOKLAD"), QStringLiteral("Doklad"), 100);
+    addColumn(QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("Vystaveno"), dateWidth);
+    addColumn(QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("DUZP"), dateWidth);
+    addColumn(QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("Splatno"), dateWidth);
+    addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Odběratel"), 190);
     addColumn(QStringLiteral("ODBERATEL_ZKRATKA"), QStringLiteral("Zkratka odběratele"), 80, false);
-    addColumn(QStringLiteral("ANOTACE"), QStringLiteral("Anotace"), 180);
-    addColumn(QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("Základ"), 100);
-    addColumn(QStringLiteral("DPH_CELKEM"), QStringLiteral("DPH"), 90);
-    addColumn(QStringLiteral("CENA_CELKEM"), QStringLiteral("Celkem"), 100);
-    addColumn(QStringLiteral("MENA"), QStringLiteral("Měna"), 50);
-    addColumn(QStringLiteral("UHRAZENO"), QStringLiteral("Uhrazeno"), 100);
-    addColumn(QStringLiteral("ZBYVA_UHRADIT"), QStringLiteral("Zbývá uhradit"), 100);
+    addColumn(QStringLiteral("ANOTACE"), QStringLiteral("Anotace"), 130);
+    addColumn(QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("Základ"), 95);
+    addColumn(QStringLiteral("DPH_CELKEM"), QStringLiteral("DPH"), 85);
+    addColumn(QStringLiteral("CENA_CELKEM"), QStringLiteral("Celkem"), 95);
+    addColumn(QStringLiteral("MENA"), QStringLiteral("Měna"), 45);
+    addColumn(QStringLiteral("UHRAZENO"), QStringLiteral("Uhrazeno"), 95);
+    addColumn(QStringLiteral("ZBYVA_UHRADIT"), QStringLiteral("Zbývá uhradit"), 95);
     addColumn(QStringLiteral("VAR_SYMBOL"), QStringLiteral("Var. symbol"), 90, false);
     addColumn(QStringLiteral("EXTERNI_CISLO"), QStringLiteral("Ext. číslo"), 90, false);
     addColumn(QStringLiteral("ZPUSOB_UHRADY"), QStringLiteral("Způsob úhrady"), 90, false);
@@ -136,7 +146,7 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
     bar->addSeparator();
     m_uhrady = bar->addAction(QStringLiteral("Úhrady"));
     m_uhrady->setObjectName(QStringLiteral("ActionUhrady"));
-    m_uhrady->setEnabled(false); // the payments panel comes with the payments
+    setEnabledWhy(m_uhrady, false, why::notBuilt); // the payments panel comes with the payments
     m_legenda = bar->addAction(QStringLiteral("Legenda"));
     m_legenda->setObjectName(QStringLiteral("ActionLegenda"));
     connect(m_legenda, &QAction::triggered, this, &TaFakturyVydaneForm::ZobrazitLegendu);
@@ -156,7 +166,7 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
         for (const auto& [name, caption] : {std::pair{"ItemExportAconto", "Aconto"}, std::pair{"ItemExportFIBU", "FIBU"}}) {
             QAction* item = exportMenu->addAction(QString::fromLatin1(caption));
             item->setObjectName(QString::fromLatin1(name));
-            item->setEnabled(false);
+            setEnabledWhy(item, false, why::notBuilt);
         }
     }
     resize(980, 520);

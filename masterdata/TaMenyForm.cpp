@@ -14,7 +14,7 @@ TaMenyForm::TaMenyForm(QWidget* parent) : TSabCiselnik(parent)
         "Select ID, CISLO_MENY, ZKRATKA_MENY, MNOZSTVI_MENY, NAZEV, TUZEMSKA_MENA, FLAGDEL from ALL_MENY order by CISLO_MENY"));
     addColumn(QStringLiteral("CISLO_MENY"), QStringLiteral("Číslo"), 60);
     addColumn(QStringLiteral("ZKRATKA_MENY"), QStringLiteral("Zkratka"), 70);
-    addColumn(QStringLiteral("MNOZSTVI_MENY"), QStringLiteral("Množtví"), 70);
+    addColumn(QStringLiteral("MNOZSTVI_MENY"), QStringLiteral("Množství"), 70);
     addColumn(QStringLiteral("NAZEV"), QStringLiteral("Název"), 200);
     addColumn(QStringLiteral("TUZEMSKA_MENA"), QStringLiteral("Tuzemská měna"), 90, false);
     addColumn(QStringLiteral("FLAGDEL"), QStringLiteral("FLAGDEL"), 60, false);

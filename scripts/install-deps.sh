@@ -10,6 +10,7 @@ packages=(
   libxlsxwriter-dev zlib1g-dev unzip  # xlsxwriter's link line names -lz but its package does not pull it in
   xvfb xauth openbox libxtst-dev  # the keyboard-focus test runs real windows under a window manager
   poppler-utils fonts-dejavu-core  # report tests read PDFs back; a font with Czech letters
+  qt6-translations-l10n  # Qt's own Czech texts (file dialogs, standard buttons)
 )
 
 missing=()

@@ -8,7 +8,7 @@
 namespace kvoro {
 
 // Hours of a trip sheet (loading, driving, breaks …) as people read and type them: decimal hours
-// with two decimals, or hours and minutes ("01:30") when the sheet's "Časy zadávat jako desetiná
+// with two decimals, or hours and minutes ("01:30") when the sheet's "Časy zadávat jako desetinná
 // čísla" is off. The stored value is decimal hours either way, so the switch changes only the
 // text and never what a sheet holds.
 QString hoursText(const QVariant& hours, bool decimal);

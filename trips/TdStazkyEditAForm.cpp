@@ -10,6 +10,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
+#include "framework/forms/OdometerText.h"
 #include "framework/forms/RecordLookups.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
@@ -326,9 +327,9 @@ QWidget* TdStazkyEditAForm::buildFrontPage()
     frontText(right, QStringLiteral("CAS_ODJEZDU"), QStringLiteral("Čas odjezdu:"));
     frontDate(right, QStringLiteral("DATUM_PRIJEZDU"), QStringLiteral("Příjezd na stanoviště:"));
     frontText(right, QStringLiteral("CAS_PRIJEZDU"), QStringLiteral("Čas příjezdu:"));
-    frontText(right, QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("Stav km před odjezdem:"));
-    frontText(right, QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("Stav km po příjezdu:"), true);
-    frontText(right, QStringLiteral("POCITADLO_KM_ROZDIL"), QStringLiteral("Rozdíl:"), true);
+    showWholeKilometres(binder(), frontText(right, QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("Stav km před odjezdem:")));
+    showWholeKilometres(binder(), frontText(right, QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("Stav km po příjezdu:"), true));
+    showWholeKilometres(binder(), frontText(right, QStringLiteral("POCITADLO_KM_ROZDIL"), QStringLiteral("Rozdíl:"), true));
     frontText(right, QStringLiteral("STAV_PHM_PRED"), QStringLiteral("Počáteční stav PHM:"));
     frontText(right, QStringLiteral("STAV_PHM_PO"), QStringLiteral("Konečný stav PHM:"));
     frontText(right, QStringLiteral("CERPANO_LITRU"), QStringLiteral("Čerpáno PHM:"), true);
@@ -393,7 +394,7 @@ QWidget* TdStazkyEditAForm::buildBackPage()
         return a;
     };
     m_casyDesetinne =
-        toggle("ActionCasyDesetinne", QStringLiteral("Časy zadávat jako desetiná čísla"), QStringLiteral("CASY_DESETINNE"), true);
+        toggle("ActionCasyDesetinne", QStringLiteral("Časy zadávat jako desetinná čísla"), QStringLiteral("CASY_DESETINNE"), true);
     m_ukladatMesta = toggle("ActionUkladatMesta", QStringLiteral("Ukládat města"), QStringLiteral("UKLADAT_MESTA"), true);
     m_kontrolovatCasy = toggle("ActionKontrolovatCasy", QStringLiteral("Kontrolovat časy"), QStringLiteral("KONTROLOVAT_CASY"), false);
     auto* import = bar->addAction(QStringLiteral("Import z O2 Car Control..."));

@@ -42,7 +42,7 @@ public:
     QTabWidget* pages() const { return m_pages; }
     QComboBox* monthBox() const { return m_month; }
     TripSettlement& settlement() const { return *m_settlement; }
-    // The back-side switches ("Časy zadávat jako desetiná čísla", "Ukládat města", "Kontrolovat časy").
+    // The back-side switches ("Časy zadávat jako desetinná čísla", "Ukládat města", "Kontrolovat časy").
     QAction* actionCasyDesetinne() const { return m_casyDesetinne; }
     QAction* actionUkladatMesta() const { return m_ukladatMesta; }
     QAction* actionKontrolovatCasy() const { return m_kontrolovatCasy; }
@@ -103,7 +103,7 @@ private:
     bool refuseCell(const QString& message, TSabDetailGrid* grid, QWidget* page, int row, const QString& field);
     bool checkLegs();
     bool checkTimes();
-    // Hour values in the form the switch "Časy zadávat jako desetiná čísla" chooses.
+    // Hour values in the form the switch "Časy zadávat jako desetinná čísla" chooses.
     QString hoursShown(const QVariant& hours) const;
     std::optional<QVariant> hoursTyped(const QString& text, QString* reason) const;
 

@@ -6,6 +6,7 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/OdometerText.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TdStazkyPrintFrm.h"
 #include "trips/TripPerDiemActions.h"
@@ -42,8 +43,8 @@ TdStazkyForm::TdStazkyForm(QWidget* parent) : TSabCiselnik(parent)
     addColumn(QStringLiteral("SPOTREBA_PHM"), QStringLiteral("Spotřeba při jízdě"), 80, false);
     addColumn(QStringLiteral("DATUM_ZAUCTOVANI"), QStringLiteral("Měsíc pro zaúčtování"), 90, false);
     addColumn(QStringLiteral("CISLO_DIETY"), QStringLiteral("Číslo diety"), 80, false);
-    setColumnFormat(QStringLiteral("POCITADLO_KM_PRED"), QStringLiteral("# ### ### ##0"));
-    setColumnFormat(QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("# ### ### ##0"));
+    for (const char* km : {"POCITADLO_KM_PRED", "POCITADLO_KM_PO", "POCITADLO_KM_ROZDIL"})
+        setColumnFormat(QString::fromLatin1(km), kOdometerFormat);
     // Sheets are summed by driver or vehicle: the group panel and the sums of what was driven and drawn.
     for (const char* field : {"POCITADLO_KM_ROZDIL", "CERPANO_LITRU", "POCET_HODIN_VYKONU"})
         changeGridColumn(Grid(), QString::fromLatin1(field), [](DataGrid::Column& c) { c.summary = SummaryKind::Sum; });

@@ -114,10 +114,8 @@ bool backupUserSettings(const QString& settingDirectory)
     DialogService& dialogs = DialogService::instance();
     const QString failed = QStringLiteral("Zálohování uživatelského nastavení nelze dokončit");
     const QString target = dialogs.existingFolder(QStringLiteral("Zvolte umístění kam se má zálohovat"), QDir::homePath());
-    if (target.isEmpty()) {
-        dialogs.warning(failed);
+    if (target.isEmpty()) // cancelled: nothing was asked of the program
         return false;
-    }
     QString error;
     if (!copyFolderContents(settingDirectory, target, &error)) {
         dialogs.warning(failed + QStringLiteral("\r\n") + error);
@@ -132,10 +130,8 @@ bool restoreUserSettings(const QString& settingDirectory)
     DialogService& dialogs = DialogService::instance();
     const QString failed = QStringLiteral("Obnovení uživatelského nastavení nelze dokončit");
     const QString source = dialogs.existingFolder(QStringLiteral("Zvolte umístění odkud se má nastavení obnovit"), QDir::homePath());
-    if (source.isEmpty()) {
-        dialogs.warning(failed);
+    if (source.isEmpty())
         return false;
-    }
     if (dialogs.question(
             QStringLiteral("Všechna stávající nastavení budou přepsána.\r\nOpravdu chcete přepsat nastavení ze zadaného umístění?\r\n\r\n")
             + QDir::toNativeSeparators(source))

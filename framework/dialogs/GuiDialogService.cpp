@@ -11,8 +11,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <optional>
 
@@ -135,6 +139,22 @@ QString chosenFile(QFileDialog* dialog, int result)
 }
 
 } // namespace
+
+bool installQtTranslations()
+{
+    static QPointer<QTranslator> installed; // owned by the application
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}
 
 GuiDialogService::GuiDialogService() = default;
 

@@ -22,6 +22,10 @@ private:
     bool m_busy;
 };
 
+// Loads Qt's own Czech texts (file and print dialogs, standard buttons, a line edit's menu) into
+// the application; false when the translations are not installed, and the dialogs stay English.
+bool installQtTranslations();
+
 // The dialog service of the running program: real, modal windows parented to the active window.
 // The program installs one with DialogService::setInstance() once the QApplication exists and
 // destroys it before the QApplication (it owns "Výpis zpráv").

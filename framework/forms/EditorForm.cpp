@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvoro {
 
@@ -79,6 +83,94 @@ void EditorForm::HotKeysActivate()
     IniFile* ini = host ? host->globalIni() : nullptr;
     applyHotKey(m_actionZapsat, ini, HotKey::Zapsat);
     applyHotKey(m_actionZapsatDalsi, ini, HotKey::ZapsatDalsi);
+}
+
+void EditorForm::showEvent(QShowEvent* event)
+{
+    if (!shownOnce())
+        fitPanelToScreen();
+    TSabForm::showEvent(event);
+}
+
+void EditorForm::fitPanelToScreen()
+{
+    const QScreen* shownOn = screen();
+    const int rows = m_form->rowCount();
+    if (!shownOn || rows < 2)
+        return;
+    // Rows hidden now (those of a motor vehicle, say) may show with the record: every row counts.
+    const auto heightOf = [](QLayoutItem* item) {
+        if (!item)
+            return 0;
+        if (QWidget* widget = item->widget())
+            return std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
+        return item->layout() ? item->layout()->sizeHint().height() : item->sizeHint().height();
+    };
+    const int spacing = std::max(0, m_form->verticalSpacing());
+    int everyRow = 0;
+    for (int r = 0; r < rows; ++r)
+        everyRow +=
+            std::max(heightOf(m_form->itemAt(r, QFormLayout::LabelRole)),
+                     std::max(heightOf(m_form->itemAt(r, QFormLayout::FieldRole)), heightOf(m_form->itemAt(r, QFormLayout::SpanningRole))))
+            + spacing;
+    const int around = sizeHint().height() - m_panel->sizeHint().height();
+    // A frame and a title bar come on top of the window's own height.
+    if (around + everyRow <= shownOn->availableGeometry().height() - 40)
+        return;
+    struct Row
+    {
+        QLayoutItem* label;
+        QLayoutItem* field;
+        int height;
+    };
+    std::vector<Row> taken;
+    int total = 0;
+    for (int r = rows - 1; r >= 0; --r) {
+        const QFormLayout::TakeRowResult row = m_form->takeRow(r);
+        if (!row.labelItem && !row.fieldItem)
+            continue;
+        const int height = std::max(heightOf(row.labelItem), heightOf(row.fieldItem)) + spacing;
+        taken.insert(taken.begin(), Row{row.labelItem, row.fieldItem, height});
+        total += height;
+    }
+    delete m_form;
+    auto* columns = new QHBoxLayout(m_panel);
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(16);
+    columns->addLayout(right, 1);
+    // The rows keep their order: down the left column, then down the right one.
+    int filled = 0;
+    for (const Row& row : taken) {
+        QFormLayout* form = filled < (total + 1) / 2 ? left : right;
+        filled += row.height;
+        QWidget* label = row.label ? row.label->widget() : nullptr;
+        QWidget* fieldWidget = row.field ? row.field->widget() : nullptr;
+        QLayout* fieldLayout = row.field && !fieldWidget ? row.field->layout() : nullptr;
+        if (label && fieldWidget)
+            form->addRow(label, fieldWidget);
+        else if (label && fieldLayout)
+            form->addRow(label, fieldLayout);
+        else if (fieldWidget)
+            form->addRow(fieldWidget);
+        else if (fieldLayout)
+            form->addRow(fieldLayout);
+        else if (label)
+            form->addRow(label);
+        // The items that wrapped widgets go; a layout is its own item and now belongs to the form.
+        if (row.label && label)
+            delete row.label;
+        if (row.field && fieldWidget)
+            delete row.field;
+    }
+    m_form = left;
+    // The window's layout still holds the one-column size of the panel until it is told.
+    m_panel->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize wanted = sizeHint();
+    resize(std::max(width(), wanted.width()), std::min(height(), wanted.height()));
 }
 
 void EditorForm::markChanged()
@@ -197,12 +289,13 @@ bool EditorForm::PovinnePolozky()
     return true;
 }
 
-void EditorForm::setWritable(bool writable)
+void EditorForm::setWritable(bool writable, const QString& whyNot)
 {
-    m_btnZapsat->setEnabled(writable);
-    m_btnZapsatDalsi->setEnabled(writable);
-    m_actionZapsat->setEnabled(writable);
-    m_actionZapsatDalsi->setEnabled(writable);
+    const QString why = whyNot.isEmpty() ? QStringLiteral("Záznam je otevřen pouze pro čtení.") : whyNot;
+    setEnabledWhy(m_btnZapsat, writable, why);
+    setEnabledWhy(m_btnZapsatDalsi, writable, why);
+    setEnabledWhy(m_actionZapsat, writable, why);
+    setEnabledWhy(m_actionZapsatDalsi, writable, why);
 }
 
 bool EditorForm::zapsat()

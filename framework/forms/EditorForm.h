@@ -76,7 +76,8 @@ protected:
     QHBoxLayout* buttonRow() const { return m_buttonRow; }
 
     // A record the user may not write is only shown: the buttons and their keys are disabled.
-    void setWritable(bool writable);
+    // Off: "Zapsat" is grey and says why (a closed document, no right to write).
+    void setWritable(bool writable, const QString& whyNot = {});
 
     // The rows edited; the binder is made on the first call and keeps them.
     void setEditedRows(TMyIBDataSet* rows);
@@ -96,6 +97,7 @@ protected:
     virtual void discardUnsaved() = 0;
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Mandatory
@@ -105,6 +107,9 @@ private:
     };
 
     void markChanged();
+    // A panel of fields taller than the screen goes into two columns, so that the buttons
+    // below it stay on the screen.
+    void fitPanelToScreen();
 
     QPointer<TMyIBDataSet> m_rows;
     FieldBinder* m_binder = nullptr;

@@ -46,7 +46,12 @@ QComboBox* RecordLookups::addComboWithCondition(QFormLayout* form, const QString
     auto* box = new QComboBox(owner);
     box->setObjectName(comboName.isEmpty() ? QStringLiteral("cb") + field : comboName);
     box->setMaxVisibleItems(20);
+    // Room for a usual name ("Novák Jan", "1AB 2345 - Scania R 450") whatever the column leaves.
+    box->setMinimumContentsLength(22);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* button = new QPushButton(QStringLiteral("..."), owner);
+    // The button shows three dots: the combo box gets the width, not a button as wide as it.
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     button->setObjectName(buttonName.isEmpty() ? QStringLiteral("Btn") + field : buttonName);
     button->setToolTip(label);
     button->setAccessibleName(label);

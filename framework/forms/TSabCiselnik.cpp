@@ -6,6 +6,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/SqlText.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HotKeys.h"
@@ -21,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvoro {
@@ -253,6 +256,8 @@ bool TSabCiselnik::FirstShow()
             !parentWidget() || isWindow()
                 ? (host->globalIni() ? host->globalIni()->readBool(QStringLiteral("GLOBAL"), QStringLiteral("GRID_FILTER"), true) : true)
                 : false);
+        if (!placementRestored() && isWindow())
+            widenToColumns();
     }
     DialogService& dialogs = DialogService::instance();
     if (ZpravaAktualizace == -1)
@@ -379,16 +384,61 @@ void TSabCiselnik::updateActions()
     const bool rows = m_connected && m_data->isOpen() && !m_data->isEmpty();
     const bool keyPresent = rows && !currentKey().isNull();
     const auto may = [this](int right) { return (m_rights & (right | RightAll)) != 0; };
-    action(ListAction::Delete)->setEnabled(rows && keyPresent && !Tabulka.isEmpty() && may(RightDelete));
+    // The first reason that holds is the one the grey entry gives.
+    using Reasons = std::initializer_list<std::pair<bool, QString>>;
+    const auto set = [this](ListAction which, Reasons offBecause) {
+        QString why;
+        for (const auto& [off, reason] : offBecause) {
+            if (off) {
+                why = reason;
+                break;
+            }
+        }
+        setEnabledWhy(action(which), why.isEmpty(), why);
+    };
+    const QString readOnly = QStringLiteral("Tento seznam se jen prohlíží.");
+    const QString empty = QStringLiteral("Seznam je prázdný.");
+    set(ListAction::Delete, {{!m_connected, why::notConnected},
+                             {!rows, empty},
+                             {!keyPresent, QStringLiteral("Tento řádek nelze smazat.")},
+                             {Tabulka.isEmpty(), QStringLiteral("Ze seznamu se záznamy nemažou.")},
+                             {!may(RightDelete), why::noRightTo(QStringLiteral("mazat záznamy této evidence"))}});
     // An editor of its own shows a row it may not change read-only; in the grid it is changed in place.
-    action(ListAction::Edit)->setEnabled(rows && canEdit() && (bool(TridaEditace) || may(RightUpdate)));
-    action(ListAction::Insert)->setEnabled(m_connected && canEdit() && m_data->isOpen() && may(RightInsert));
-    action(ListAction::Tisk)->setEnabled(rows && canPrint());
-    action(ListAction::Nahled)->setEnabled(rows && canPrint());
-    action(ListAction::NastavitFiltr)->setEnabled(m_connected && MaFiltr && (bool(TridaFiltru) || bool(defaultFilterClass())));
-    action(ListAction::VsechnyZaznamy)
-        ->setEnabled(m_connected && m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive));
+    set(ListAction::Edit, {{!m_connected, why::notConnected},
+                           {!rows, empty},
+                           {!canEdit(), readOnly},
+                           {!TridaEditace && !may(RightUpdate), why::noRightTo(QStringLiteral("opravovat záznamy této evidence"))}});
+    set(ListAction::Insert, {{!m_connected, why::notConnected},
+                             {!canEdit(), readOnly},
+                             {!m_data->isOpen(), QStringLiteral("Seznam není otevřen.")},
+                             {!may(RightInsert), why::noRightTo(QStringLiteral("zakládat záznamy této evidence"))}});
+    for (ListAction print : {ListAction::Tisk, ListAction::Nahled})
+        set(print, {{!m_connected, why::notConnected},
+                    {!rows, QStringLiteral("Seznam je prázdný, není co tisknout.")},
+                    {!canPrint(), QStringLiteral("Tento seznam nemá tiskové sestavy.")}});
+    set(ListAction::NastavitFiltr,
+        {{!m_connected, why::notConnected},
+         {!MaFiltr || !(bool(TridaFiltru) || bool(defaultFilterClass())), QStringLiteral("Tento seznam nemá filtr.")}});
+    set(ListAction::VsechnyZaznamy, {{!m_connected, why::notConnected},
+                                     {!m_data->selectSql().contains(QLatin1String("WHERE "), Qt::CaseInsensitive),
+                                      QStringLiteral("Seznam není filtrován, ukazuje všechny záznamy.")}});
     m_labelPocet->setText(QString::number(m_data->recordCount()));
+}
+
+void TSabCiselnik::widenToColumns()
+{
+    DataGrid* grid = dataGrid(m_grid);
+    if (!grid || grid->autoWidth())
+        return;
+    int columns = 0;
+    for (const QString& field : grid->visibleColumns())
+        columns += grid->columnWidth(field);
+    // Everything around the cells (frames, the scroll bar, the margins) stays as wide as it is.
+    const int around = width() - grid->view()->viewport()->width();
+    const int wanted = columns + around + 2;
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    if (wanted > width())
+        resize(room.isValid() ? std::min(wanted, room.width()) : wanted, height());
 }
 
 bool TSabCiselnik::canPrint() const
@@ -630,11 +680,11 @@ void TSabCiselnik::handleMessage(int message, qint64 wParam, qint64 lParam)
         m_toolBar->setEnabled(false);
         for (ListAction which : {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::Tisk, ListAction::Nahled,
                                  ListAction::Refresh, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
-            action(which)->setEnabled(false);
+            setEnabledWhy(action(which), false, why::notConnected);
     } else if (message == DATABASE_CONNECT) {
         m_connected = true;
         m_toolBar->setEnabled(true);
-        action(ListAction::Refresh)->setEnabled(true);
+        setEnabledWhy(action(ListAction::Refresh), true, {});
         FormHost* host = FormHost::instance();
         if (host)
             m_data->setDatabase(host->database());

@@ -137,6 +137,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Editing possible: an editor class exists (in-grid lists say so themselves).
     virtual bool canEdit() const { return bool(TridaEditace); }
+    // A list the user has not sized opens wide enough for its visible columns, as far as the
+    // screen allows.
+    void widenToColumns();
     // A list prints through its own print class or, without one, the general print dialog.
     bool canPrint() const;
     // Lists that change rows need the relation they change; analyses read only.

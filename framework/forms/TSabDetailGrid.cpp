@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
@@ -111,11 +112,13 @@ void TSabDetailGrid::updateButtons()
     const bool open = m_rows->isOpen();
     const bool changing = m_rows->isEditing();
     const bool rows = open && !m_rows->isEmpty();
-    m_new->setEnabled(open && allowInsert);
-    m_edit->setEnabled(rows && !changing);
-    m_delete->setEnabled(rows && allowDelete);
-    m_post->setEnabled(changing);
-    m_cancel->setEnabled(changing);
+    const QString notChanging = QStringLiteral("Žádný řádek se právě nemění.");
+    setEnabledWhy(m_new, open && allowInsert,
+                  !open ? QStringLiteral("Řádky ještě nejsou načteny.") : QStringLiteral("Řádky zde nelze přidávat."));
+    setEnabledWhy(m_edit, rows && !changing, changing ? QStringLiteral("Nejdříve zapište nebo zrušte měněný řádek.") : why::noRow);
+    setEnabledWhy(m_delete, rows && allowDelete, !rows ? why::noRow : QStringLiteral("Řádky zde nelze mazat."));
+    setEnabledWhy(m_post, changing, notChanging);
+    setEnabledWhy(m_cancel, changing, notChanging);
 }
 
 void TSabDetailGrid::insertRow()

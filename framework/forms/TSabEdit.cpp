@@ -6,6 +6,7 @@
 #include "framework/db/SqlMonitor.h"
 #include "framework/db/SqlText.h"
 #include "framework/documents/DocumentStore.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
@@ -234,7 +235,9 @@ bool TSabEdit::openRecordSteps()
     binder()->load();
     // Without the right to write this kind of change the record can only be read: the data
     // layer left its statement empty, and nothing offers to save.
-    setWritable(!m_updateSqlBuilt || !(TypEditace == EditMode::New ? m_data->insertSql() : m_data->modifySql()).isEmpty());
+    setWritable(!m_updateSqlBuilt || !(TypEditace == EditMode::New ? m_data->insertSql() : m_data->modifySql()).isEmpty(),
+                why::noRightTo(TypEditace == EditMode::New ? QStringLiteral("zakládat záznamy této evidence")
+                                                           : QStringLiteral("opravovat záznamy této evidence")));
     m_dbTextId->setText(idRecord.isNull() ? QString() : idRecord.toString());
     Otevirani = false;
     Zmeneno = false;

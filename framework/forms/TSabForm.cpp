@@ -104,7 +104,7 @@ void TSabForm::showEvent(QShowEvent* event)
     m_shownOnce = true;
     FormHost* host = FormHost::instance();
     if (host) {
-        loadWindowPlacement(host->userSettings(), *this, formClassName(this));
+        m_placementRestored = loadWindowPlacement(host->userSettings(), *this, formClassName(this));
         if (isMinimized())
             showNormal();
         if (!parentWidget() || isWindow())

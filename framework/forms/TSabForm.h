@@ -34,6 +34,9 @@ protected:
     // the window again, for a form that could not open its data.
     virtual bool FirstShow() { return true; }
     bool shownOnce() const { return m_shownOnce; }
+    // The user's own size and position were restored at the first show; else the window opens
+    // at the size its class chose.
+    bool placementRestored() const { return m_placementRestored; }
 
     // An editor can only open over a connected database: otherwise it warns and tells every
     // window that the connection is gone; false then.
@@ -58,6 +61,7 @@ private:
     qint64 m_handle = 0;
     int m_iconIndex = 33;
     bool m_shownOnce = false;
+    bool m_placementRestored = false;
     QAction* m_actionClose;
     QAction* m_actionCiselnik;
 };

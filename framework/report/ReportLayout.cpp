@@ -180,6 +180,10 @@ std::optional<ReportLayout> parseReportLayout(const QString& text, QString* erro
                 if (t.size() < 4 || t.at(3).text.isEmpty())
                     return fail(QStringLiteral("pásmo skupiny nemá pole, podle kterého se skupina mění"));
                 band.groupField = t.at(3).text.toUpper();
+            } else if (band.kind == ReportBand::Kind::Master && t.size() > 3 && !t.at(3).text.isEmpty()) {
+                if (t.at(3).text.toUpper() != QLatin1String("NEWPAGE"))
+                    return fail(QStringLiteral("pásmo MASTER zná jen vlastnost NEWPAGE, ne „%1“").arg(t.at(3).text));
+                band.newPage = true;
             }
             layout.bands.append(band);
         } else if (kind.size() == 1 && QByteArray(kItemLetters, 5).contains(kind.at(0).toLatin1())) {
@@ -245,6 +249,8 @@ QString writeReportLayout(const ReportLayout& layout)
             line += QStringLiteral(",%1").arg(band.detail);
         else if (band.kind == ReportBand::Kind::GroupHeader || band.kind == ReportBand::Kind::GroupFooter)
             line += QLatin1Char(',') + band.groupField;
+        else if (band.kind == ReportBand::Kind::Master && band.newPage)
+            line += QStringLiteral(",NEWPAGE");
         out << line;
         for (const ReportItem& item : band.items) {
             const QString style = QString(item.bold ? QStringLiteral("B") : QString()) + (item.italic ? QStringLiteral("I") : QString());

@@ -36,6 +36,8 @@ struct ReportBand
     QString groupField; // GroupHeader/GroupFooter: the column whose change starts
         // a group
     QList<ReportItem> items;
+    // Master: every record after the first starts a new page (one document a page).
+    bool newPage = false;
 };
 
 struct ReportLayout

@@ -92,6 +92,8 @@ public:
                 m_footerHeight += b.height;
         }
         m_start.assign(size_t(m_levels.size()), 0);
+        m_newPagePerRecord = std::any_of(m_layout.bands.cbegin(), m_layout.bands.cend(),
+                                         [](const ReportBand& b) { return b.kind == ReportBand::Kind::Master && b.newPage; });
         startPage();
     }
 
@@ -128,6 +130,11 @@ public:
             if (r > 0) {
                 for (int l = int(levels.size()) - 1; l >= changed; --l)
                     groupBands(ReportBand::Kind::GroupFooter, levels[l], Scope{&master, r - 1, start[size_t(l)], r, &master, r - 1, 0});
+                // The record starts its page with the group headers that open it.
+                if (m_newPagePerRecord && m_body) {
+                    finishPage();
+                    startPage();
+                }
             }
             for (int l = changed; l < levels.size(); ++l) {
                 start[size_t(l)] = r;
@@ -417,6 +424,7 @@ private:
     QStringList m_levels; // the group fields, outermost first
     std::vector<int> m_start; // the first row of each level's running group
     int m_row = 0; // the next master row
+    bool m_newPagePerRecord = false; // each record after the first starts a page of its own
     qint64 m_items = 0;
     QHash<const ReportItem*, QFont> m_fonts;
     QString m_error;

@@ -44,6 +44,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -253,7 +254,10 @@ void TSabPrint::buildUi()
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, &TSabPrint::printerChanged);
     connect(properties, &QPushButton::clicked, this, &TSabPrint::BtnVlastnostiClick);
-    connect(m_reports, &QComboBox::currentIndexChanged, this, [this] { ComboBoxPredlohaChange(); });
+    connect(m_reports, &QComboBox::currentIndexChanged, this, [this] {
+        ComboBoxPredlohaChange();
+        offerFocusedRecords();
+    });
     connect(m_ascii, &QCheckBox::clicked, this, [this](bool on) {
         const QString file = reportFileName();
         if (IniFile* settings = ini(); settings && !file.isEmpty()) {
@@ -376,6 +380,7 @@ bool TSabPrint::FirstShow()
                                           + QStringLiteral("Adresář neexistuje. Nelze otevřít tiskové sestavy."));
     reloadReports(settings ? settings->readString(QStringLiteral("DefaultPrintSest"), m_openerClass) : QString());
     ComboBoxPredlohaChange();
+    offerFocusedRecords();
     printerChanged();
     const QString name = windowTitle().isEmpty() ? objectName() : windowTitle();
     if (!GridTisku) {
@@ -436,6 +441,28 @@ void TSabPrint::ComboBoxPredlohaChange()
     const QString file = reportFileName();
     IniFile* settings = ini();
     m_ascii->setChecked(settings && !file.isEmpty() && settings->readBool(QStringLiteral("ASCII_PRINT"), file, false));
+}
+
+// A document layout prints one document a page: from a list, the invoice the user stands on
+// (or the ones selected) is what is meant, not all of them.
+void TSabPrint::offerFocusedRecords()
+{
+    const QString file = reportFileName();
+    if (file.isEmpty() || !GridTisku)
+        return;
+    QString error;
+    const std::optional<ReportLayout> layout = loadReportLayout(QDir(m_folder).filePath(file), &error);
+    const bool document = layout && std::any_of(layout->bands.cbegin(), layout->bands.cend(), [](const ReportBand& band) {
+                              return band.kind == ReportBand::Kind::Master && band.newPage;
+                          });
+    if (!document)
+        return;
+    if (GridTisku->selectedRows().size() > 1) {
+        m_selected->setChecked(true);
+        m_reversed->setChecked(false);
+    } else if (GridTisku->currentRow() >= 0) {
+        m_current->setChecked(true);
+    }
 }
 
 void TSabPrint::rangeChanged()

@@ -113,6 +113,7 @@ private:
     void printerChanged();
     void reloadReports(const QString& select = {});
     void rangeChanged();
+    void offerFocusedRecords();
     bool reportChosen();
     bool openDetails(const QString& masterSelect);
     QList<ListColumn> gridColumns() const;

@@ -1,17 +1,16 @@
 #include "app/AppForms.h"
-#include "app/MainMenu.h"
 #include "app/TaMainForm.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/db/FbClient.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEditCiselnik.h"
 #include "tests/support/MainWindowSession.h"
+#include "tests/support/MenuWindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 using namespace kvoro;
 
@@ -112,65 +110,13 @@ private slots:
         test::MainWindowSession session;
         QVERIFY(session.isConnected());
         QStringList faults;
-        QSet<QString> seen;
-        const auto check = [&](const QWidgetList& windows) {
-            for (QWidget* window : windows) {
-                const QString name = formClassName(window);
-                if (seen.contains(name))
-                    continue;
-                seen.insert(name);
-                const QStringList unnamed = unnamedControls(window);
-                for (const QString& control : unnamed)
-                    qWarning("%s: %s", qPrintable(name), qPrintable(control));
-                if (!unnamed.isEmpty())
-                    faults.append(name + QStringLiteral(": ") + unnamed.join(QStringLiteral(", ")));
-            }
-        };
-
-        // A window that runs modal (the database tools, the wizards) is checked and closed while
-        // its own event loop runs.
-        QTimer modalWatch;
-        modalWatch.setInterval(100);
-        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                check({modal});
-                modal->close();
-            }
+        const QSet<QString> seen = test::visitMenuWindows(session, [&faults](QWidget* window) {
+            const QStringList unnamed = unnamedControls(window);
+            for (const QString& control : unnamed)
+                qWarning("%s: %s", qPrintable(formClassName(window)), qPrintable(control));
+            if (!unnamed.isEmpty())
+                faults.append(formClassName(window) + QStringLiteral(": ") + unnamed.join(QStringLiteral(", ")));
         });
-        modalWatch.start();
-
-        for (const MainMenuEntry& entry : mainMenuEntries()) {
-            if (entry.target.startsWith(QLatin1Char('#')) || !FormRegistry::has(entry.target)
-                || (entry.flags & (MainMenuEntry::Hidden | MainMenuEntry::NeedsCorrectSql)) || seen.contains(entry.target))
-                continue;
-            QAction* action = session.mainForm().menuAction(entry.objectName);
-            if (!action || !action->isEnabled())
-                continue;
-            const QWidgetList windows = session.openFromMenu(entry.objectName);
-            check(windows);
-            for (QWidget* window : windows) {
-                // A list with an editor of its own opens it for a new record, as F3 would.
-                auto* list = qobject_cast<TSabCiselnik*>(window);
-                if (!list || qobject_cast<TSabEditCiselnik*>(window))
-                    continue;
-                if (auto* insert = list->findChild<QAction*>(QStringLiteral("ActionInsert")); insert && insert->isEnabled()) {
-                    const QWidgetList before = QApplication::topLevelWidgets();
-                    insert->trigger();
-                    test::MainWindowSession::settle();
-                    QWidgetList opened;
-                    for (QWidget* w : QApplication::topLevelWidgets()) {
-                        if (!before.contains(w) && w->isVisible())
-                            opened.append(w);
-                    }
-                    check(opened);
-                    for (QWidget* w : opened)
-                        w->close();
-                }
-            }
-            for (QWidget* window : windows)
-                window->close();
-            test::MainWindowSession::settle();
-        }
         qInfo("windows checked: %s", qPrintable(QStringList(seen.values()).join(QLatin1Char(' '))));
         // The walk reached lists, their editors and the windows of several modules.
         for (const char* name : {"TaFirmyForm", "TaFirmyEditForm", "TdKodyPoplatkuEditForm", "TaKurzListkyEditForm", "TdRidiciEditForm"})

@@ -277,6 +277,42 @@ private slots:
         QCOMPARE(label(*form, "lblUzivatel"), QStringLiteral("EVA  ")); // no profile: the login name stands in
     }
 
+    // A long database path shows its file and the end of its folder; the whole path is the hint.
+    void loginFormShowsTheDatabasesFileName()
+    {
+        auto form = mainForm();
+        LoginValues login = values(QStringLiteral("SYSDBA"));
+        login.databaseDescription.clear();
+        login.databasePath = QStringLiteral("/srv/firebird/data/firmy/autodoprava-horak-sro/ucetni-obdobi-2026/archiv/Kvoro.fdb");
+        TaPrihlaseniForm dialog(login, form->ini(), [](const LoginValues&, QString&) { return true; });
+        dialog.show();
+        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edDatabaze"));
+        QVERIFY(box->text().endsWith(QStringLiteral("/archiv/Kvoro.fdb")));
+        QVERIFY(box->text().startsWith(QChar(0x2026))); // cut at the left, where folders repeat
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) < box->width());
+        QCOMPARE(box->toolTip(), login.databasePath);
+    }
+
+    // A grey entry says why it is grey, and shows its own hint again once it is on.
+    void disabledEntriesSayWhy()
+    {
+        auto form = mainForm();
+        const auto tip = [&form](const char* name) { return form->menuAction(QString::fromLatin1(name))->toolTip(); };
+        QCOMPARE(tip("actSeznamAdres"), QStringLiteral("Program není přihlášen k databázi."));
+        QCOMPARE(menu(*form, QStringLiteral("Adresář"))->menuAction()->statusTip(), QStringLiteral("Program není přihlášen k databázi."));
+        QVERIFY(loginAs(*form, QStringLiteral("EVA")));
+        QCOMPARE(tip("actOpravitGeneratory"), QStringLiteral("Jen pro správce systému (SYSDBA)."));
+        QCOMPARE(tip("actVozidla"), QStringLiteral("Tato část programu v této verzi není.")); // not registered in this test
+        QCOMPARE(tip("actSeznamAdres"), QStringLiteral("Seznam adres"));
+        QVERIFY(form->menuAction(QStringLiteral("actSeznamAdres"))->statusTip().isEmpty());
+        // Whatever the reason, no entry of the menu is grey without one.
+        for (QAction* action : form->findChildren<QAction*>()) {
+            if (!action->isEnabled() && action->isVisible() && !action->isSeparator() && !action->objectName().isEmpty()
+                && form->menuAction(action->objectName()) == action)
+                QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->objectName()));
+        }
+    }
+
     void commandLineLogsInWithoutStoringThePassword()
     {
         auto form = mainForm({QStringLiteral("Ueva"), QStringLiteral("Ptajne heslo"), QStringLiteral("C") + m_database,

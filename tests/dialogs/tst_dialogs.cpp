@@ -78,6 +78,7 @@ private slots:
     void reportKeepsParagraphsAndShorterLines();
     void inputKeepsTextOnCancel();
     void saveFileName();
+    void fileDialogsSpeakCzech();
     void busyCursor();
 
 private:
@@ -497,6 +498,24 @@ void TstDialogs::saveFileName()
     onModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     QCOMPARE(m_service->saveFileName(QStringLiteral("Export"), folder.filePath(QStringLiteral("a.xlsx")), QStringLiteral("Excel (*.xlsx)")),
              QString());
+}
+
+void TstDialogs::fileDialogsSpeakCzech()
+{
+    QVERIFY2(installQtTranslations(), "Qt's Czech translations are not installed (qt6-translations-l10n)");
+    QStringList buttons;
+    QStringList labels;
+    onModal([&](QWidget* window) {
+        for (const auto* button : window->findChildren<QAbstractButton*>())
+            buttons << button->text();
+        for (const auto* label : window->findChildren<QLabel*>())
+            labels << label->text();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QCOMPARE(m_service->saveFileName(QStringLiteral("Export"), QString(), QStringLiteral("Excel (*.xlsx)")), QString());
+    QVERIFY2(buttons.contains(QStringLiteral("Zrušit")), qPrintable(buttons.join(QLatin1Char('|'))));
+    QVERIFY2(!buttons.contains(QStringLiteral("Cancel")) && !labels.contains(QStringLiteral("File &name:")),
+             qPrintable(labels.join(QLatin1Char('|'))));
 }
 
 void TstDialogs::busyCursor()

@@ -126,6 +126,15 @@ private slots:
         QCOMPARE(readFile(backup + QStringLiteral("/SYSDBA/ITEMS/Main.ini")), QByteArray("[ITEMS]\r\nItemPozadi=0\r\n"));
         QVERIFY(m_dialogs->showed(QStringLiteral("Zálohování uživatelského nastavení bylo dokončeno")));
 
+        // Cancelling the folder dialog is the user's choice, not a failure.
+        m_dialogs->clear();
+        m_dialogs->queueText(QString());
+        QVERIFY(!backupUserSettings(settings));
+        m_dialogs->queueText(QString());
+        QVERIFY(!restoreUserSettings(settings));
+        for (const ShownDialog& shown : m_dialogs->shown())
+            QCOMPARE(shown.kind, DialogKind::File); // the folder dialogs themselves, no message after them
+
         // Backing up into the settings folder itself would copy without end.
         m_dialogs->queueText(settings + QStringLiteral("/SYSDBA"));
         QVERIFY(!backupUserSettings(settings));
@@ -218,6 +227,9 @@ private slots:
                  QStringLiteral("Ing. Pavel Horák"));
         QCOMPARE(db.selectValue(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 1")).toString(),
                  QStringLiteral("Autodoprava Horák s.r.o."));
+        // The rate lists run up to the last working day, so that today's documents find a rate.
+        const QDate lastList = db.selectValue(QStringLiteral("select max(PLATNOST_OD) from ALL_KURZOVNI_LISTKY")).toDate();
+        QVERIFY2(lastList <= QDate::currentDate() && lastList.daysTo(QDate::currentDate()) <= 2, qPrintable(lastList.toString()));
         // Every account names a bank that exists.
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY where CISLO_UCTU is not null and ID_BANKY is null")).toInt(),
                  0);

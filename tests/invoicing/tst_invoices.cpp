@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -81,6 +82,30 @@ private:
     }
 
     int invoices() { return stored(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt(); }
+
+    // The shipped invoice layout in the report folder, and the list's print dialog opened on it.
+    void shipInvoiceLayout()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
+                    QDir(reports).filePath(QStringLiteral("FakturyVydane.pts")));
+    }
+    TaFakturyVydanePrintFrm* openPrintDialog(TaFakturyVydaneForm* list)
+    {
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TaFakturyVydanePrintFrm* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
+                print = p;
+        }
+        if (print) {
+            auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+            picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
+        }
+        return print;
+    }
 
 private slots:
     void initTestCase() { registerApplicationForms(); }
@@ -490,22 +515,11 @@ private slots:
     // The shipped layout prints the invoice with its items and its totals per VAT rate.
     void printsTotalsPerRate()
     {
-        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
-        QDir().mkpath(reports);
-        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/FakturyVydane.pts"),
-                            QDir(reports).filePath(QStringLiteral("FakturyVydane.pts"))));
+        shipInvoiceLayout();
         m_fixture->addInvoice(m_series, 5);
         auto* list = test::showList<TaFakturyVydaneForm>();
-        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
-        settle();
-        TaFakturyVydanePrintFrm* print = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* p = qobject_cast<TaFakturyVydanePrintFrm*>(w); p && p->isVisible())
-                print = p;
-        }
+        TaFakturyVydanePrintFrm* print = openPrintDialog(list);
         QVERIFY(print);
-        auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
-        picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
         QCOMPARE(print->reportFileName(), QStringLiteral("FakturyVydane.pts"));
         const std::optional<ReportDocument> document = print->document();
         QVERIFY(document);
@@ -515,6 +529,72 @@ private slots:
                                      "121,00", "Celkem k uhrade:"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         print->close();
+        list->close();
+    }
+
+    // Printing from the list prints the invoice the user stands on, or the ones selected, each
+    // on a page of its own; the bank code is printed once, after the account.
+    void printsOneInvoiceAPage()
+    {
+        shipInvoiceLayout();
+        for (qint64 number : {11, 12, 13, 14})
+            m_fixture->addInvoice(m_series, number);
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set CISLO_UCTU = '2704269517', KOD_BANKY = '0800'"));
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        DataGrid* grid = dataGrid(list->Grid());
+        const auto printToPdf = [&](const QString& name) {
+            TaFakturyVydanePrintFrm* print = openPrintDialog(list);
+            QStringList pages;
+            if (!print)
+                return pages;
+            auto* printer = print->findChild<QComboBox*>(QStringLiteral("CbTiskarna"));
+            printer->setCurrentIndex(printer->findText(QStringLiteral("Soubor PDF")));
+            const QString pdf = m_session->folder().filePath(name);
+            m_dialogs->queueText(pdf);
+            QTest::mouseClick(print->findChild<QPushButton*>(QStringLiteral("BtnTisk")), Qt::LeftButton);
+            settle();
+            for (int page = 1; QFile::exists(pdf) && page < 20; ++page) {
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                         QString::number(page), pdf, QStringLiteral("-")});
+                if (!text.waitForFinished(20000) || text.exitCode() != 0)
+                    break; // past the last page
+                pages << QString::fromUtf8(text.readAllStandardOutput());
+            }
+            return pages;
+        };
+        const auto invoicesOn = [](const QString& page) {
+            QStringList numbers;
+            for (const char* number : {"X11", "X12", "X13", "X14"}) {
+                if (page.contains(QString::fromLatin1(number)))
+                    numbers << QString::fromLatin1(number);
+            }
+            return numbers;
+        };
+
+        // The focused invoice alone, though the list holds four.
+        grid->setCurrentRow(grid->viewRow(1), true);
+        const QString focused = grid->dataSet()->valueAt(1, grid->dataSet()->fieldIndex(QStringLiteral("DOKLAD"))).toString();
+        const QStringList one = printToPdf(QStringLiteral("jedna.pdf"));
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(invoicesOn(one[0]), QStringList{focused});
+        QVERIFY2(one[0].contains(QStringLiteral("2704269517/0800")) && one[0].count(QStringLiteral("0800")) == 1, qPrintable(one[0]));
+
+        // Three selected: three invoices, each starting its own page.
+        grid->setCurrentRow(0, true);
+        QTest::keyClick(grid->view(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid->view(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid->selectedRows().size(), 3);
+        const QStringList three = printToPdf(QStringLiteral("tri.pdf"));
+        QCOMPARE(three.size(), 3);
+        QStringList printed;
+        for (const QString& page : three) {
+            QCOMPARE(invoicesOn(page).size(), 1);
+            QVERIFY(page.contains(QStringLiteral("Faktura - daňový doklad")));
+            printed << invoicesOn(page);
+        }
+        printed.removeDuplicates();
+        QCOMPARE(printed.size(), 3);
         list->close();
     }
 

@@ -298,18 +298,74 @@ private slots:
         QVERIFY(editButton);
         KvoroMessageEvent lost(DATABASE_NOT_CONNECT, 0, 0);
         QCoreApplication::sendEvent(list, &lost);
-        // Moving to another row re-evaluates the actions; they stay off, and the hints stay the buttons' own.
+        // Moving to another row re-evaluates the actions; they stay off and say why, and the
+        // buttons get their own hints back with the connection.
         setGridCurrentRow(list->Grid(), 1);
         settle();
         using Action = TSabCiselnik::ListAction;
-        for (Action which : {Action::Insert, Action::Edit, Action::Delete})
+        for (Action which : {Action::Insert, Action::Edit, Action::Delete}) {
             QVERIFY2(!list->action(which)->isEnabled(), qPrintable(list->action(which)->objectName()));
-        QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
+            QCOMPARE(list->action(which)->statusTip(), QStringLiteral("Program není přihlášen k databázi."));
+        }
+        QCOMPARE(editButton->toolTip(), QStringLiteral("Program není přihlášen k databázi."));
         KvoroMessageEvent back(DATABASE_CONNECT, 0, 0);
         QCoreApplication::sendEvent(list, &back);
         settle();
         QVERIFY(list->action(TSabCiselnik::ListAction::Edit)->isEnabled());
         QCOMPARE(editButton->toolTip(), QStringLiteral("Editace záznamu"));
+        // An empty list has nothing to change or print.
+        db().executeImmediate(QStringLiteral("delete from DOP_KODY_POPLATKU"));
+        list->action(Action::Refresh)->trigger();
+        settle();
+        for (Action which : {Action::Edit, Action::Delete})
+            QCOMPARE(list->action(which)->toolTip(), QStringLiteral("Seznam je prázdný."));
+        QCOMPARE(list->action(Action::Tisk)->toolTip(), QStringLiteral("Seznam je prázdný, není co tisknout."));
+        QVERIFY(list->action(Action::Insert)->isEnabled());
+    }
+
+    // What is typed into the filter row narrows the rows to those whose column holds it; it
+    // neither searches nor opens a record, and emptying the box brings every row back.
+    void filterRowFiltersByTypedText()
+    {
+        int id = 0;
+        for (const char* name : {"Mýto dálnice", "Parkovné", "Mýto Rakousko", "Trajekt"})
+            db().executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (%1, %1, '%2')")
+                                      .arg(++id)
+                                      .arg(QString::fromUtf8(name)));
+        auto* list = openList<TdKodyPoplatkuForm>();
+        QVERIFY(grid(list)->isFilterRowVisible());
+        auto* box = grid(list)->findChild<QLineEdit*>(QStringLiteral("Filter_NAZEV_KODU"));
+        QVERIFY(box && box->isVisible());
+        // Where the box is drawn, a click reaches the box, not a row under it.
+        const QPoint middle = box->mapTo(list, box->rect().center());
+        QCOMPARE(list->childAt(middle), box);
+        QVERIFY(!box->visibleRegion().isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("to"));
+        QTRY_COMPARE(grid(list)->viewRowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), box); // typing stayed in the box
+        QVERIFY(!grid(list)->searchPopup() || !grid(list)->searchPopup()->isVisible());
+
+        QTest::mouseDClick(box, Qt::LeftButton);
+        settle();
+        QVERIFY(!editorOf(list)); // a double click in the box edits its text, not a record
+
+        // The number column compares what is typed too; both filters hold at once.
+        auto* number = grid(list)->findChild<QLineEdit*>(QStringLiteral("Filter_CISLO_KODU"));
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(grid(list)->viewRowCount(), 1);
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(grid(list)->viewRowCount(), 2);
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTRY_COMPARE(grid(list)->viewRowCount(), 4);
     }
 
     void deletingAReferencedRowKeepsIt()

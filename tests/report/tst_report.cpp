@@ -177,6 +177,8 @@ private slots:
                                               << "Řádek 3: pole nemá název sloupce";
         QTest::newRow("text after quotes") << "I,0,\"X\"\nB,MASTER,5\nT,0,0,30,5,\"a\"b"
                                            << "Řádek 3: za textem v uvozovkách";
+        QTest::newRow("unknown master property") << "I,0,\"X\"\nB,MASTER,0,NOVASTRANA"
+                                                 << "Řádek 2: pásmo MASTER zná jen vlastnost NEWPAGE";
         QTest::newRow("binary") << QString::fromLatin1("\x01\x02I,0\x7f\xff") << "Řádek 1: neznámý druh řádku";
     }
 
@@ -460,6 +462,40 @@ private slots:
                 lines << line.simplified();
         }
         QCOMPARE(lines, (QStringList{"Brno", "1 10", "2 20", "Soucet 30 20", "Plzen", "3 5", "4 7", "5 1", "Soucet 13 7", "43"}));
+    }
+
+    // A document layout starts every record on a page of its own, together with the group header
+    // that opens it; the file keeps the property.
+    void newPagePerRecord()
+    {
+        ReportData data;
+        data.master.fields = {fieldOf("ID", FbType::Integer), fieldOf("DOKLAD", FbType::String)};
+        for (int id : {1, 2, 3})
+            data.master.rows.push_back({id, QStringLiteral("FV%1").arg(id)});
+        ReportLayout layout;
+        layout.title = QStringLiteral("Faktura");
+        ReportBand master = band(ReportBand::Kind::Master, 5, {item(ReportItem::Kind::Field, 0, 40, QStringLiteral("DOKLAD"))});
+        layout.bands = {band(ReportBand::Kind::GroupHeader, 10, {item(ReportItem::Kind::Text, 0, 40, QStringLiteral("Faktura č."))},
+                             QStringLiteral("ID")),
+                        master, band(ReportBand::Kind::Summary, 5, {item(ReportItem::Kind::Expression, 0, 20, QStringLiteral("COUNT"))})};
+        QCOMPARE(ReportDocument::build(layout, data).pageCount(), 1);
+
+        layout.bands[1].newPage = true;
+        const QString text = writeReportLayout(layout);
+        QVERIFY(text.contains(QStringLiteral("B,MASTER,5,NEWPAGE")));
+        QString error;
+        const std::optional<ReportLayout> read = parseReportLayout(text, &error);
+        QVERIFY2(read && read->bands[1].newPage, qPrintable(error));
+        const ReportDocument document = ReportDocument::build(*read, data);
+        QCOMPARE(document.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            QStringList texts;
+            for (const PlacedItem& placed : document.pages()[size_t(page)].items)
+                texts << placed.text;
+            QCOMPARE(texts.value(0), QStringLiteral("Faktura č.")); // the header opens the page
+            QVERIFY(texts.contains(QStringLiteral("FV%1").arg(page + 1)));
+            QCOMPARE(texts.filter(QStringLiteral("FV")).size(), 1);
+        }
     }
 
     void reportMask_data()

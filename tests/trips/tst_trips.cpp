@@ -175,6 +175,13 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("Stazky -nový záznam"));
         fillFront(editor);
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 120500.0);
+        // The odometer reads in whole kilometres with groups, as everywhere else.
+        QCOMPARE(control(editor, QStringLiteral("edPOCITADLO_KM_PRED"))->text(), QStringLiteral("120 500"));
+        // The vehicle and the crew show their whole names.
+        for (const char* box : {"cbID_VOZIDLA_MOTOR", "cbID_RIDICI1"}) {
+            auto* combo = control<QComboBox>(editor, QString::fromLatin1(box));
+            QVERIFY2(combo->width() > combo->fontMetrics().horizontalAdvance(QStringLiteral("1AB 2345 - Scania R 450")), box);
+        }
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 300.0);
         // The vehicle proposes its driver, and the crew member is the vehicle's.
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ID_RIDICI1")).toLongLong(), m_driver);
@@ -859,7 +866,7 @@ private slots:
                                              "(%1, 2000, %2, 1)")
                                   .arg(lastId(QStringLiteral("DOP_ZALOHY_DIET")))
                                   .arg(m_czk));
-        const auto printed = [this](TSabCiselnik* list, const QString& file) {
+        const auto printed = [this](TSabCiselnik* list, const QString& file, bool first = true) {
             list->action(TSabCiselnik::ListAction::Tisk)->trigger();
             settle();
             TSabPrint* print = nullptr;
@@ -869,6 +876,10 @@ private slots:
             }
             if (!print)
                 return QString();
+            if (!first) {
+                auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+                picker->setCurrentIndex(picker->findData(file));
+            }
             // The shipped layout is what the dialog offers first.
             const QString chosen = print->reportFileName();
             const std::optional<ReportDocument> document = print->document();
@@ -884,6 +895,12 @@ private slots:
         const QString advanceText = printed(test::showList<TdZalohyDietForm>(), QStringLiteral("ZalohyDiet.pts"));
         for (const char* expected : {"Zalohy na cesty", "2.5.2024", "Novak Jan", "2000 CZK", "2 000,00"})
             QVERIFY2(advanceText.contains(QString::fromUtf8(expected)), expected);
+        // The advance as a document of its own, to be signed.
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/ZalohyDiet_doklad.pts"),
+                            QDir(reports).filePath(QStringLiteral("ZalohyDiet_doklad.pts"))));
+        const QString voucherText = printed(test::showList<TdZalohyDietForm>(), QStringLiteral("ZalohyDiet_doklad.pts"), false);
+        for (const char* expected : {"Zaloha na pracovni cestu", "Novak Jan", "2 000,00", "CZK", "Zalohu prevzal(a):"})
+            QVERIFY2(voucherText.contains(QString::fromUtf8(expected)), expected);
     }
 
     void listOpensTheEditorForACopy()

@@ -1,0 +1,73 @@
+#include "tests/support/MenuWindows.h"
+
+#include "app/MainMenu.h"
+#include "app/TaMainForm.h"
+#include "framework/core/FormRegistry.h"
+#include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/TSabEditCiselnik.h"
+#include "tests/support/MainWindowSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+namespace kvoro::test {
+
+QSet<QString> visitMenuWindows(MainWindowSession& session, const std::function<void(QWidget* window)>& visit)
+{
+    QSet<QString> seen;
+    const auto check = [&](const QWidgetList& windows) {
+        for (QWidget* window : windows) {
+            const QString name = formClassName(window);
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+            visit(window);
+        }
+    };
+
+    QTimer modalWatch;
+    modalWatch.setInterval(100);
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            check({modal});
+            modal->close();
+        }
+    });
+    modalWatch.start();
+
+    for (const MainMenuEntry& entry : mainMenuEntries()) {
+        if (entry.target.startsWith(QLatin1Char('#')) || !FormRegistry::has(entry.target)
+            || (entry.flags & (MainMenuEntry::Hidden | MainMenuEntry::NeedsCorrectSql)) || seen.contains(entry.target))
+            continue;
+        QAction* action = session.mainForm().menuAction(entry.objectName);
+        if (!action || !action->isEnabled())
+            continue;
+        const QWidgetList windows = session.openFromMenu(entry.objectName);
+        check(windows);
+        for (QWidget* window : windows) {
+            auto* list = qobject_cast<TSabCiselnik*>(window);
+            if (!list || qobject_cast<TSabEditCiselnik*>(window))
+                continue;
+            if (auto* insert = list->findChild<QAction*>(QStringLiteral("ActionInsert")); insert && insert->isEnabled()) {
+                const QWidgetList before = QApplication::topLevelWidgets();
+                insert->trigger();
+                MainWindowSession::settle();
+                QWidgetList opened;
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (!before.contains(w) && w->isVisible())
+                        opened.append(w);
+                }
+                check(opened);
+                for (QWidget* w : opened)
+                    w->close();
+            }
+        }
+        for (QWidget* window : windows)
+            window->close();
+        MainWindowSession::settle();
+    }
+    return seen;
+}
+
+} // namespace kvoro::test
