@@ -6,9 +6,9 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/routines/DataRoutines.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>

@@ -69,6 +69,8 @@ QString explainError(const QString& message, const std::exception& error)
     const auto* fbError = dynamic_cast<const FbError*>(&error);
     if (!fbError)
         return explainError(message, QString::fromUtf8(error.what()));
+    if (!fbError->sentence().isEmpty())
+        return fbError->sentence();
     const char* sentence = nullptr;
     switch (fbError->kind()) {
     case FbError::Kind::UniqueKey:

@@ -18,12 +18,12 @@
 #include "framework/settings/UserSettings.h"
 #include "tests/support/EditorTestKit.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,7 +128,7 @@ private slots:
         test::typeText(control(editor, "PRIJMENI"), QStringLiteral("Dvořák"));
         test::typeText(control(editor, "JMENO"), QStringLiteral("Karel"));
         if (hasDate) {
-            auto* leaving = control<QDateEdit>(editor, "DAT_ODCHODU");
+            auto* leaving = control<DateEdit>(editor, "DAT_ODCHODU");
             leaving->setDate(QDate::currentDate().addDays(leavingInDays));
             QMetaObject::invokeMethod(leaving, "editingFinished");
         }
@@ -154,7 +154,7 @@ private slots:
             return;
         TdRidiciEditForm* change = openEditor(EditMode::Edit, id);
         QCOMPARE(change->windowTitle(), QStringLiteral("Řidiči -oprava záznamu"));
-        QTest::keyClick(control<QDateEdit>(change, "DAT_ODCHODU"), Qt::Key_Delete);
+        QTest::keyClick(control<DateEdit>(change, "DAT_ODCHODU"), Qt::Key_Delete);
         QVERIFY(change->zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_RIDICI where ID = %1").arg(id)).toString(), QStringLiteral("F"));
