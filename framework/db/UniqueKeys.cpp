@@ -113,10 +113,10 @@ const std::vector<UniqueKeyText>& uniqueKeyTexts()
             {"UQ_DOP_EV_DIET_CISLO", "DOP_EV_DIET", "Číslo diet", "řidič", "A.CISLO_DIETY", perDiemDriver.constData()},
             {"UQ_DOP_EV_DIET_ZALOHA", "DOP_EV_DIET", "Záloha na diety ze dne", "záznam diet č.", advanceDate, "A.CISLO_DIETY"},
             {"UNQ_ALL_FORMATY_CISEL_NAZEV", "ALL_FORMATY_CISEL", "Název", "formát čísla č.", "A.NAZEV", "A.ID"},
-            {"UNQ_SPE_ZASILKY_CISLO_INDEX", "SPE_ZASILKY", "Číslo zásilky", "zásilka č.", "A.CISLO_ZASILKY", "A.ID",
-             "CISLO_ZASILKY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)"},
-            {"UNQ_SPE_PREPRAVY_CISLO_INDEX", "SPE_PREPRAVY", "Číslo přepravy", "přeprava č.", "A.CISLO_PREPRAVY", "A.ID",
-             "CISLO_PREPRAVY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)"},
+            {"UNQ_SPE_ZASILKY_CISLO_INDEX", "SPE_ZASILKY", "Číslo zásilky", "jiná zásilka", "A.CISLO_ZASILKY",
+             "'(objednatel ' || A.OBJEDNAVATEL_NAZEV_FIRMY || ')'", "CISLO_ZASILKY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)"},
+            {"UNQ_SPE_PREPRAVY_CISLO_INDEX", "SPE_PREPRAVY", "Číslo přepravy", "jiná přeprava", "A.CISLO_PREPRAVY",
+             "'(dopravce ' || A.DOPRAVCE_NAZEV_FIRMY || ')'", "CISLO_PREPRAVY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)"},
             {"UNQ_FAKT_VYDANE_CISLO", "FAKT_VYDANE", "Číslo dokladu", "faktura", "A.CISLO_DOKLADU", "A.DOKLAD"},
             {"UNQ_PRAVA_SKUPINY_TAB_RELACE", "PRAVA_SKUPINY_TAB", "Relace", "skupina práv", "A.RELATION_NAME", rightsGroup},
             {"UNQ_PRAVA_ROLE", "PRAVA_ROLE", "Skupina uživatelů", "skupina práv", "A.ROLE_NAME", rightsGroup},
@@ -176,8 +176,11 @@ QString duplicateSentence(FbDatabase& database, const QString& serverText)
         const QVariant name = database.selectValue(QStringLiteral("select first 1 ") + QString::fromUtf8(key->name) + from);
         if (name.isNull() && shown.isNull())
             return {};
-        return QStringLiteral("%1 %2 už má %3 %4.")
-            .arg(QString::fromUtf8(key->label), shownText(shown), QString::fromUtf8(key->owner), shownText(name));
+        // A record without a name of its own is named by what it is alone.
+        const QString named = shownText(name);
+        return QStringLiteral("%1 %2 už má %3%4.")
+            .arg(QString::fromUtf8(key->label), shownText(shown), QString::fromUtf8(key->owner),
+                 named.isEmpty() ? QString() : QLatin1Char(' ') + named);
     } catch (const FbError&) {
         return {};
     }
