@@ -222,6 +222,11 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field)
         else if (b && !m_loading && !m_detached)
             emit changed(b->field);
     });
+    // Typing finished: the number reaches the row before anything that follows the signal.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (Binding* b = bindingOf(edit); b && !m_detached)
+            applyChangedText(*b);
+    });
     // Helpers rewrite the text when typing is finished ("830" → "08:30") without an edit signal.
     // Queued: helpers connected after the binding have rewritten the text by then.
     connect(

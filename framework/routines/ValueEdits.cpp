@@ -236,9 +236,9 @@ void DateEdit::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        // Delete with nothing after the cursor empties the box, as in the other date boxes.
+        // Delete with nothing after the cursor empties the date at once, as a quick key does.
         if (event->key() == Qt::Key_Delete && !hasSelectedText() && cursorPosition() == text().size()) {
-            clear();
+            setDate(QDate());
             event->accept();
             return;
         }

@@ -117,7 +117,7 @@ private slots:
             QVERIFY(e.isUniqueViolation());
             QCOMPARE(e.sentence(), sentence);
             // The user reads the sentence; "Více" keeps what the server said.
-            QCOMPARE(explainError(QStringLiteral("Záznam nelze uložit."), e), sentence);
+            QCOMPARE(explainError(QStringLiteral("Záznam nelze uložit."), e), QStringLiteral("Záznam nelze uložit.\r\n") + sentence);
             QVERIFY(errorText(e).contains(QLatin1String("UNIQUE")) || errorText(e).contains(QLatin1String("unique")));
         }
         rows.cancel();

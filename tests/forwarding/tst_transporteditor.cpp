@@ -383,8 +383,7 @@ private slots:
         m_dialogs->clear();
         QVERIFY(!typed->zapsat());
         // The duplicate names the transport that holds the number.
-        QVERIFY2(m_dialogs->showed(QStringLiteral("Číslo přepravy PRE/00001 už má jiná přeprava.")),
-                 qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
+        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit hlavičku záznamu.\r\nČíslo přepravy PRE/00001 už má jiná přeprava.")));
         QCOMPARE(value(typed, "CISLO_V_RADE").toInt(), 1);
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 2);
         typed->setValue(QStringLiteral("CISLO_V_RADE"), 7);
