@@ -180,8 +180,9 @@ bool valueFromText(const DataField& field, const QString& text, QVariant& value,
             value = field.checkedValue(trimmed, name);
             return true;
         } catch (const FbError& e) {
+            // A number of no field (hours typed as a decimal, say) is named by its text alone.
             if (error)
-                *error = e.text();
+                *error = name.isEmpty() ? QStringLiteral("„%1“ není platné číslo.").arg(trimmed) : e.text();
             return false;
         }
     case FbType::Date: {
