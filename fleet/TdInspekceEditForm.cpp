@@ -7,8 +7,8 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/routines/Ciselniky.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCompleter>
-#include <QDateEdit>
 #include <QLineEdit>
 
 namespace kvoro {

@@ -8,8 +8,8 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/routines/Lookups.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +41,7 @@ TdNehodyEditForm::TdNehodyEditForm(QWidget* parent) : VehicleRecordEdit(parent)
     addNote(QStringLiteral("POPIS_NEHODY"), QStringLiteral("Popis nehody"));
     addText(QStringLiteral("FAKTURA"), QStringLiteral("Faktura:"))->setMaxLength(30);
     addText(QStringLiteral("VNITRO_UCET"), QStringLiteral("Interní doklad:"))->setMaxLength(30);
-    QDateEdit* likvidace = addDate(kLikvidace, QStringLiteral("Datum likvidace:"));
+    DateEdit* likvidace = addDate(kLikvidace, QStringLiteral("Datum likvidace:"));
     m_castka = addText(QStringLiteral("CASTKA_CIZI"), QStringLiteral("Částka valuty:"));
     // The currencies that have a rate on the settlement date; read with it, not with the record.
     m_kurzy = new TMyIBDataSet(IBDataEdit()->database(), this);
@@ -58,7 +58,7 @@ TdNehodyEditForm::TdNehodyEditForm(QWidget* parent) : VehicleRecordEdit(parent)
 
     connect(m_castka, &QLineEdit::editingFinished, this, &TdNehodyEditForm::prepocitat);
     connect(m_kurz, &QLineEdit::editingFinished, this, &TdNehodyEditForm::prepocitat);
-    connect(likvidace, &QDateEdit::editingFinished, this, [this] {
+    connect(likvidace, &DateEdit::editingFinished, this, [this] {
         nactiKurzy();
         prevzitKurz();
     });

@@ -10,9 +10,9 @@
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,7 +63,7 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     addText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
     addDate(QStringLiteral("DAT_NASTUPU"), QStringLiteral("Datum nástupu:"));
     m_datOdchodu = addDate(kDatOdchodu, QStringLiteral("Datum odchodu:"));
-    connect(m_datOdchodu, &QDateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
+    connect(m_datOdchodu, &DateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A driver with a leaving date leaves every look-up at once; clearing it brings him back.
         if (field == kDatOdchodu)
@@ -128,7 +128,7 @@ QWidget* TdRidiciEditForm::withButton(QWidget* control, const QString& name, con
 
 bool TdRidiciEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* edit = qobject_cast<QDateEdit*>(watched);
+    auto* edit = qobject_cast<DateEdit*>(watched);
     if (edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {

@@ -2,11 +2,11 @@
 
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QDate>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace kvoro {
@@ -51,7 +51,7 @@ private:
     CompanyPicker* m_firma;
     QComboBox* m_stredisko;
     QComboBox* m_tarif;
-    QDateEdit* m_datOdchodu = nullptr;
+    DateEdit* m_datOdchodu = nullptr;
     TMyIBDataSet* m_tarify;
     QDate m_checkedLeaving; // the leaving date questioned last
 };

@@ -7,9 +7,9 @@
 #include "framework/forms/FieldBinder.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fleet/VehicleRecordEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace kvoro {
@@ -37,7 +37,7 @@ private:
     QComboBox* m_polozka;
     QComboBox* m_ukon;
     QCheckBox* m_obnova;
-    QDateEdit* m_zivotnostDo;
+    DateEdit* m_zivotnostDo;
     QLineEdit* m_zivotnostKm;
 };
 

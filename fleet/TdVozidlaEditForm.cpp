@@ -15,9 +15,9 @@
 #include "masterdata/CompanyRules.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -167,7 +167,7 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent), m_look
     addText(QStringLiteral("ROK_VYROBY"), QStringLiteral("Rok výroby:"));
     addDate(QStringLiteral("ZARAZENO"), QStringLiteral("Zařazeno:"));
     m_vyrazeno = addDate(kVyrazeno, QStringLiteral("Vyřazeno:"));
-    connect(m_vyrazeno, &QDateEdit::editingFinished, this, &TdVozidlaEditForm::vyrazenoExit);
+    connect(m_vyrazeno, &DateEdit::editingFinished, this, &TdVozidlaEditForm::vyrazenoExit);
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A retirement date takes the vehicle out of the list and every look-up at once;
         // clearing it brings the vehicle back.
@@ -266,7 +266,7 @@ bool TdVozidlaEditForm::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
             QTimer::singleShot(0, this, [this] { vybratNapravy(); });
     }
-    auto* edit = qobject_cast<QDateEdit*>(watched);
+    auto* edit = qobject_cast<DateEdit*>(watched);
     if (edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {

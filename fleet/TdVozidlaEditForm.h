@@ -2,11 +2,11 @@
 
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QDate>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,7 +71,7 @@ private:
     QLineEdit* m_napravy;
     QList<QWidget*> m_motorOnly;
     QList<QLabel*> m_currencyLabels;
-    QDateEdit* m_vyrazeno = nullptr;
+    DateEdit* m_vyrazeno = nullptr;
     RecordLookups* m_lookups;
     TMyIBDataSet* m_firmy;
     TMyIBDataSet* m_strediska;

@@ -8,9 +8,9 @@
 #include "framework/forms/OdometerText.h"
 #include "framework/routines/DataRoutines.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/VehicleChangeEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QHash>
 
@@ -51,7 +52,7 @@ private:
     QWidget* m_pageUdaje;
     QWidget* m_pagePneu;
     QComboBox* m_manipulace;
-    QDateEdit* m_datum;
+    DateEdit* m_datum;
     TMyIBDataSet* m_manipulaceRows;
     TMyIBDataSet* m_positions;
     QHash<QString, QCheckBox*> m_boxes;

@@ -11,9 +11,9 @@
 #include "masterdata/CompanyRules.h"
 #include "masterdata/CurrencyRate.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,12 +118,10 @@ QComboBox* VehicleChangeEdit::addVehicle(QFormLayout* form)
     return m_vozidlo;
 }
 
-QDateEdit* VehicleChangeEdit::addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label)
+DateEdit* VehicleChangeEdit::addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label)
 {
-    auto* edit = new QDateEdit(owner);
+    auto* edit = new DateEdit(owner);
     edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
     auto* caption = new QLabel(label, owner);
     caption->setBuddy(edit);
     edit->setAccessibleName(label);

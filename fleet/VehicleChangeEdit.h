@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,7 +42,7 @@ protected:
     // Builders of the shared rows, into the form the subclass chose.
     // The vehicle row over the active vehicles and the record's own, and the vehicle list.
     QComboBox* addVehicle(QFormLayout* form);
-    QDateEdit* addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label);
+    DateEdit* addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label);
     QLineEdit* addLine(QFormLayout* form, QWidget* owner, const QString& field, const QString& label, int maxLength = 0);
     QComboBox* addLookup(QFormLayout* form, QWidget* owner, const QString& name, const QString& label, const QString& buttonName,
                          const QString& hint);

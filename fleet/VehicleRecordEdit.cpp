@@ -13,9 +13,9 @@
 #include "framework/routines/Lookups.h"
 #include "masterdata/CurrencyRate.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -279,7 +279,7 @@ bool VehicleRecordEdit::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        if (auto* edit = qobject_cast<QDateEdit*>(watched)) {
+        if (auto* edit = qobject_cast<DateEdit*>(watched)) {
             if (enter) {
                 focusNextChild();
                 return true;

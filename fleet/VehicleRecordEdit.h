@@ -5,7 +5,6 @@
 #include <QDate>
 
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 
 namespace kvoro {

@@ -4,12 +4,12 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/routines/ValueEdits.h"
 #include "masterdata/CompanyPicker.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QTimeEdit>
 
 namespace kvoro {
 
@@ -60,9 +60,8 @@ LegPlaceEdit::LegPlaceEdit(Kind kind, TMyIBDataSet* links, QWidget* parent)
     for (const QString& end : {QStringLiteral("OD"), QStringLiteral("DO")}) {
         const QString caption = end == QStringLiteral("OD") ? QStringLiteral("Od") : QStringLiteral("Do");
         addDate(m_prefix + QStringLiteral("_DATUM_") + end, caption);
-        auto* time = new QTimeEdit(Panel());
+        auto* time = new TimeEdit(Panel());
         time->setObjectName(QStringLiteral("ed") + m_prefix + QStringLiteral("_CAS_") + end);
-        time->setDisplayFormat(QStringLiteral("hh:mm"));
         addRow(caption + QStringLiteral(" (čas)"), time);
         binder()->bind(time, m_prefix + QStringLiteral("_CAS_") + end);
     }

@@ -30,10 +30,10 @@
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFormLayout>
@@ -274,10 +274,8 @@ QWidget* TsPrepravyEditForm::buildHeader()
     };
 
     QFormLayout* left = column();
-    auto* date = new QDateEdit(header);
+    auto* date = new DateEdit(header);
     date->setObjectName(QStringLiteral("edDATUM_DOHODY"));
-    date->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-    date->setCalendarPopup(true);
     labelledRow(left, QStringLiteral("Datum dohody"), date);
     binder()->bind(date, QStringLiteral("DATUM_DOHODY"));
     m_dateAgreed = date;

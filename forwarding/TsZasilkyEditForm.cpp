@@ -32,13 +32,13 @@
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -55,7 +55,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -388,10 +387,8 @@ QWidget* TsZasilkyEditForm::buildHeader()
     };
 
     QFormLayout* left = column();
-    auto* date = new QDateEdit(header);
+    auto* date = new DateEdit(header);
     date->setObjectName(QStringLiteral("edDATUM_OBJEDNANI"));
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
     labelledRow(left, QStringLiteral("Datum objednání"), date);
     binder()->bind(date, QStringLiteral("DATUM_OBJEDNANI"));
     m_dateOrdered = date;
@@ -511,10 +508,8 @@ QWidget* TsZasilkyEditForm::buildHeader()
     boundText(*binder(), right, QStringLiteral("CELKEM_ZISK"), QStringLiteral("Zisk:"))->setReadOnly(true);
     for (const auto& [field, label] :
          {std::pair{"DATUM_SPLATNOSTI_FV", "Datum splatnosti FV"}, std::pair{"DATUM_UHRAZENI_VYDANE_FAKT", "Datum uhrazení FV"}}) {
-        auto* edit = new QDateEdit(header);
+        auto* edit = new DateEdit(header);
         edit->setObjectName(QStringLiteral("ed") + QString::fromLatin1(field));
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        edit->setCalendarPopup(true);
         labelledRow(right, QString::fromUtf8(label), edit);
         binder()->bind(edit, QString::fromLatin1(field));
     }
@@ -594,15 +589,12 @@ void TsZasilkyEditForm::buildPartyBlock(QFormLayout* form, Party party)
         const QString word = party == Party::Nakladka ? QStringLiteral("Nakladka") : QStringLiteral("Vykladka");
         for (const QString& end : {QStringLiteral("OD"), QStringLiteral("DO")}) {
             const QString caption = end == QStringLiteral("OD") ? QStringLiteral("Od") : QStringLiteral("Do");
-            auto* dateEdit = new QDateEdit(form->parentWidget());
+            auto* dateEdit = new DateEdit(form->parentWidget());
             dateEdit->setObjectName(QStringLiteral("ed") + prefix + QStringLiteral("_DATUM_") + end);
-            dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            dateEdit->setCalendarPopup(true);
             labelledRow(form, caption, dateEdit);
             binder()->bind(dateEdit, prefix + QStringLiteral("_DATUM_") + end);
-            auto* time = new QTimeEdit(form->parentWidget());
+            auto* time = new TimeEdit(form->parentWidget());
             time->setObjectName(QStringLiteral("ed") + prefix + QStringLiteral("_CAS_") + end);
-            time->setDisplayFormat(QStringLiteral("hh:mm"));
             labelledRow(form, caption + QStringLiteral(" (čas)"), time);
             binder()->bind(time, prefix + QStringLiteral("_CAS_") + end);
             addTimeMenu(time, QStringLiteral("Time") + word + (end == QStringLiteral("OD") ? QStringLiteral("Od") : QStringLiteral("Do")),

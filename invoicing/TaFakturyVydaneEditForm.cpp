@@ -21,10 +21,10 @@
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -184,13 +184,11 @@ QLineEdit* TaFakturyVydaneEditForm::addField(QWidget* page, const QString& field
     return edit;
 }
 
-QDateEdit* TaFakturyVydaneEditForm::addDateField(QWidget* page, const QString& field, const QString& label)
+DateEdit* TaFakturyVydaneEditForm::addDateField(QWidget* page, const QString& field, const QString& label)
 {
     auto* form = qobject_cast<QFormLayout*>(page->layout());
-    auto* edit = new QDateEdit(page);
+    auto* edit = new DateEdit(page);
     edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     auto* caption = new QLabel(label, page);
     caption->setBuddy(edit);
     edit->setAccessibleName(label);

@@ -2,6 +2,7 @@
 
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
@@ -12,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,7 +80,7 @@ protected:
 private:
     void transferValue(const QVariant& value, int mark) override;
     QLineEdit* addField(QWidget* page, const QString& field, const QString& label, int maxLength);
-    QDateEdit* addDateField(QWidget* page, const QString& field, const QString& label);
+    DateEdit* addDateField(QWidget* page, const QString& field, const QString& label);
     QComboBox* addLookupField(QWidget* page, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
     QPushButton* addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint);
     TMyIBDataSet* addLookup(const char* name, const QString& select);

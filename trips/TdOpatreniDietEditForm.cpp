@@ -13,8 +13,8 @@
 #include "trips/BandTime.h"
 #include "trips/TdZahrDietyEditForm.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <array>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -41,7 +41,7 @@ private:
     void saveRatesSwitch();
 
     bool m_foreign;
-    QDateEdit* m_validFrom;
+    DateEdit* m_validFrom;
     std::array<QLineEdit*, 3> m_start{};
     std::array<QLineEdit*, 3> m_end{};
     std::array<QLineEdit*, 3> m_value{};

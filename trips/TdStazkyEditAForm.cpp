@@ -26,11 +26,11 @@
 #include "trips/TripArithmetic.h"
 #include "trips/TripSettlement.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -276,12 +276,10 @@ QLineEdit* TdStazkyEditAForm::frontText(QFormLayout* form, const QString& field,
     return edit;
 }
 
-QDateEdit* TdStazkyEditAForm::frontDate(QFormLayout* form, const QString& field, const QString& label)
+DateEdit* TdStazkyEditAForm::frontDate(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* edit = new QDateEdit(form->parentWidget());
+    auto* edit = new DateEdit(form->parentWidget());
     edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
     auto* caption = new QLabel(label, form->parentWidget());
     caption->setBuddy(edit);
     edit->setAccessibleName(label);
@@ -646,7 +644,7 @@ QWidget* TdStazkyEditAForm::buildInvoicePage()
 
 QWidget* TdStazkyEditAForm::firstControl() const
 {
-    return findChild<QDateEdit*>(QStringLiteral("edDATUM_ZACATKU_VYKONU"));
+    return findChild<DateEdit*>(QStringLiteral("edDATUM_ZACATKU_VYKONU"));
 }
 
 void TdStazkyEditAForm::readCodeLists()

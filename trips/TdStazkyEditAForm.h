@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <memory>
 #include <optional>
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 class QTabWidget;
@@ -69,7 +69,7 @@ private:
     QWidget* buildSettlementPage();
     QWidget* buildInvoicePage();
     QLineEdit* frontText(QFormLayout* form, const QString& field, const QString& label, bool readOnly = false);
-    QDateEdit* frontDate(QFormLayout* form, const QString& field, const QString& label);
+    DateEdit* frontDate(QFormLayout* form, const QString& field, const QString& label);
     TSabDetailGrid* detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator);
 
     // --- opening

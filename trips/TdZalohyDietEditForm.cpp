@@ -14,10 +14,10 @@
 #include "trips/AdvanceSummary.h"
 #include "trips/TdZalohyDietDetailEditForm.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QToolBar>
 #include <QTreeView>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/forms/TSabEdit.h"
+#include "framework/routines/ValueEdits.h"
 
 class QComboBox;
-class QDateEdit;
 
 namespace kvoro {
 
@@ -37,7 +37,7 @@ private:
     TMyIBDataSet* m_items;
     TSabDetailGrid* m_grid;
     QComboBox* m_driver;
-    QDateEdit* m_date;
+    DateEdit* m_date;
 };
 
 } // namespace kvoro

@@ -69,6 +69,10 @@ QString explainError(const QString& message, const std::exception& error)
     const auto* fbError = dynamic_cast<const FbError*>(&error);
     if (!fbError)
         return explainError(message, QString::fromUtf8(error.what()));
+    // The window's own words first, then what is wrong with the value (which field and which
+    // record holds it).
+    if (!fbError->sentence().isEmpty())
+        return message.isEmpty() ? fbError->sentence() : message + QStringLiteral("\r\n") + fbError->sentence();
     const char* sentence = nullptr;
     switch (fbError->kind()) {
     case FbError::Kind::UniqueKey:

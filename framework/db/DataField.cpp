@@ -258,8 +258,13 @@ bool DataField::isNumeric() const
     }
 }
 
-QVariant DataField::checkedValue(const QVariant& value) const
+QVariant DataField::checkedValue(const QVariant& value, const QString& label) const
 {
+    if (!label.isEmpty() && label != name) {
+        DataField named = *this;
+        named.name = label;
+        return named.checkedValue(value);
+    }
     if (value.isNull() || !value.isValid())
         return {};
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())

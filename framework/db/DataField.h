@@ -29,8 +29,9 @@ struct DataField
     // is taken exactly or refused (more decimals than the column has, outside its range); text
     // with control characters is refused. A double is a computed value and is rounded to the
     // column's decimals. Throws FbError with a Czech sentence naming the field and the value.
-    // An empty text is no value. The length of text is checked when the row is written.
-    QVariant checkedValue(const QVariant& value) const;
+    // An empty text is no value. The length of text is checked when the row is written. The
+    // sentence names the field by `label` when given (the caption people know it by).
+    QVariant checkedValue(const QVariant& value, const QString& label = {}) const;
 };
 
 } // namespace kvoro

@@ -10,6 +10,14 @@ namespace {
 const char* const kCannotStore = "Záznam nelze uložit.";
 const char* const kCannotRead = "Data nelze načíst.";
 
+// A refusal that says itself what is wrong (a duplicate naming the record that holds the value)
+// is the message; otherwise the plain one, with the server's text as the detail.
+QString storeFailure(const std::exception& e)
+{
+    const auto* fbError = dynamic_cast<const FbError*>(&e);
+    return fbError && !fbError->sentence().isEmpty() ? fbError->sentence() : QString::fromUtf8(kCannotStore);
+}
+
 } // namespace
 
 DataSetModel::DataSetModel(TMyIBDataSet* dataset, QObject* parent) : QAbstractTableModel(parent)
@@ -374,26 +382,17 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int f = fieldIndex(index.column());
     if (row < 0 || f < 0)
         return false;
-    // Typed text becomes a number, a date or a time where the field holds one; text fields
-    // take it as typed and the dataset checks its length when the row is stored.
-    const DataField& fieldDef = m_dataset->field(f);
+    const DataColumn& declared = m_effective[size_t(index.column())];
+    // A form of its own may show less than the value holds (hours to the minute): the text
+    // handed back unchanged keeps the value as it is.
+    if (value.typeId() == QMetaType::QString && declared.fromText && declared.toText
+        && value.toString() == declared.toText(m_dataset->valueAt(row, f)))
+        return true;
     QVariant stored = value;
     QString conversionError;
-    const DataColumn& declared = m_effective[size_t(index.column())];
-    if (value.typeId() == QMetaType::QString && declared.fromText) {
-        // A form of its own may show less than the value holds (hours to the minute): the text
-        // handed back unchanged keeps the value as it is.
-        if (declared.toText && value.toString() == declared.toText(m_dataset->valueAt(row, f)))
-            return true;
-        const std::optional<QVariant> read = declared.fromText(value.toString(), &conversionError);
-        if (!read) {
-            reportFailure(QString::fromUtf8(kCannotStore), conversionError);
-            return false;
-        }
-        stored = *read;
-    } else if (value.typeId() == QMetaType::QString && !fieldDef.isString()
-               && !valueFromText(fieldDef, value.toString(), stored, &conversionError)) {
-        reportFailure(QString::fromUtf8(kCannotStore), conversionError);
+    if (value.typeId() == QMetaType::QString && !readText(index, value.toString(), stored, &conversionError)) {
+        // The sentence names the column and the text: it is all the user needs to hear.
+        reportFailure(conversionError, QString());
         return false;
     }
     // A cell left as it was changes nothing: the row does not even enter edit state.
@@ -406,10 +405,30 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         m_dataset->edit();
         m_dataset->setValue(f, stored);
     } catch (const std::exception& e) {
-        reportFailure(QString::fromUtf8(kCannotStore), errorText(e));
+        reportFailure(storeFailure(e), errorText(e));
         return false;
     }
     return m_autoPost ? postPending() : true;
+}
+
+bool DataSetModel::readText(const QModelIndex& index, const QString& text, QVariant& value, QString* reason) const
+{
+    const DataField* f = index.isValid() ? field(index.column()) : nullptr;
+    value = text;
+    if (!f)
+        return true;
+    // Typed text becomes a number, a date or a time where the field holds one; text fields
+    // take it as typed and the dataset checks its length when the row is stored.
+    const DataColumn& declared = m_effective[size_t(index.column())];
+    if (declared.fromText) {
+        const std::optional<QVariant> read = declared.fromText(text, reason);
+        if (read)
+            value = *read;
+        return read.has_value();
+    }
+    if (f->isString())
+        return true;
+    return valueFromText(*f, text, value, reason, columnCaption(index.column()));
 }
 
 bool DataSetModel::postPending()
@@ -422,7 +441,7 @@ bool DataSetModel::postPending()
         return true;
     } catch (const std::exception& e) {
         // The row keeps its edit, so the user can correct it or cancel.
-        reportFailure(QString::fromUtf8(kCannotStore), errorText(e));
+        reportFailure(storeFailure(e), errorText(e));
         return false;
     }
 }

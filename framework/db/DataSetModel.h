@@ -73,6 +73,9 @@ public:
     // written whole, and Esc still takes the typing back.
     void setAutoPost(bool on) { m_autoPost = on; }
     bool postPending();
+    // The value text typed into a cell stands for; false with the reason, which names the
+    // column by its caption ("Hodnota „4x0“ položky Litry není číslo.").
+    bool readText(const QModelIndex& index, const QString& text, QVariant& value, QString* reason = nullptr) const;
     // Fetches every row the dataset has not fetched yet.
     virtual void fetchAllRows();
 

@@ -1,5 +1,7 @@
 #include "framework/db/FbClient.h"
 
+#include "framework/db/UniqueKeys.h"
+
 #include "framework/db/Decimal.h"
 #include "framework/db/FbCall.h"
 #include "framework/db/FbValue.h"
@@ -760,13 +762,20 @@ QVariantMap FbStatement::execute()
     buildInput(input);
     std::vector<unsigned char> output;
     ITransaction* transaction = m_transaction->handle();
-    fbcall::call(m_database, [&](ThrowStatusWrapper& status) {
-        if (m_outputMeta && !m_outputColumns.empty())
-            output.assign(m_outputMeta->getMessageLength(&status), 0);
-        m_statement->execute(&status, transaction, m_inputMeta, input.empty() ? nullptr : input.data(), m_outputMeta,
-                             output.empty() ? nullptr : output.data());
-        m_affected = qint64(m_statement->getAffectedRecords(&status));
-    });
+    try {
+        fbcall::call(m_database, [&](ThrowStatusWrapper& status) {
+            if (m_outputMeta && !m_outputColumns.empty())
+                output.assign(m_outputMeta->getMessageLength(&status), 0);
+            m_statement->execute(&status, transaction, m_inputMeta, input.empty() ? nullptr : input.data(), m_outputMeta,
+                                 output.empty() ? nullptr : output.data());
+            m_affected = qint64(m_statement->getAffectedRecords(&status));
+        });
+    } catch (FbError& e) {
+        // A duplicate says which field and which record holds the value already.
+        if (e.isUniqueViolation() && m_database && e.sentence().isEmpty())
+            e.setSentence(duplicateSentence(*m_database, e.text()));
+        throw;
+    }
     QVariantMap result;
     if (!output.empty()) {
         for (const FbColumn& column : m_outputColumns)

@@ -47,11 +47,17 @@ public:
     bool isUpdateConflict() const { return m_kind == Kind::UpdateConflict; }
     bool isUniqueViolation() const { return m_kind == Kind::UniqueKey; }
 
+    // What the user is told in place of the server's text, which stays for "Více" (a duplicate
+    // names the field and the record that holds the value). Empty: the kind decides.
+    const QString& sentence() const { return m_sentence; }
+    void setSentence(const QString& sentence) { m_sentence = sentence; }
+
 private:
     QString m_text;
     int m_sqlCode;
     long m_gdsCode;
     Kind m_kind;
+    QString m_sentence;
 };
 
 // The text to show for any exception: the server's whole text for an FbError.

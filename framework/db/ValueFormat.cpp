@@ -1,5 +1,7 @@
 #include "framework/db/ValueFormat.h"
 
+#include "framework/db/TypedDates.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -146,9 +148,10 @@ QString displayText(const DataField& field, const QVariant& value)
     }
 }
 
-bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error)
+bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error, const QString& label)
 {
     const QString trimmed = text.trimmed();
+    const QString name = label.isEmpty() ? field.name : label;
     value = QVariant();
     if (field.isString()) {
         if (field.size > 0 && text.size() > field.size) {
@@ -161,71 +164,46 @@ bool valueFromText(const DataField& field, const QString& text, QVariant& value,
     }
     if (trimmed.isEmpty())
         return true;
-    auto refuse = [error, &trimmed](const char* what) {
+    auto refuse = [error, &name](const char* what) {
         if (error)
-            *error = QStringLiteral("„%1“ ").arg(trimmed) + QString::fromUtf8(what);
+            *error = name + QLatin1Char(' ') + QString::fromUtf8(what);
         return false;
     };
-    // Dates and times are typed the Czech way, the years also with two digits.
-    auto firstOf = [&trimmed](std::initializer_list<const char*> formats, auto parse) {
-        for (const char* format : formats) {
-            const auto parsed = parse(trimmed, QString::fromLatin1(format));
-            if (parsed.isValid())
-                return parsed;
-        }
-        return decltype(parse(trimmed, QString()))();
-    };
-    const std::optional<Decimal> number = Decimal::fromString(withoutGroupSpaces(trimmed));
     switch (field.type) {
     case FbType::SmallInt:
     case FbType::Integer:
     case FbType::BigInt:
     case FbType::Numeric:
+    case FbType::Double:
         // The field's own rule: exact, within its range, never rounded.
         try {
-            value = field.checkedValue(trimmed);
+            value = field.checkedValue(trimmed, name);
             return true;
         } catch (const FbError& e) {
+            // A number of no field (hours typed as a decimal, say) is named by its text alone.
             if (error)
-                *error = e.text();
+                *error = name.isEmpty() ? QStringLiteral("„%1“ není platné číslo.").arg(trimmed) : e.text();
             return false;
         }
-    case FbType::Double: {
-        bool ok = false;
-        const double d =
-            number ? number->toDouble() : withoutGroupSpaces(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!number && !ok)
-            return refuse("není platné číslo.");
-        value = d;
-        return true;
-    }
     case FbType::Date: {
-        QDate date = firstOf({"d.M.yyyy", "d.M.yy"}, [](const QString& t, const QString& f) { return QDate::fromString(t, f); });
-        if (date.isValid() && date.year() < 1950 && trimmed.section(QLatin1Char('.'), 2).trimmed().size() <= 2)
-            date = date.addYears(100); // "1.2.24" is 2024
+        const Typed<QDate> date = readTypedDate(trimmed);
         if (!date.isValid())
-            return refuse("není platné datum (d.m.rrrr).");
-        value = date;
+            return refuse("není platné datum.");
+        value = date.value;
         return true;
     }
     case FbType::Time: {
-        const QTime time = firstOf({"H:mm", "H:mm:ss", "H"}, [](const QString& t, const QString& f) { return QTime::fromString(t, f); });
+        const Typed<QTime> time = readTypedTime(trimmed);
         if (!time.isValid())
-            return refuse("není platný čas (h:mm).");
-        value = time;
+            return refuse("není platný čas.");
+        value = time.value;
         return true;
     }
     case FbType::Timestamp: {
-        QDateTime stamp = firstOf({"d.M.yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yy H:mm"},
-                                  [](const QString& t, const QString& f) { return QDateTime::fromString(t, f); });
-        if (!stamp.isValid()) {
-            const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-            if (date.isValid())
-                stamp = QDateTime(date, QTime(0, 0));
-        }
+        const Typed<QDateTime> stamp = readTypedDateTime(trimmed);
         if (!stamp.isValid())
-            return refuse("není platné datum a čas (d.m.rrrr h:mm).");
-        value = stamp;
+            return refuse("není platné datum a čas.");
+        value = stamp.value;
         return true;
     }
     default:

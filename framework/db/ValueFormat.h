@@ -20,9 +20,10 @@ QString displayText(const DataField& field, const QVariant& value);
 QVariant editValue(const DataField& field, const QVariant& value);
 
 // The value typed text stands for, the other way round: numbers with a decimal comma or point
-// and group spaces, dates "d.m.rrrr" (also two-digit years), times "h:mm", stamps
-// "d.m.rrrr h:mm". Empty text is no value, except in text fields. False with the reason.
-bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error = nullptr);
+// and group spaces, dates, times and stamps as TypedDates.h reads them. Empty text is no
+// value, except in text fields. False with the reason, which names the field by `label` (the
+// caption people know it by; the field's name when empty).
+bool valueFromText(const DataField& field, const QString& text, QVariant& value, QString* error = nullptr, const QString& label = {});
 
 // "1 234 567,50": two decimals with groups of three, as amounts are shown everywhere.
 QString formatAmount(double value, int decimals = 2);

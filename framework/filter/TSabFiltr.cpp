@@ -12,6 +12,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
 
 #include <QCheckBox>
@@ -341,8 +342,9 @@ void TSabFiltr::buildFields()
         f.panel = panel;
 
         const QString name = d.polozka;
-        const auto lineEdit = [&](const QString& objectName, const QString& accessible, int left, int width) {
-            auto* edit = new QLineEdit(panel);
+        const auto lineEdit = [&](const QString& objectName, const QString& accessible, int left, int width, bool date = false) {
+            // Dates in the program's date box: typed the Czech way, with the calendar.
+            QLineEdit* edit = date ? new DateEdit(panel) : new QLineEdit(panel);
             edit->setObjectName(objectName);
             edit->setAccessibleName(accessible);
             edit->setGeometry(left, 2, width, kFieldHeight - 4);
@@ -372,8 +374,9 @@ void TSabFiltr::buildFields()
         case FilterKind::Cislo:
         case FilterKind::Datum: {
             const bool number = f.kind == FilterKind::Cislo;
-            f.text = lineEdit(QStringLiteral("EditOd_") + name, d.popis + QStringLiteral(" od"), kEditorLeft + 22, 63);
-            f.to = lineEdit(QStringLiteral("EditDo_") + name, d.popis + QStringLiteral(" do"), kEditorLeft + 132, 63);
+            const int width = number ? 63 : 85;
+            f.text = lineEdit(QStringLiteral("EditOd_") + name, d.popis + QStringLiteral(" od"), kEditorLeft + 22, width, !number);
+            f.to = lineEdit(QStringLiteral("EditDo_") + name, d.popis + QStringLiteral(" do"), kEditorLeft + 132, width, !number);
             boundLabel(QStringLiteral("od"), kEditorLeft, f.text);
             boundLabel(QStringLiteral("do"), kEditorLeft + 110, f.to);
             label->setBuddy(f.text);

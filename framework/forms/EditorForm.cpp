@@ -6,10 +6,10 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/HotKeys.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -231,12 +231,10 @@ QLineEdit* EditorForm::addText(const QString& field, const QString& label, int m
     return edit;
 }
 
-QDateEdit* EditorForm::addDate(const QString& field, const QString& label)
+DateEdit* EditorForm::addDate(const QString& field, const QString& label)
 {
-    auto* edit = new QDateEdit(m_panel);
+    auto* edit = new DateEdit(m_panel);
     edit->setObjectName(QStringLiteral("ed") + field);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
     addRow(label, edit);
     binder()->bind(edit, field);
     edit->installEventFilter(this);

@@ -11,12 +11,12 @@
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace kvoro {
 
+class DateEdit;
 class FieldBinder;
 class TMyIBDataSet;
 
@@ -67,7 +67,7 @@ protected:
     QLineEdit* addText(const QString& field, const QString& label);
     QLineEdit* addText(const QString& field, const QString& label, int maxLength);
     // A date with the calendar; the editor filters its keys (quick date keys, the next field).
-    QDateEdit* addDate(const QString& field, const QString& label);
+    DateEdit* addDate(const QString& field, const QString& label);
     void addMandatory(const QString& field, const QString& message);
     // A row of the panel: the label is the control's buddy and its accessible name.
     QLabel* addRow(const QString& label, QWidget* control);

@@ -1,16 +1,16 @@
 #include "framework/forms/FieldBinder.h"
 
+#include "framework/core/DialogService.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/ValueFormat.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
+#include <QPointer>
 
 namespace kvoro {
 
@@ -33,6 +33,14 @@ Qt::CheckState strToCheckState(const QString& value)
     if (value == QLatin1String("F"))
         return Qt::Unchecked;
     return Qt::PartiallyChecked;
+}
+
+QString FieldBinder::labelOf(const QWidget* control)
+{
+    QString label = control ? control->accessibleName().trimmed() : QString();
+    while (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return label.trimmed();
 }
 
 FieldBinder::FieldBinder(TMyIBDataSet* dataset, QObject* parent) : QObject(parent), m_dataset(dataset)
@@ -143,7 +151,7 @@ void FieldBinder::write(Binding& binding, const QVariant& value)
     try {
         // The field's rule answers at once, so the user learns of a refused value while typing.
         if (const DataField* f = m_dataset->findField(binding.field))
-            f->checkedValue(value);
+            f->checkedValue(value, labelOf(binding.control));
         m_dataset->setValue(binding.field, value);
     } catch (const FbError& e) {
         // The field refused the value: the control keeps what the user typed and validate()
@@ -176,7 +184,7 @@ void FieldBinder::applyText(Binding& b, const QString& text)
         if (read)
             value = *read;
     } else {
-        b.invalid = !valueFromText(*f, text, value, &b.reason);
+        b.invalid = !valueFromText(*f, text, value, &b.reason, labelOf(b.control));
     }
     if (!b.invalid)
         write(b, value);
@@ -195,9 +203,29 @@ void FieldBinder::applyChangedText(Binding& b)
 void FieldBinder::bind(QLineEdit* edit, const QString& field)
 {
     m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
+    if (auto* typed = qobject_cast<ValueEdit*>(edit)) {
+        // A date or a time box hands over the value once typing is done; the text in between
+        // is its own business.
+        connect(typed, &ValueEdit::valueChanged, this, [this, typed](const QVariant& value) {
+            if (Binding* b = bindingOf(typed))
+                write(*b, value);
+        });
+        return;
+    }
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        if (Binding* b = bindingOf(edit))
+        // Text goes to the row as it is typed; a number waits until the box is left, so that
+        // nothing that follows from it runs on half a number.
+        Binding* b = bindingOf(edit);
+        const DataField* f = b && m_dataset ? m_dataset->findField(b->field) : nullptr;
+        if (b && (!f || f->isString() || b->fromText))
             applyText(*b, text);
+        else if (b && !m_loading && !m_detached)
+            emit changed(b->field);
+    });
+    // Typing finished: the number reaches the row before anything that follows the signal.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (Binding* b = bindingOf(edit); b && !m_detached)
+            applyChangedText(*b);
     });
     // Helpers rewrite the text when typing is finished ("830" → "08:30") without an edit signal.
     // Queued: helpers connected after the binding have rewritten the text by then.
@@ -208,74 +236,53 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field)
                 applyChangedText(*b);
         },
         Qt::QueuedConnection);
-}
-
-namespace {
-
-const char* const kNullDate = "kvoroNullDate";
-
-// One day below the lowest date the box allows stands for "no date" and shows as an empty box.
-QDate nullDateOf(const QDateEdit* edit)
-{
-    const QDate date = edit->property(kNullDate).toDate();
-    return date.isValid() ? date : edit->minimumDate();
-}
-
-} // namespace
-
-void FieldBinder::bind(QDateEdit* edit, const QString& field)
-{
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
-    const QDate nullDate = edit->minimumDate().addDays(-1);
-    edit->setMinimumDate(nullDate);
-    edit->setProperty(kNullDate, nullDate);
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
     edit->installEventFilter(this);
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
-        if (Binding* b = bindingOf(edit))
-            write(*b, date == nullDateOf(edit) ? QVariant() : QVariant(date));
-    });
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* edit = qobject_cast<QDateEdit*>(watched);
-    if (event->type() != QEvent::KeyPress || !edit || edit->isReadOnly())
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    Binding* b = edit && !qobject_cast<ValueEdit*>(edit) && !edit->isReadOnly() ? bindingOf(edit) : nullptr;
+    if (!b || m_detached || (event->type() != QEvent::FocusOut && event->type() != QEvent::KeyPress))
         return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Delete) {
-        edit->setDate(nullDateOf(edit));
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter =
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!enter)
+            return QObject::eventFilter(watched, event);
+    } else {
+        reason = static_cast<QFocusEvent*>(event)->reason();
+        // The keyboard going to a pop-up or to another window ends no typing.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return QObject::eventFilter(watched, event);
+    }
+    // The number typed reaches the row when the box is left, before whatever the leaving does
+    // (a save by Ctrl+Enter reads the row at once).
+    applyChangedText(*b);
+    if (!b->invalid)
+        return QObject::eventFilter(watched, event);
+    // Left by the keyboard with text that is no number: the box says so and keeps the
+    // keyboard, as date boxes do. The mouse may go elsewhere; the editor's check names it.
+    const QString why = b->reason;
+    QPointer<QLineEdit> box(edit);
+    if (event->type() == QEvent::KeyPress) {
+        refuseTyping(box, why);
         return true;
     }
-    // Typing into an empty box starts from today, with the day ready to be overwritten.
-    if (edit->date() == nullDateOf(edit)) {
-        const bool digit = key->text().size() == 1 && key->text().at(0).isDigit();
-        if (digit || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            edit->setDate(QDate::currentDate());
-            edit->setSelectedSection(QDateTimeEdit::DaySection);
-            return !digit;
-        }
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Once the focus has settled, so that it can come back.
+        QMetaObject::invokeMethod(
+            this,
+            [this, box, why] {
+                Binding* again = box ? bindingOf(box) : nullptr;
+                if (again && again->invalid)
+                    refuseTyping(box, why);
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
-}
-
-void FieldBinder::bind(QTimeEdit* edit, const QString& field)
-{
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
-    connect(edit, &QTimeEdit::timeChanged, this, [this, edit](const QTime& time) {
-        if (Binding* b = bindingOf(edit))
-            write(*b, time);
-    });
-}
-
-void FieldBinder::bind(QDateTimeEdit* edit, const QString& field)
-{
-    m_bindings.push_back({edit, field, {}, {}, {}, false, {}, {}, {}});
-    connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit](const QDateTime& stamp) {
-        if (Binding* b = bindingOf(edit))
-            write(*b, stamp);
-    });
 }
 
 void FieldBinder::bind(QPlainTextEdit* edit, const QString& field)
@@ -329,7 +336,11 @@ void FieldBinder::commit()
     for (Binding& b : m_bindings) {
         if (!b.control || !m_dataset->findField(b.field))
             continue;
-        if (qobject_cast<QLineEdit*>(b.control)) {
+        if (auto* typed = qobject_cast<ValueEdit*>(b.control)) {
+            // Text still being typed when the editor saves (Ctrl+Enter in the box).
+            b.invalid = !typed->take();
+            b.reason = b.invalid ? typed->refusal() : QString();
+        } else if (qobject_cast<QLineEdit*>(b.control)) {
             applyChangedText(b);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             const QString flag = checkStateToStr(check->checkState());
@@ -372,15 +383,10 @@ void FieldBinder::loadBinding(Binding& b)
         return;
     const DataField* f = m_dataset->findField(b.field);
     const QVariant value = (f && m_dataset->isOpen()) ? m_dataset->value(b.field) : QVariant();
-    if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+    if (auto* typed = qobject_cast<ValueEdit*>(b.control)) {
+        typed->setValue(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
         edit->setText(f ? textOf(b, *f, value) : QString());
-    } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(b.control)) {
-        if (auto* date = qobject_cast<QDateEdit*>(stamp))
-            date->setDate(value.toDate().isValid() ? value.toDate() : nullDateOf(date));
-        else if (qobject_cast<QTimeEdit*>(stamp))
-            stamp->setTime(value.toTime().isValid() ? value.toTime() : QTime(0, 0));
-        else
-            stamp->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : stamp->minimumDateTime());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.control)) {
         memo->setPlainText(value.toString());
     } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
@@ -395,6 +401,11 @@ void FieldBinder::loadBinding(Binding& b)
 QWidget* FieldBinder::validate(QString* message) const
 {
     for (const Binding& b : m_bindings) {
+        if (auto* typed = qobject_cast<ValueEdit*>(b.control); typed && !typed->isAcceptable()) {
+            if (message)
+                *message = typed->refusal();
+            return typed;
+        }
         if (b.invalid && b.control) {
             if (message && !b.reason.isEmpty()) {
                 *message = b.reason;

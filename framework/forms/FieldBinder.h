@@ -13,9 +13,6 @@ class QWidget;
 class QLineEdit;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QTimeEdit;
-class QDateTimeEdit;
 class QPlainTextEdit;
 
 namespace kvoro {
@@ -37,15 +34,15 @@ public:
     TMyIBDataSet* dataset() const { return m_dataset; }
 
     // Text, number, date and time fields in a line edit (numbers and dates typed the Czech way).
+    // Text reaches the row as it is typed; a number once the box is left; a date or time box
+    // (ValueEdit) hands over its value once typing in it is done. Leaving a box by the keyboard
+    // (Tab, Enter) with text that is no value says why and keeps the keyboard there.
     void bind(QLineEdit* edit, const QString& field);
     // A value a bound line edit shows and reads in a form of its own (hours as "h:mm"): the text
     // of a value, and the value of typed text (nullopt with the reason when unreadable).
     using ToText = std::function<QString(const QVariant& value)>;
     using FromText = std::function<std::optional<QVariant>(const QString& text, QString* reason)>;
     void setTextForm(QLineEdit* edit, ToText toText, FromText fromText);
-    void bind(QDateEdit* edit, const QString& field);
-    void bind(QTimeEdit* edit, const QString& field);
-    void bind(QDateTimeEdit* edit, const QString& field);
     void bind(QPlainTextEdit* edit, const QString& field);
     // 'T'/'F' flags; a tristate box also stores "*".
     void bind(QCheckBox* box, const QString& field);
@@ -72,6 +69,8 @@ public:
     QWidget* firstControl() const { return m_bindings.empty() ? nullptr : m_bindings.front().control.data(); }
 
     static QString valueToText(const DataField& field, const QVariant& value);
+    // The name a control goes by in messages: its label without the colon.
+    static QString labelOf(const QWidget* control);
 
 signals:
     void changed(const QString& field);

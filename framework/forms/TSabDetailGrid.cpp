@@ -58,6 +58,14 @@ TSabDetailGrid::TSabDetailGrid(TMyIBDataSet* rows, QWidget* parent) : QWidget(pa
             m_rows->setRecNo(row);
         updateButtons();
     });
+    // Tab past the last cell of the last row begins the next row; rows picked from a list come
+    // only from "new".
+    dataGrid(m_grid)->setNewRowHandler([this] {
+        if (!m_new->isEnabled() || onInsert)
+            return false;
+        insertRow();
+        return m_rows->state() == TMyIBDataSet::State::Insert;
+    });
     connect(dataGrid(m_grid), &DataGrid::activated, this, [this](int) {
         if (!onActivate || !onActivate(dataGrid(m_grid)->focusedField()))
             editRow();

@@ -19,6 +19,13 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
     IBData()->setCachedUpdates(false);
     IBData()->transaction()->setDefaultAction(FbTransaction::EndAction::Commit);
     setGridEditable(Grid(), true);
+    // Tab past the last cell of the last row begins the next row, as "Nový záznam" does.
+    dataGrid(Grid())->setNewRowHandler([this] {
+        if (TypFormulare == 2 || GeneratorID.isEmpty() || !IBData()->isOpen() || IBData()->insertSql().isEmpty())
+            return false;
+        InsertExecute();
+        return IBData()->state() == TMyIBDataSet::State::Insert;
+    });
     m_save = new QAction(QStringLiteral("Uložit záznam"), this);
     m_save->setObjectName(QStringLiteral("ActionUlozit"));
     m_cancel = new QAction(QStringLiteral("Zrušit změny"), this);

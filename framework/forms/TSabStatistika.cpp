@@ -5,8 +5,8 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,15 +57,14 @@ TSabStatistikaObdobi::TSabStatistikaObdobi(QWidget* parent) : TSabStatistika(par
     const QDate today = QDate::currentDate();
     auto makeDate = [this, layout](const QString& caption, const QString& name, const QDate& value) {
         auto* label = new QLabel(caption, PanelFiltr());
-        auto* edit = new QDateEdit(value, PanelFiltr());
+        auto* edit = new DateEdit(PanelFiltr());
+        edit->setDate(value);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-        edit->setCalendarPopup(true);
         edit->setAccessibleName(QStringLiteral("Období ") + caption);
         label->setBuddy(edit);
         layout->insertWidget(layout->count() - 1, label);
         layout->insertWidget(layout->count() - 1, edit);
-        connect(edit, &QDateEdit::dateChanged, this, [this] { setParametersChanged(true); });
+        connect(edit, &DateEdit::dateChanged, this, [this] { setParametersChanged(true); });
         return edit;
     };
     layout->insertWidget(0, new QLabel(QStringLiteral("Období"), PanelFiltr()));

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/forms/TSabCiselnik.h"
-
-class QDateEdit;
+#include "framework/routines/ValueEdits.h"
 
 namespace kvoro {
 
@@ -39,13 +38,13 @@ class TSabStatistikaObdobi : public TSabStatistika
 public:
     explicit TSabStatistikaObdobi(QWidget* parent = nullptr);
 
-    QDateEdit* EditObdobiOd() const { return m_od; }
-    QDateEdit* EditObdobiDo() const { return m_do; }
+    DateEdit* EditObdobiOd() const { return m_od; }
+    DateEdit* EditObdobiDo() const { return m_do; }
     void OpenData() override;
 
 private:
-    QDateEdit* m_od;
-    QDateEdit* m_do;
+    DateEdit* m_od;
+    DateEdit* m_do;
 };
 
 } // namespace kvoro

@@ -72,6 +72,7 @@ struct DataGrid::Private
     bool footerVisible = true;
     bool editable = false;
     bool editOnTyping = true;
+    std::function<bool()> newRow;
     bool multiSelect = false;
     IniFile* ini = nullptr;
     std::function<bool()> getSaveOption;
@@ -200,7 +201,11 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
             [this](const QPoint& pos) { d->menu->popup(d->header->mapToGlobal(pos)); });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // Cell editors go with the view, after the grid's own parts.
+    d->delegate->detach();
+}
 
 QTreeView* DataGrid::view() const
 {
@@ -896,6 +901,8 @@ void DataGrid::setEditOnTyping(bool on)
 
 void DataGrid::applyEditTriggers()
 {
+    // In a grid that edits its cells Tab walks the cells; elsewhere it leaves the grid.
+    d->view->setTabKeyNavigation(d->editable);
     if (!d->editable)
         d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     else if (d->editOnTyping)
@@ -914,11 +921,97 @@ void DataGrid::editCurrentCell()
     QModelIndex current = d->view->currentIndex();
     if (!current.isValid() && d->model->rowCount() > 0)
         current = d->model->index(0, firstVisibleColumn());
-    if (current.isValid()) {
-        d->view->setFocus(Qt::OtherFocusReason);
-        d->view->setCurrentIndex(current);
-        d->view->edit(current);
+    if (!current.isValid())
+        return;
+    d->view->setFocus(Qt::OtherFocusReason);
+    if (!isCellEditable(current.row(), current.column())) {
+        // A read-only cell is never asked to edit: the row's first editable cell is.
+        QModelIndex first;
+        for (int v = 0; v < d->header->count() && !first.isValid(); ++v) {
+            const int logical = d->header->logicalIndex(v);
+            if (!d->header->isSectionHidden(logical) && isCellEditable(current.row(), logical))
+                first = d->model->index(current.row(), logical);
+        }
+        if (!first.isValid())
+            return;
+        current = first;
     }
+    d->view->setCurrentIndex(current);
+    openCellEditor(current);
+}
+
+void DataGrid::setNewRowHandler(std::function<bool()> handler)
+{
+    d->newRow = std::move(handler);
+}
+
+bool DataGrid::isCellEditable(int viewRow, int column) const
+{
+    if (!d->editable || viewRow < 0 || viewRow >= d->model->rowCount() || d->model->isGroupRow(viewRow))
+        return false;
+    return d->model->flags(d->model->index(viewRow, column)) & Qt::ItemIsEditable;
+}
+
+void DataGrid::openCellEditor(const QModelIndex& index)
+{
+    const Column* column = declaredColumn(index.column());
+    // A flag is ticked with Space or a click where it stands; it has no editor to open.
+    if (!column || !column->checkBox)
+        d->view->edit(index);
+}
+
+bool DataGrid::editNextCell(bool forward, bool edit)
+{
+    if (!d->editable || !d->dataset)
+        return false;
+    QList<int> order; // visible columns in view order
+    for (int v = 0; v < d->header->count(); ++v) {
+        const int logical = d->header->logicalIndex(v);
+        if (!d->header->isSectionHidden(logical))
+            order.append(logical);
+    }
+    if (order.isEmpty())
+        return false;
+    const QModelIndex current = d->view->currentIndex();
+    int row = current.isValid() ? current.row() : (forward ? 0 : d->model->rowCount() - 1);
+    int at = current.isValid() ? int(order.indexOf(current.column())) : (forward ? -1 : int(order.size()));
+    QModelIndex target;
+    for (int steps = 0; row >= 0 && row < d->model->rowCount() && steps <= int(order.size()) * 2 + d->model->rowCount() * int(order.size());
+         ++steps) {
+        at += forward ? 1 : -1;
+        if (at >= int(order.size()) || at < 0) {
+            row += forward ? 1 : -1;
+            at = forward ? 0 : int(order.size()) - 1;
+            if (row < 0 || row >= d->model->rowCount())
+                break;
+        }
+        if (isCellEditable(row, order.at(at))) {
+            target = d->model->index(row, order.at(at));
+            break;
+        }
+    }
+    if (!target.isValid() && forward && d->newRow) {
+        // Past the last row: a new one, at its first editable cell.
+        if (!d->model->postPending() || !d->newRow())
+            return false;
+        const int view = d->model->viewRow(d->dataset->recNo());
+        for (int i = 0; view >= 0 && i < order.size(); ++i) {
+            if (isCellEditable(view, order.at(i))) {
+                target = d->model->index(view, order.at(i));
+                break;
+            }
+        }
+    }
+    if (!target.isValid())
+        return false;
+    d->view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->view->scrollTo(target);
+    // A row left that could not be stored keeps the keyboard (the grid goes back to it).
+    if (d->model->sourceRow(target.row()) != d->dataset->recNo())
+        return false;
+    if (edit)
+        openCellEditor(target);
+    return true;
 }
 
 bool DataGrid::triggerCellButton()

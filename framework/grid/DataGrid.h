@@ -187,7 +187,16 @@ public:
     bool isEditable() const;
     // Off: cells are edited only when asked (F2, a new row), not by typing or double-clicking.
     void setEditOnTyping(bool on);
+    // Opens the editor of the focused cell, or of the first editable cell of the row when the
+    // focused one is read-only.
     void editCurrentCell();
+    // Rows the user may add from the keyboard: Tab past the last cell of the last row calls
+    // the handler, which appends a row and makes it current; false when it did not.
+    void setNewRowHandler(std::function<bool()> handler);
+    // Moves to the next (or previous) editable cell in view order, wrapping to the next row and,
+    // past the last row, starting a new one where the grid takes new rows; with `edit` the
+    // cell's editor opens. Read-only columns are passed by. False when there is no such cell.
+    bool editNextCell(bool forward, bool edit);
     // Runs the focused column's look-up; false when it has none.
     bool triggerCellButton();
 
@@ -278,6 +287,8 @@ private:
     int defaultWidth(int column) const;
     void updateFooter();
     int firstVisibleColumn() const;
+    bool isCellEditable(int viewRow, int column) const;
+    void openCellEditor(const QModelIndex& index);
     void moveToViewRow(int viewRow, bool selectOnly);
 };
 

@@ -2,16 +2,18 @@
 
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -116,19 +118,34 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (column->choicesEditable) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // The choices are offered under the text; one is taken only when picked, so that
+            // "Praha" typed stays "Praha" beside "Praha 1".
             combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+            combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+            combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+            combo->lineEdit()->setProperty("kvoroCellEditor", QVariant::fromValue<QObject*>(combo));
         }
         editor = combo;
-    } else {
+    } else if (const DataField* field = m_grid->model()->field(index.column()); field && !(column && column->fromText)) {
+        // The program's own date and time boxes, as in the editors.
+        switch (field->type) {
+        case FbType::Date:
+            editor = new DateEdit(parent);
+            break;
+        case FbType::Time:
+            editor = new TimeEdit(parent);
+            break;
+        case FbType::Timestamp:
+            editor = new DateTimeEdit(parent);
+            break;
+        default:
+            break;
+        }
+        if (editor)
+            editor->setAutoFillBackground(true);
+    }
+    if (!editor)
         editor = QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-        date->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-        date->setCalendarPopup(true);
-    } else if (auto* stamp = qobject_cast<QDateTimeEdit*>(editor)) {
-        stamp->setDisplayFormat(QStringLiteral("d.M.yyyy H:mm"));
-        stamp->setCalendarPopup(true);
-    }
     if (editor)
         editor->setAccessibleName(m_grid->captionOf(index.column()));
     return editor;
@@ -145,6 +162,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         return;
     }
     const QVariant value = index.data(GridModel::ValueRole);
+    if (auto* typed = qobject_cast<ValueEdit*>(editor)) {
+        typed->setValue(value);
+        return;
+    }
     if (auto* box = qobject_cast<QCheckBox*>(editor)) {
         box->setChecked(isTicked(value));
         return;
@@ -185,7 +206,101 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         }
         return;
     }
+    if (auto* typed = qobject_cast<ValueEdit*>(editor)) {
+        model->setData(index, typed->text());
+        return;
+    }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QWidget* GridDelegate::cellEditorOf(QObject* object) const
+{
+    if (auto* owner = object->property("kvoroCellEditor").value<QObject*>())
+        return qobject_cast<QWidget*>(owner);
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->parentWidget() == m_grid->view()->viewport() ? widget : nullptr;
+}
+
+bool GridDelegate::acceptable(QWidget* editor, QString* reason) const
+{
+    const QModelIndex index = m_grid->view()->currentIndex();
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        text = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable())
+        text = combo->currentText();
+    else
+        return true; // picked from a list or ticked: a value by its making
+    QVariant value;
+    return m_grid->model()->readText(index, text, value, reason);
+}
+
+void GridDelegate::refuse(QWidget* editor, const QString& reason) const
+{
+    QWidget* box = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+        box = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        refuseTyping(edit, reason);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (!m_grid || (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut))
+        return QStyledItemDelegate::eventFilter(object, event);
+    QWidget* editor = cellEditorOf(object);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (plain && (tab || enter)) {
+            QString reason;
+            if (!acceptable(editor, &reason)) {
+                refuse(editor, reason);
+                return true;
+            }
+            const bool forward = key->key() != Qt::Key_Backtab && !(key->modifiers() & Qt::ShiftModifier);
+            // The grid's view goes on once the editor is gone; the editor goes later.
+            QPointer<DataGrid> grid(m_grid);
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (grid)
+                grid->editNextCell(forward, true);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && object != editor) {
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && (now == editor || editor->isAncestorOf(now));
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || inside)
+            return false;
+        QString why;
+        if (!acceptable(editor, &why)) {
+            // The cell keeps the text and gets the keyboard back once the focus has settled.
+            QPointer<QWidget> kept(editor);
+            QMetaObject::invokeMethod(
+                this,
+                [this, kept, why] {
+                    if (kept)
+                        refuse(kept, why);
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+        if (object != editor) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return false;
+        }
+    }
+    return object == editor ? QStyledItemDelegate::eventFilter(object, event) : false;
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)

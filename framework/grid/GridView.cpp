@@ -4,8 +4,10 @@
 #include "framework/grid/GridModel.h"
 #include "framework/grid/GridUi.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace kvoro::gridui {
@@ -215,6 +217,16 @@ void GridView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Tab and Shift+Tab walk the editable cells; past the first or the last one they leave.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && m_grid->isEditable()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (m_grid->editNextCell(forward, false))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
     const QString text = event->text();
     const bool typing =
         !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -226,6 +238,26 @@ void GridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Read-only cells are never asked to edit.
+    if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    if (trigger == EditKeyPressed || trigger == DoubleClicked) {
+        QWidget* editor = indexWidget(index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            line = combo->lineEdit();
+        if (line) {
+            line->deselect();
+            line->end(false);
+        }
+    }
+    return true;
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)

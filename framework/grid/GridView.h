@@ -18,11 +18,14 @@ class GridView : public QTreeView
 public:
     explicit GridView(DataGrid* grid);
     void relayout() { updateGeometries(); }
+    using QTreeView::edit;
     int groupIndent() const { return 16; }
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    // F2 and a double click edit the text where it stands; typing replaces it.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;

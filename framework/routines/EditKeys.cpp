@@ -3,11 +3,11 @@
 #include "framework/core/DialogService.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/Times.h"
+#include "framework/routines/ValueEdits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,11 +17,12 @@ namespace kvoro {
 
 namespace {
 
-QDateTimeEdit* dateEdit(QWidget* control)
+// Date boxes and date-and-time boxes; a time box has nothing to take today's date.
+ValueEdit* dateEdit(QWidget* control)
 {
-    auto* edit = qobject_cast<QDateTimeEdit*>(control);
-    // A pure time edit has nothing to take today's date.
-    return edit && (edit->displayedSections() & QDateTimeEdit::DateSections_Mask) ? edit : nullptr;
+    if (auto* date = qobject_cast<DateEdit*>(control))
+        return date;
+    return qobject_cast<DateTimeEdit*>(control);
 }
 
 QComboBox* lookupCombo(QWidget* control)
@@ -84,17 +85,20 @@ void FieldRef::write(const QVariant& value) const
 KeyHandling RychleKlavesyEditu(QWidget* control, const QKeyEvent& key, const FieldRef& field)
 {
     const Qt::KeyboardModifiers commandKeys = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (QDateTimeEdit* edit = dateEdit(control)) {
+    if (ValueEdit* edit = dateEdit(control)) {
         if (isEnter(key))
             return {true, false};
-        const bool todayKey = key.key() == Qt::Key_Space || key.key() == Qt::Key_Asterisk || key.key() == Qt::Key_Plus;
-        if (!todayKey || commandKeys)
+        // "+" begins a count of days ("+1" is tomorrow) and is read when the box is left.
+        const bool todayKey = key.key() == Qt::Key_Space || key.key() == Qt::Key_Asterisk;
+        if (!todayKey || commandKeys || edit->isReadOnly())
             return {};
         try {
             const QDate date = today();
-            const bool hasTime = edit->displayedSections() & QDateTimeEdit::TimeSections_Mask;
-            field.write(hasTime ? QVariant(QDateTime(date, edit->time())) : QVariant(date));
-            edit->setDate(date);
+            auto* stamp = qobject_cast<DateTimeEdit*>(edit);
+            const QVariant value =
+                stamp ? QVariant(QDateTime(date, stamp->dateTime().isValid() ? stamp->dateTime().time() : QTime(0, 0))) : QVariant(date);
+            field.write(value);
+            edit->setValue(value);
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze nastavit dnešní datum."), errorText(e));
         }

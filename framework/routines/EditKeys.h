@@ -30,7 +30,8 @@ struct KeyHandling
 };
 
 // Quick keys of date edits and look-up combo boxes:
-// - date edit: Enter is handled; space, "*" or "+" put today's date in and are swallowed;
+// - date box (DateEdit, DateTimeEdit): Enter is handled; space or "*" put today's date in and
+//   are swallowed ("+" begins a count of days from today, "+1", and is typed);
 // - look-up combo box (not editable): Backspace empties the value and is swallowed; Enter is
 //   handled;
 // - other keys and controls are not handled.

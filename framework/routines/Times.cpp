@@ -9,12 +9,6 @@ namespace kvoro {
 
 namespace {
 
-QDate& todayOverride()
-{
-    static QDate date;
-    return date;
-}
-
 double roundHalfEven(double x)
 {
     const double down = std::floor(x);
@@ -64,16 +58,6 @@ std::optional<int> readTwoDigits(const QString& text)
 }
 
 } // namespace
-
-QDate today()
-{
-    return todayOverride().isValid() ? todayOverride() : QDate::currentDate();
-}
-
-void setTodayOverride(const QDate& date)
-{
-    todayOverride() = date;
-}
 
 QString HoursToStrTime(double hours)
 {

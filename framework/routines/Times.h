@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/db/TypedDates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -9,10 +11,7 @@
 
 namespace kvoro {
 
-// Today as the program sees it. Tests fix the date so that nothing depends on the clock; an
-// invalid date returns to the system clock.
-QDate today();
-void setTodayOverride(const QDate& date);
+// today() and setTodayOverride() live with the reading of typed dates.
 
 // Decimal hours as "HH:MM": 1.5 → "01:30", 2.999 → "03:00" (the minutes round, ties to even,
 // and 60 carries into the hours). Negative hours get one minus sign in front: -1.5 → "-01:30".

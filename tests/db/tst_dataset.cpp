@@ -361,7 +361,8 @@ private slots:
         const bool ok = kvoro::valueFromText(field, text, parsed, &error);
         QCOMPARE(ok, value.isValid());
         if (!ok) {
-            QVERIFY(error.contains(text.trimmed()));
+            // Numbers and texts are quoted; a date or a time names its field, its box keeps the text.
+            QVERIFY2(error.contains(text.trimmed()) || error.startsWith(field.name + QStringLiteral(" není platn")), qPrintable(error));
         } else if (value.typeId() == QMetaType::Nullptr) {
             QVERIFY(parsed.isNull());
         } else if (value.userType() == qMetaTypeId<Decimal>()) {

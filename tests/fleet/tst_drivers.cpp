@@ -18,12 +18,12 @@
 #include "framework/settings/UserSettings.h"
 #include "tests/support/EditorTestKit.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,7 +128,7 @@ private slots:
         test::typeText(control(editor, "PRIJMENI"), QStringLiteral("Dvořák"));
         test::typeText(control(editor, "JMENO"), QStringLiteral("Karel"));
         if (hasDate) {
-            auto* leaving = control<QDateEdit>(editor, "DAT_ODCHODU");
+            auto* leaving = control<DateEdit>(editor, "DAT_ODCHODU");
             leaving->setDate(QDate::currentDate().addDays(leavingInDays));
             QMetaObject::invokeMethod(leaving, "editingFinished");
         }
@@ -154,7 +154,7 @@ private slots:
             return;
         TdRidiciEditForm* change = openEditor(EditMode::Edit, id);
         QCOMPARE(change->windowTitle(), QStringLiteral("Řidiči -oprava záznamu"));
-        QTest::keyClick(control<QDateEdit>(change, "DAT_ODCHODU"), Qt::Key_Delete);
+        QTest::keyClick(control<DateEdit>(change, "DAT_ODCHODU"), Qt::Key_Delete);
         QVERIFY(change->zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_RIDICI where ID = %1").arg(id)).toString(), QStringLiteral("F"));
@@ -406,6 +406,54 @@ private slots:
         QVERIFY(m_dialogs->showed(message));
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_RIDICI")).toInt(), 0);
+    }
+
+    // Dates typed key by key into the driver editor are stored as typed; a date that does not
+    // exist is refused by its label with the text kept; an emptied date stores no date.
+    void typedDatesAreStored()
+    {
+        TdRidiciEditForm* editor = openEditor(EditMode::New);
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        test::typeText(control(editor, "PRIJMENI"), QStringLiteral("Novák"));
+        test::typeText(control(editor, "JMENO"), QStringLiteral("Jan"));
+        auto* birth = control<DateEdit>(editor, "DAT_NAROZENI");
+        birth->setFocus();
+        QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(birth, "15.3.1985");
+        QTest::keyClick(birth, Qt::Key_Tab);
+        auto* leaving = control<DateEdit>(editor, "DAT_ODCHODU");
+        leaving->setFocus();
+        QTest::keyClicks(leaving, "31.2.2026");
+        QTest::keyClick(leaving, Qt::Key_Return);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Datum odchodu není platné datum.")));
+        QCOMPARE(QApplication::focusWidget(), leaving);
+        QCOMPARE(leaving->text(), QStringLiteral("31.2.2026"));
+        QVERIFY(!editor->zapsat()); // the save names it too
+        QVERIFY(m_dialogs->showed(QStringLiteral("Datum odchodu není platné datum.")));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_RIDICI")).toInt(), 0);
+        QTest::keyClick(leaving, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(leaving, Qt::Key_Backspace);
+        QVERIFY(editor->zapsat());
+        settle();
+        const qint64 id = stored(QStringLiteral("select ID from DOP_RIDICI where PRIJMENI = 'Novák'")).toLongLong();
+        QCOMPARE(stored(QStringLiteral("select DAT_NAROZENI from DOP_RIDICI where ID = %1").arg(id)).toDate(), QDate(1985, 3, 15));
+        QVERIFY(stored(QStringLiteral("select DAT_ODCHODU from DOP_RIDICI where ID = %1").arg(id)).isNull());
+
+        // Emptied by Ctrl+A and Backspace, the birth date stays empty and is stored as none.
+        TdRidiciEditForm* change = openEditor(EditMode::Edit, id);
+        change->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(change));
+        birth = control<DateEdit>(change, "DAT_NAROZENI");
+        QCOMPARE(birth->text(), QStringLiteral("15.3.1985"));
+        birth->setFocus();
+        QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(birth, Qt::Key_Backspace);
+        QTest::keyClick(birth, Qt::Key_Tab);
+        QCOMPARE(birth->text(), QString());
+        QVERIFY(change->zapsat());
+        settle();
+        QVERIFY(stored(QStringLiteral("select DAT_NAROZENI from DOP_RIDICI where ID = %1").arg(id)).isNull());
     }
 
     void personalNumber_data()

@@ -7,9 +7,9 @@
 #include "framework/routines/Lookups.h"
 #include "tests/support/EditorTestKit.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -231,7 +231,7 @@ private slots:
 
         db().executeImmediate(QStringLiteral("update DOP_VYMENY_NAPLNI set STAV_TACHOMETRU = 90000 where ID = %1").arg(change));
         auto* again = openEditor<TdVymenyNaplniEditForm>(EditMode::Edit, change);
-        again->findChild<QDateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate::currentDate().addDays(-400));
+        again->findChild<DateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate::currentDate().addDays(-400));
         settle();
         QVERIFY(again->zapsat());
         QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), 90000);

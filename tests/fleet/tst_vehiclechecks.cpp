@@ -13,9 +13,9 @@
 #include "framework/routines/Lookups.h"
 #include "tests/support/EditorTestKit.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(editor->windowTitle(), kind.title + QStringLiteral(" -nový záznam"));
         // The only vehicle is proposed.
         QVERIFY(!editor->IBDataEdit()->value(QStringLiteral("ID_VOZIDLA")).isNull());
-        auto* edit = control<QDateEdit>(editor, QStringLiteral("edDATUM"));
+        auto* edit = control<DateEdit>(editor, QStringLiteral("edDATUM"));
         edit->setDate(date);
         settle();
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("PLATNOST_DO")).toDate(), validity);
@@ -115,7 +115,7 @@ private slots:
         auto* editor = show(new TdInspekceEditForm(ValidityRecordKind::stk()));
         choose(editor->vehicleBox(), vehicle);
         choose(control<QComboBox>(editor, QStringLiteral("cbMENA")), huf);
-        control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
+        control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
         settle();
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("KURZ_ZADAVANY"))), 6.5);
         type(control(editor, QStringLiteral("edCASTKA_VALUTY")), QStringLiteral("2000"));
@@ -130,8 +130,8 @@ private slots:
         auto* editor = show(new TdInspekceEditForm(ValidityRecordKind::emise()));
         QVERIFY(!editor->zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Datum měření musí být zadán."));
-        control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
-        auto* validity = control<QDateEdit>(editor, QStringLiteral("edPLATNOST_DO"));
+        control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
+        auto* validity = control<DateEdit>(editor, QStringLiteral("edPLATNOST_DO"));
         QTest::keyClick(validity, Qt::Key_Delete);
         QVERIFY(editor->IBDataEdit()->value(QStringLiteral("PLATNOST_DO")).isNull());
         QVERIFY(!editor->zapsat());
@@ -175,9 +175,9 @@ private slots:
         choose(editor->vehicleBox(), vehicle);
         choose(control<QComboBox>(editor, QStringLiteral("cbPOLOZKA")), item);
         choose(control<QComboBox>(editor, QStringLiteral("cbUKON")), renewing);
-        control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 6, 1));
+        control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 6, 1));
         auto* km = control(editor, QStringLiteral("edZIVOTNOST_KM"));
-        auto* until = control<QDateEdit>(editor, QStringLiteral("edZIVOTNOST_DO"));
+        auto* until = control<DateEdit>(editor, QStringLiteral("edZIVOTNOST_DO"));
         QCOMPARE(editor->CheckObnova()->isChecked(), tracks == QLatin1String("T"));
         if (km->isEnabled()) {
             type(km, QStringLiteral("60000"));
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(num(data->value(QStringLiteral("KURZ_SKUTECNY"))), 1.0);
         choose(editor->vehicleBox(), vehicle);
         choose(control<QComboBox>(editor, QStringLiteral("cbRIDIC")), driver);
-        auto* settlement = control<QDateEdit>(editor, QStringLiteral("edDATUM_LIKVIDACE"));
+        auto* settlement = control<DateEdit>(editor, QStringLiteral("edDATUM_LIKVIDACE"));
         settlement->setDate(QDate(2024, 3, 1));
         Q_EMIT settlement->editingFinished();
         choose(control<QComboBox>(editor, QStringLiteral("cbMENA")), currency);

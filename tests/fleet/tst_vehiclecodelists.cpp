@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SKUPINY_VOZIDEL")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select cast(PODIL_NA_FAKTURACI as varchar(20)) from DOP_SKUPINY_VOZIDEL")).toString(),
                  QStringLiteral("12.5"));
-        QVERIFY(m_dialogs->showed(QStringLiteral("Záznam nelze uložit.\r\nPokus o založení duplicitní hodnoty")));
+        // The duplicate names the group that has the code.
+        QVERIFY(m_dialogs->showed(QStringLiteral("Záznam nelze uložit.\r\nKód TAHACE už má skupina vozidel č.")));
     }
 };
 

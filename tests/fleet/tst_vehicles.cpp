@@ -10,10 +10,10 @@
 #include "framework/routines/Ciselniky.h"
 #include "tests/support/EditorTestKit.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(inLookups(id), (QList<bool>{true, true, true}));
 
         TdVozidlaEditForm* editor = openEditor(EditMode::Edit, id, list->handle());
-        auto* retired = control<QDateEdit>(editor, QStringLiteral("edVYRAZENO"));
+        auto* retired = control<DateEdit>(editor, QStringLiteral("edVYRAZENO"));
         retired->setDate(QDate::currentDate().addDays(inDays));
         QMetaObject::invokeMethod(retired, "editingFinished");
         QCOMPARE(m_dialogs->showed(QStringLiteral("Datum vyřazení by měl být starší než je dnešní datum")), warned);
@@ -384,7 +384,7 @@ private slots:
 
         // The list no longer holds the vehicle: it is read again after the save.
         TdVozidlaEditForm* back = openEditor(EditMode::Edit, id);
-        QTest::keyClick(control<QDateEdit>(back, QStringLiteral("edVYRAZENO")), Qt::Key_Delete);
+        QTest::keyClick(control<DateEdit>(back, QStringLiteral("edVYRAZENO")), Qt::Key_Delete);
         QVERIFY(back->zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_VOZIDLA where ID = %1").arg(id)).toString(), QStringLiteral("F"));

@@ -1,10 +1,11 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/routines/EditKeys.h"
+#include "framework/routines/ValueEdits.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,30 +68,43 @@ private slots:
         QCOMPARE(ds->value(QStringLiteral("SPORNA")).toString(), QStringLiteral("*"));
     }
 
-    // An empty date shows as an empty box, and Delete empties a date again.
+    // An empty date shows as an empty box; a date emptied by the keyboard stays empty and the
+    // row gets no date once the box is left; nothing reaches the row while keys arrive.
     void datesMayBeEmpty()
     {
         auto ds = record(1);
         QWidget window;
-        auto* date = new QDateEdit(&window);
+        auto* date = new DateEdit(&window);
+        date->setAccessibleName(QStringLiteral("Datum:"));
+        auto* next = new QLineEdit(&window);
         FieldBinder binder(ds.get());
         binder.bind(date, QStringLiteral("DATUM"));
         binder.load();
-        QCOMPARE(date->date(), QDate(2024, 5, 6));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(date->text(), QStringLiteral("6.5.2024"));
         QSignalSpy changed(&binder, &FieldBinder::changed);
-        QTest::keyClick(date, Qt::Key_Delete);
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(2024, 5, 6)); // still typing
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
         QVERIFY(ds->isNull(QStringLiteral("DATUM")));
-        QCOMPARE(date->text().trimmed(), QString());
+        QCOMPARE(date->text(), QString());
         QCOMPARE(changed.size(), 1);
-        QTest::keyClick(date, Qt::Key_7); // typing into the empty box starts from today
-        QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 7));
+        date->setFocus();
+        QTest::keyClicks(date, QStringLiteral("7"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(today().year(), today().month(), 7));
         date->setDate(QDate(2024, 6, 1));
         QCOMPARE(ds->value(QStringLiteral("DATUM")).toDate(), QDate(2024, 6, 1));
         ds->cancel();
         ds->edit();
         ds->setValue(QStringLiteral("DATUM"), QVariant());
         binder.load();
-        QCOMPARE(date->text().trimmed(), QString());
+        QCOMPARE(date->text(), QString());
     }
 
     // A time the entry helper rewrote ("830" → "08:30") reaches the record.

@@ -126,6 +126,8 @@ private slots:
             binder->load();
             box->show();
             test::typeText(box.get(), typed);
+            // A number waits for the box to be left; the editor's save hands it over first.
+            binder->commit();
             QString reason;
             if (binder->validate(&reason)) {
                 said << reason;

@@ -2,6 +2,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/db/Decimal.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/db/TypedDates.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/grid/GridRoutines.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -590,9 +592,157 @@ private slots:
         QCOMPARE(ds->valueAt(3, ds->fieldIndex(QStringLiteral("DATUM"))).toDate(), QDate(2024, 2, 1));
         m_dialogs.clear();
         QVERIFY(!grid->model()->setData(emptyDate, QStringLiteral("31.2.2024")));
-        QVERIFY(m_dialogs.showed(QStringLiteral("Záznam nelze uložit.")));
+        QVERIFY(m_dialogs.showed(QStringLiteral("Datum není platné datum.")));
         QVERIFY(grid->model()->setData(emptyDate, QString())); // and emptied again
         QVERIFY(ds->valueAt(3, ds->fieldIndex(QStringLiteral("DATUM"))).isNull());
+        ds->cancel();
+    }
+
+    // Cells driven by the keyboard alone: typing over a cell, Tab and Shift+Tab past the
+    // read-only key column, Enter moving on, a refused number keeping its text and the keyboard,
+    // Esc taking the typing back, F2 editing in place, and a new row started from the last cell.
+    void keyboardDrivesTheCells()
+    {
+        // The read-only key column is never asked to edit.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editing failed")));
+        setTodayOverride(QDate(2026, 3, 13));
+        auto ds = customers();
+        QList<DataGrid::Column> cols = columns();
+        cols[0].readOnly = true;
+        auto grid = shownGrid(ds.get(), cols);
+        grid->setEditable(true);
+        grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        int nextId = 100;
+        grid->setNewRowHandler([&] {
+            ds->append();
+            ds->setValue(QStringLiteral("ID"), nextId++);
+            return true;
+        });
+        QTreeView* view = grid->view();
+        GridModel* model = grid->model();
+        // Keys go where the keyboard is, as they do from a keyboard.
+        auto keys = [](const char* text) {
+            for (const char* c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        auto cellEditor = [view]() {
+            return qobject_cast<QLineEdit*>(QApplication::focusWidget()) && view->isAncestorOf(QApplication::focusWidget())
+                       ? static_cast<QLineEdit*>(QApplication::focusWidget())
+                       : nullptr;
+        };
+        auto field = [&](int row, const char* name) { return ds->valueAt(row, ds->fieldIndex(QString::fromLatin1(name))); };
+        view->setFocus();
+        view->setCurrentIndex(model->index(0, 1));
+
+        // Typing over a cell that is not being edited replaces it; Tab takes it and goes on.
+        keys("Jihlava");
+        QVERIFY(cellEditor());
+        QCOMPARE(cellEditor()->text(), QStringLiteral("Jihlava"));
+        QTest::keyClick(cellEditor(), Qt::Key_Tab);
+        QCOMPARE(view->currentIndex(), model->index(0, 2));
+        keys("Praha");
+        QTest::keyClick(cellEditor(), Qt::Key_Tab);
+        QCOMPARE(field(0, "NAZEV").toString(), QStringLiteral("Jihlava"));
+        QCOMPARE(field(0, "MESTO").toString(), QStringLiteral("Praha"));
+
+        // Text that is no number is refused by the column's caption; the cell keeps it.
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+        QVERIFY(cellEditor());
+        cellEditor()->selectAll();
+        keys("4x0");
+        QTest::keyClick(cellEditor(), Qt::Key_Tab);
+        QVERIFY2(m_dialogs.showed(QStringLiteral("Hodnota „4x0“ položky Částka není číslo.")),
+                 qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
+        QVERIFY(cellEditor());
+        QCOMPARE(cellEditor()->text(), QStringLiteral("4x0"));
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+        QCOMPARE(field(0, "CASTKA").value<Decimal>().toString(), QStringLiteral("10.500"));
+
+        // Enter takes the cell and moves on; a date as people type it.
+        cellEditor()->selectAll();
+        keys("800");
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
+        QCOMPARE(field(0, "CASTKA").value<Decimal>(), Decimal(800000, 3));
+        QCOMPARE(view->currentIndex(), model->index(0, 4));
+        QVERIFY(cellEditor());
+        cellEditor()->selectAll();
+        keys("15.3.");
+        // Shift+Tab goes back, past nothing read-only here.
+        QTest::keyClick(cellEditor(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(field(0, "DATUM").toDate(), QDate(2026, 3, 15));
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+
+        // Esc takes the typing of the cell back.
+        QVERIFY(cellEditor());
+        cellEditor()->selectAll();
+        keys("999");
+        QTest::keyClick(cellEditor(), Qt::Key_Escape);
+        QVERIFY(!cellEditor());
+        QCOMPARE(field(0, "CASTKA").value<Decimal>(), Decimal(800000, 3));
+
+        // F2 edits the text where it stands.
+        view->setCurrentIndex(model->index(0, 1));
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(cellEditor());
+        QVERIFY(!cellEditor()->hasSelectedText());
+        keys(" 2");
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
+        QCOMPARE(field(0, "NAZEV").toString(), QStringLiteral("Jihlava 2"));
+        QTest::keyClick(cellEditor(), Qt::Key_Escape);
+
+        // Shift+Tab from the first editable cell wraps to the row before, past the key column.
+        view->setCurrentIndex(model->index(1, 1));
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(view->currentIndex(), model->index(0, 4));
+        // Tab from the last cell wraps to the next row, past the key column again.
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->currentIndex(), model->index(1, 1));
+        ds->transaction()->commitRetaining();
+
+        // Past the last cell of the last row a new row begins, at its first editable cell.
+        const int last = model->rowCount() - 1;
+        view->setCurrentIndex(model->index(last, 4));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(model->rowCount(), last + 2);
+        QCOMPARE(view->currentIndex(), model->index(last + 1, 1));
+        keys("Novak");
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
+        QCOMPARE(ds->state(), TMyIBDataSet::State::Insert);
+        QCOMPARE(field(model->sourceRow(last + 1), "NAZEV").toString(), QStringLiteral("Novak"));
+        QTest::keyClick(cellEditor(), Qt::Key_Escape);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(model->rowCount(), last + 1);
+        setTodayOverride(QDate());
+    }
+
+    // A choice offered while typing is taken only when picked: "Praha" stays "Praha".
+    void pickListCompletionOnlyWhenChosen()
+    {
+        auto ds = customers();
+        QList<DataGrid::Column> cols = columns();
+        cols[2].choices = {QStringLiteral("Praha 1"), QStringLiteral("Brno")};
+        cols[2].choicesEditable = true;
+        auto grid = shownGrid(ds.get(), cols);
+        grid->setEditable(true);
+        grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        QTreeView* view = grid->view();
+        auto keys = [](const char* text) {
+            for (const char* c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        view->setFocus();
+        view->setCurrentIndex(grid->model()->index(1, 2));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* combo = view->viewport()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->lineEdit()->selectAll();
+        keys("Praha");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(ds->valueAt(1, ds->fieldIndex(QStringLiteral("MESTO"))).toString(), QStringLiteral("Praha"));
+        QCOMPARE(view->currentIndex(), grid->model()->index(1, 3));
         ds->cancel();
     }
 

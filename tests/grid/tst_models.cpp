@@ -240,8 +240,8 @@ private slots:
             const int again = lineOf(*model, *ds, 100);
             QVERIFY(!model->setData(model->index(again, count), QStringLiteral("tisíc")));
             QCOMPARE(failures.size(), 1);
-            QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Záznam nelze uložit."));
-            QVERIFY(failures.at(0).at(1).toString().contains(QStringLiteral("tisíc")));
+            // The sentence names the column and what was typed; nothing more to say under "Více".
+            QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Hodnota „tisíc“ položky POCET není celé číslo."));
             QVERIFY(m_dialogs.shown().isEmpty());
             QCOMPARE(ds->state(), TMyIBDataSet::State::Browse);
             checkLines(*model, *ds, mode);

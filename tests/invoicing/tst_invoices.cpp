@@ -23,9 +23,9 @@
 #include "tests/support/EditorTestKit.h"
 #include "tests/support/InvoiceFixture.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -157,7 +157,7 @@ private slots:
     {
         auto* editor = openEditor();
         addItem(editor, QStringLiteral("Nakládka"), QStringLiteral("100"), 12);
-        auto* duzp = editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_ZD_PLNENI"));
+        auto* duzp = editor->findChild<DateEdit*>(QStringLiteral("edDATUM_ZD_PLNENI"));
         duzp->setDate(QDate(2015, 6, 1));
         settle();
         TMyIBDataSet* data = editor->IBDataEdit();

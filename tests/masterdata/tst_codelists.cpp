@@ -24,12 +24,12 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestSupport.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>

@@ -10,6 +10,7 @@
 #include "framework/settings/IniFile.h"
 #include "tests/support/TestSupport.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -154,7 +155,8 @@ private slots:
         const QVariant untouched = QStringLiteral("old");
         const int none = Qt::NoModifier;
         QTest::newRow("date space") << "date" << int(Qt::Key_Space) << none << true << true << QVariant(kToday);
-        QTest::newRow("date plus") << "date" << int(Qt::Key_Plus) << none << true << true << QVariant(kToday);
+        // "+" begins a count of days ("+1") and is typed.
+        QTest::newRow("date plus") << "date" << int(Qt::Key_Plus) << none << false << false << untouched;
         QTest::newRow("date keypad asterisk") << "date" << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << true << true
                                               << QVariant(kToday);
         QTest::newRow("date enter") << "date" << int(Qt::Key_Return) << none << true << false << untouched;
@@ -183,12 +185,18 @@ private slots:
         QWidget* widget = nullptr;
         QString fieldName = QStringLiteral("DATUM");
         if (control == QLatin1String("date")) {
-            widget = new QDateEdit(QDate(2020, 1, 1), &window);
+            auto* date = new DateEdit(&window);
+            date->setDate(QDate(2020, 1, 1));
+            widget = date;
         } else if (control == QLatin1String("datetime")) {
-            widget = new QDateTimeEdit(QDateTime(QDate(2020, 1, 1), QTime(14, 45)), &window);
+            auto* stamp = new DateTimeEdit(&window);
+            stamp->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(14, 45)));
+            widget = stamp;
             fieldName = QStringLiteral("OD");
         } else if (control == QLatin1String("time")) {
-            widget = new QTimeEdit(QTime(8, 0), &window);
+            auto* time = new TimeEdit(&window);
+            time->setTime(QTime(8, 0));
+            widget = time;
         } else if (control == QLatin1String("combo") || control == QLatin1String("editable")) {
             auto* box = new QComboBox(&window);
             box->addItems({QStringLiteral("Praha"), QStringLiteral("Brno")});
@@ -214,8 +222,10 @@ private slots:
         QCOMPARE(result.swallowed, swallowed);
         const QVariant expected = field == QVariant(QStringLiteral("old")) ? marker : field;
         QCOMPARE(m_adresa->value(fieldName), expected);
-        if (auto* edit = qobject_cast<QDateTimeEdit*>(widget); edit && field.isValid() && field != QVariant(QStringLiteral("old")))
+        if (auto* edit = qobject_cast<DateEdit*>(widget); edit && field.isValid() && field != QVariant(QStringLiteral("old")))
             QCOMPARE(edit->date(), kToday);
+        if (auto* edit = qobject_cast<DateTimeEdit*>(widget); edit && field.isValid() && field != QVariant(QStringLiteral("old")))
+            QCOMPARE(edit->dateTime(), QDateTime(kToday, QTime(14, 45)));
         if (auto* box = qobject_cast<QComboBox*>(widget))
             QCOMPARE(box->currentIndex(), swallowed ? -1 : 1);
         QVERIFY(m_dialogs->shown().isEmpty());
@@ -225,7 +235,8 @@ private slots:
     void quickKeysInstalledSwallowOnlyTheirKeys()
     {
         QWidget window;
-        auto* edit = new QDateEdit(QDate(2020, 1, 1), &window);
+        auto* edit = new DateEdit(&window);
+        edit->setDate(QDate(2020, 1, 1));
         KeyCounter counter;
         edit->installEventFilter(&counter);
         installRychleKlavesyEditu(edit);
@@ -239,7 +250,8 @@ private slots:
 
     void quickKeyFailureIsShown()
     {
-        QDateEdit edit(QDate(2020, 1, 1));
+        DateEdit edit;
+        edit.setDate(QDate(2020, 1, 1));
         m_adresa->close();
         const QKeyEvent event(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         const KeyHandling result = RychleKlavesyEditu(&edit, event, {m_adresa.get(), QStringLiteral("DATUM")});

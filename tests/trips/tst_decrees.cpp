@@ -11,11 +11,11 @@
 #include "trips/TdSablonyTrasEditForm.h"
 #include "trips/TdZahrDietyEditForm.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,7 +154,7 @@ private slots:
         auto* editor = newDecree(foreign);
         QCOMPARE(editor->windowTitle(), title);
         QCOMPARE(control(editor, QStringLiteral("edCISLO_OPATRENI"))->text(), QStringLiteral("8"));
-        QCOMPARE(control<QDateEdit>(editor, QStringLiteral("edPLATNOST_OD"))->date(), QDate(2026, 1, 1));
+        QCOMPARE(control<DateEdit>(editor, QStringLiteral("edPLATNOST_OD"))->date(), QDate(2026, 1, 1));
         const QStringList limits{"01:00", "04:59", "05:00", "17:59", "18:00", "24:00"};
         for (int band = 1; band <= 3; ++band) {
             QCOMPARE(editor->bandStart(band)->text(), limits[2 * band - 2]);
@@ -247,8 +247,8 @@ private slots:
         auto* editor = newDecree(foreign);
         const QString name = clear.section(QLatin1Char(':'), 0, 0);
         const QString typed = clear.section(QLatin1Char(':'), 1);
-        if (auto* date = editor->findChild<QDateEdit*>(name)) {
-            date->setDate(date->minimumDate());
+        if (auto* date = editor->findChild<DateEdit*>(name)) {
+            date->setDate(QDate());
         } else {
             auto* edit = control(editor, name);
             edit->setFocus();

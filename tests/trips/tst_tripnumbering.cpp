@@ -6,8 +6,8 @@
 #include "tests/support/Workstation.h"
 #include "trips/TdStazkyEditAForm.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -61,12 +61,12 @@ class TstTripNumbering : public QObject
             QTest::keyClicks(edit, text);
             Q_EMIT edit->editingFinished();
         };
-        editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_ZACATKU_VYKONU"))->setDate(QDate(2024, 5, 6));
+        editor->findChild<DateEdit*>(QStringLiteral("edDATUM_ZACATKU_VYKONU"))->setDate(QDate(2024, 5, 6));
         choose("cbID_VOZIDLA_MOTOR", m_vehicle);
         choose("cbID_RIDICI1", m_driver);
-        editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
+        editor->findChild<DateEdit*>(QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
         type("edCAS_ODJEZDU", QStringLiteral("6:00"));
-        editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_PRIJEZDU"))->setDate(QDate(2024, 5, 7));
+        editor->findChild<DateEdit*>(QStringLiteral("edDATUM_PRIJEZDU"))->setDate(QDate(2024, 5, 7));
         type("edCAS_PRIJEZDU", QStringLiteral("18:00"));
         settle();
     }

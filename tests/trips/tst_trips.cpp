@@ -19,10 +19,10 @@
 #include "trips/TdZalohyDietEditForm.h"
 #include "trips/TdZalohyDietForm.h"
 
+#include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -113,12 +113,12 @@ private:
     // The front side of a valid sheet from 6.5.2024 06:00 to 7.5.2024 18:00.
     void fillFront(TdStazkyEditAForm* editor)
     {
-        control<QDateEdit>(editor, QStringLiteral("edDATUM_ZACATKU_VYKONU"))->setDate(QDate(2024, 5, 6));
+        control<DateEdit>(editor, QStringLiteral("edDATUM_ZACATKU_VYKONU"))->setDate(QDate(2024, 5, 6));
         choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
         choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI1")), m_driver);
-        control<QDateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
+        control<DateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
         type(control(editor, QStringLiteral("edCAS_ODJEZDU")), QStringLiteral("6:00"));
-        control<QDateEdit>(editor, QStringLiteral("edDATUM_PRIJEZDU"))->setDate(QDate(2024, 5, 7));
+        control<DateEdit>(editor, QStringLiteral("edDATUM_PRIJEZDU"))->setDate(QDate(2024, 5, 7));
         type(control(editor, QStringLiteral("edCAS_PRIJEZDU")), QStringLiteral("18:00"));
         settle();
     }
@@ -592,7 +592,7 @@ private slots:
         QVERIFY(!editor->zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Řidič musí být zadán."));
         choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI")), m_driver);
-        control<QDateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
+        control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
         // Three items in the grid's order.
         for (const auto& [currency, amount] : {std::pair{m_czk, "2000"}, std::pair{m_eur, "150,5"}, std::pair{huf, "10000"}}) {
             editor->detailGrid()->insertRow();
@@ -616,7 +616,7 @@ private slots:
         // A later date keeps the rates read; choosing the currency again reads the new date's.
         const qint64 id = lastId(QStringLiteral("DOP_ZALOHY_DIET"));
         auto* again = show(new TdZalohyDietEditForm, EditMode::Edit, id);
-        control<QDateEdit>(again, QStringLiteral("edDATUM"))->setDate(QDate(2024, 6, 5));
+        control<DateEdit>(again, QStringLiteral("edDATUM"))->setDate(QDate(2024, 6, 5));
         TMyIBDataSet* rows = again->IBDataDetail();
         QVERIFY(rows->locate(QStringLiteral("ID_MENY"), m_eur));
         QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 25.0);
@@ -632,7 +632,7 @@ private slots:
         // Without items the summary is empty.
         auto* empty = show(new TdZalohyDietEditForm);
         choose(control<QComboBox>(empty, QStringLiteral("cbID_RIDICI")), m_driver);
-        control<QDateEdit>(empty, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
+        control<DateEdit>(empty, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
         QVERIFY(empty->zapsat());
         QCOMPARE(stored(QStringLiteral("select coalesce(CASTKY, '') from DOP_ZALOHY_DIET where ID = %1").arg(lastId("DOP_ZALOHY_DIET")))
                      .toString(),
