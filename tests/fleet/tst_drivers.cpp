@@ -290,7 +290,8 @@ private slots:
             settle();
         } else {
             QTest::keyClick(view, Qt::Key_F2);
-            auto* box = view->viewport()->findChild<QComboBox*>(QStringLiteral("cbRIDIC"));
+            // The cell's own editor: one closed a moment ago may still wait for deletion.
+            auto* box = qobject_cast<QComboBox*>(view->indexWidget(view->currentIndex()));
             QVERIFY(box);
             QStringList offered;
             for (int i = 0; i < box->count(); ++i)

@@ -280,7 +280,11 @@ private slots:
                                       .arg(setting));
         VehicleChangeEdit* editor = tyres ? static_cast<VehicleChangeEdit*>(openEditor<TdVymenyPneuEditForm>(EditMode::New))
                                           : openEditor<TdVymenyNaplniEditForm>(EditMode::New);
-        editor->findChild<QDateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate(2025, 3, 10));
+        auto* changed = editor->findChild<DateEdit*>(QStringLiteral("edDATUM_VYMENY"));
+        changed->setFocus();
+        QTest::keyClick(changed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(changed, QStringLiteral("10.3.2025"));
+        QTest::keyClick(changed, Qt::Key_Return);
         choose(editor->vehicleBox(), vehicle);
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("STAV_TACHOMETRU")).toLongLong(), expected);
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edSTAV_TACHOMETRU"))->text().remove(QLatin1Char(' ')).toInt(), expected);

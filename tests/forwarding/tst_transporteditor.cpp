@@ -382,8 +382,9 @@ private slots:
         typed->setValue(QStringLiteral("CISLO_V_RADE"), 1);
         m_dialogs->clear();
         QVERIFY(!typed->zapsat());
-        // The duplicate names the transport that holds the number.
-        QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit hlavičku záznamu.\r\nČíslo přepravy PRE/00001 už má jiná přeprava.")));
+        // A typed number another transport holds is refused in words, never the engine's.
+        QVERIFY(m_dialogs->showed(
+            QStringLiteral("Nelze uložit hlavičku záznamu. Číslo přepravy je v této řadě již obsazeno jinou přepravou.")));
         QCOMPARE(value(typed, "CISLO_V_RADE").toInt(), 1);
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 2);
         typed->setValue(QStringLiteral("CISLO_V_RADE"), 7);

@@ -218,7 +218,11 @@ private slots:
         QFETCH(double, expected);
         insertSheet(QStringLiteral("2024-05-06"), QStringLiteral("2024-05-06"), 150000, 40, m_driver);
         auto* editor = show(new TdStazkyEditAForm);
-        control<QDateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"))->setDate(QDate(2024, 5, 6));
+        auto* departed = control<DateEdit>(editor, QStringLiteral("edDATUM_ODJEZDU"));
+        departed->setFocus();
+        QTest::keyClick(departed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(departed, QStringLiteral("6.5.2024"));
+        QTest::keyClick(departed, Qt::Key_Return);
         choose(control<QComboBox>(editor, QStringLiteral("cbID_VOZIDLA_MOTOR")), m_vehicle);
         settle();
         // Written as the binder writes a finished entry: typing two-digit hours into the field
