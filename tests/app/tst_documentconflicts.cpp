@@ -110,21 +110,14 @@ class TstDocumentConflicts : public QObject
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { test::SharedSession::addAccessRows(); }
 
     void initTestCase() { registerApplicationForms(); }
 
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
         QString error;
-        QVERIFY2(m_stations.start(server ? test::SharedDatabase::Access::Server : test::SharedDatabase::Access::Embedded, &error),
-                 qPrintable(error));
+        QVERIFY2(m_stations.startAsRowSays(&error), qPrintable(error));
         m_dialogs = m_stations.dialogs();
         m_other = &m_stations.other();
 

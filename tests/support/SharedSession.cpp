@@ -1,6 +1,21 @@
 #include "tests/support/SharedSession.h"
 
+#include <QTest>
+
 namespace kvoro::test {
+
+void SharedSession::addAccessRows()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("server") << true;
+}
+
+bool SharedSession::startAsRowSays(QString* error)
+{
+    QFETCH_GLOBAL(bool, server);
+    return start(server ? SharedDatabase::Access::Server : SharedDatabase::Access::Embedded, error);
+}
 
 bool SharedSession::start(SharedDatabase::Access access, QString* error)
 {

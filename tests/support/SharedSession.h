@@ -19,6 +19,11 @@ public:
 
     // A fresh database for the access, logged in from both; false with the reason.
     [[nodiscard]] bool start(SharedDatabase::Access access, QString* error);
+
+    // A test run on two embedded attachments and again over a server: the rows of its global
+    // data ("server"), and the start its current row asks for.
+    static void addAccessRows();
+    [[nodiscard]] bool startAsRowSays(QString* error);
     // Ends both workstations; the database stays with the shared database for the next start.
     void end();
 
