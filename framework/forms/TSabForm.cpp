@@ -57,6 +57,10 @@ void TSabForm::makeToolWindowUnlessListed()
 TSabForm::~TSabForm()
 {
     MessageBus::unregisterWindow(this);
+    // The window closes only in QWidget's destructor, when the subclasses' members are gone; the
+    // focus leaving a box then (editingFinished) must not reach a handler of this window.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 bool TSabForm::requireConnectedDatabase(FbDatabase* database)
