@@ -331,6 +331,27 @@ std::optional<int> TDMMain::readDatabaseVersion(QString* error)
     }
 }
 
+std::optional<int> TDMMain::readSchemaRevision(QString* error)
+{
+    try {
+        const bool hasColumn = m_database
+                                   .selectValue(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                                                               "'ALL_VERSION_INFO' and RDB$FIELD_NAME = 'SCHEMA_REVISION'"))
+                                   .toInt()
+                               > 0;
+        if (!hasColumn)
+            return 0;
+        return m_database
+            .selectValue(QStringLiteral("Select SCHEMA_REVISION from ALL_VERSION_INFO where APPLICATION_NAME=:APPLICATION_NAME"),
+                         {{QStringLiteral("APPLICATION_NAME"), QStringLiteral("Kvoro")}})
+            .toInt();
+    } catch (const FbError& e) {
+        if (error)
+            *error = e.text();
+        return std::nullopt;
+    }
+}
+
 bool TDMMain::defaultVersionCheck()
 {
     QString error;
@@ -339,8 +360,19 @@ bool TDMMain::defaultVersionCheck()
         Chyba(QStringLiteral("Nelze zjistit verzi databáze."), error);
         return false;
     }
-    if (*version >= kCurrentVersion)
+    if (*version > kCurrentVersion)
         return true;
+    if (*version == kCurrentVersion) {
+        // A newer revision belongs to a newer client of the same version: its additions do not
+        // stop this one.
+        const std::optional<int> revision = readSchemaRevision(&error);
+        if (!revision) {
+            Chyba(QStringLiteral("Nelze zjistit verzi databáze."), error);
+            return false;
+        }
+        if (*revision >= kSchemaRevision)
+            return true;
+    }
     if (DialogService::instance().dialog(
             QStringLiteral("Databáze není platná pro tuto verzi aplikace.\rPřejete si databázi převést na novou verzi?"),
             DialogKind::Warning, {BtnYes, BtnNo})

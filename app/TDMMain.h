@@ -114,6 +114,8 @@ public:
 
     // Reads the database version; nullopt after a failure.
     std::optional<int> readDatabaseVersion(QString* error = nullptr);
+    // The schema revision within the version; 0 for a database from before revisions.
+    std::optional<int> readSchemaRevision(QString* error = nullptr);
     static constexpr int kCurrentVersion = kDatabaseVersion;
 
 signals:

@@ -14,16 +14,18 @@ CREATE EXCEPTION E_KVORO 'Operaci nelze provést.';
 
 
 /* Schema version: the client refuses a database whose version is lower than
-   its own, and the upgrade never copies this relation. */
+   its own, and the upgrade never copies this relation. SCHEMA_REVISION counts
+   the schema changes within one version (kSchemaRevision of the client). */
 CREATE TABLE ALL_VERSION_INFO (
   ID                INTEGER NOT NULL,
   APPLICATION_NAME  VARCHAR(30) NOT NULL,
   DATABASE_VERSION  INTEGER NOT NULL,
+  SCHEMA_REVISION   INTEGER DEFAULT 0 NOT NULL,
   CONSTRAINT PK_ALL_VERSION_INFO PRIMARY KEY (ID),
   CONSTRAINT UNQ_ALL_VERSION_INFO_APP UNIQUE (APPLICATION_NAME)
 );
 
-INSERT INTO ALL_VERSION_INFO (ID, APPLICATION_NAME, DATABASE_VERSION) VALUES (1, 'Kvoro', 289);
+INSERT INTO ALL_VERSION_INFO (ID, APPLICATION_NAME, DATABASE_VERSION, SCHEMA_REVISION) VALUES (1, 'Kvoro', 289, 1);
 COMMIT;
 
 

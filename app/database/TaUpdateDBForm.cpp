@@ -28,9 +28,12 @@ namespace {
 
 constexpr qint64 kRowsShownEveryMs = 40;
 
-QString newFileName()
+// The suggested file of the new database; a database of this version but an older revision
+// may already be in the usual file, so its new file carries the revision.
+QString newFileName(int oldVersion)
 {
-    return QStringLiteral("Kvoro%1.fdb").arg(kDatabaseVersion);
+    return oldVersion == kDatabaseVersion ? QStringLiteral("Kvoro%1_%2.fdb").arg(kDatabaseVersion).arg(kSchemaRevision)
+                                          : QStringLiteral("Kvoro%1.fdb").arg(kDatabaseVersion);
 }
 
 QLabel* pageTitle(const QString& text, QWidget* parent)
@@ -109,8 +112,8 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     const QString separator =
         folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) ? QStringLiteral("\\") : QStringLiteral("/");
     m_file = edit(QStringLiteral("edSoubor"), QStringLiteral("Soubor databáze"),
-                  folder.isEmpty() ? QDir(m_context.programFolder).filePath(newFileName())
-                                   : (folder.endsWith(separator) ? folder : folder + separator) + newFileName(),
+                  folder.isEmpty() ? QDir(m_context.programFolder).filePath(newFileName(m_oldVersion))
+                                   : (folder.endsWith(separator) ? folder : folder + separator) + newFileName(m_oldVersion),
                   create);
     auto* browseButton = new QPushButton(create);
     browseButton->setObjectName(QStringLiteral("btnProchazet"));
@@ -234,7 +237,7 @@ void TaUpdateDBForm::next()
 void TaUpdateDBForm::browse()
 {
     const QString folder = databaseFolder(m_file->text());
-    const QString suggested = folder.isEmpty() ? newFileName() : folder + QLatin1Char('/') + newFileName();
+    const QString suggested = folder.isEmpty() ? newFileName(m_oldVersion) : folder + QLatin1Char('/') + newFileName(m_oldVersion);
     const QString chosen =
         DialogService::instance().saveFileName(windowTitle(), suggested, QStringLiteral("Databáze FireBird/Interbase (*.fdb)"));
     if (!chosen.isEmpty())

@@ -400,32 +400,40 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("role");
-        QTest::addColumn<bool>("oldDatabase");
+        QTest::addColumn<QString>("ageing"); // what makes the database older than the client
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("formStaysOpen");
         QTest::addColumn<bool>("connected");
         QTest::newRow("role the user lacks") << "EVA"
-                                             << "UCETNI" << false << "Uživatel EVA nepatří do skupiny práv UCETNI" << true << false;
+                                             << "UCETNI" << QString() << "Uživatel EVA nepatří do skupiny práv UCETNI" << true << false;
         QTest::newRow("undefined role") << "EVA"
-                                        << "NEEXISTUJE" << false << "Skupina práv NEEXISTUJE v databázi není definována." << true << false;
+                                        << "NEEXISTUJE" << QString() << "Skupina práv NEEXISTUJE v databázi není definována." << true
+                                        << false;
         // The old database stays open, not announced, and the form is done with it.
         QTest::newRow("old database not upgraded") << "SYSDBA"
-                                                   << "" << true << "Databáze není platná pro tuto verzi aplikace." << false << true;
+                                                   << ""
+                                                   << "update ALL_VERSION_INFO set DATABASE_VERSION = 150"
+                                                   << "Databáze není platná pro tuto verzi aplikace." << false << true;
+        // This version, but from before the latest schema change: it lacks what this build adds.
+        QTest::newRow("older revision not upgraded") << "SYSDBA"
+                                                     << ""
+                                                     << "alter table ALL_VERSION_INFO drop SCHEMA_REVISION"
+                                                     << "Databáze není platná pro tuto verzi aplikace." << false << true;
     }
 
     void refusedLoginsShowOnlyTheirOwnMessage()
     {
         QFETCH(QString, user);
         QFETCH(QString, role);
-        QFETCH(bool, oldDatabase);
+        QFETCH(QString, ageing);
         QFETCH(QString, shown);
         QFETCH(bool, formStaysOpen);
         QFETCH(bool, connected);
         grantRoleToEva();
-        if (oldDatabase) {
+        if (!ageing.isEmpty()) {
             FbDatabase db;
             db.connect(test::embeddedParams(m_database));
-            db.executeImmediate(QStringLiteral("update ALL_VERSION_INFO set DATABASE_VERSION = 150"));
+            db.executeImmediate(ageing);
             m_dialogs->queueAnswer(BtnNo); // no upgrade
         }
         auto form = mainForm();

@@ -1,9 +1,14 @@
 // The transfer of an older database into a new one restored from the shipped backup, without
 // any window.
 
+#include "app/database/DatabaseVersion.h"
 #include "app/database/SchemaTransfer.h"
 #include "tests/database/OldDatabase.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kvoro;
@@ -369,6 +374,67 @@ private slots:
                                  newDb->executeImmediate(QStringLiteral("insert into SPE_ZASILKY (ID, CISLO_ZASILKY) values (11, 'Z1')")));
         QCOMPARE(rowsOf(*newDb, QStringLiteral("select ID_PREPRAVY from PRENOS_LOG order by 1")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    }
+
+    // A database of this version from before the latest schema change (here: before revisions
+    // existed, so without the column) is carried into a new one whole, and the new one is current.
+    void sameVersionOfAnOlderRevisionIsCarriedOver()
+    {
+        auto oldDb = std::make_unique<FbDatabase>();
+        oldDb->connect(test::embeddedParams(test::freshDatabase(m_folder->path(), QStringLiteral("Kvoro289-old.fdb"))));
+        oldDb->executeImmediate(QStringLiteral("alter table ALL_VERSION_INFO drop SCHEMA_REVISION"));
+        oldDb->executeImmediate(
+            QStringLiteral("insert into ALL_BANKY (ID, KOD_BANKY, NAZEV_BANKY) values (700, '0800', 'Česká spořitelna')"));
+        oldDb->executeImmediate(
+            QStringLiteral("insert into ALL_FIRMY (ID, CISLO_FIRMY, NAZEV_FIRMY, ID_BANKY) values (700, 700, 'Spedice Vltava', 700)"));
+        oldDb->executeImmediate(QStringLiteral("set generator GEN_ALL_FIRMY_ID to 700"));
+        auto newDb = newDatabase();
+
+        SchemaTransfer transfer(*oldDb, *newDb, kDatabaseVersion);
+        transfer.run();
+        QVERIFY2(transfer.warnings().isEmpty(), qPrintable(transfer.warnings().join(QLatin1Char('\n'))));
+        const QString companies = QStringLiteral("select F.ID, F.NAZEV_FIRMY, B.NAZEV_BANKY from ALL_FIRMY F "
+                                                 "left join ALL_BANKY B on B.ID = F.ID_BANKY order by F.ID");
+        QCOMPARE(rowsOf(*newDb, companies), rowsOf(*oldDb, companies));
+        QCOMPARE(test::generatorValue(*newDb, QStringLiteral("GEN_ALL_FIRMY_ID")), 700);
+        QCOMPARE(newDb->selectValue(QStringLiteral("select SCHEMA_REVISION from ALL_VERSION_INFO")).toInt(), kSchemaRevision);
+        QCOMPARE(inactiveTriggers(*newDb), 0);
+    }
+
+    // The revision names one state of the schema scripts: a change of any script without a new
+    // revision would leave databases of the old state unconverted.
+    void schemaRevisionFollowsTheScripts()
+    {
+        const QDir scripts(QStringLiteral(KVORO_SOURCE_DIR "/db"));
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        const QStringList names = scripts.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            QFile file(scripts.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            // The row naming the version and revision is left out, so raising the revision does
+            // not change the digest it is recorded with.
+            QString text = QString::fromUtf8(file.readAll());
+            text.remove(QRegularExpression(QStringLiteral("INSERT INTO ALL_VERSION_INFO[^;]*;")));
+            digest.addData(name.toUtf8());
+            digest.addData(QByteArray(1, '\0'));
+            digest.addData(text.toUtf8());
+        }
+        QFile recordFile(scripts.filePath(QStringLiteral("schema-revision.txt")));
+        QVERIFY(recordFile.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString record = QString::fromUtf8(recordFile.readAll());
+        const auto revision = QRegularExpression(QStringLiteral("^revision (\\d+)$"), QRegularExpression::MultilineOption).match(record);
+        const auto recorded = QRegularExpression(QStringLiteral("^digest ([0-9a-f]+)$"), QRegularExpression::MultilineOption).match(record);
+        QVERIFY(revision.hasMatch() && recorded.hasMatch());
+        const QString actual = QString::fromLatin1(digest.result().toHex());
+        QVERIFY2(recorded.captured(1) == actual && revision.captured(1).toInt() == kSchemaRevision,
+                 qPrintable(QStringLiteral("The schema scripts changed: raise kSchemaRevision (app/database/DatabaseVersion.h) and "
+                                           "SCHEMA_REVISION in db/00_system.sql, then record in db/schema-revision.txt:\n"
+                                           "revision %1\ndigest %2")
+                                .arg(kSchemaRevision + (recorded.captured(1) == actual ? 0 : 1))
+                                .arg(actual)));
+        auto shipped = newDatabase();
+        QCOMPARE(shipped->selectValue(QStringLiteral("select SCHEMA_REVISION from ALL_VERSION_INFO")).toInt(), kSchemaRevision);
     }
 };
 
