@@ -5,6 +5,8 @@
 #include "framework/db/FbRowCopy.h"
 #include "framework/db/Generators.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace kvoro {
@@ -179,6 +181,7 @@ void SchemaTransfer::run()
         carryPlatesIntoConsignments();
     }
     carryGenerators();
+    carryPrivileges();
 }
 
 void SchemaTransfer::refuseSameDatabase()
@@ -546,6 +549,92 @@ void SchemaTransfer::carryGenerators()
         statement.execute();
     }
     transaction.commit();
+}
+
+void SchemaTransfer::carryPrivileges()
+{
+    step(QStringLiteral("Převod skupin práv..."));
+    // The rights groups are roles and their rights are grants, neither of which is a row: without
+    // them every user of a group would be refused at the next login.
+    const QString roleList = QStringLiteral("select RDB$ROLE_NAME from RDB$ROLES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+    const QStringList roles = firstColumn(m_old, roleList);
+    const QStringList existingRoles = firstColumn(m_new, roleList);
+    QStringList failed;
+    auto run = [&](const QString& sql) {
+        try {
+            executeCommitted(m_new, sql);
+        } catch (const FbError& e) {
+            failed << sql + QStringLiteral(": ") + e.text();
+        }
+    };
+    for (const QString& role : roles) {
+        if (!existingRoles.contains(role))
+            run(QStringLiteral("create role ") + quoted(role));
+    }
+    // Grants to users and roles only: the grants to PUBLIC and to the schema's own procedures
+    // and triggers are those of the new schema, and an owner's rights come with ownership.
+    const QList<QStringList> grants =
+        readRows(m_old, QStringLiteral("select RDB$USER, RDB$USER_TYPE, RDB$RELATION_NAME, RDB$OBJECT_TYPE, RDB$PRIVILEGE, "
+                                       "RDB$FIELD_NAME, RDB$GRANT_OPTION from RDB$USER_PRIVILEGES "
+                                       "where RDB$USER_TYPE in (8, 13) and RDB$USER not in ('PUBLIC', 'SYSDBA') "
+                                       "and RDB$USER is distinct from RDB$GRANTOR and RDB$RELATION_NAME <> 'RDB$ADMIN' "
+                                       "order by RDB$OBJECT_TYPE desc, RDB$RELATION_NAME"));
+    for (const QStringList& grant : grants) {
+        const QString grantee = (grant[1] == QLatin1String("13") ? QStringLiteral("role ") : QStringLiteral("user ")) + quoted(grant[0]);
+        const QString object = quoted(grant[2]);
+        const QString privilege = grant[4];
+        const int objectType = grant[3].toInt();
+        const bool withOption = grant[6].toInt() > 0;
+        QString sql;
+        if (privilege == QLatin1String("M")) {
+            sql = QStringLiteral("grant %1 to %2%3").arg(object, grantee, withOption ? QStringLiteral(" with admin option") : QString());
+        } else {
+            QString what;
+            if (objectType == 0) {
+                static const QHash<QString, QString> kWords = {{QStringLiteral("S"), QStringLiteral("select")},
+                                                               {QStringLiteral("I"), QStringLiteral("insert")},
+                                                               {QStringLiteral("U"), QStringLiteral("update")},
+                                                               {QStringLiteral("D"), QStringLiteral("delete")},
+                                                               {QStringLiteral("R"), QStringLiteral("references")}};
+                if (!kWords.contains(privilege))
+                    continue;
+                what = kWords.value(privilege);
+                if (!grant[5].isEmpty())
+                    what += QStringLiteral(" (%1)").arg(quoted(grant[5]));
+                what += QStringLiteral(" on ") + object;
+            } else if (objectType == 5 && privilege == QLatin1String("X")) {
+                what = QStringLiteral("execute on procedure ") + object;
+            } else if (objectType == 14 && privilege == QLatin1String("G")) {
+                what = QStringLiteral("usage on generator ") + object;
+            } else {
+                continue;
+            }
+            sql = QStringLiteral("grant %1 to %2%3").arg(what, grantee, withOption ? QStringLiteral(" with grant option") : QString());
+        }
+        run(sql);
+    }
+    // A writing procedure goes to a group only when the group holds what the procedure writes,
+    // by the rule of the new schema.
+    const bool ruleExists =
+        m_new.selectValue(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'PRAVA_NASTAV_PROCEDURY'")).toInt()
+        > 0;
+    if (ruleExists) {
+        for (const QString& role : roles) {
+            try {
+                FbTransaction transaction(&m_new);
+                transaction.start();
+                FbStatement statement(&m_new, &transaction);
+                statement.prepare(QStringLiteral("execute procedure PRAVA_NASTAV_PROCEDURY(:ROLE_NAME)"));
+                statement.setParameter(QStringLiteral("ROLE_NAME"), role);
+                statement.execute();
+                transaction.commit();
+            } catch (const FbError& e) {
+                failed << QStringLiteral("PRAVA_NASTAV_PROCEDURY ") + role + QStringLiteral(": ") + e.text();
+            }
+        }
+    }
+    if (!failed.isEmpty())
+        warn(QStringLiteral("Některá práva skupin se nepodařilo převést."), failed.join(QLatin1Char('\n')));
 }
 
 } // namespace kvoro

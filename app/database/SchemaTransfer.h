@@ -76,6 +76,7 @@ private:
     void createNumberIndexes();
     void carryPlatesIntoConsignments();
     void carryGenerators();
+    void carryPrivileges();
 
     FbDatabase& m_old;
     FbDatabase& m_new;

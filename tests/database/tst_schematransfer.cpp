@@ -401,6 +401,35 @@ private slots:
         QCOMPARE(inactiveTriggers(*newDb), 0);
     }
 
+    // Rights groups are roles and grants, not rows: a dispatcher must still get in after the
+    // upgrade, with what his group had, and an old grant to everyone is not carried.
+    void rightsGroupsAreCarriedOver()
+    {
+        auto oldDb = std::make_unique<FbDatabase>();
+        oldDb->connect(test::embeddedParams(test::freshDatabase(m_folder->path(), QStringLiteral("Kvoro289-old.fdb"))));
+        for (const char* ddl : {"create role DISPECER", "grant DISPECER to EVA", "grant select, update on ALL_FIRMY to role DISPECER",
+                                "grant update (NAZEV_BANKY) on ALL_BANKY to role DISPECER", "grant select on ALL_BANKY to user PETR",
+                                "grant execute on procedure SPE_ZASILKA_RECALC to public"})
+            oldDb->executeImmediate(QString::fromLatin1(ddl));
+        auto newDb = newDatabase();
+
+        SchemaTransfer transfer(*oldDb, *newDb, kDatabaseVersion);
+        transfer.run();
+        QVERIFY2(transfer.warnings().isEmpty(), qPrintable(transfer.warnings().join(QLatin1Char('\n'))));
+        const QString privileges = QStringLiteral("select trim(RDB$USER) || ' ' || trim(RDB$PRIVILEGE) || ' ' || trim(RDB$RELATION_NAME) "
+                                                  "|| coalesce(' ' || trim(RDB$FIELD_NAME), '') from RDB$USER_PRIVILEGES "
+                                                  "where RDB$USER in ('DISPECER', 'EVA', 'PETR') order by 1");
+        QCOMPARE(
+            rowsOf(*newDb, privileges),
+            (QStringList{QStringLiteral("DISPECER S ALL_FIRMY"), QStringLiteral("DISPECER U ALL_BANKY NAZEV_BANKY"),
+                         QStringLiteral("DISPECER U ALL_FIRMY"), QStringLiteral("EVA M DISPECER"), QStringLiteral("PETR S ALL_BANKY")}));
+        QCOMPARE(newDb
+                     ->selectValue(QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'PUBLIC' "
+                                                  "and RDB$RELATION_NAME = 'SPE_ZASILKA_RECALC'"))
+                     .toInt(),
+                 0);
+    }
+
     // The revision names one state of the schema scripts: a change of any script without a new
     // revision would leave databases of the old state unconverted.
     void schemaRevisionFollowsTheScripts()
