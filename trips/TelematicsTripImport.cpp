@@ -180,7 +180,13 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
             grid->updateButtons();
             const QString where = current ? QStringLiteral("Jízdu z řádku %1 souboru nelze vložit do stazky.").arg(current->line)
                                           : QStringLiteral("Jízdy nelze vložit do stazky.");
-            Chyba(where + QStringLiteral(" Stazka zůstala beze změny."), e);
+            const QString sentence = where + QStringLiteral(" Stazka zůstala beze změny.");
+            // A row rule's refusal says in the user's words why; anything else goes under "Více".
+            const auto* error = dynamic_cast<const FbError*>(&e);
+            if (error && error->kind() == FbError::Kind::Refused)
+                Chyba(sentence + QStringLiteral("\r\n") + error->text());
+            else
+                Chyba(sentence, errorText(e));
             return false;
         }
     }
