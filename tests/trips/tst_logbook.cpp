@@ -8,6 +8,8 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/report/ReportRenderer.h"
+#include "framework/report/TSabPrint.h"
 #include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -444,6 +447,39 @@ private slots:
         QCOMPARE(reading(third, "UJETO_SLUZEBNE"), 15.0);
         // The grid shows what was rewritten.
         QCOMPARE(num(list->IBData()->valueAt(2, list->IBData()->fieldIndex(QStringLiteral("POCITADLO_KM_PO")))), 2070.0);
+        list->close();
+    }
+
+    // The shipped layout prints the journeys shown, their vehicle and the totals.
+    void shippedLayoutPrints()
+    {
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/KnihaJizd.pts"),
+                            QDir(reports).filePath(QStringLiteral("KnihaJizd.pts"))));
+        insertJourney(QStringLiteral("2.5.2024 8:00"), QStringLiteral("2.5.2024 10:00"), 12400, 12500, 0, QStringLiteral("Zlin - Brno"),
+                      m_driver);
+        insertJourney(QStringLiteral("3.5.2024 12:00"), QStringLiteral("3.5.2024 14:30"), 12500, 12620, 20, QStringLiteral("Brno - Praha"),
+                      m_otherDriver);
+        auto* list = openLogbook();
+        QVERIFY(list);
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TSabPrint* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TSabPrint*>(w); p && p->isVisible())
+                print = p;
+        }
+        QVERIFY(print);
+        QCOMPARE(print->reportFileName(), QStringLiteral("KnihaJizd.pts"));
+        const std::optional<ReportDocument> document = print->document();
+        QVERIFY(document);
+        // The plain text of a document is written without diacritics.
+        const QString text = document->plainText();
+        for (const char* expected :
+             {"Kniha jizd", "1, 1AB 2345", "Novak Jan", "Svoboda Petr", "Brno - Praha", "12 620", "220", "200", "20"})
+            QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
+        print->close();
         list->close();
     }
 
