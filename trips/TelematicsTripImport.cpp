@@ -59,6 +59,18 @@ private:
     bool m_was;
 };
 
+// Keeps a dataset's change signals back, and lets the views re-read it once at the end.
+class ControlsHeld
+{
+public:
+    explicit ControlsHeld(TMyIBDataSet& rows) : m_rows(rows) { m_rows.disableControls(); }
+    ~ControlsHeld() { m_rows.enableControls(); }
+    Q_DISABLE_COPY_MOVE(ControlsHeld)
+
+private:
+    TMyIBDataSet& m_rows;
+};
+
 } // namespace
 
 void TelematicsTripImport::run(TdStazkyEditAForm& editor)
@@ -118,8 +130,12 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
     const bool typedOdometer = editor.m_typedOdometer;
     QList<TMyIBDataSet::Bookmark> added;
     const TelematicsTrip* current = nullptr;
+    QString failure;
+    QString failureDetail;
     {
         RulesHeld held(editor.Otevirani);
+        // The grid hears of the rows once, when they are all in (or all gone again).
+        ControlsHeld quiet(*legs);
         try {
             if (decimalOr0(header->value(kPred)) == Decimal(0, 0)) {
                 header->setValue(kPred, decimal(first.odometer - first.km));
@@ -138,7 +154,8 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
             qint64 key = lastKey - rows.size() + 1;
             for (const TelematicsTrip& trip : rows) {
                 current = &trip;
-                grid->appendRow([&] {
+                legs->append();
+                try {
                     legs->setValue(QStringLiteral("ID"), key++);
                     editor.newLeg();
                     legs->setValue(QStringLiteral("ODKUD"), trip.from);
@@ -148,7 +165,11 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
                     legs->setValue(kDatumPrijezdu, trip.end.date());
                     legs->setValue(kCasPrijezdu, trip.end.time());
                     legs->setValue(QStringLiteral("UJETE_KM_CELKEM"), decimal(trip.km));
-                });
+                    legs->post();
+                } catch (...) {
+                    legs->cancel(); // no half-made row stays behind
+                    throw;
+                }
                 added.append(legs->bookmark());
             }
             current = nullptr;
@@ -176,25 +197,27 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
                 header->cancel();
             }
             editor.m_typedOdometer = typedOdometer;
-            editor.binder()->load();
-            grid->updateButtons();
-            const QString where = current ? QStringLiteral("Jízdu z řádku %1 souboru nelze vložit do stazky.").arg(current->line)
-                                          : QStringLiteral("Jízdy nelze vložit do stazky.");
-            const QString sentence = where + QStringLiteral(" Stazka zůstala beze změny.");
+            failure = (current ? QStringLiteral("Jízdu z řádku %1 souboru nelze vložit do stazky.").arg(current->line)
+                               : QStringLiteral("Jízdy nelze vložit do stazky."))
+                      + QStringLiteral(" Stazka zůstala beze změny.");
             // A row rule's refusal says in the user's words why; anything else goes under "Více".
             const auto* error = dynamic_cast<const FbError*>(&e);
             if (error && error->kind() == FbError::Kind::Refused)
-                Chyba(sentence + QStringLiteral("\r\n") + error->text());
+                failure += QStringLiteral("\r\n") + error->text();
             else
-                Chyba(sentence, errorText(e));
-            return false;
+                failureDetail = errorText(e);
         }
+    }
+    grid->updateButtons();
+    editor.binder()->load();
+    if (!failure.isEmpty()) {
+        Chyba(failure, failureDetail);
+        return false;
     }
     editor.Zmeneno = true;
     DataGrid* view = grid->grid();
     if (view->viewRowCount() > 0 && view->sourceRow(0) >= 0)
         view->setCurrentRow(view->sourceRow(0), true);
-    editor.binder()->load();
     dialogs.information(telematicsImportSummary(int(file.trips.size()), int(rows.size())));
     return true;
 }

@@ -500,6 +500,7 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("Počet načtených jízd: 3, vložených řádků: 2."));
         TMyIBDataSet* legs = editor->IBDataZadniStrana();
         QCOMPARE(legs->recordCount(), 2);
+        QCOMPARE(editor->gridZadniStrana()->grid()->viewRowCount(), 2); // the grid shows them
         auto leg = [legs](int row, const char* field) { return legs->valueAt(row, legs->fieldIndex(QString::fromLatin1(field))); };
         QCOMPARE(num(leg(0, "UJETE_KM_CELKEM")), 15.5);
         QCOMPARE(leg(0, "KAM").toString(), QStringLiteral("Brno, Hala 3")); // its own destination
