@@ -11,7 +11,6 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
-#include "framework/settings/UserSettings.h"
 #include "trips/LogbookRules.h"
 #include "trips/TripArithmetic.h"
 
@@ -21,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,34 +33,6 @@ namespace {
 const QString kSection = QStringLiteral("KNIHA_JIZD");
 const QString kVozidlo = QStringLiteral("ID_VOZIDLA");
 const QString kRidic = QStringLiteral("ID_RIDICI");
-
-// Counts a rule as running for as long as it lives: what it writes is no typed cell.
-class Applying
-{
-public:
-    explicit Applying(int& counter) : m_counter(counter) { ++m_counter; }
-    ~Applying() { --m_counter; }
-    Q_DISABLE_COPY_MOVE(Applying)
-
-private:
-    int& m_counter;
-};
-
-QList<QVariantList> readRows(FbDatabase& database, const QString& sql)
-{
-    QList<QVariantList> result;
-    FbTransaction transaction(&database);
-    transaction.start();
-    {
-        FbStatement statement(&database, &transaction);
-        statement.prepare(sql);
-        auto rows = statement.openCursor();
-        while (rows->fetchNext())
-            result.append({rows->value(0), rows->value(1)});
-    }
-    transaction.commit();
-    return result;
-}
 
 } // namespace
 
@@ -176,17 +148,6 @@ QVariant TdKnihaJizdForm::vehicle() const
     return m_vehicleBox->currentIndex() < 0 ? QVariant() : m_vehicleBox->currentData();
 }
 
-QString TdKnihaJizdForm::settingsFile() const
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdKnihaJizdForm"));
-}
-
 void TdKnihaJizdForm::loadVehicles()
 {
     const QVariant keep = m_vehicleBox->count() > 0 ? vehicle() : QVariant();
@@ -211,7 +172,7 @@ void TdKnihaJizdForm::loadVehicles()
     // The vehicle shown before, else the one of the last run, else the first of the list.
     QVariant wanted = keep;
     if (wanted.isNull()) {
-        const QString file = settingsFile();
+        const QString file = userSettingsFile(QStringLiteral("TdKnihaJizdForm"));
         if (!file.isEmpty())
             wanted = IniFile(file).readInt(kSection, QStringLiteral("VOZIDLO"), -1);
     }
@@ -227,8 +188,8 @@ void TdKnihaJizdForm::loadDrivers()
         try {
             // Retired drivers keep their names on the journeys they drove.
             for (const QVariantList& driver :
-                 readRows(*database, QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (FLAGDEL <> 'T') or (ID in "
-                                                    "(select ID_RIDICI from KNIHA_JIZD)) order by PRIJMENI_JMENO")))
+                 database->selectRows(QStringLiteral("Select ID, PRIJMENI_JMENO from DOP_SEL_RIDICI where (FLAGDEL <> 'T') or (ID in "
+                                                     "(select ID_RIDICI from KNIHA_JIZD)) order by PRIJMENI_JMENO")))
                 drivers.append({driver.value(0), driver.value(1).toString()});
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze otevřít seznam řidičů."), e);
@@ -319,7 +280,8 @@ void TdKnihaJizdForm::fillNewRow()
 {
     TMyIBDataSet* data = IBData();
     {
-        Applying applying(m_applying);
+        // What a rule writes is no typed cell.
+        QScopedValueRollback applying(m_applying, m_applying + 1);
         data->setValue(kVozidlo, vehicle());
         // The latest journey of the vehicle among those shown, whatever the grid is sorted by: the
         // new one goes on from where it arrived.
@@ -389,7 +351,7 @@ void TdKnihaJizdForm::departureSet()
 
 void TdKnihaJizdForm::setRuleValues(const QVariantMap& values)
 {
-    Applying applying(m_applying);
+    QScopedValueRollback applying(m_applying, m_applying + 1);
     for (auto it = values.begin(); it != values.end(); ++it)
         IBData()->setValue(it.key(), it.value());
 }
@@ -473,7 +435,7 @@ void TdKnihaJizdForm::closeEvent(QCloseEvent* event)
     TSabEditCiselnik::closeEvent(event);
     if (!event->isAccepted() || vehicle().isNull())
         return;
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TdKnihaJizdForm"));
     if (!file.isEmpty())
         IniFile(file).writeInt(kSection, QStringLiteral("VOZIDLO"), vehicle().toInt());
 }

@@ -52,7 +52,6 @@ private:
     void setRuleValues(const QVariantMap& values);
     void checkRow();
     void focusColumn(const QString& field);
-    QString settingsFile() const;
 
     TMyIBDataSet* m_vehicles;
     QComboBox* m_vehicleBox;

@@ -9,7 +9,6 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
-#include "framework/settings/UserSettings.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TripArithmetic.h"
 
@@ -28,18 +27,6 @@ const QString kCasOdjezdu = QStringLiteral("CAS_ODJEZDU");
 const QString kDatumPrijezdu = QStringLiteral("DATUM_PRIJEZDU");
 const QString kCasPrijezdu = QStringLiteral("CAS_PRIJEZDU");
 const QString kZacatek = QStringLiteral("DATUM_ZACATKU_VYKONU");
-
-// The trip-sheet editor's settings file, where [STAZKY] ImportDirectory is kept.
-QString sheetSettingsFile()
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdStazkyEditAForm"));
-}
 
 QVariant decimal(const Decimal& value)
 {
@@ -75,7 +62,8 @@ private:
 
 void TelematicsTripImport::run(TdStazkyEditAForm& editor)
 {
-    const QString settings = sheetSettingsFile();
+    // [STAZKY] lives in the trip-sheet editor's own settings file.
+    const QString settings = userSettingsFile(QStringLiteral("TdStazkyEditAForm"));
     const QString folder =
         settings.isEmpty() ? QString() : IniFile(settings).readString(QStringLiteral("STAZKY"), QStringLiteral("ImportDirectory"));
     const QString path = DialogService::instance().openFileName(QStringLiteral("Import z O2 Car Control"), folder,
