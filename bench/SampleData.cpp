@@ -2202,6 +2202,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_VYMENY_NAPLNI"),
          [&] { summary.tyreChanges = fillTyresAndFillings(database, transaction, seed, &summary.fillingChanges); });
     when(QStringLiteral("DOP_STAZKY"), [&] { summary.tripSheets = fillTripSheets(database, transaction, seed, &summary.advances); });
+    when(QStringLiteral("KNIHA_JIZD"), [&] { summary.logbookJourneys = fillLogbook(database, transaction, seed); });
     when(QStringLiteral("ALL_OPATRENI_VYSE_DIET"),
          [&] { summary.perdiemDecrees = fillPerdiemRates(database, transaction, QDate::currentDate().year(), &summary.foreignRates); });
     when(QStringLiteral("DOP_SABLONY_TRAS"), [&] { summary.routeTemplates = fillRouteTemplates(database, transaction); });

@@ -149,6 +149,7 @@ struct SampleSummary
     int perdiemDecrees = 0; // domestic and foreign rate decrees
     int foreignRates = 0; // daily rates of states under the foreign decrees
     int routeTemplates = 0;
+    int logbookJourneys = 0;
     int perDiems = 0; // per-diem records made from trip sheets
     int perDiemsComputed = 0; // of them, computed (the decrees of their days exist)
     int consignments = 0;
@@ -238,6 +239,8 @@ int fillTripSheets(FbDatabase& database, FbTransaction& transaction, quint64 see
 int fillPerdiemRates(FbDatabase& database, FbTransaction& transaction, int year, int* rates = nullptr);
 // Route templates of the regular journeys, out and back through the same states.
 int fillRouteTemplates(FbDatabase& database, FbTransaction& transaction);
+// A company car kept through the logbook, with its journeys of the last weeks.
+int fillLogbook(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 // Per-diem records of the first crew member for about a third of the trip sheets, with the stays
 // of their legs, computed where the decrees allow; returns the records, the computed ones count
 // into `computed`.

@@ -64,6 +64,7 @@ int main(int argc, char* argv[])
             << " vehicle groups, " << summary.vehicles << " vehicles, " << summary.tyreChanges << " tyre changes, "
             << summary.fillingChanges << " filling changes";
         out << ", " << summary.tripSheets << " trip sheets, " << summary.advances << " travel advances";
+        out << ", " << summary.logbookJourneys << " logbook journeys";
         out << ", " << summary.perdiemDecrees << " per-diem decrees with " << summary.foreignRates << " foreign rates, "
             << summary.routeTemplates << " route templates";
         out << ", " << summary.perDiems << " per-diem records (" << summary.perDiemsComputed << " computed)";

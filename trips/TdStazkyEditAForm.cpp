@@ -23,6 +23,7 @@
 #include "masterdata/CompanyRules.h"
 #include "masterdata/CurrencyRate.h"
 #include "trips/HoursText.h"
+#include "trips/TelematicsTripImport.h"
 #include "trips/TripArithmetic.h"
 #include "trips/TripSettlement.h"
 
@@ -397,7 +398,7 @@ QWidget* TdStazkyEditAForm::buildBackPage()
     m_kontrolovatCasy = toggle("ActionKontrolovatCasy", QStringLiteral("Kontrolovat časy"), QStringLiteral("KONTROLOVAT_CASY"), false);
     auto* import = bar->addAction(QStringLiteral("Import z O2 Car Control..."));
     import->setObjectName(QStringLiteral("ActionImport"));
-    import->setEnabled(false);
+    connect(import, &QAction::triggered, this, [this] { TelematicsTripImport::run(*this); });
 
     struct Col
     {

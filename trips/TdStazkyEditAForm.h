@@ -51,6 +51,9 @@ public:
     bool Ulozit() override;
 
 protected:
+    // Puts a file's trips into the back side with the editor's own new-row rules.
+    friend class TelematicsTripImport;
+
     void closeEvent(QCloseEvent* event) override;
     QWidget* firstControl() const override;
     bool FirstShow() override;

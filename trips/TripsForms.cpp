@@ -6,6 +6,7 @@
 #include "trips/TdDietyZeStazkySetForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
+#include "trips/TdKnihaJizdForm.h"
 #include "trips/TdSablonyTrasEditForm.h"
 #include "trips/TdSablonyTrasForm.h"
 #include "trips/TdStazkyEditAForm.h"
@@ -34,6 +35,7 @@ void registerTripsForms()
     registerEditForm<TdEvidenceDietEditForm>(QStringLiteral("TdEvidenceDietEditForm"));
     registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
     registerSingleWindow<TdDietyZeStazkySetForm>(QStringLiteral("TdDietyZeStazkySetForm"));
+    registerListForm<TdKnihaJizdForm>(QStringLiteral("TdKnihaJizdForm"));
 }
 
 } // namespace kvoro

@@ -1,5 +1,7 @@
 #include "framework/forms/FormHost.h"
 
+#include "framework/settings/UserSettings.h"
+
 namespace kvoro {
 
 namespace {
@@ -14,6 +16,17 @@ FormHost* FormHost::instance()
 void FormHost::setInstance(FormHost* host)
 {
     g_host = host;
+}
+
+QString userSettingsFile(const QString& className)
+{
+    FormHost* host = FormHost::instance();
+    if (!host)
+        return {};
+    const UserSettingsFolder folder = host->userSettings();
+    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
+        return {};
+    return folder.filePath(UserSettingsFolder::Kind::UserSettings, className);
 }
 
 } // namespace kvoro

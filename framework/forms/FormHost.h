@@ -38,4 +38,8 @@ public:
     static void setInstance(FormHost* host);
 };
 
+// The current user's settings file of a window class (its own [sections]), its folder made when
+// missing; empty without a host or when the folder cannot be made.
+QString userSettingsFile(const QString& className);
+
 } // namespace kvoro
