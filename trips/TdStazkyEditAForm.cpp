@@ -856,8 +856,7 @@ bool TdStazkyEditAForm::FirstShow()
     binder()->load();
     m_pages->setCurrentWidget(m_front);
     resetParts();
-    m_typedOdometer = false;
-    m_typedFuel = false;
+    readingsAsStored();
     m_settlement->typed = {};
     fillMonths(IBDataEdit()->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(),
                IBDataEdit()->value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
@@ -969,6 +968,34 @@ void TdStazkyEditAForm::headerFieldSet(const QString& field)
     }
 }
 
+bool TdStazkyEditAForm::proposeReadings()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant vehicle = data->value(kVozidlo);
+    FbDatabase* database = data->database();
+    if (vehicle.isNull() || !database)
+        return false;
+    const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+    const QTime time = data->value(QStringLiteral("CAS_ODJEZDU")).toTime();
+    if (!m_typedOdometer)
+        data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, date, time)));
+    if (m_typedFuel)
+        return false;
+    data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, date, time)));
+    return true;
+}
+
+void TdStazkyEditAForm::readingsAsStored()
+{
+    // A stored sheet keeps its readings; one made in advance has none yet, and gets them proposed
+    // as a new sheet does until they are typed.
+    const bool stored = TypEditace != EditMode::New;
+    m_typedOdometer = stored && !IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED")).isNull();
+    m_typedFuel = stored && !IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED")).isNull();
+    if (stored && (!m_typedOdometer || !m_typedFuel) && proposeReadings())
+        m_settlement->recomputeConsumption();
+}
+
 void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
 {
     TMyIBDataSet* data = IBDataEdit();
@@ -976,15 +1003,10 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
     m_lookups->reopen(m_activities);
     m_settlement->readMachineryRate();
     const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
-    const QTime time = data->value(QStringLiteral("CAS_ODJEZDU")).toTime();
     FbDatabase* database = data->database();
     if (!vehicle.isNull() && database) {
         // The readings at the departure: the latest arrival of the vehicle or odometer setting.
-        if (TypEditace == EditMode::New && !m_typedOdometer)
-            data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, date, time)));
-        if (TypEditace == EditMode::New && !m_typedFuel)
-            data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, date, time)));
-        else
+        if (!proposeReadings())
             m_settlement->recomputeConsumption();
         QVariant driver;
         QVariant mate;

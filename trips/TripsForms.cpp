@@ -6,6 +6,12 @@
 #include "trips/TdDietyZeStazkySetForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
+#include "trips/TdGenerovaniStazekForm.h"
+#include "trips/TdHodinyFiltrFrm.h"
+#include "trips/TdMzdyFiltrForm.h"
+#include "trips/TdMzdyNastaveniForm.h"
+#include "trips/TdPreceneniCerpaniForm.h"
+#include "trips/TdPredlohyMezd2FiltrFrm.h"
 #include "trips/TdSablonyTrasEditForm.h"
 #include "trips/TdSablonyTrasForm.h"
 #include "trips/TdStazkyEditAForm.h"
@@ -34,6 +40,17 @@ void registerTripsForms()
     registerEditForm<TdEvidenceDietEditForm>(QStringLiteral("TdEvidenceDietEditForm"));
     registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
     registerSingleWindow<TdDietyZeStazkySetForm>(QStringLiteral("TdDietyZeStazkySetForm"));
+    FormRegistry::registerOpener(QStringLiteral("TdGenerovaniStazekForm"), [](const FormRequest&) -> QObject* {
+        auto* window = new TdGenerovaniStazekForm;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        return window;
+    });
+    registerSingleWindow<TdPreceneniCerpaniForm>(QStringLiteral("TdPreceneniCerpaniForm"));
+    registerSingleWindow<TdMzdyNastaveniForm>(QStringLiteral("TdMzdyNastaveniForm"));
+    registerSingleWindow<TdMzdyFiltrForm>(QStringLiteral("TdMzdyFiltrForm"));
+    registerSingleWindow<TdPredlohyMezd2FiltrFrm>(QStringLiteral("TdPredlohyMezd2FiltrFrm"));
+    registerSingleWindow<TdHodinyFiltrFrm>(QStringLiteral("TdHodinyFiltrFrm"));
 }
 
 } // namespace kvoro
