@@ -1,6 +1,7 @@
 #include "trips/TdOdpracovaneHodinyForm.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
@@ -16,6 +17,7 @@ TdOdpracovaneHodinyForm::TdOdpracovaneHodinyForm(const QDate& from, const QDate&
     const QString format = QStringLiteral("d.M.yyyy");
     setWindowTitle(QStringLiteral("Odpracované hodiny ") + from.toString(format) + QStringLiteral(" - ") + to.toString(format));
     MaFiltr = false;
+    ZpravaAktualizace = STATISTIKA_CHANGE;
     for (ListAction which :
          {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
         action(which)->setVisible(false);

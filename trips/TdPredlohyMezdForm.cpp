@@ -11,6 +11,7 @@
 #include "trips/TdStazkyEditAForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QSplitter>
@@ -34,6 +35,7 @@ TdPredlohyMezdForm::TdPredlohyMezdForm(const QString& obdobi, const QDate& from,
     setObjectName(QStringLiteral("TdPredlohyMezdForm"));
     setWindowTitle(QStringLiteral("Předlohy pro mzdy ") + shortDate(from) + QStringLiteral(" - ") + shortDate(to));
     MaFiltr = false;
+    ZpravaAktualizace = STATISTIKA_CHANGE;
     for (ListAction which :
          {ListAction::Insert, ListAction::Edit, ListAction::Delete, ListAction::VsechnyZaznamy, ListAction::NastavitFiltr})
         action(which)->setVisible(false);
@@ -184,9 +186,11 @@ TdStazkyEditAForm* TdPredlohyMezdForm::ukazatZdroj()
         editor->idRecord = sheet;
         editor->ZpravaAktualizace = DOP_STAZKY_CHANGE;
         editor->show();
+        // The editor settles on its front page once shown; the back side is chosen after that.
+        QCoreApplication::processEvents();
         QTabWidget* pages = editor->pages();
         for (int i = 0; i < pages->count(); ++i) {
-            if (pages->tabText(i) == QLatin1String("&Zadní strana"))
+            if (pages->tabText(i) == QStringLiteral("&Zadní strana"))
                 pages->setCurrentIndex(i);
         }
         if (editor->IBDataZadniStrana()->locate(QStringLiteral("ID"), leg))
