@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
+#include "framework/db/FbError.h"
 #include "framework/forms/FormHost.h"
 #include "trips/TdMzdy2Form.h"
 
@@ -38,6 +39,13 @@ TdMzdy2Form* TdPredlohyMezd2FiltrFrm::pokracovat()
         statement.setParameter(QStringLiteral("DATUM_KONEC"), first.addDays(first.daysInMonth() - 1));
         statement.execute();
         transaction.commit();
+    } catch (const FbError& e) {
+        // Another workstation computing the same month holds its rows until it commits.
+        Chyba(e.isUpdateConflict() || e.isUniqueViolation()
+                  ? QStringLiteral("Mzdy za tento měsíc právě počítá jiná stanice. Zkuste to prosím znovu za chvíli.")
+                  : QStringLiteral("Chyba při vytváření předlohy pro mzdy."),
+              e);
+        return nullptr;
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při vytváření předlohy pro mzdy."), e);
         return nullptr;
