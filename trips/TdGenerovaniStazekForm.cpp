@@ -260,6 +260,7 @@ int TdGenerovaniStazekForm::generovat()
     int made = 0;
     {
         BusyCursor busy;
+        TripBatches::EmptySheetWriter writer(*db);
         for (int row : std::as_const(rows)) {
             if (m_cancelled)
                 break;
@@ -278,7 +279,7 @@ int TdGenerovaniStazekForm::generovat()
                 m_status->setText(crew.plate + QStringLiteral(", ") + QLocale().toString(date, QStringLiteral("d.M.yyyy")));
                 QCoreApplication::processEvents();
                 try {
-                    if (TripBatches::insertEmptySheet(*db, crew, date))
+                    if (writer.insert(crew, date))
                         ++made;
                 } catch (const std::exception& e) {
                     Chyba(QStringLiteral("Chyba při vytváření stazky pro vozidlo ") + crew.plate + QStringLiteral(", datum ")

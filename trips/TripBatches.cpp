@@ -33,32 +33,46 @@ QList<QDate> generationDays(const QDate& from, const QDate& to, const Weekdays& 
     return result;
 }
 
-std::optional<qint64> insertEmptySheet(FbDatabase& database, const VehicleCrew& crew, const QDate& day)
+EmptySheetWriter::EmptySheetWriter(FbDatabase& database) : m_database(database)
 {
+}
+
+EmptySheetWriter::~EmptySheetWriter()
+{
+    m_statement.reset();
+    if (m_transaction && m_transaction->isActive())
+        m_transaction->rollback();
+}
+
+std::optional<qint64> EmptySheetWriter::insert(const VehicleCrew& crew, const QDate& day)
+{
+    if (!m_statement) {
+        m_transaction = std::make_unique<FbTransaction>(&m_database);
+        m_transaction->start();
+        m_statement = std::make_unique<FbStatement>(&m_database, m_transaction.get());
+        m_statement->prepare(
+            QStringLiteral("Execute procedure DOP_STAZKY_INSERT(:ID_VOZIDLA,\r\n:ID_VOZIDLA_PRIP,:ID_RIDIC1,:ID_RIDIC2,:DATUM)"));
+    }
     // Transactions do not wait for locks: the claim of a day another workstation holds is asked
     // again until that one has committed (or given up).
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        FbTransaction transaction(&database);
         try {
-            transaction.start();
-            FbStatement statement(&database, &transaction);
-            statement.prepare(
-                QStringLiteral("Execute procedure DOP_STAZKY_INSERT(:ID_VOZIDLA,\r\n:ID_VOZIDLA_PRIP,:ID_RIDIC1,:ID_RIDIC2,:DATUM)"));
-            statement.setParameter(QStringLiteral("ID_VOZIDLA"), crew.vehicle);
-            statement.setParameter(QStringLiteral("ID_VOZIDLA_PRIP"), crew.trailer);
-            statement.setParameter(QStringLiteral("ID_RIDIC1"), crew.driver);
-            statement.setParameter(QStringLiteral("ID_RIDIC2"), crew.mate);
-            statement.setParameter(QStringLiteral("DATUM"), day);
-            const QVariant key = statement.execute().value(QStringLiteral("ID"));
-            transaction.commit();
+            m_transaction->startIfNeeded();
+            m_statement->setParameter(QStringLiteral("ID_VOZIDLA"), crew.vehicle);
+            m_statement->setParameter(QStringLiteral("ID_VOZIDLA_PRIP"), crew.trailer);
+            m_statement->setParameter(QStringLiteral("ID_RIDIC1"), crew.driver);
+            m_statement->setParameter(QStringLiteral("ID_RIDIC2"), crew.mate);
+            m_statement->setParameter(QStringLiteral("DATUM"), day);
+            const QVariant key = m_statement->execute().value(QStringLiteral("ID"));
+            m_transaction->commit();
             if (key.isNull())
                 return std::nullopt;
             return key.toLongLong();
         } catch (const FbError& e) {
-            if (transaction.isActive())
-                transaction.rollback();
+            if (m_transaction->isActive())
+                m_transaction->rollback();
             const bool busy = e.isUpdateConflict() || e.isUniqueViolation();
             if (!busy || waited.elapsed() > 10000)
                 throw;

@@ -8,11 +8,14 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace kvoro {
 
 class FbDatabase;
+class FbStatement;
+class FbTransaction;
 
 // The batch operations over trip sheets, without windows: empty sheets made in advance for
 // vehicles and weekdays of a period, and one price per litre on a period's fuel draws.
@@ -36,11 +39,25 @@ struct VehicleCrew
     QVariant mate;
 };
 
-// Makes the vehicle's empty sheet for the day in a transaction of its own and commits it: the new
-// key, or nullopt when the vehicle has a sheet departing that day. While another workstation
-// generates the same vehicle and day it waits for that one's commit (a few seconds at most), so
-// the two make one sheet. Throws FbError.
-std::optional<qint64> insertEmptySheet(FbDatabase& database, const VehicleCrew& crew, const QDate& day);
+// Makes empty sheets one by one, each in a transaction of its own and committed, over one
+// prepared call for the whole run.
+class EmptySheetWriter
+{
+public:
+    explicit EmptySheetWriter(FbDatabase& database);
+    ~EmptySheetWriter();
+    Q_DISABLE_COPY_MOVE(EmptySheetWriter)
+
+    // The vehicle's empty sheet for the day: the new key, or nullopt when the vehicle has a sheet
+    // departing that day. While another workstation generates the same vehicle and day it waits
+    // for that one's commit (a few seconds at most), so the two make one sheet. Throws FbError.
+    std::optional<qint64> insert(const VehicleCrew& crew, const QDate& day);
+
+private:
+    FbDatabase& m_database;
+    std::unique_ptr<FbTransaction> m_transaction;
+    std::unique_ptr<FbStatement> m_statement;
+};
 
 // The sentence refusing a re-pricing, or empty. `priceText` is what was typed.
 QString checkRepricing(const QDate& from, const QDate& to, const QString& priceText);

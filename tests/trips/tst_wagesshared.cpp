@@ -153,8 +153,9 @@ private slots:
             TripBatches::VehicleCrew crew;
             crew.vehicle = m_vehicle;
             crew.driver = m_driver;
+            TripBatches::EmptySheetWriter writer(db);
             for (const QDate& day : TripBatches::generationDays(QDate(2024, 5, 6), QDate(2024, 5, 31), {true, true, true, true, true}))
-                if (TripBatches::insertEmptySheet(db, crew, day))
+                if (writer.insert(crew, day))
                     ++otherMade;
             db.disconnect();
         });
