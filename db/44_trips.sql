@@ -436,8 +436,8 @@ BEGIN
 END^
 
 /* The odometer and the fuel in the tank of a vehicle at a moment. The odometer comes from the
-   latest event at or before the moment: an arrival of one of the vehicle's trip sheets or an
-   odometer setting (a setting of the same moment wins, it corrects the reading); without either,
+   latest event at or before the moment: an arrival of one of the vehicle's trip sheets with its
+   reading after the trip (a sheet made in advance has none yet) or an odometer setting (a setting of the same moment wins, it corrects the reading); without either,
    from the vehicle's own reading. The fuel is what the latest sheet left in the tank, else the
    vehicle's current fuel. */
 ALTER PROCEDURE DOP_ZJISTENI_TACHOMETRU (VSTUP_ID_VOZIDLA INTEGER, VSTUP_DATUM_CAS TIMESTAMP)
@@ -465,6 +465,7 @@ BEGIN
              X.POCITADLO_KM_PO, X.STAV_PHM_PO, X.ID
         FROM DOP_STAZKY X
        WHERE X.ID_VOZIDLA_MOTOR = :VSTUP_ID_VOZIDLA AND X.DATUM_PRIJEZDU IS NOT NULL
+         AND X.POCITADLO_KM_PO IS NOT NULL
          AND X.DATUM_PRIJEZDU <= CAST(:VSTUP_DATUM_CAS AS DATE)) S
    WHERE S.PRIJEZD <= :VSTUP_DATUM_CAS
    ORDER BY S.PRIJEZD DESC, S.ID DESC

@@ -138,9 +138,20 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
         return rows;
     };
     m_legs = part("IBDataZadniStrana", QStringLiteral("Select * from DOP_SEL_STAZKY_ZADNI_STRANA(:ID_STAZKY)"));
-    m_draws = part("IBDataCerpani", QStringLiteral("select * from DOP_SEL_STAZKY_CERPANI where id_stazky = :id_stazky"));
+    // The draws and the settlement are read from their relations, not through the views: a row
+    // changed meanwhile elsewhere (a re-pricing of the period) is then refused as changed, not
+    // written over.
+    m_draws = part("IBDataCerpani",
+                   QStringLiteral("select C.ID, C.ID_STAZKY, C.DATUM, C.MNOZSTVI_PHM, C.ID_MENY, C.CENA_LITR, C.CENA_CELKEM, "
+                                  "C.CENA_TUZEM_CELKEM, C.KURZ_ZADAVANY, C.MNOZSTVI_MENY, C.KURZ_SKUTECNY, C.ID_PLATEBNI_KARTY, "
+                                  "C.CERPANI_MECHANISMU, M.ZKRATKA_MENY, K.CISLO as CISLO_KARTY, K.NAZEV as NAZEV_KARTY "
+                                  "from DOP_STAZKY_CERPANI C left join ALL_MENY M on M.ID = C.ID_MENY "
+                                  "left join DOP_PLATEBNI_KARTY K on K.ID = C.ID_PLATEBNI_KARTY where C.ID_STAZKY = :ID_STAZKY"));
     m_costs = part("IBDataNaklady", QStringLiteral("select * from DOP_SEL_STAZKY_NAKLADY where id_stazky = :id_stazky"));
-    m_balances = part("IBDataVyuctovani", QStringLiteral("Select * from DOP_SEL_STAZKY_VYUCTOVANI where ID_STAZKY = :ID_STAZKY"));
+    m_balances = part("IBDataVyuctovani",
+                      QStringLiteral("Select V.ID, V.ID_STAZKY, V.ID_MENY, M.ZKRATKA_MENY, V.PREVOD, V.ZALOHA, V.VYDAJ, V.ZUSTATEK "
+                                     "from DOP_STAZKY_VYUCTOVANI V left join ALL_MENY M on M.ID = V.ID_MENY "
+                                     "where V.ID_STAZKY = :ID_STAZKY"));
     m_invoices = part("IBDataFakturace", QStringLiteral("Select * from DOP_SEL_STAZKY_FAKTURACE where ID_STAZKY = :ID_STAZKY"));
     m_settlement =
         std::make_unique<TripSettlement>(*database, TripSettlement::DataSets{IBDataEdit(), m_legs, m_draws, m_costs, m_balances});
@@ -857,8 +868,7 @@ bool TdStazkyEditAForm::FirstShow()
     binder()->load();
     m_pages->setCurrentWidget(m_front);
     resetParts();
-    m_typedOdometer = false;
-    m_typedFuel = false;
+    readingsAsStored();
     m_settlement->typed = {};
     fillMonths(IBDataEdit()->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(),
                IBDataEdit()->value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
@@ -970,6 +980,37 @@ void TdStazkyEditAForm::headerFieldSet(const QString& field)
     }
 }
 
+bool TdStazkyEditAForm::proposeReadings()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    const QVariant vehicle = data->value(kVozidlo);
+    FbDatabase* database = data->database();
+    if (vehicle.isNull() || !database)
+        return false;
+    const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
+    const QTime time = data->value(QStringLiteral("CAS_ODJEZDU")).toTime();
+    if (!m_typedOdometer)
+        data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, date, time)));
+    if (m_typedFuel)
+        return false;
+    data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, date, time)));
+    return true;
+}
+
+void TdStazkyEditAForm::readingsAsStored()
+{
+    // A stored sheet keeps its readings; one made in advance has none yet, and gets them proposed
+    // as a new sheet does until they are typed.
+    TMyIBDataSet* data = IBDataEdit();
+    const bool inAdvance = TypEditace != EditMode::New && data->value(QStringLiteral("POCITADLO_KM_PRED")).isNull()
+                           && data->value(QStringLiteral("POCITADLO_KM_PO")).isNull()
+                           && data->value(QStringLiteral("STAV_PHM_PRED")).isNull();
+    m_typedOdometer = TypEditace != EditMode::New && !inAdvance;
+    m_typedFuel = m_typedOdometer;
+    if (inAdvance)
+        proposeReadings();
+}
+
 void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
 {
     TMyIBDataSet* data = IBDataEdit();
@@ -977,15 +1018,10 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
     m_lookups->reopen(m_activities);
     m_settlement->readMachineryRate();
     const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
-    const QTime time = data->value(QStringLiteral("CAS_ODJEZDU")).toTime();
     FbDatabase* database = data->database();
     if (!vehicle.isNull() && database) {
         // The readings at the departure: the latest arrival of the vehicle or odometer setting.
-        if (TypEditace == EditMode::New && !m_typedOdometer)
-            data->setValue(QStringLiteral("POCITADLO_KM_PRED"), QVariant::fromValue(StavTachometru(*database, vehicle, date, time)));
-        if (TypEditace == EditMode::New && !m_typedFuel)
-            data->setValue(QStringLiteral("STAV_PHM_PRED"), QVariant::fromValue(StavPHM(*database, vehicle, date, time)));
-        else
+        if (!proposeReadings())
             m_settlement->recomputeConsumption();
         QVariant driver;
         QVariant mate;

@@ -88,6 +88,9 @@ private:
     // --- rules
     void headerFieldSet(const QString& field);
     void vehicleOrDeparture(const QString& field);
+    // The odometer and fuel at the departure, where not typed; true when the fuel was proposed.
+    bool proposeReadings();
+    void readingsAsStored();
     void legFieldSet(const QString& field);
     void legStoredOrDeleted();
     void newLeg();

@@ -7,6 +7,12 @@
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
 #include "trips/TdKnihaJizdForm.h"
+#include "trips/TdGenerovaniStazekForm.h"
+#include "trips/TdHodinyFiltrFrm.h"
+#include "trips/TdMzdyFiltrForm.h"
+#include "trips/TdMzdyNastaveniForm.h"
+#include "trips/TdPreceneniCerpaniForm.h"
+#include "trips/TdPredlohyMezd2FiltrFrm.h"
 #include "trips/TdSablonyTrasEditForm.h"
 #include "trips/TdSablonyTrasForm.h"
 #include "trips/TdStazkyEditAForm.h"
@@ -36,6 +42,17 @@ void registerTripsForms()
     registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
     registerSingleWindow<TdDietyZeStazkySetForm>(QStringLiteral("TdDietyZeStazkySetForm"));
     registerListForm<TdKnihaJizdForm>(QStringLiteral("TdKnihaJizdForm"));
+    FormRegistry::registerOpener(QStringLiteral("TdGenerovaniStazekForm"), [](const FormRequest&) -> QObject* {
+        auto* window = new TdGenerovaniStazekForm;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        return window;
+    });
+    registerSingleWindow<TdPreceneniCerpaniForm>(QStringLiteral("TdPreceneniCerpaniForm"));
+    registerSingleWindow<TdMzdyNastaveniForm>(QStringLiteral("TdMzdyNastaveniForm"));
+    registerSingleWindow<TdMzdyFiltrForm>(QStringLiteral("TdMzdyFiltrForm"));
+    registerSingleWindow<TdPredlohyMezd2FiltrFrm>(QStringLiteral("TdPredlohyMezd2FiltrFrm"));
+    registerSingleWindow<TdHodinyFiltrFrm>(QStringLiteral("TdHodinyFiltrFrm"));
 }
 
 } // namespace kvoro

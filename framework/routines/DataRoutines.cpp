@@ -360,6 +360,7 @@ QList<QPair<QString, QString>> GeneratorRepairList()
                                             "DOP_HLASENI_TERMINU",
                                             "DOP_KODY_POPLATKU",
                                             "DOP_MZDOVE_TARIFY",
+                                            "DOP_MZDY_2",
                                             "DOP_NAKLADY_NA_VOZIDLO",
                                             "DOP_NASTAVENI_TACHOMETRU",
                                             "DOP_NAZVY_PNEU",
