@@ -4,6 +4,7 @@
 #include "app/TDMMain.h"
 #include "app/database/DatabaseForms.h"
 #include "app/environment/EnvironmentForms.h"
+#include "costs/CostsForms.h"
 #include "fleet/FleetForms.h"
 #include "forwarding/ForwardingForms.h"
 #include "framework/filter/TSabFiltr.h"
@@ -27,6 +28,7 @@ void registerApplicationForms()
     registerMasterdataForms(mainFormHost());
     registerFleetForms();
     registerTripsForms();
+    registerCostsForms();
     registerForwardingForms();
     registerInvoicingForms();
     registerRightsForms();

@@ -104,7 +104,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("T:Dorudur/Stazky"), QStringLiteral("Evidence stazek"), QStringLiteral("actStazky"), QStringLiteral("TdStazkyForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Dorudur/Stazky"), QStringLiteral("Přecenit čerpání (zadat cenu PHM)"), QStringLiteral("actPreceneni"), QStringLiteral("TdPreceneniCerpaniForm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("T:Dorudur/Stazky"), QStringLiteral("Generování stazek pro vozidla a období"), QStringLiteral("actGenerovaniStazek"), QStringLiteral("TdGenerovaniStazekForm"), 0, E::Data, QString()},
-        {QStringLiteral("T:Dorudur/Stazky"), QStringLiteral("Podklady pro fakturaci"), QStringLiteral("actPodkladyFakturace"), QStringLiteral("TdPodkladyFakturaceForm"), 0, E::Data, QString()},
+        {QStringLiteral("T:Dorudur/Stazky"), QStringLiteral("Podklady pro fakturaci"), QStringLiteral("actPodkladyFakturace"), QStringLiteral("TdPodkladyFakturaceFiltrFrm"), 0, E::Data, QString()},
         {QStringLiteral("T:Dorudur/Diety"), QStringLiteral("Nová dieta"), QStringLiteral("actNovaDieta"), QStringLiteral("TdEvidenceDietEditForm"), 1329, E::Data | E::NewRecord, QString()},
         {QStringLiteral("T:Dorudur/Diety"), QStringLiteral("Evidence diet"), QStringLiteral("actDiety"), QStringLiteral("TdEvidenceDietForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Dorudur"), QStringLiteral("Kniha jízd"), QStringLiteral("actKnihaJizd"), QStringLiteral("TdKnihaJizdForm"), 0, E::Data, QString()},
@@ -139,7 +139,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("T:Spedice/Přepravy"), QStringLiteral("Číselné řady"), QStringLiteral("actRadyPreprav"), QStringLiteral("TsRadyPrepravForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice"), QStringLiteral("Seznam SPZ"), QStringLiteral("actSPZ"), QStringLiteral("TsSPZForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice"), QStringLiteral("Cenové nabídky"), QStringLiteral("actCenoveNabidky"), QStringLiteral("TsCenoveNabidkyFrm"), 0, E::Data, QString()},
-        {QStringLiteral("T:Spedice/Statistiky"), QStringLiteral("Výkon vozidla za období"), QStringLiteral("actVykonVozidla"), QStringLiteral("TsVykonVozidlaFiltrFrm"), 0, E::Data | E::Singleton, QString()},
+        {QStringLiteral("T:Spedice/Statistiky"), QStringLiteral("Výkon vozidla za období"), QStringLiteral("actVykonVozidla"), QStringLiteral("TsVykonVozidlaForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury ze zásilky"), QStringLiteral("actPopisZasilky"), QStringLiteral("TaPopisFaktZasilkyFrm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury z přepravy"), QStringLiteral("actPopisPrepravy"), QStringLiteral("TaPopisFaktPrepravyFrm"), 0, E::Data, QString()},
     };

@@ -8,6 +8,7 @@
 #include "fleet/TdEmiseForm.h"
 #include "fleet/TdGOForm.h"
 #include "fleet/TdHlaseniTerminuForm.h"
+#include "fleet/TdInspekceEditForm.h"
 #include "fleet/TdMzdoveTarifyForm.h"
 #include "fleet/TdNastaveniTachometruForm.h"
 #include "fleet/TdNastaveniTerminuForm.h"
@@ -35,6 +36,7 @@
 #include "fleet/TdVymenyPneuEditForm.h"
 #include "fleet/TdVymenyPneuForm.h"
 #include "fleet/TdZdravotniProhlidkyForm.h"
+#include "fleet/ValidityRecordKind.h"
 #include "framework/forms/FormOpeners.h"
 
 namespace kvoro {
@@ -66,6 +68,16 @@ void registerFleetForms()
     registerListForm<TdSTKForm>(QStringLiteral("TdSTKForm"));
     registerListForm<TdEmiseForm>(QStringLiteral("TdEmiseForm"));
     registerListForm<TdGOForm>(QStringLiteral("TdGOForm"));
+    // The three checks share one editor; other modules open a record of each kind by its name.
+    for (const auto& [name, kind] :
+         {std::pair{"TdSTKEditForm", ValidityRecordKind::stk()}, std::pair{"TdEmiseEditForm", ValidityRecordKind::emise()},
+          std::pair{"TdGOEditForm", ValidityRecordKind::go()}}) {
+        FormRegistry::registerOpener(QString::fromLatin1(name), [kind](const FormRequest& request) -> QObject* {
+            auto* editor = new TdInspekceEditForm(kind);
+            showEditor(editor, request);
+            return editor;
+        });
+    }
     registerListForm<TdNastaveniTachometruForm>(QStringLiteral("TdNastaveniTachometruForm"));
     registerListForm<TdServisVozidelForm>(QStringLiteral("TdServisVozidelForm"));
     registerEditForm<TdServisVozidelEditForm>(QStringLiteral("TdServisVozidelEditForm"));

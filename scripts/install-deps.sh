@@ -11,6 +11,7 @@ packages=(
   xvfb xauth openbox libxtst-dev  # the keyboard-focus test runs real windows under a window manager
   poppler-utils fonts-dejavu-core  # report tests read PDFs back; a font with Czech letters
   qt6-translations-l10n  # Qt's own Czech texts (file dialogs, standard buttons)
+  qt6-charts-dev qt6-svg-dev  # the costs module's bar charts, saved as SVG
 )
 
 missing=()

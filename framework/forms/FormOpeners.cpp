@@ -2,6 +2,8 @@
 
 #include "framework/db/SqlText.h"
 
+#include <QTabWidget>
+
 namespace kvoro {
 
 QWidget* showSingleWindow(QPointer<QWidget>& slot, const std::function<QWidget*()>& create)
@@ -36,6 +38,41 @@ void configureListSelection(TSabCiselnik* list, const ListSelection& selection)
     else
         list->SetTargetObject(selection.dataset.data(), selection.field);
     addListCondition(list, selection.condition);
+}
+
+void showEditor(TSabEdit* editor, const FormRequest& request)
+{
+    editor->ZpravaAktualizace = request.changeMessage;
+    editor->OknoVolajici = request.callerHandle;
+    editor->TypEditace = EditMode::New;
+    QString page;
+    if (request.argument.canConvert<RecordRequest>()) {
+        const auto record = request.argument.value<RecordRequest>();
+        editor->TypEditace = EditMode::Edit;
+        editor->idRecord = record.id;
+        page = record.page;
+    }
+    editor->show();
+    if (page.isEmpty())
+        return;
+    for (QTabWidget* pages : editor->findChildren<QTabWidget*>()) {
+        for (int index = 0; index < pages->count(); ++index) {
+            if (pages->tabText(index).remove(QLatin1Char('&')) == page) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    }
+}
+
+QObject* openRecordEditor(const QString& className, const QVariant& id, int changeMessage, qint64 callerHandle, const QString& page)
+{
+    FormRequest request;
+    request.kind = FormRequest::Kind::NewRecord;
+    request.changeMessage = changeMessage;
+    request.callerHandle = callerHandle;
+    request.argument = QVariant::fromValue(RecordRequest{id, page});
+    return FormRegistry::open(className, request);
 }
 
 TSabCiselnik* openListForSelection(const QString& className, const ListSelection& selection, qint64 callerHandle)

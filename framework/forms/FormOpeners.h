@@ -69,16 +69,29 @@ void registerSingleWindow(const QString& className)
                                  [slot](const FormRequest&) -> QObject* { return showSingleWindow(*slot, [] { return new Window; }); });
 }
 
-// Registers an editor under its class name, for the new-record menu entries.
+// What a window asks of an editor it opens on a stored record (FormRequest::argument): the
+// record's key and, optionally, the caption of the page to show first.
+struct RecordRequest
+{
+    QVariant id;
+    QString page;
+};
+
+// Shows an editor as a request asks: a RecordRequest edits that record on its page, anything
+// else begins a new record.
+void showEditor(TSabEdit* editor, const FormRequest& request);
+
+// Opens a registered editor on a stored record; null when no editor of that name is registered.
+QObject* openRecordEditor(const QString& className, const QVariant& id, int changeMessage, qint64 callerHandle, const QString& page = {});
+
+// Registers an editor under its class name, for the new-record menu entries and for windows that
+// open a record of another module.
 template <typename Editor>
 void registerEditForm(const QString& className)
 {
     FormRegistry::registerOpener(className, [](const FormRequest& request) -> QObject* {
         auto* editor = new Editor;
-        editor->ZpravaAktualizace = request.changeMessage;
-        editor->OknoVolajici = request.callerHandle;
-        editor->TypEditace = EditMode::New;
-        editor->show();
+        showEditor(editor, request);
         return editor;
     });
 }
@@ -86,3 +99,4 @@ void registerEditForm(const QString& className)
 } // namespace kvoro
 
 Q_DECLARE_METATYPE(kvoro::ListSelection)
+Q_DECLARE_METATYPE(kvoro::RecordRequest)

@@ -367,6 +367,7 @@ QList<QPair<QString, QString>> GeneratorRepairList()
                                             "DOP_NEHODY",
                                             "DOP_PALIVA",
                                             "DOP_PARAMETRY",
+                                            "DOP_PERIODICKE_NAKLADY",
                                             "DOP_PLATEBNI_KARTY",
                                             "DOP_PNEU_MANIPULACE",
                                             "DOP_RIDICI",
