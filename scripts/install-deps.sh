@@ -11,6 +11,8 @@ packages=(
   xvfb xauth openbox libxtst-dev  # the keyboard-focus test runs real windows under a window manager
   poppler-utils fonts-dejavu-core  # report tests read PDFs back; a font with Czech letters
   qt6-translations-l10n  # Qt's own Czech texts (file dialogs, standard buttons)
+  libqrencode-dev  # the QR payment code on printed invoices
+  zbar-tools  # report tests read QR codes back from the rendered pages
 )
 
 missing=()
