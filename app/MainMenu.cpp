@@ -119,6 +119,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("T:Dorudur/Nastavení výpočtů"), QStringLiteral("Činnosti posádky vozidel"), QStringLiteral("actCinnosti"), QStringLiteral("TdCinnostiForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Dorudur/Nastavení výpočtů"), QStringLiteral("Výpočet předloh pro mzdy"), QStringLiteral("actVypocetMezd"), QStringLiteral("TdMzdyFiltrForm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("T:Dorudur/Nastavení výpočtů"), QStringLiteral("Výpočet diet ze stazky"), QStringLiteral("actDietyZeStazky"), QStringLiteral("TdDietyZeStazkySetForm"), 0, E::Data | E::Singleton, QString()},
+        {QStringLiteral("T:Dorudur/Nastavení výpočtů"), QStringLiteral("Krácení stravného za bezplatná jídla"), QStringLiteral("actKraceniDiet"), QStringLiteral("TdKraceniDietForm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("T:Dorudur/Nastavení výpočtů"), QStringLiteral("Skupiny vozidel"), QStringLiteral("actSkupinyVozidel"), QStringLiteral("TdSkupinyVozidelFrm"), 0, E::Data, QString()},
         {QStringLiteral("T:Dorudur/Výstupy"), QStringLiteral("Předlohy pro mzdy podle činností"), QStringLiteral("actPredlohyMezd"), QStringLiteral("TdPredlohyMezdFiltrFrm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("T:Dorudur/Výstupy"), QStringLiteral("Předlohy pro mzdy podle podílu na fakturaci"), QStringLiteral("actPredlohyMezd2"), QStringLiteral("TdPredlohyMezd2FiltrFrm"), 0, E::Data | E::Singleton, QString()},

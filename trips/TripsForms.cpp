@@ -4,6 +4,7 @@
 #include "trips/TaOpatreniDietForm.h"
 #include "trips/TdDietyForm.h"
 #include "trips/TdDietyZeStazkySetForm.h"
+#include "trips/TdKraceniDietForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
 #include "trips/TdSablonyTrasEditForm.h"
@@ -34,6 +35,7 @@ void registerTripsForms()
     registerEditForm<TdEvidenceDietEditForm>(QStringLiteral("TdEvidenceDietEditForm"));
     registerListForm<TdDietyForm>(QStringLiteral("TdDietyForm"));
     registerSingleWindow<TdDietyZeStazkySetForm>(QStringLiteral("TdDietyZeStazkySetForm"));
+    registerSingleWindow<TdKraceniDietForm>(QStringLiteral("TdKraceniDietForm"));
 }
 
 } // namespace kvoro

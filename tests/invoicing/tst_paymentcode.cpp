@@ -114,134 +114,33 @@ private slots:
         QTest::addColumn<bool>("creditNote");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("CZK with symbol")
-            << "19-2000145399"
-            << "0800"
-            << ""
-            << "12100.5"
-            << "CZK"
-            << "2026000041"
-            << "FV260041" << false
+        // clang-format off
+        QTest::newRow("CZK with symbol") << "19-2000145399" << "0800" << "" << "12100.5" << "CZK" << "2026000041" << "FV260041" << false
             << "SPD*1.0*ACC:CZ6508000000192000145399*AM:12100.50*CC:CZK*X-VS:2026000041*DT:20260115*MSG:Faktura FV260041";
-        QTest::newRow("EUR to a typed IBAN") << "DE89 3704 0044 0532 0130 00"
-                                             << ""
-                                             << ""
-                                             << "1210"
-                                             << "eur"
-                                             << ""
-                                             << "E7" << false
-                                             << "SPD*1.0*ACC:DE89370400440532013000*AM:1210.00*CC:EUR*DT:20260115*MSG:Faktura E7";
-        QTest::newRow("rounded to cents") << "2704269517/0800"
-                                          << ""
-                                          << ""
-                                          << "0.005"
-                                          << "CZK"
-                                          << "7"
-                                          << "A" << false
-                                          << "SPD*1.0*ACC:CZ6008000000002704269517*AM:0.01*CC:CZK*X-VS:7*DT:20260115*MSG:Faktura A";
-        QTest::newRow("symbol with letters left out")
-            << "2704269517/0800"
-            << ""
-            << ""
-            << "5"
-            << "CZK"
-            << "X12"
-            << "X12" << false << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura X12";
-        QTest::newRow("symbol of eleven digits left out")
-            << "2704269517/0800"
-            << ""
-            << ""
-            << "5"
-            << "CZK"
-            << "12345678901"
-            << "N" << false << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura N";
-        QTest::newRow("star and percent escaped, marks dropped")
-            << "2704269517/0800"
-            << ""
-            << ""
-            << "5"
-            << "CZK"
-            << ""
-            << "Č*5%" << false << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura C%2A5%25";
-        QTest::newRow("supplier IBAN when the invoice has no account")
-            << ""
-            << ""
-            << "CZ65 0800 0000 1920 0014 5399"
-            << "1"
-            << "CZK"
-            << ""
-            << "B" << false << "SPD*1.0*ACC:CZ6508000000192000145399*AM:1.00*CC:CZK*DT:20260115*MSG:Faktura B";
-        QTest::newRow("invoice's account wins over the supplier's IBAN")
-            << "2704269517/0800"
-            << ""
-            << "CZ65 0800 0000 1920 0014 5399"
-            << "1"
-            << "CZK"
-            << ""
-            << "B" << false << "SPD*1.0*ACC:CZ6008000000002704269517*AM:1.00*CC:CZK*DT:20260115*MSG:Faktura B";
-        QTest::newRow("nothing left") << "2704269517/0800"
-                                      << ""
-                                      << ""
-                                      << "0"
-                                      << "CZK"
-                                      << "1"
-                                      << "A" << false << "";
-        QTest::newRow("overpaid") << "2704269517/0800"
-                                  << ""
-                                  << ""
-                                  << "-10"
-                                  << "CZK"
-                                  << "1"
-                                  << "A" << false << "";
-        QTest::newRow("credit note") << "2704269517/0800"
-                                     << ""
-                                     << ""
-                                     << "100"
-                                     << "CZK"
-                                     << "1"
-                                     << "A" << true << "";
-        QTest::newRow("no account") << ""
-                                    << ""
-                                    << ""
-                                    << "100"
-                                    << "CZK"
-                                    << "1"
-                                    << "A" << false << "";
-        QTest::newRow("foreign account without IBAN") << "DE-5320130000/37040044"
-                                                      << ""
-                                                      << ""
-                                                      << "100"
-                                                      << "EUR"
-                                                      << ""
-                                                      << "A" << false << "";
-        QTest::newRow("mistyped Czech account") << "2704269518/0800"
-                                                << ""
-                                                << ""
-                                                << "100"
-                                                << "CZK"
-                                                << ""
-                                                << "A" << false << "";
-        QTest::newRow("mistyped IBAN") << "CZ61 0800 0000 1920 0014 5399"
-                                       << ""
-                                       << ""
-                                       << "100"
-                                       << "CZK"
-                                       << ""
-                                       << "A" << false << "";
-        QTest::newRow("mistyped supplier IBAN") << ""
-                                                << ""
-                                                << "CZ61 0800 0000 1920 0014 5399"
-                                                << "100"
-                                                << "CZK"
-                                                << ""
-                                                << "A" << false << "";
-        QTest::newRow("beyond the largest amount") << "2704269517/0800"
-                                                   << ""
-                                                   << ""
-                                                   << "10000000"
-                                                   << "CZK"
-                                                   << ""
-                                                   << "A" << false << "";
+        QTest::newRow("EUR to a typed IBAN") << "DE89 3704 0044 0532 0130 00" << "" << "" << "1210" << "eur" << "" << "E7" << false
+            << "SPD*1.0*ACC:DE89370400440532013000*AM:1210.00*CC:EUR*DT:20260115*MSG:Faktura E7";
+        QTest::newRow("rounded to cents") << "2704269517/0800" << "" << "" << "0.005" << "CZK" << "7" << "A" << false
+            << "SPD*1.0*ACC:CZ6008000000002704269517*AM:0.01*CC:CZK*X-VS:7*DT:20260115*MSG:Faktura A";
+        QTest::newRow("symbol with letters left out") << "2704269517/0800" << "" << "" << "5" << "CZK" << "X12" << "X12" << false
+            << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura X12";
+        QTest::newRow("symbol of eleven digits left out") << "2704269517/0800" << "" << "" << "5" << "CZK" << "12345678901" << "N" << false
+            << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura N";
+        QTest::newRow("star and percent escaped, marks dropped") << "2704269517/0800" << "" << "" << "5" << "CZK" << "" << "Č*5%" << false
+            << "SPD*1.0*ACC:CZ6008000000002704269517*AM:5.00*CC:CZK*DT:20260115*MSG:Faktura C%2A5%25";
+        QTest::newRow("supplier IBAN when the invoice has no account") << "" << "" << "CZ65 0800 0000 1920 0014 5399" << "1" << "CZK" << "" << "B" << false
+            << "SPD*1.0*ACC:CZ6508000000192000145399*AM:1.00*CC:CZK*DT:20260115*MSG:Faktura B";
+        QTest::newRow("invoice's account wins over the supplier's IBAN") << "2704269517/0800" << "" << "CZ65 0800 0000 1920 0014 5399" << "1" << "CZK" << "" << "B" << false
+            << "SPD*1.0*ACC:CZ6008000000002704269517*AM:1.00*CC:CZK*DT:20260115*MSG:Faktura B";
+        QTest::newRow("nothing left") << "2704269517/0800" << "" << "" << "0" << "CZK" << "1" << "A" << false << "";
+        QTest::newRow("overpaid") << "2704269517/0800" << "" << "" << "-10" << "CZK" << "1" << "A" << false << "";
+        QTest::newRow("credit note") << "2704269517/0800" << "" << "" << "100" << "CZK" << "1" << "A" << true << "";
+        QTest::newRow("no account") << "" << "" << "" << "100" << "CZK" << "1" << "A" << false << "";
+        QTest::newRow("foreign account without IBAN") << "DE-5320130000/37040044" << "" << "" << "100" << "EUR" << "" << "A" << false << "";
+        QTest::newRow("mistyped Czech account") << "2704269518/0800" << "" << "" << "100" << "CZK" << "" << "A" << false << "";
+        QTest::newRow("mistyped IBAN") << "CZ61 0800 0000 1920 0014 5399" << "" << "" << "100" << "CZK" << "" << "A" << false << "";
+        QTest::newRow("mistyped supplier IBAN") << "" << "" << "CZ61 0800 0000 1920 0014 5399" << "100" << "CZK" << "" << "A" << false << "";
+        QTest::newRow("beyond the largest amount") << "2704269517/0800" << "" << "" << "10000000" << "CZK" << "" << "A" << false << "";
+        // clang-format on
     }
     void invoiceCode()
     {
