@@ -17,6 +17,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("M:Adresář"), QStringLiteral("Nová adresa"), QStringLiteral("actNovaAdresa"), QStringLiteral("TaFirmyEditForm"), 1225, E::Data | E::NewRecord, QString()},
         {QStringLiteral("M:Adresář"), QStringLiteral("Seznam adres"), QStringLiteral("actSeznamAdres"), QStringLiteral("TaFirmyForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Adresář"), QStringLiteral("Střediska"), QStringLiteral("actStrediska"), QStringLiteral("TaStrediskaForm"), 0, E::Data, QString()},
+        {QStringLiteral("M:Adresář"), QStringLiteral("Ověřit plátce DPH"), QStringLiteral("actOveritPlatceDPH"), QStringLiteral("TaOvereniPlatcuDphForm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("M:Faktury"), QStringLiteral("Faktury vydané"), QStringLiteral("actFakturyVydane"), QStringLiteral("TaFakturyVydaneForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Faktury"), QStringLiteral("Faktury přijaté"), QStringLiteral("actFakturyPrijate"), QStringLiteral("TaFakturyPrijateForm"), 0, E::Data, QString()},
         {QStringLiteral("M:Faktury"), QStringLiteral("Splatnost faktur"), QStringLiteral("actSplatnostFaktur"), QStringLiteral("TaFakturySplatnostForm"), 0, E::Data | E::Singleton, QString()},
