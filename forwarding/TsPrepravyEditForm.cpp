@@ -29,6 +29,7 @@
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
+#include "masterdata/VatPayerWarning.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QApplication>
@@ -183,6 +184,8 @@ TsPrepravyEditForm::TsPrepravyEditForm(QWidget* parent) : TSabEdit(parent)
     connect(m_rate, &CurrencyRate::rateChanged, this, &TsPrepravyEditForm::recomputeDomestic);
 
     formLayout()->addRow(buildHeader());
+    formLayout()->addRow(
+        new VatPayerWarning(IBDataEdit(), QStringLiteral("DOPRAVCE_DIC"), QStringLiteral("Dopravce je nespolehlivý plátce DPH."), Panel()));
     m_pages = new QTabWidget(Panel());
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_loadingList = TransportLoadingList::create(this);

@@ -20,6 +20,7 @@
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
+#include "masterdata/VatPayerWarning.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
@@ -133,6 +134,8 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(par
     m_pages->setObjectName(QStringLiteral("PageControl"));
     layout->addWidget(m_pages);
     formLayout()->addRow(pages);
+    formLayout()->addRow(
+        new VatPayerWarning(IBDataEdit(), QStringLiteral("DIC"), QStringLiteral("Odběratel je nespolehlivý plátce DPH."), Panel()));
     buildHeader();
     buildItems();
     buildTotals();

@@ -18,6 +18,7 @@
 #include "masterdata/TaMenyEditForm.h"
 #include "masterdata/TaMenyForm.h"
 #include "masterdata/TaMestaForm.h"
+#include "masterdata/TaOvereniPlatcuDphForm.h"
 #include "masterdata/TaPlatebniKartyForm.h"
 #include "masterdata/TaSazbyDPHFrm.h"
 #include "masterdata/TaStatyEditForm.h"
@@ -85,6 +86,7 @@ void registerMasterdataForms(MasterdataHost& host)
     registerListForm<TsRadyPrepravForm>(QStringLiteral("TsRadyPrepravForm"));
     // One import at a time: a second opening shows the running one.
     registerSingleWindow<TaKurzListkyImportForm>(QStringLiteral("TaKurzListkyImportForm"));
+    registerSingleWindow<TaOvereniPlatcuDphForm>(QStringLiteral("TaOvereniPlatcuDphForm"));
     // The rates valid on the date in `argument`, shown modally; the returned picker's "tag" is the
     // chosen currency's ID or -1. The caller reads it at once: the picker is deleted later.
     FormRegistry::registerOpener(QStringLiteral("TaKurzyKDatumuForm"), [](const FormRequest& request) -> QObject* {

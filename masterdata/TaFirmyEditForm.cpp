@@ -5,11 +5,15 @@
 #include "framework/core/Messages.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/routines/DataRoutines.h"
+#include "framework/settings/IniFile.h"
+#include "masterdata/AresChangesDialog.h"
+#include "masterdata/AresClient.h"
 #include "masterdata/CompanyRules.h"
 #include "masterdata/ContactLinks.h"
 #include "masterdata/MasterdataHost.h"
@@ -223,7 +227,13 @@ void TaFirmyEditForm::buildPages()
     auto* ids = new QWidget(m_pageZakladni);
     ids->setObjectName(QStringLiteral("PanelIdentifikace"));
     auto* idsForm = new QFormLayout(ids);
-    addField(ids, QStringLiteral("ICO"), QStringLiteral("IČO:"), 20);
+    {
+        QPushButton* ares = smallButton(QStringLiteral("Načíst z ARES"), QStringLiteral("BtnAres"),
+                                        QStringLiteral("Načíst název, DIČ a sídlo firmy z registru ARES podle IČO"), ids);
+        QLineEdit* ico = addField(ids, QStringLiteral("ICO"), QStringLiteral("IČO:"), 20, ares);
+        connect(ares, &QPushButton::clicked, this, &TaFirmyEditForm::nacistZAres);
+        connect(ico, &QLineEdit::editingFinished, this, &TaFirmyEditForm::icoTyped);
+    }
     addField(ids, QStringLiteral("DIC"), QStringLiteral("DIČ:"), 20);
     idsForm->addRow(QString(), addFlag(ids, QStringLiteral("PLATCE_DPH"), QStringLiteral("Plátce DPH")));
     {
@@ -682,6 +692,110 @@ void TaFirmyEditForm::pridatTypy()
         list->ZnackaPrenosu = PrenosTyp;
     else
         Chyba(QStringLiteral("Nelze otevřít seznam typů firem."));
+}
+
+void TaFirmyEditForm::icoTyped()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (Otevirani || TypEditace != EditMode::New || !data->isOpen()
+        || !data->value(QStringLiteral("NAZEV_FIRMY")).toString().trimmed().isEmpty())
+        return;
+    if (!isValidIco(data->value(QStringLiteral("ICO")).toString()))
+        return;
+    if (DialogService::instance().question(QStringLiteral("Načíst údaje firmy z registru ARES podle IČO?")) == BtnYes)
+        nacistZAres();
+}
+
+void TaFirmyEditForm::nacistZAres()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (!data->isOpen())
+        return;
+    QWidget* icoEdit = binder()->controlOf(QStringLiteral("ICO"));
+    const QString ico = data->value(QStringLiteral("ICO")).toString();
+    if (!isValidIco(ico)) {
+        DialogService::instance().warning(QStringLiteral("IČO není platné."));
+        showPage(m_pageZakladni, icoEdit);
+        return;
+    }
+    IniFile* ini = FormHost::instance() ? FormHost::instance()->globalIni() : nullptr;
+    const QString address =
+        ini ? ini->readString(QStringLiteral("ARES"), QStringLiteral("Adresa"), kAresDefaultAddress) : kAresDefaultAddress;
+    AresAnswer answer;
+    {
+        BusyCursor busy;
+        answer = fetchAresCompany(address, ico);
+    }
+    if (!answer.company) {
+        DialogService::instance().warning(answer.error);
+        return;
+    }
+    const AresCompany& company = *answer.company;
+    QVariant stateId;
+    if (!company.countryCode.isEmpty()) {
+        try {
+            stateId = data->database()->selectValue(
+                QStringLiteral("select first 1 ID from ALL_STATY where upper(trim(ZKRATKA_STATU)) = :KOD and FLAGDEL <> 'T' order by ID"),
+                {{QStringLiteral("KOD"), company.countryCode}});
+        } catch (const std::exception&) {
+            stateId = QVariant(); // the state is left as it is
+        }
+    }
+    struct Value
+    {
+        const char* field;
+        const char* caption;
+        QVariant value;
+        QString text;
+    };
+    const QList<Value> values{
+        {"NAZEV_FIRMY", "Název firmy", company.name, company.name}, {"DIC", "DIČ", company.dic, company.dic},
+        {"ADRESA_ULICE", "Ulice", company.street, company.street},  {"ADRESA_PSC", "PSČ", company.postCode, company.postCode},
+        {"ADRESA_MESTO", "Město", company.city, company.city},      {"ADRESA_ID_STATY", "Stát", stateId, company.countryCode}};
+    QHash<QString, QVariant> fresh;
+    QList<AresChangesDialog::Change> differing;
+    for (const Value& v : values) {
+        const QString field = QString::fromLatin1(v.field);
+        if (v.value.isNull() || v.value.toString().isEmpty())
+            continue;
+        QVariant value = v.value;
+        // A text longer than the column keeps what fits, as a typed one would.
+        if (const int index = data->fieldIndex(field); index >= 0 && data->field(index).isString() && data->field(index).size > 0)
+            value = v.value.toString().left(data->field(index).size);
+        const QVariant current = data->value(field);
+        if (current.isNull() || current.toString().trimmed().isEmpty()) {
+            fresh.insert(field, value);
+        } else if (current.toString().trimmed() != value.toString().trimmed()) {
+            QString oldText = current.toString();
+            if (field == QLatin1String("ADRESA_ID_STATY"))
+                oldText = data->database()
+                              ->selectValue(QStringLiteral("select ZKRATKA_STATU from ALL_STATY where ID = :ID"),
+                                            {{QStringLiteral("ID"), current}})
+                              .toString()
+                              .trimmed();
+            if (oldText == v.text)
+                continue;
+            differing.append({field, QString::fromUtf8(v.caption), oldText, v.text});
+            fresh.insert(field, value);
+        }
+    }
+    QStringList taken;
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
+        if (!std::any_of(differing.cbegin(), differing.cend(), [&](const AresChangesDialog::Change& c) { return c.field == it.key(); }))
+            taken << it.key();
+    }
+    if (!differing.isEmpty()) {
+        AresChangesDialog dialog(differing, this);
+        if (dialog.exec() == QDialog::Accepted)
+            taken << dialog.chosenFields();
+    }
+    if (taken.isEmpty())
+        return;
+    if (!data->isEditing())
+        data->edit();
+    for (const QString& field : taken)
+        data->setValue(field, fresh.value(field));
+    Zmeneno = true;
 }
 
 void TaFirmyEditForm::vybratBanku()

@@ -49,6 +49,9 @@ public:
     void pridatVazby();
     void pridatTypy();
     void vybratBanku();
+    // "Načíst z ARES": the company's name, tax number and seat from the public register by its
+    // IČO; empty fields are filled, differing ones only where the user ticks them.
+    void nacistZAres();
 
 protected:
     QWidget* firstControl() const override;
@@ -76,6 +79,8 @@ private:
     void openVozovyPark();
     void showPage(QWidget* page, QWidget* focus = nullptr);
     void writeFleet();
+    // A valid IČO typed into a new company with no name yet offers the look-up.
+    void icoTyped();
 
     QTabWidget* m_pages;
     QTabWidget* m_addressPages;

@@ -17,8 +17,11 @@ QString TaFirmyForm::selectText()
         "a.MAIL_2, a.WWW_1, a.WWW_2, a.KOD_OBLASTI, a.FAK_NAZEV_FIRMY, a.FAK_ADRESA_ULICE, a.FAK_ADRESA_ULICE2, a.FAK_ADRESA_MESTO, "
         "a.FAK_ADRESA_PSC, a.FAK_ADRESA_ID_STATY, fs.NAZEV_STATU as FAK_ADRESA_STAT, a.ICO, a.DIC, a.PLATCE_DPH, a.CISLO_UCTU, a.IBAN, "
         "a.SPLATNOST_FAKTUR, a.ZAKAZNIK, a.DOPRAVCE, a.ODESILATEL, a.PRIJEMCE, a.DODAVATEL, a.MISTO_NAKLADKY, a.MISTO_VYKLADKY, "
-        "a.NEAKTIVNI, a.FLAGDEL "
-        "from ALL_FIRMY a left join ALL_STATY s on s.ID = a.ADRESA_ID_STATY left join ALL_STATY fs on fs.ID = a.FAK_ADRESA_ID_STATY");
+        "a.NEAKTIVNI, a.FLAGDEL, "
+        // The last answer of the tax administration about the company's DIČ; empty while unknown.
+        "cast(case v.STAV when 'S' then 'Ano' when 'N' then 'Ne' when 'X' then 'Není plátce' end as varchar(12)) as SPOLEHLIVY_PLATCE "
+        "from ALL_FIRMY a left join ALL_STATY s on s.ID = a.ADRESA_ID_STATY left join ALL_STATY fs on fs.ID = a.FAK_ADRESA_ID_STATY "
+        "left join ALL_DPH_SPOLEHLIVOST v on v.DIC = replace(upper(replace(a.DIC, ' ', '')), 'CZ', '')");
 }
 
 TaFirmyForm::TaFirmyForm(QWidget* parent) : TSabCiselnik(parent)
@@ -61,6 +64,7 @@ TaFirmyForm::TaFirmyForm(QWidget* parent) : TSabCiselnik(parent)
         {"ICO", "IČO", 80, false},
         {"DIC", "DIČ", 100, false},
         {"PLATCE_DPH", "Plátce DPH", 60, false},
+        {"SPOLEHLIVY_PLATCE", "Spolehlivý plátce", 80, true},
         {"CISLO_UCTU", "Číslo účtu", 130, false},
         {"IBAN", "IBAN", 180, false},
         {"SPLATNOST_FAKTUR", "Splatnost faktur", 70, false},

@@ -12,6 +12,8 @@ packages=(
   poppler-utils fonts-dejavu-core  # report tests read PDFs back; a font with Czech letters
   qt6-translations-l10n  # Qt's own Czech texts (file dialogs, standard buttons)
   qt6-charts-dev qt6-svg-dev  # the costs module's bar charts, saved as SVG
+  libqrencode-dev  # the QR payment code on printed invoices
+  zbar-tools  # report tests read QR codes back from the rendered pages
 )
 
 missing=()

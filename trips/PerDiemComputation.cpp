@@ -2,6 +2,7 @@
 
 #include "trips/TripArithmetic.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -33,6 +34,22 @@ Decimal share(const Decimal& amount, int minutes, int total)
 Decimal percentOf(const Decimal& amount, const Decimal& percent)
 {
     return multiplyRounded(amount, Decimal(percent.units(), percent.scale() + 2));
+}
+
+// The cut never takes more than the per diem: nothing is ever owed back for a meal.
+void applyMealCut(PerDiemRow& row)
+{
+    Decimal& perDiem = row.kind == QLatin1Char('Z') ? row.foreign : row.domestic;
+    row.mealCut = std::min(percentOf(perDiem, row.mealCutPercent), perDiem);
+    perDiem = perDiem - row.mealCut;
+    if (row.kind == QLatin1Char('Z')) {
+        row.mealCutHome = timesRate(row.mealCut, row.rate);
+        row.foreignHome = timesRate(row.foreign, row.rate);
+        if (row.payoutCurrencyId && row.payoutRate && *row.payoutRate > 0)
+            row.payoutForeign = divideRounded(row.foreignHome, Decimal::fromDouble(*row.payoutRate, 9));
+    } else {
+        row.mealCutHome = row.mealCut;
+    }
 }
 
 } // namespace
@@ -71,15 +88,31 @@ WallMinute PerDiemComputation::endAfterMidnight(WallMinute start, WallMinute end
     return start >= end ? end + kMinutesPerDay : end;
 }
 
-std::optional<PerDiemBand> PerDiemComputation::band(const PerDiemDecree& decree, int minutes, std::optional<int> firstFrom)
+std::optional<int> PerDiemComputation::bandIndex(const PerDiemDecree& decree, int minutes, std::optional<int> firstFrom)
 {
     for (int i = 0; i < 3; ++i) {
         const PerDiemBand& b = decree.bands[i];
         const int from = (i == 0 && firstFrom) ? *firstFrom : b.fromMinute;
         if (from <= minutes && minutes <= b.toMinute)
-            return b;
+            return i;
     }
     return std::nullopt;
+}
+
+std::optional<PerDiemBand> PerDiemComputation::band(const PerDiemDecree& decree, int minutes, std::optional<int> firstFrom)
+{
+    if (const std::optional<int> i = bandIndex(decree, minutes, firstFrom))
+        return decree.bands[size_t(*i)];
+    return std::nullopt;
+}
+
+Decimal PerDiemComputation::mealCut(const PerDiemTables& tables, int index, int meals)
+{
+    if (index < 0 || index > 2 || meals <= 0)
+        return zero();
+    const Decimal percent =
+        tables.mealCutPercent[size_t(index)].multiplied(Decimal::fromInt(std::min(meals, 3)), kTripScale, Rounding::HalfAwayFromZero);
+    return std::min(percent, Decimal(100, 0).rescaled(kTripScale));
 }
 
 Decimal PerDiemComputation::amount(bool foreign, const PerDiemBand& band, const Decimal& dailyRate, int minutes)
@@ -118,6 +151,9 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
 
     QList<PerDiemStay> stays = input;
     std::stable_sort(stays.begin(), stays.end(), [](const PerDiemStay& a, const PerDiemStay& b) { return a.number < b.number; });
+    QHash<int, int> mealsOfStay;
+    for (const PerDiemStay& stay : stays)
+        mealsOfStay[stay.number] = std::max(mealsOfStay.value(stay.number), std::clamp(stay.freeMeals, 0, 3));
 
     // A stay without a positive length would give negative hours or no days at all, and the
     // record would be saved as if it had been computed: refuse it before anything is computed.
@@ -261,14 +297,22 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
                         longest = i;
                 }
                 const PerDiemRow lead = result.rows[longest];
+                // A day spent in two stays takes the larger count of free meals: the meals are
+                // those of the day, not of each stay.
+                int meals = 0;
+                for (int i : indexes)
+                    meals = std::max(meals, mealsOfStay.value(result.rows[i].stay));
                 Decimal dayAmount = zero();
                 Decimal bandValue = zero();
+                Decimal cut = zero();
                 if (const PerDiemDecree* decree = decreeOf(day)) {
                     const std::optional<int> firstFrom =
                         foreign && domesticPaidDays.contains(julian) ? std::optional<int>(5 * 60) : std::nullopt;
-                    if (const auto b = band(*decree, dayMinutes, firstFrom)) {
-                        dayAmount = amount(foreign, *b, lead.dailyRate, dayMinutes);
-                        bandValue = b->value;
+                    if (const auto b = bandIndex(*decree, dayMinutes, firstFrom)) {
+                        const PerDiemBand& chosen = decree->bands[size_t(*b)];
+                        dayAmount = amount(foreign, chosen, lead.dailyRate, dayMinutes);
+                        bandValue = chosen.value;
+                        cut = mealCut(m_tables, *b, meals);
                     }
                 }
                 if (!foreign) {
@@ -277,6 +321,8 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
                 }
                 for (int i : indexes) {
                     PerDiemRow& row = result.rows[i];
+                    row.freeMeals = meals;
+                    row.mealCutPercent = cut;
                     row.dailyRate = (foreign ? lead.dailyRate : bandValue).rescaled(kTripScale);
                     row.currencyId = lead.currencyId;
                     row.rate = lead.rate;
@@ -312,18 +358,23 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
                 if (days.size() == 2 && std::next(days.begin())->first == days.begin()->first + 1) {
                     const QDate first = QDate::fromJulianDay(days.begin()->first);
                     if (const PerDiemDecree* decree = decreeOf(first)) {
-                        if (const auto b = band(*decree, totalMinutes)) {
-                            const Decimal whole = amount(false, *b, zero(), totalMinutes);
+                        if (const auto index = bandIndex(*decree, totalMinutes)) {
+                            const PerDiemBand& b = decree->bands[size_t(*index)];
+                            const Decimal whole = amount(false, b, zero(), totalMinutes);
                             if (whole >= sum) {
                                 int last = -1;
+                                int meals = 0;
                                 for (int i = 0; i < result.rows.size(); ++i) {
                                     if (result.rows[i].kind == kind) {
                                         result.rows[i].domestic = zero();
+                                        result.rows[i].mealCutPercent = zero();
+                                        meals = std::max(meals, result.rows[i].freeMeals);
                                         last = i;
                                     }
                                 }
                                 result.rows[last].domestic = whole;
-                                result.rows[last].dailyRate = b->value.rescaled(kTripScale);
+                                result.rows[last].dailyRate = b.value.rescaled(kTripScale);
+                                result.rows[last].mealCutPercent = mealCut(m_tables, *index, meals);
                             }
                         }
                     }
@@ -344,6 +395,10 @@ PerDiemResult PerDiemComputation::compute(const QList<PerDiemStay>& input, const
 
     if (!messages.isEmpty())
         return fail();
+    // Free meals cut the per diem once everything else is known: which days pay a domestic per
+    // diem, and so where a foreign day's first band starts, follows the per diem before the cut.
+    for (PerDiemRow& row : result.rows)
+        applyMealCut(row);
     result.ok = true;
     return result;
 }

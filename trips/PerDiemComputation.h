@@ -38,6 +38,7 @@ struct PerDiemStay
     std::optional<qint64> currencyId;
     std::optional<double> rate;
     std::optional<Decimal> pocketPercent;
+    int freeMeals = 0; // on each day of the stay, 0–3
 };
 
 // One computed row: the part of one calendar day spent in one stay, with its amounts.
@@ -63,6 +64,13 @@ struct PerDiemRow
     std::optional<double> payoutRate;
     std::optional<Decimal> payoutForeign;
     std::optional<Decimal> payoutPocket;
+    // Free meals of the row's day and what they cut: the per cent of the day's per diem and the
+    // amount in the row's currency and in the home currency. `domestic` and `foreign` are what is
+    // left; pocket money keeps the per diem before the cut as its base.
+    int freeMeals = 0;
+    Decimal mealCutPercent;
+    Decimal mealCut;
+    Decimal mealCutHome;
 
     int minutes() const { return toMinute - fromMinute; }
 };
@@ -96,6 +104,10 @@ public:
     // The band of a decree for a duration; nullopt when none holds it. `firstFrom` replaces the
     // lower limit of band 1 when set.
     static std::optional<PerDiemBand> band(const PerDiemDecree& decree, int minutes, std::optional<int> firstFrom = {});
+    // The same as the band's index (0–2), which decides the cut for a free meal.
+    static std::optional<int> bandIndex(const PerDiemDecree& decree, int minutes, std::optional<int> firstFrom = {});
+    // The cut of a day's per diem for `meals` free meals in band `index`, in per cent, at most 100.
+    static Decimal mealCut(const PerDiemTables& tables, int index, int meals);
     // The amount of a day: `dailyRate` is the foreign daily rate, unused for domestic days.
     static Decimal amount(bool foreign, const PerDiemBand& band, const Decimal& dailyRate, int minutes);
 

@@ -69,8 +69,9 @@ QList<PerDiemStay> readPerDiemStays(FbDatabase& database, FbTransaction& transac
         *headerPocketPercent = cursor->fetchNext() ? decimalOf(cursor->value(0)) : std::nullopt;
     }
     FbStatement select(&database, &transaction);
-    select.prepare(QStringLiteral("select CISLO, ID_STATY, STAT, DATUM_CAS_OD, DATUM_CAS_DO, DENNI_DIETA, ID_MENY, KURZ, "
-                                  "KAPESNE_PROCENTA from DOP_SEL_EV_DIET_DETAIL where ID_MASTER = :ID order by CISLO, ID"));
+    select.prepare(
+        QStringLiteral("select CISLO, ID_STATY, STAT, DATUM_CAS_OD, DATUM_CAS_DO, DENNI_DIETA, ID_MENY, KURZ, "
+                       "KAPESNE_PROCENTA, BEZPLATNA_JIDLA from DOP_SEL_EV_DIET_DETAIL where ID_MASTER = :ID order by CISLO, ID"));
     select.setParameter(QStringLiteral("ID"), recordId);
     auto cursor = select.openCursor();
     QList<PerDiemStay> stays;
@@ -86,6 +87,7 @@ QList<PerDiemStay> readPerDiemStays(FbDatabase& database, FbTransaction& transac
         if (!cursor->isNull(7))
             stay.rate = cursor->value(7).toDouble();
         stay.pocketPercent = decimalOf(cursor->value(8));
+        stay.freeMeals = cursor->isNull(9) ? 0 : cursor->value(9).toInt();
         stays.append(stay);
     }
     return stays;
@@ -96,6 +98,17 @@ PerDiemTables loadPerDiemTables(FbDatabase& database, FbTransaction& transaction
 {
     Q_UNUSED(headerPocketPercent);
     PerDiemTables tables;
+    {
+        FbStatement select(&database, &transaction);
+        select.prepare(QStringLiteral("select PASMO_1, PASMO_2, PASMO_3 from DOP_DIETY_KRACENI where ID = 1"));
+        auto cursor = select.openCursor();
+        if (cursor->fetchNext()) {
+            for (int i = 0; i < 3; ++i) {
+                if (const std::optional<Decimal> percent = decimalOf(cursor->value(i)))
+                    tables.mealCutPercent[size_t(i)] = *percent;
+            }
+        }
+    }
     {
         FbStatement select(&database, &transaction);
         select.prepare(QStringLiteral("select ID, DOMACI_STAT, ID_MENY from ALL_STATY"));
@@ -266,10 +279,12 @@ PerDiemResult computePerDiemRecord(FbDatabase& database, FbTransaction& transact
         insert.prepare(QStringLiteral(
             "insert into DOP_DIETY (ID_MASTER, ID_STATY, DATUM_POBYTU, CAS_OD, CAS_DO, HODINY, PROCENTA_DD, DRUH_DIETY, DENNI_DIETA, "
             "ID_MENY, KURZ, DATUM_KURZU, DIETA_TUZEM, DIETA_ZAHR_VALUTY, DIETA_ZAHR_KC, KAPESNE_PROCENTA, KAPESNE_CASTKA_VALUTY, "
-            "KAPESNE_CASTKA_KC, ID_MENY_PREPOCET, KURZ_PREPOCET, DIETA_ZAHR_VAL_PREPOCET, KAPESNE_CASTKA_VAL_PREPOCET) values (:ID_MASTER, "
+            "KAPESNE_CASTKA_KC, ID_MENY_PREPOCET, KURZ_PREPOCET, DIETA_ZAHR_VAL_PREPOCET, KAPESNE_CASTKA_VAL_PREPOCET, BEZPLATNA_JIDLA, "
+            "KRACENI_PROCENTA, KRACENI, KRACENI_KC) values (:ID_MASTER, "
             ":ID_STATY, :DATUM_POBYTU, :CAS_OD, :CAS_DO, :HODINY, :PROCENTA_DD, :DRUH_DIETY, :DENNI_DIETA, :ID_MENY, :KURZ, "
             ":DATUM_KURZU, :DIETA_TUZEM, :DIETA_ZAHR_VALUTY, :DIETA_ZAHR_KC, :KAPESNE_PROCENTA, :KAPESNE_CASTKA_VALUTY, "
-            ":KAPESNE_CASTKA_KC, :ID_MENY_PREPOCET, :KURZ_PREPOCET, :DIETA_ZAHR_VAL_PREPOCET, :KAPESNE_CASTKA_VAL_PREPOCET)"));
+            ":KAPESNE_CASTKA_KC, :ID_MENY_PREPOCET, :KURZ_PREPOCET, :DIETA_ZAHR_VAL_PREPOCET, :KAPESNE_CASTKA_VAL_PREPOCET, "
+            ":BEZPLATNA_JIDLA, :KRACENI_PROCENTA, :KRACENI, :KRACENI_KC)"));
         QStringList failures;
         for (const PerDiemRow& row : result.rows) {
             try {
@@ -295,6 +310,10 @@ PerDiemResult computePerDiemRecord(FbDatabase& database, FbTransaction& transact
                 insert.setParameter(QStringLiteral("KURZ_PREPOCET"), optionalValue(row.payoutRate));
                 insert.setParameter(QStringLiteral("DIETA_ZAHR_VAL_PREPOCET"), optionalValue(row.payoutForeign));
                 insert.setParameter(QStringLiteral("KAPESNE_CASTKA_VAL_PREPOCET"), optionalValue(row.payoutPocket));
+                insert.setParameter(QStringLiteral("BEZPLATNA_JIDLA"), row.freeMeals);
+                insert.setParameter(QStringLiteral("KRACENI_PROCENTA"), decimalValue(row.mealCutPercent));
+                insert.setParameter(QStringLiteral("KRACENI"), decimalValue(row.mealCut));
+                insert.setParameter(QStringLiteral("KRACENI_KC"), decimalValue(row.mealCutHome));
                 insert.execute();
             } catch (const FbError& e) {
                 const QString message = QStringLiteral("IBDataDiety: Záznam nelze uložit. ") + e.text();

@@ -61,6 +61,10 @@ struct PerDiemTables
     QHash<DayKey, double> exchangeRates; // (julian day, currency): rate of one unit
     QHash<DayKey, QString> exchangeRateErrors;
 
+    // The cut of a day's per diem for each free meal, in per cent, by the band the day falls in:
+    // the statutory values unless the settings name others.
+    std::array<Decimal, 3> mealCutPercent{Decimal(70, 0), Decimal(35, 0), Decimal(25, 0)};
+
     static DayKey key(const QDate& day, qint64 second) { return {day.toJulianDay(), second}; }
 
     // The same decree on every day from `from` to `to`, as a decree with a validity gives it.

@@ -98,6 +98,9 @@ TdEvidenceDietDetailForm::TdEvidenceDietDetailForm(TMyIBDataSet* stays, const Ne
     binder()->bind(currency, QStringLiteral("ID_MENY"), m_currencies, QStringLiteral("ID"), QStringLiteral("ZKRATKA_MENY"));
     addText(QStringLiteral("KAPESNE_PROCENTA"), QStringLiteral("Kapesné (%):"));
     addText(QStringLiteral("KURZ"), QStringLiteral("Kurz:"));
+    m_meals = addText(QStringLiteral("BEZPLATNA_JIDLA"), QStringLiteral("Bezplatná jídla:"));
+    m_meals->setObjectName(QStringLiteral("edBezplatnaJidla"));
+    m_meals->setToolTip(QStringLiteral("Počet jídel denně (0 až 3), která zaměstnanec dostal zdarma; každé krátí dietu daného dne."));
 
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         if (Otevirani)
@@ -111,7 +114,7 @@ TdEvidenceDietDetailForm::TdEvidenceDietDetailForm(TMyIBDataSet* stays, const Ne
                                                                           : QVariant());
         }
     });
-    resize(380, 330);
+    resize(380, 360);
 }
 
 QWidget* TdEvidenceDietDetailForm::firstControl() const
@@ -137,6 +140,7 @@ bool TdEvidenceDietDetailForm::FormShow()
     if (TypEditace == EditMode::New) {
         rows->setValue(QStringLiteral("ID_MASTER"), m_defaults.masterId);
         rows->setValue(QStringLiteral("CISLO"), m_defaults.number);
+        rows->setValue(QStringLiteral("BEZPLATNA_JIDLA"), 0);
         if (m_defaults.start.isValid()) {
             rows->setValue(kOd, m_defaults.start);
             rows->setValue(kDo, m_defaults.start);
@@ -255,6 +259,8 @@ bool TdEvidenceDietDetailForm::PovinnePolozky()
         return refuse(QStringLiteral("Konec pobytu musí být zadán."), m_dateTo);
     if (*wallMinute(rows->value(kDo).toDateTime()) <= *wallMinute(rows->value(kOd).toDateTime()))
         return refuse(PerDiemComputation::kEndBeforeStart, m_timeTo);
+    if (const QVariant meals = rows->value(QStringLiteral("BEZPLATNA_JIDLA")); !meals.isNull() && (meals.toInt() < 0 || meals.toInt() > 3))
+        return refuse(QStringLiteral("Bezplatná jídla: zadejte 0 až 3 jídla denně."), m_meals);
     return TSabDetailEdit::PovinnePolozky();
 }
 

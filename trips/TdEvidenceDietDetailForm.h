@@ -51,6 +51,7 @@ private:
     QLineEdit* m_dateTo;
     QLineEdit* m_timeTo;
     QLabel* m_hours;
+    QLineEdit* m_meals;
 };
 
 } // namespace kvoro

@@ -152,6 +152,7 @@ TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(paren
     m_grid->addColumn(QStringLiteral("DENNI_DIETA"), QStringLiteral("Denní dieta"), 80, true);
     m_grid->addColumn(QStringLiteral("KURZ"), QStringLiteral("Kurz"), 70, true);
     m_grid->addColumn(QStringLiteral("KAPESNE_PROCENTA"), QStringLiteral("Kapesné (%)"), 70, true);
+    m_grid->addColumn(QStringLiteral("BEZPLATNA_JIDLA"), QStringLiteral("Bezplatná jídla"), 70, true);
     // Stays are typed in their own editor, not in the grid's cells.
     m_grid->onInsert = [this] {
         if (m_novyZSablony->isChecked())

@@ -6,9 +6,10 @@
 #include "trips/TdDietyZeStazkySetForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
-#include "trips/TdKnihaJizdForm.h"
 #include "trips/TdGenerovaniStazekForm.h"
 #include "trips/TdHodinyFiltrFrm.h"
+#include "trips/TdKnihaJizdForm.h"
+#include "trips/TdKraceniDietForm.h"
 #include "trips/TdMzdyFiltrForm.h"
 #include "trips/TdMzdyNastaveniForm.h"
 #include "trips/TdPreceneniCerpaniForm.h"
@@ -53,6 +54,7 @@ void registerTripsForms()
     registerSingleWindow<TdMzdyFiltrForm>(QStringLiteral("TdMzdyFiltrForm"));
     registerSingleWindow<TdPredlohyMezd2FiltrFrm>(QStringLiteral("TdPredlohyMezd2FiltrFrm"));
     registerSingleWindow<TdHodinyFiltrFrm>(QStringLiteral("TdHodinyFiltrFrm"));
+    registerSingleWindow<TdKraceniDietForm>(QStringLiteral("TdKraceniDietForm"));
 }
 
 } // namespace kvoro

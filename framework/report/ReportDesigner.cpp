@@ -27,7 +27,7 @@ namespace {
 
 const char* const kBandCaptions[] = {"Titulek sestavy", "Záhlaví stránky", "Záhlaví skupiny", "Řádek (hlavní data)",
                                      "Detail",          "Patička skupiny", "Souhrn",          "Patička stránky"};
-const char* const kItemCaptions[] = {"Text", "Pole", "Parametr", "Výraz", "Čára"};
+const char* const kItemCaptions[] = {"Text", "Pole", "Parametr", "Výraz", "Čára", "QR kód"};
 
 QString bandCaption(const ReportBand& band)
 {

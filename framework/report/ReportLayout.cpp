@@ -13,7 +13,8 @@ namespace kvoro {
 namespace {
 
 const char* const kBandNames[] = {"TITLE", "PAGEHEADER", "GROUPHEADER", "MASTER", "DETAIL", "GROUPFOOTER", "SUMMARY", "PAGEFOOTER"};
-const char kItemLetters[] = {'T', 'F', 'R', 'E', 'L'};
+const char kItemLetters[] = {'T', 'F', 'R', 'E', 'L', 'Q'};
+constexpr int kItemKinds = int(sizeof kItemLetters);
 
 struct Token
 {
@@ -186,11 +187,11 @@ std::optional<ReportLayout> parseReportLayout(const QString& text, QString* erro
                 band.newPage = true;
             }
             layout.bands.append(band);
-        } else if (kind.size() == 1 && QByteArray(kItemLetters, 5).contains(kind.at(0).toLatin1())) {
+        } else if (kind.size() == 1 && QByteArray(kItemLetters, kItemKinds).contains(kind.at(0).toLatin1())) {
             if (layout.bands.isEmpty())
                 return fail(QStringLiteral("položka stojí před prvním pásmem"));
             ReportItem item;
-            item.kind = ReportItem::Kind(QByteArray(kItemLetters, 5).indexOf(kind.at(0).toLatin1()));
+            item.kind = ReportItem::Kind(QByteArray(kItemLetters, kItemKinds).indexOf(kind.at(0).toLatin1()));
             if (!need(item.kind == ReportItem::Kind::Line ? 4 : 6))
                 return fail(why);
             double* geometry[] = {&item.x, &item.y, &item.width, &item.height};
@@ -200,7 +201,7 @@ std::optional<ReportLayout> parseReportLayout(const QString& text, QString* erro
             }
             if (t.size() > 5)
                 item.content = t.at(5).text;
-            if (item.kind == ReportItem::Kind::Field && item.content.trimmed().isEmpty())
+            if ((item.kind == ReportItem::Kind::Field || item.kind == ReportItem::Kind::Qr) && item.content.trimmed().isEmpty())
                 return fail(QStringLiteral("pole nemá název sloupce"));
             if (item.kind == ReportItem::Kind::Parameter) {
                 bool ok = false;

@@ -12,19 +12,21 @@ namespace kvoro {
 // band's top left.
 struct ReportItem
 {
-    enum class Kind { Text, Field, Parameter, Expression, Line };
+    enum class Kind { Text, Field, Parameter, Expression, Line, Qr };
     Kind kind = Kind::Text;
     double x = 0, y = 0, width = 30, height = 5;
     // Text: the text itself ({PAGE}, {PAGES}, {DATE} and {P<n>} are replaced when
     // printed); Field: the column name; Parameter: the parameter's index;
-    // Expression: SUM(F), COUNT, COUNT(F), AVG(F), MIN(F), MAX(F) or LINE.
+    // Expression: SUM(F), COUNT, COUNT(F), AVG(F), MIN(F), MAX(F) or LINE; Qr: the column
+    // whose text the code carries (an empty value prints neither code nor caption).
     QString content;
     QString fontFamily = QStringLiteral("Sans Serif");
     double fontSize = 9;
     bool bold = false;
     bool italic = false;
     Qt::Alignment align = Qt::AlignLeft;
-    QString format; // display format; empty: the default format of the field's type
+    QString format; // display format; empty: the default format of the field's type. Qr: the
+        // caption printed under the code
 };
 
 struct ReportBand

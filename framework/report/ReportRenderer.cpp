@@ -1,6 +1,7 @@
 #include "framework/report/ReportRenderer.h"
 
 #include "framework/db/Decimal.h"
+#include "framework/report/QrCode.h"
 #include "framework/report/ReportFormat.h"
 
 #include <QDate>
@@ -287,8 +288,16 @@ private:
             placed.align = item.align;
             placed.line = item.kind == ReportItem::Kind::Line;
             placed.font = fontOf(item);
-            if (!placed.line)
+            if (item.kind == ReportItem::Kind::Qr) {
+                // No text, no code and no caption: a caption beside nothing would invite a payment
+                // the document does not ask for.
+                placed.qr = fieldValue(item, scope).toString().trimmed().toUtf8();
+                if (placed.qr.isEmpty())
+                    continue;
+                placed.text = item.format;
+            } else if (!placed.line) {
                 placed.text = textOf(item, scope);
+            }
             page.items.push_back(std::move(placed));
         }
         m_y += band.height;
@@ -333,14 +342,9 @@ private:
         case ReportItem::Kind::Parameter:
             return m_data.parameters.value(item.content.toInt());
         case ReportItem::Kind::Field: {
-            const ReportTable* table = scope.table;
-            int row = scope.row;
-            int f = table ? table->fieldIndex(item.content) : -1;
-            if (f < 0 && scope.master) {
-                table = scope.master;
-                row = scope.masterRow;
-                f = table->fieldIndex(item.content);
-            }
+            const ReportTable* table = nullptr;
+            int row = -1;
+            const int f = locateField(item, scope, table, row);
             if (f < 0)
                 return QStringLiteral("[%1?]").arg(item.content);
             if (row < 0 || row >= int(table->rows.size()))
@@ -350,9 +354,32 @@ private:
         case ReportItem::Kind::Expression:
             return expression(item, scope);
         case ReportItem::Kind::Line:
+        case ReportItem::Kind::Qr:
             break;
         }
         return {};
+    }
+
+    // The column of the band's data set, or of the master's when a detail has none of that name.
+    static int locateField(const ReportItem& item, const Scope& scope, const ReportTable*& table, int& row)
+    {
+        table = scope.table;
+        row = scope.row;
+        int f = table ? table->fieldIndex(item.content) : -1;
+        if (f < 0 && scope.master) {
+            table = scope.master;
+            row = scope.masterRow;
+            f = table->fieldIndex(item.content);
+        }
+        return f;
+    }
+
+    static QVariant fieldValue(const ReportItem& item, const Scope& scope)
+    {
+        const ReportTable* table = nullptr;
+        int row = -1;
+        const int f = locateField(item, scope, table, row);
+        return f < 0 || row < 0 || row >= int(table->rows.size()) ? QVariant() : table->rows[size_t(row)].value(f);
     }
 
     QString expression(const ReportItem& item, const Scope& scope) const
@@ -549,6 +576,89 @@ ReportDocument ReportDocument::build(const ReportLayout& source, const ReportDat
     return build.takeDocument();
 }
 
+namespace {
+
+// The square a QR code takes in its item's box (the caption's line below it), quiet zone included.
+QRectF qrSquare(const PlacedItem& item, const QRectF& box, double captionHeight)
+{
+    const double side = std::max(0.0, std::min(box.width(), box.height() - (item.text.isEmpty() ? 0 : captionHeight)));
+    const double x = item.align & Qt::AlignRight     ? box.right() - side
+                     : item.align & Qt::AlignHCenter ? box.left() + (box.width() - side) / 2
+                                                     : box.left();
+    return QRectF(x, box.top(), side, side);
+}
+
+// Four modules of quiet zone on every side, as readers expect.
+constexpr int kQuietModules = 4;
+
+void paintQr(QPainter& painter, const PlacedItem& item, const QRectF& box)
+{
+    const QFontMetricsF metrics(item.font, painter.device());
+    const QRectF square = qrSquare(item, box, metrics.height());
+    const QrMatrix code = encodeQr(item.qr);
+    if (code.isNull() || square.width() <= 0)
+        return;
+    const double module = square.width() / (code.size + 2 * kQuietModules);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(square, Qt::white);
+    for (int y = 0; y < code.size; ++y) {
+        for (int x = 0; x < code.size;) {
+            if (!code.at(x, y)) {
+                ++x;
+                continue;
+            }
+            // A run of dark modules as one rectangle: no hairline seams between neighbours.
+            int end = x;
+            while (end < code.size && code.at(end, y))
+                ++end;
+            painter.fillRect(QRectF(square.left() + (kQuietModules + x) * module, square.top() + (kQuietModules + y) * module,
+                                    (end - x) * module, module),
+                             Qt::black);
+            x = end;
+        }
+    }
+    painter.restore();
+    if (!item.text.isEmpty()) {
+        painter.setFont(item.font);
+        painter.setPen(Qt::black);
+        const QRectF caption(square.left(), square.bottom(), std::max(square.width(), 1.0), metrics.height());
+        painter.drawText(caption, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
+                         metrics.elidedText(item.text, Qt::ElideRight, caption.width() + 1));
+    }
+}
+
+// The code as an SVG of its dark modules, its caption below, for the page sent by mail.
+QString qrHtml(const PlacedItem& item)
+{
+    const double captionHeight = QFontMetricsF(item.font).height() * 25.4 / 96;
+    const QRectF square = qrSquare(item, item.rect, captionHeight);
+    const QrMatrix code = encodeQr(item.qr);
+    if (code.isNull() || square.width() <= 0)
+        return {};
+    const int side = code.size + 2 * kQuietModules;
+    QString path;
+    for (int y = 0; y < code.size; ++y) {
+        for (int x = 0; x < code.size; ++x) {
+            if (code.at(x, y))
+                path += QStringLiteral("M%1 %2h1v1h-1z").arg(x + kQuietModules).arg(y + kQuietModules);
+        }
+    }
+    QString html = QStringLiteral("<svg style=\"position:absolute;left:%1;top:%2;width:%3;height:%3\" viewBox=\"0 0 %4 %4\" "
+                                  "shape-rendering=\"crispEdges\"><rect width=\"%4\" height=\"%4\" fill=\"#fff\"/>"
+                                  "<path d=\"%5\" fill=\"#000\"/></svg>\n")
+                       .arg(mm(square.left()), mm(square.top()), mm(square.width()))
+                       .arg(side)
+                       .arg(path);
+    if (!item.text.isEmpty())
+        html += QStringLiteral("<div class=\"i c\" style=\"left:%1;top:%2;width:%3;font:%4\">%5</div>\n")
+                    .arg(mm(square.left()), mm(square.bottom()), mm(square.width()), cssFont(item.font).toHtmlEscaped(),
+                         item.text.toHtmlEscaped());
+    return html;
+}
+
+} // namespace
+
 void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) const
 {
     if (page < 0 || page >= pageCount())
@@ -559,6 +669,10 @@ void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) co
         if (item.line) {
             painter.setPen(QPen(Qt::black, std::max(1.0, 0.2 * dotsPerMm)));
             painter.drawLine(r.topLeft(), r.topRight());
+            continue;
+        }
+        if (!item.qr.isEmpty()) {
+            paintQr(painter, item, r);
             continue;
         }
         painter.setFont(item.font);
@@ -646,6 +760,10 @@ QString ReportDocument::htmlPage(int page, const QString& charset) const
                 html += QStringLiteral("<div class=\"l\" style=\"%1\"></div>\n").arg(box);
                 continue;
             }
+            if (!item.qr.isEmpty()) {
+                html += qrHtml(item);
+                continue;
+            }
             const QString cls = item.align & Qt::AlignRight     ? QStringLiteral("i r")
                                 : item.align & Qt::AlignHCenter ? QStringLiteral("i c")
                                                                 : QStringLiteral("i");
@@ -677,7 +795,8 @@ QString ReportDocument::plainText() const
         // one.
         for (const bool rules : {false, true}) {
             for (const PlacedItem& item : page.items) {
-                if (item.line != rules)
+                // A code cannot be typed out, and its caption alone would point at nothing.
+                if (item.line != rules || !item.qr.isEmpty())
                     continue;
                 const int line = int(std::floor((item.rect.y() + item.rect.height() / 2) / kLineMm));
                 const int col = std::clamp(int(std::lround(item.rect.x() / kCharMm)), 0, columns);

@@ -42,14 +42,15 @@ struct ReportData
     QHash<QString, QString> formats;
 };
 
-// One text or line placed on a page, in millimetres from the page's top left.
+// One text, line or QR code placed on a page, in millimetres from the page's top left.
 struct PlacedItem
 {
     QRectF rect;
-    QString text;
+    QString text; // a QR code's caption
     QFont font;
     Qt::Alignment align = Qt::AlignLeft;
     bool line = false;
+    QByteArray qr; // the text a QR code carries; empty for texts and lines
 };
 
 struct ReportPage

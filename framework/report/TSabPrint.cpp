@@ -622,6 +622,7 @@ std::unique_ptr<ReportBuild> TSabPrint::reportBuild()
     }
     auto data = std::make_shared<ReportData>();
     data->master = ReportTable::fromDataSet(*m_master);
+    addComputedColumns(data->master);
     data->parameters = Parametry;
     data->formats = Formaty;
     auto detailFailed = std::make_shared<bool>(false);
@@ -742,6 +743,7 @@ void TSabPrint::BtnUpravitClick()
     }
     ReportData data;
     data.master = ReportTable::fromDataSet(*m_master);
+    addComputedColumns(data.master);
     data.parameters = Parametry;
     data.formats = Formaty;
     ReportDesigner designer(layout, data, QDir(m_folder).filePath(file), this);

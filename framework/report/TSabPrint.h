@@ -64,6 +64,9 @@ public:
     virtual void UpravitFormatPolozek();
     virtual void BtnMailClick();
     virtual bool PripravitData();
+    // Columns computed from each master row that no select gives (an invoice's QR payment text);
+    // added to the rows the report prints.
+    virtual void addComputedColumns(ReportTable& master) const { Q_UNUSED(master) }
 
     void BtnTiskClick();
     void BtnNahledClick();

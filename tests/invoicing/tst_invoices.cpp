@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTreeView>
 
@@ -105,6 +106,70 @@ private:
             picker->setCurrentIndex(picker->findData(QStringLiteral("FakturyVydane.pts")));
         }
         return print;
+    }
+
+    // The list's print dialog prints the focused or selected invoices to a PDF file; its path, empty
+    // when nothing was written.
+    QString printListToPdf(TaFakturyVydaneForm* list, const QString& name)
+    {
+        TaFakturyVydanePrintFrm* print = openPrintDialog(list);
+        if (!print)
+            return {};
+        auto* printer = print->findChild<QComboBox*>(QStringLiteral("CbTiskarna"));
+        printer->setCurrentIndex(printer->findText(QStringLiteral("Soubor PDF")));
+        const QString pdf = m_session->folder().filePath(name);
+        m_dialogs->queueText(pdf);
+        QTest::mouseClick(print->findChild<QPushButton*>(QStringLiteral("BtnTisk")), Qt::LeftButton);
+        settle();
+        return QFile::exists(pdf) ? pdf : QString();
+    }
+
+    static QByteArray run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        if (exitCode)
+            *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process.readAllStandardOutput();
+    }
+
+    // The text of each page of a PDF, read back by poppler.
+    static QStringList pageTexts(const QString& pdf)
+    {
+        QStringList pages;
+        for (int page = 1; !pdf.isEmpty() && page < 20; ++page) {
+            int exit = 0;
+            const QByteArray text =
+                run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")},
+                    &exit);
+            if (exit != 0)
+                break; // past the last page
+            pages << QString::fromUtf8(text);
+        }
+        return pages;
+    }
+
+    // The QR codes a page carries as a scanner reads them from the page turned into an image.
+    QStringList qrCodesOn(const QString& pdf, int page)
+    {
+        const QString image = m_session->folder().filePath(QStringLiteral("strana%1").arg(page));
+        int exit = 0;
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, image},
+            &exit);
+        if (exit != 0)
+            return {QStringLiteral("pdftoppm failed")};
+        // zbarimg ends with 4 when it finds no code at all.
+        const QByteArray out = run(QStringLiteral("zbarimg"),
+                                   {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                                    QStringLiteral("-Sqrcode.enable"), image + QStringLiteral(".png")},
+                                   &exit);
+        if (exit != 0 && exit != 4)
+            return {QStringLiteral("zbarimg failed: %1").arg(exit)};
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
 private slots:
@@ -542,27 +607,7 @@ private slots:
         db().executeImmediate(QStringLiteral("update FAKT_VYDANE set CISLO_UCTU = '2704269517', KOD_BANKY = '0800'"));
         auto* list = test::showList<TaFakturyVydaneForm>();
         DataGrid* grid = dataGrid(list->Grid());
-        const auto printToPdf = [&](const QString& name) {
-            TaFakturyVydanePrintFrm* print = openPrintDialog(list);
-            QStringList pages;
-            if (!print)
-                return pages;
-            auto* printer = print->findChild<QComboBox*>(QStringLiteral("CbTiskarna"));
-            printer->setCurrentIndex(printer->findText(QStringLiteral("Soubor PDF")));
-            const QString pdf = m_session->folder().filePath(name);
-            m_dialogs->queueText(pdf);
-            QTest::mouseClick(print->findChild<QPushButton*>(QStringLiteral("BtnTisk")), Qt::LeftButton);
-            settle();
-            for (int page = 1; QFile::exists(pdf) && page < 20; ++page) {
-                QProcess text;
-                text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                         QString::number(page), pdf, QStringLiteral("-")});
-                if (!text.waitForFinished(20000) || text.exitCode() != 0)
-                    break; // past the last page
-                pages << QString::fromUtf8(text.readAllStandardOutput());
-            }
-            return pages;
-        };
+        const auto printToPdf = [&](const QString& name) { return pageTexts(printListToPdf(list, name)); };
         const auto invoicesOn = [](const QString& page) {
             QStringList numbers;
             for (const char* number : {"X11", "X12", "X13", "X14"}) {
@@ -595,6 +640,70 @@ private slots:
         }
         printed.removeDuplicates();
         QCOMPARE(printed.size(), 3);
+        list->close();
+    }
+
+    // A printed invoice carries the QR payment of what is left to pay, to the IBAN of its account,
+    // as a phone's banking app reads it from the paper; a paid invoice has neither code nor caption.
+    void printedInvoiceCarriesQrPayment()
+    {
+        shipInvoiceLayout();
+        const qint64 eur = m_fixture->addCurrency(QStringLiteral("EUR"), 1, QStringLiteral("25.125"), QDate(2024, 1, 1));
+        const qint64 czk = m_fixture->addInvoice(m_series, 21);
+        const qint64 euro = m_fixture->addInvoice(m_series, 22);
+        const qint64 partly = m_fixture->addInvoice(m_series, 23);
+        const qint64 paid = m_fixture->addInvoice(m_series, 24);
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set CISLO_UCTU = '19-2000145399', KOD_BANKY = '0800', VAR_SYMBOL = null"));
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set VAR_SYMBOL = '2024000021' where ID = %1").arg(czk));
+        db().executeImmediate(
+            QStringLiteral("update FAKT_VYDANE set ID_MENY = %1, CISLO_UCTU = 'DE89 3704 0044 0532 0130 00', KOD_BANKY = null "
+                           "where ID = %2")
+                .arg(eur)
+                .arg(euro));
+        for (const auto& [invoice, amount] : {std::pair{partly, "20.5"}, std::pair{paid, "121"}})
+            db().executeImmediate(
+                QStringLiteral("insert into FAKT_VYDANE_UHRADY (ID_FAKT_VYDANE, CASTKA, DATUM) values (%1, %2, '2024-02-10')")
+                    .arg(invoice)
+                    .arg(QString::fromLatin1(amount)));
+        QCOMPARE(dec(stored(QStringLiteral("select ZBYVA_UHRADIT from FAKT_VYDANE where ID = %1").arg(partly))), QStringLiteral("100.50"));
+
+        auto* list = test::showList<TaFakturyVydaneForm>();
+        DataGrid* grid = dataGrid(list->Grid());
+        grid->setCurrentRow(0, true);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(grid->view(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid->selectedRows().size(), 4);
+        const QString pdf = printListToPdf(list, QStringLiteral("qr.pdf"));
+        const QStringList texts = pageTexts(pdf);
+        QCOMPARE(texts.size(), 4);
+
+        const QHash<QString, QString> expected{
+            {QStringLiteral("X21"),
+             QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:121.00*CC:CZK*X-VS:2024000021*DT:20240215*MSG:Faktura X21")},
+            {QStringLiteral("X22"), QStringLiteral("SPD*1.0*ACC:DE89370400440532013000*AM:121.00*CC:EUR*DT:20240215*MSG:Faktura X22")},
+            {QStringLiteral("X23"), QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:100.50*CC:CZK*DT:20240215*MSG:Faktura X23")},
+            {QStringLiteral("X24"), QString()},
+        };
+        QSet<QString> seen;
+        for (int page = 1; page <= 4; ++page) {
+            const QString& text = texts.at(page - 1);
+            QString number;
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                if (text.contains(it.key()))
+                    number = it.key();
+            }
+            QVERIFY2(!number.isEmpty(), qPrintable(text));
+            seen << number;
+            const QStringList codes = qrCodesOn(pdf, page);
+            if (expected[number].isEmpty()) {
+                QVERIFY2(codes.isEmpty(), qPrintable(codes.join(QLatin1Char('|'))));
+                QVERIFY(!text.contains(QStringLiteral("QR Platba")));
+            } else {
+                QCOMPARE(codes, QStringList{expected[number]});
+                QVERIFY(text.contains(QStringLiteral("QR Platba")));
+            }
+        }
+        QCOMPARE(seen.size(), 4);
         list->close();
     }
 

@@ -3,17 +3,21 @@
 #include "app/TaMainForm.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/settings/IniFile.h"
+#include "masterdata/AresChangesDialog.h"
 #include "masterdata/CompanyRules.h"
 #include "masterdata/TaFirmyEditForm.h"
 #include "masterdata/TaFirmyFiltrForm.h"
 #include "masterdata/TaFirmyForm.h"
 #include "masterdata/TaStatyEditForm.h"
 #include "masterdata/TaVyberFirmyStrediskaForm.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -107,8 +112,197 @@ private:
         QVERIFY(model->setData(model->index(row, g->model()->columnOfField(field)), value));
     }
 
+    // A company as the public register describes it, in the register's own format.
+    static QByteArray aresBody(const QString& ico = QStringLiteral("12345679"))
+    {
+        return QStringLiteral(
+                   R"({"ico":"%1","obchodniJmeno":"Dopravní podnik Vltava s.r.o.","sidlo":{"kodStatu":"CZ","nazevStatu":"Česká )"
+                   R"(republika","kodKraje":19,"nazevKraje":"Hlavní město Praha","kodOkresu":3100,"nazevObce":"Praha","kodMestskeCastiObvodu":)"
+                   R"(500119,"nazevMestskeCastiObvodu":"Praha 4","kodUlice":456021,"nazevUlice":"Budějovická","cisloDomovni":778,)"
+                   R"("kodCastiObce":490067,"nazevCastiObce":"Michle","cisloOrientacni":3,"cisloOrientacniPismeno":"a",)"
+                   R"("kodAdresnihoMista":21717419,"psc":14000,"textovaAdresa":"Budějovická 778/3a, Michle, 14000 Praha 4",)"
+                   R"("typCisloDomovni":1,"standardizaceAdresy":true},"pravniForma":"112","financniUrad":"004","datumVzniku":)"
+                   R"("2003-05-20","datumAktualizace":"2024-05-30","dic":"CZ12345679","icoId":"%1","adresaDorucovaci":)"
+                   R"({"radekAdresy1":"Budějovická 778/3a","radekAdresy2":"Michle","radekAdresy3":"140 00 Praha 4"},)"
+                   R"("seznamRegistraci":{"stavZdrojeVr":"AKTIVNI","stavZdrojeRes":"AKTIVNI","stavZdrojeDph":"AKTIVNI"},)"
+                   R"("primarniZdroj":"vr","czNace":["4941","5229"]})")
+            .arg(ico)
+            .toUtf8();
+    }
+
+    static QByteArray httpResponse(const QByteArray& status, const QByteArray& body, qsizetype announced = -1)
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+               + QByteArray::number(announced < 0 ? body.size() : announced) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    void useRegister(const test::HttpTestServer& server)
+    {
+        FormHost::instance()->globalIni()->writeString(QStringLiteral("ARES"), QStringLiteral("Adresa"),
+                                                       server.address(QStringLiteral("/rest")));
+    }
+
+    qint64 czechState()
+    {
+        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 'CZK', 'T')"));
+        db().executeImmediate(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY) values (1, 'CZ', "
+                                             "'Česko', (select max(ID) from ALL_MENY))"));
+        return stored(QStringLiteral("select max(ID) from ALL_STATY")).toLongLong();
+    }
+
+    // Ticks the named fields of the comparison window when it comes, with the keyboard, and takes them.
+    static void tickWhenAsked(const QStringList& fields, QStringList* offered)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, fields, offered] {
+            auto* dialog = qobject_cast<AresChangesDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                offered->append(box->objectName().mid(3));
+            for (const QString& field : fields) {
+                QCheckBox* box = dialog->findChild<QCheckBox*>(QStringLiteral("chk") + field);
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnOK")), Qt::LeftButton);
+        });
+        poll->start(20);
+    }
+
 private slots:
     void initTestCase() { registerApplicationForms(); }
+
+    // A valid IČO typed into a new company offers the look-up; the register's answer fills the
+    // empty editor and is saved with it.
+    void aresFillsANewCompany()
+    {
+        const qint64 cz = czechState();
+        test::HttpTestServer server;
+        server.files.insert("/rest/ekonomicke-subjekty/12345679", aresBody());
+        useRegister(server);
+        TaFirmyEditForm* editor = newCompany();
+        QLineEdit* ico = edit(editor, "ICO");
+        ico->setFocus();
+        test::typeText(ico, QStringLiteral("12345679"));
+        m_dialogs->queueAnswer(BtnYes);
+        QTest::keyClick(ico, Qt::Key_Tab);
+        settle();
+        QVERIFY(!m_dialogs->shown().isEmpty());
+        QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Načíst údaje firmy z registru ARES podle IČO?"));
+        QCOMPARE(server.requests, QStringList{QStringLiteral("GET /rest/ekonomicke-subjekty/12345679 HTTP/1.1")});
+        QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(), QStringLiteral("Dopravní podnik Vltava s.r.o."));
+        QCOMPARE(edit(editor, "DIC")->text(), QStringLiteral("CZ12345679"));
+        QCOMPARE(edit(editor, "ADRESA_ULICE")->text(), QStringLiteral("Budějovická 778/3a"));
+        QCOMPARE(edit(editor, "ADRESA_PSC")->text(), QStringLiteral("140 00"));
+        QCOMPARE(edit(editor, "ADRESA_MESTO")->text(), QStringLiteral("Praha"));
+        QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ADRESA_ID_STATY")).toLongLong(), cz);
+        QVERIFY(editor->zapsat());
+        QCOMPARE(
+            stored(QStringLiteral("select NAZEV_FIRMY || '|' || DIC || '|' || ADRESA_ULICE || '|' || ADRESA_PSC || '|' || ADRESA_MESTO "
+                                  "from ALL_FIRMY where ICO = '12345679'"))
+                .toString(),
+            QStringLiteral("Dopravní podnik Vltava s.r.o.|CZ12345679|Budějovická 778/3a|140 00|Praha"));
+    }
+
+    // A filled field the register gives differently is shown old beside new and changed only when
+    // ticked; empty fields are filled either way.
+    void aresChangesOnlyTickedFields()
+    {
+        czechState();
+        test::HttpTestServer server;
+        server.files.insert("/rest/ekonomicke-subjekty/12345679", aresBody());
+        useRegister(server);
+        for (const bool tickName : {false, true}) {
+            TaFirmyEditForm* editor = newCompany();
+            test::typeText(edit(editor, "NAZEV_FIRMY"), QStringLiteral("Vltava doprava"));
+            test::typeText(edit(editor, "ADRESA_ULICE"), QStringLiteral("Nádražní 5"));
+            test::typeText(edit(editor, "ICO"), QStringLiteral("12345679"));
+            QTest::keyClick(edit(editor, "ICO"), Qt::Key_Tab);
+            settle();
+            QStringList offered;
+            tickWhenAsked(tickName ? QStringList{QStringLiteral("NAZEV_FIRMY")} : QStringList{}, &offered);
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("BtnAres")), Qt::LeftButton);
+            settle();
+            QCOMPARE(offered, (QStringList{QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE")}));
+            QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(),
+                     tickName ? QStringLiteral("Dopravní podnik Vltava s.r.o.") : QStringLiteral("Vltava doprava"));
+            QCOMPARE(edit(editor, "ADRESA_ULICE")->text(), QStringLiteral("Nádražní 5"));
+            QCOMPARE(edit(editor, "DIC")->text(), QStringLiteral("CZ12345679"));
+            QCOMPARE(edit(editor, "ADRESA_MESTO")->text(), QStringLiteral("Praha"));
+            editor->Zmeneno = false;
+            editor->close();
+            settle();
+        }
+    }
+
+    void aresFailuresChangeNothing_data()
+    {
+        QTest::addColumn<QString>("ico");
+        QTest::addColumn<int>("answer"); // 0 found, 1 not found, 2 truncated, 3 silent, 4 another company
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("invalid IČO sends nothing") << "12345678" << 0 << "IČO není platné." << 0;
+        QTest::newRow("seven digits") << "1234567" << 0 << "IČO není platné." << 0;
+        QTest::newRow("not in the register") << "12345679" << 1 << "Subjekt s IČO 12345679 v registru není." << 1;
+        QTest::newRow("truncated body") << "12345679" << 2
+                                        << "Spojení s registrem ARES se přerušilo dřív, než přišla celá odpověď. Údaje firmy se nezměnily."
+                                        << 1;
+        QTest::newRow("malformed body") << "12345679" << 5 << "Registr ARES vrátil odpověď, které nelze rozumět. Údaje firmy se nezměnily."
+                                        << 1;
+        QTest::newRow("another company") << "12345679" << 4 << "Registr ARES vrátil jiný subjekt (IČO 25596641). Údaje firmy se nezměnily."
+                                         << 1;
+        QTest::newRow("ten seconds of silence") << "12345679" << 3 << "Registr ARES neodpověděl do 10 s. Údaje firmy se nezměnily." << -1;
+    }
+
+    // Whatever goes wrong is told in Czech and leaves the editor as it was.
+    void aresFailuresChangeNothing()
+    {
+        QFETCH(QString, ico);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(int, requests);
+        test::HttpTestServer server(answer == 3);
+        server.respond = [answer](const QByteArray&, const QByteArray&) -> QByteArray {
+            const QByteArray body = aresBody();
+            switch (answer) {
+            case 1:
+                return httpResponse("404 Not Found",
+                                    R"({"kod":"NENALEZENO","popis":"Ekonomický subjekt nebyl nalezen.","subKod":"VYSLEDEK_NENALEZEN"})");
+            case 2:
+                return httpResponse("200 OK", body.left(body.size() / 2), body.size());
+            case 4:
+                return httpResponse("200 OK", aresBody(QStringLiteral("25596641")));
+            case 5:
+                return httpResponse("200 OK", body.left(body.size() / 2));
+            default:
+                return httpResponse("200 OK", body);
+            }
+        };
+        useRegister(server);
+        TaFirmyEditForm* editor = newCompany();
+        test::typeText(edit(editor, "NAZEV_FIRMY"), QStringLiteral("Vltava doprava"));
+        test::typeText(edit(editor, "ICO"), ico);
+        QTest::keyClick(edit(editor, "ICO"), Qt::Key_Tab);
+        settle();
+        const int shown = int(m_dialogs->shown().size());
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("BtnAres")), Qt::LeftButton);
+        settle();
+        QCOMPARE(m_dialogs->shown().size(), shown + 1);
+        QVERIFY2(m_dialogs->shown().last().message.startsWith(message), qPrintable(m_dialogs->shown().last().message));
+        if (requests >= 0)
+            QCOMPARE(server.requests.size(), requests);
+        else
+            QCOMPARE(server.connections, 1);
+        QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(), QStringLiteral("Vltava doprava"));
+        for (const char* field : {"DIC", "ADRESA_ULICE", "ADRESA_MESTO", "ADRESA_PSC"})
+            QVERIFY2(edit(editor, field)->text().isEmpty(), field);
+        editor->Zmeneno = false;
+        editor->close();
+        settle();
+    }
 
     void init()
     {

@@ -434,6 +434,54 @@ private slots:
         QVERIFY(divs > 26 * 4);
     }
 
+    // A QR element read from a layout file draws its column's text as a code that a scanner reads
+    // back from the page as an image, its caption under it; an empty value draws neither, and the
+    // plain text leaves the code out.
+    void qrCodeElement()
+    {
+        const QString file = QStringLiteral("I,0,\"Kódy\"\r\nB,MASTER,60,NEWPAGE\r\nF,0,0,60,5,\"NAZEV\"\r\n"
+                                            "Q,20,10,40,45,\"KOD\",\"Sans Serif\",8,B,C,\"QR Platba\"\r\n");
+        QString error;
+        const std::optional<ReportLayout> layout = parseReportLayout(file, &error);
+        QVERIFY2(layout, qPrintable(error));
+        QCOMPARE(layout->bands[0].items[1].kind, ReportItem::Kind::Qr);
+        const std::optional<ReportLayout> again = parseReportLayout(writeReportLayout(*layout), &error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(again->bands[0].items[1].kind, ReportItem::Kind::Qr);
+        QCOMPARE(again->bands[0].items[1].content, QStringLiteral("KOD"));
+        QCOMPARE(again->bands[0].items[1].format, QStringLiteral("QR Platba"));
+        QVERIFY(!parseReportLayout(QStringLiteral("I,0,\"x\"\nB,MASTER,5\nQ,0,0,30,30,\"\""), &error));
+
+        ReportData data;
+        data.master.fields = {fieldOf("NAZEV", FbType::String), fieldOf("KOD", FbType::String)};
+        const QString code = QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:450.00*CC:CZK*MSG:Faktura FV-7%2A");
+        data.master.rows.push_back({QStringLiteral("První"), code});
+        data.master.rows.push_back({QStringLiteral("Druhá"), QString()});
+        const ReportDocument document = ReportDocument::build(*layout, data);
+        QCOMPARE(document.pageCount(), 2);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("qr.pdf"));
+        QVERIFY(document.writePdf(pdf));
+        const QString image = dir.filePath(QStringLiteral("page"));
+        for (int page : {1, 2}) {
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                           QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                           QString::number(page), QStringLiteral("-singlefile"), pdf, image});
+            QProcess zbar;
+            zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), image + QStringLiteral(".png")});
+            QVERIFY(zbar.waitForFinished(60000));
+            const QString read = QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+            QCOMPARE(read, page == 1 ? code : QString());
+            const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                                   QString::number(page), pdf, QStringLiteral("-")});
+            QCOMPARE(text.contains(QStringLiteral("QR Platba")), page == 1);
+        }
+        QVERIFY(!document.plainText().contains(QStringLiteral("QR Platba")));
+        const QString html = document.htmlPage(0);
+        QVERIFY(html.contains(QStringLiteral("<svg")) && html.contains(QStringLiteral("QR Platba")));
+        QVERIFY(!document.htmlPage(1).contains(QStringLiteral("<svg")));
+    }
+
     void groupsAndPlainAscii()
     {
         ReportData data;

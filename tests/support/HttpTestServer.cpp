@@ -15,10 +15,25 @@ HttpTestServer::HttpTestServer(bool silent)
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray received = socket->property("received").toByteArray() + socket->readAll();
                 socket->setProperty("received", received);
-                if (!received.contains("\r\n\r\n"))
+                const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+                if (headerEnd < 0)
                     return;
+                // A request with a body (a POST) is answered once the whole body is in.
+                qsizetype length = 0;
+                for (const QByteArray& header : received.left(headerEnd).split('\n')) {
+                    if (header.trimmed().toLower().startsWith("content-length:"))
+                        length = header.mid(header.indexOf(':') + 1).trimmed().toLongLong();
+                }
+                if (received.size() < headerEnd + 4 + length)
+                    return;
+                socket->setProperty("received", QByteArray());
                 const QByteArray line = received.left(received.indexOf("\r\n"));
                 requests << QString::fromLatin1(line);
+                if (respond) {
+                    socket->write(respond(line, received.mid(headerEnd + 4, length)));
+                    socket->disconnectFromHost();
+                    return;
+                }
                 const QByteArray target = line.split(' ').value(1);
                 const QByteArray* body = nullptr;
                 for (auto it = files.cbegin(); it != files.cend(); ++it) {

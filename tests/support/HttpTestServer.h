@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+
 namespace kvoro::test {
 
 // A tiny HTTP server on loopback: GET of a path ending in a key of `files` answers its body,
@@ -18,6 +20,10 @@ public:
     QHash<QByteArray, QByteArray> files; // path suffix → body
     QStringList requests; // request lines, in order
     int connections = 0;
+    // When set, it answers every request instead of `files`: it gets the request line and the
+    // request's body and returns the whole response as sent (status line, headers, body), which
+    // may be cut short on purpose.
+    std::function<QByteArray(const QByteArray& line, const QByteArray& body)> respond;
 
     QString address(const QString& path) const;
 };

@@ -86,6 +86,8 @@ QList<PerDiemStay> stays(const QString& text)
                 stay.rate = words[i + 1].toDouble();
             else if (words[i] == QLatin1String("kapesne"))
                 stay.pocketPercent = *Decimal::fromString(words[i + 1]);
+            else if (words[i] == QLatin1String("jidla"))
+                stay.freeMeals = words[i + 1].toInt();
         }
         list.append(stay);
     }
@@ -102,8 +104,13 @@ QString line(const PerDiemRow& row)
 {
     QString text = row.day.toString(QStringLiteral("d.M.")) + QLatin1Char(' ') + time(row.fromMinute) + QLatin1Char('-')
                    + time(row.toMinute) + QLatin1Char(' ') + row.kind;
+    // Free meals: their count, the cut of the day's per diem and what it took (home currency).
+    const QString meals = row.freeMeals == 0 ? QString()
+                                             : QStringLiteral(" jidla %1 -%2% -%3 (%4)")
+                                                   .arg(row.freeMeals)
+                                                   .arg(row.mealCutPercent.toString(), row.mealCut.toString(), row.mealCutHome.toString());
     if (row.kind == QLatin1Char('T'))
-        return text + QStringLiteral(" %1").arg(row.domestic.toString());
+        return text + QStringLiteral(" %1").arg(row.domestic.toString()) + meals;
     text += QLatin1Char(' ') + row.dailyRate.toString() + QStringLiteral(" cur") + QString::number(row.currencyId.value_or(0))
             + QStringLiteral(" x") + QString::number(row.rate) + QStringLiteral(" = ") + row.foreign.toString() + QLatin1Char(' ')
             + row.foreignHome.toString() + QStringLiteral(" kapesne ") + row.pocketPercent.toString() + QStringLiteral("% ")
@@ -113,7 +120,7 @@ QString line(const PerDiemRow& row)
                     .arg(*row.payoutCurrencyId)
                     .arg(row.payoutForeign ? row.payoutForeign->toString() : QStringLiteral("-"),
                          row.payoutPocket ? row.payoutPocket->toString() : QStringLiteral("-"));
-    return text;
+    return text + meals;
 }
 
 } // namespace
@@ -183,6 +190,33 @@ private slots:
                                          << ""
                                          << QStringList{"1.3. 00:00-24:00 Z 35.000 cur4 x30 = 35.000 1050.000 kapesne 40.000% 14.000 = "
                                                         "420.000 -> cur2 42.000 + 16.800"};
+        // Free meals: the day of two stays takes the larger count (2 × 35 % in band 2), shared by time.
+        QTest::newRow("free meals, a day of two stays")
+            << ""
+            << "CZ 1.3.2026 06:00 - 1.3.2026 10:00 jidla 1; CZ 1.3.2026 10:00 - 1.3.2026 15:00 jidla 2"
+            << ""
+            << QStringList{"1.3. 06:00-10:00 T 11.733 jidla 2 -70.000% -27.378 (27.378)",
+                           "1.3. 10:00-15:00 T 14.667 jidla 2 -70.000% -34.222 (34.222)"};
+        // Seven hours over midnight reach band 1 together: the cut is that band's, on the row paid.
+        QTest::newRow("free meal over midnight, together") << "bands5"
+                                                           << "CZ 1.3.2026 20:00 - 2.3.2026 03:00 jidla 1"
+                                                           << ""
+                                                           << QStringList{"1.3. 20:00-24:00 T 0.000 jidla 1 -0.000% -0.000 (0.000)",
+                                                                          "2.3. 00:00-03:00 T 17.400 jidla 1 -70.000% -40.600 (40.600)"};
+        // Abroad the cut follows the part of the rate: 25 % at the full rate; pocket money and its
+        // payout keep the base of 35 GBP.
+        QTest::newRow("free meal abroad, payout currency")
+            << ""
+            << "GB 1.3.2026 00:00 - 2.3.2026 00:00 jidla 1"
+            << ""
+            << QStringList{"1.3. 00:00-24:00 Z 35.000 cur4 x30 = 26.250 787.500 kapesne 40.000% 14.000 = 420.000 -> cur2 31.500 + 16.800 "
+                           "jidla 1 -25.000% -8.750 (262.500)"};
+        QTest::newRow("two free meals abroad at a third of the rate")
+            << ""
+            << "D 1.3.2026 06:00 - 1.3.2026 09:00 jidla 2"
+            << ""
+            << QStringList{
+                   "1.3. 06:00-09:00 Z 45.000 cur2 x25 = 0.000 0.000 kapesne 40.000% 4.500 = 112.500 jidla 2 -100.000% -11.250 (281.250)"};
         QTest::newRow("a decree from the second day") << "newDecreeOn2.3"
                                                       << "CZ 1.3.2026 06:00 - 2.3.2026 15:00"
                                                       << "" << QStringList{"1.3. 06:00-24:00 T 139.000", "2.3. 00:00-15:00 T 90.000"};

@@ -11,6 +11,7 @@
 #include "trips/TdEvidenceDietDetailForm.h"
 #include "trips/TdEvidenceDietEditForm.h"
 #include "trips/TdEvidenceDietForm.h"
+#include "trips/TdKraceniDietForm.h"
 #include "trips/TdStazkyForm.h"
 
 #include <QAction>
@@ -258,6 +259,91 @@ private slots:
                                                  "ID_MASTER = %1")
                                       .arg(id)))
                      ->toString());
+    }
+
+    void freeMealsCutThePerDiem_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("stay"); // state, from, to, free meals
+        QTest::addColumn<QString>("row"); // per diem, foreign per diem, meals, cut %, cut, pocket money in foreign currency
+        const QString none;
+        QTest::newRow("one meal, 5-12 h") << none << "CZ 1.3.2024 6:00 1.3.2024 15:00 1"
+                                          << "42.000 0.000 1 70.000 98.000 0.000";
+        QTest::newRow("two meals, 12-18 h") << none << "CZ 1.3.2024 6:00 1.3.2024 20:00 2"
+                                            << "63.600 0.000 2 70.000 148.400 0.000";
+        QTest::newRow("three meals, over 18 h") << none << "CZ 1.3.2024 5:00 1.3.2024 23:30 3"
+                                                << "83.250 0.000 3 75.000 249.750 0.000";
+        QTest::newRow("three meals, 5-12 h: nothing, never less") << none << "CZ 1.3.2024 6:00 1.3.2024 15:00 3"
+                                                                  << "0.000 0.000 3 100.000 140.000 0.000";
+        // Pocket money keeps the per diem before the cut as its base: 40 % of 45.
+        QTest::newRow("abroad, full rate, one meal") << none << "D 1.3.2024 0:00 2.3.2024 0:00 1"
+                                                     << "0.000 33.750 1 25.000 11.250 18.000";
+        QTest::newRow("no meal") << none << "CZ 1.3.2024 6:00 1.3.2024 15:00 0"
+                                 << "140.000 0.000 0 0.000 0.000 0.000";
+        QTest::newRow("cuts of the settings") << "60 30 20"
+                                              << "CZ 1.3.2024 6:00 1.3.2024 15:00 1"
+                                              << "56.000 0.000 1 60.000 84.000 0.000";
+    }
+
+    // Free meals typed on a stay cut that day's per diem by the decree's band; what the GUI saved is
+    // in the computed row, and the record's total counts what is left.
+    void freeMealsCutThePerDiem()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, stay);
+        QFETCH(QString, row);
+        insertDecrees();
+        exec(QStringLiteral("update ALL_OPATRENI_VYSE_DIET set CAS1_OD = '1899-12-30 05:00', CAS1_DO = '1899-12-30 11:59', CAS2_OD = "
+                            "'1899-12-30 12:00', CAS2_DO = '1899-12-30 17:59', CAS3_OD = '1899-12-30 18:00', CAS3_DO = "
+                            "'1899-12-31 00:00', HODNOTA1 = 140, HODNOTA2 = 212, HODNOTA3 = 333 where ZAHRANICNI = 'F'"));
+        if (!setup.isEmpty()) {
+            // The cuts typed into their settings window, which shows the statutory ones first and
+            // refuses what is no per cent.
+            auto* settings = new TdKraceniDietForm;
+            settings->show();
+            settle();
+            QLineEdit* first = control(settings, QStringLiteral("edPasmo1"));
+            QCOMPARE(first->text(), QStringLiteral("70"));
+            type(first, QStringLiteral("101"));
+            QVERIFY(!settings->ulozit());
+            QCOMPARE(lastMessage(), QStringLiteral("Krácení 1. pásma musí být procento od 0 do 100."));
+            const QStringList cuts = setup.split(QLatin1Char(' '));
+            for (int i = 0; i < 3; ++i)
+                type(control(settings, QStringLiteral("edPasmo%1").arg(i + 1)), cuts[i]);
+            QTest::mouseClick(control<QPushButton>(settings, QStringLiteral("BtnOK")), Qt::LeftButton);
+            settle();
+            QVERIFY(!settings->isVisible());
+        }
+        const QStringList w = stay.split(QLatin1Char(' '));
+        auto* editor = newRecord(m_driver);
+        const qint64 id = editor->idRecord.toLongLong();
+        auto* form = typeStay(editor, w[0] == QLatin1String("CZ") ? m_cz : m_de, w[1], w[2], w[3], w[4]);
+        QVERIFY(form);
+        // Four meals a day do not exist: refused by the stay editor, which stays open.
+        type(control(form, QStringLiteral("edBezplatnaJidla")), QStringLiteral("4"));
+        QVERIFY(!form->zapsat());
+        QCOMPARE(lastMessage(), QStringLiteral("Bezplatná jídla: zadejte 0 až 3 jídla denně."));
+        type(control(form, QStringLiteral("edBezplatnaJidla")), w[5]);
+        QVERIFY(form->zapsat());
+        settle();
+        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        const auto dec = [](const QVariant& v) { return toDecimal(v).value_or(Decimal()).rescaled(3).toString(); };
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_DIETY where ID_MASTER = %1").arg(id)).toInt(), 1);
+        const QString where = QStringLiteral(" from DOP_DIETY where ID_MASTER = %1").arg(id);
+        const QString got = QStringList{dec(stored(QStringLiteral("select DIETA_TUZEM") + where)),
+                                        dec(stored(QStringLiteral("select DIETA_ZAHR_VALUTY") + where)),
+                                        stored(QStringLiteral("select BEZPLATNA_JIDLA") + where).toString(),
+                                        dec(stored(QStringLiteral("select KRACENI_PROCENTA") + where)),
+                                        dec(stored(QStringLiteral("select KRACENI") + where)),
+                                        dec(stored(QStringLiteral("select KAPESNE_CASTKA_VALUTY") + where))}
+                                .join(QLatin1Char(' '));
+        QCOMPARE(got, row);
+        // The foreign per diem in crowns and the record's total follow what is left after the cut.
+        QCOMPARE(dec(stored(QStringLiteral("select DIETA_ZAHR_KC") + where)),
+                 dec(stored(QStringLiteral("select DIETA_ZAHR_VALUTY * KURZ") + where)));
+        QCOMPARE(dec(stored(QStringLiteral("select KRACENI_KC") + where)), dec(stored(QStringLiteral("select KRACENI * KURZ") + where)));
+        QCOMPARE(dec(stored(QStringLiteral("select CASTKA_KC from DOP_EV_DIET where ID = %1").arg(id))),
+                 dec(stored(QStringLiteral("select DIETA_TUZEM + DIETA_ZAHR_KC + KAPESNE_CASTKA_KC") + where)));
     }
 
     // The list shows a saved record with its totals; "Diety" opens the record's computed rows.
