@@ -13,13 +13,9 @@
 
 namespace kvoro {
 
-TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
+QString TsZasilkyForm::selectColumns()
 {
-    setObjectName(QStringLiteral("TsZasilkyForm"));
-    // Consignments are dragged from here onto a transport's loading list.
-    dataGrid(Grid())->setRowDragEnabled(true);
-    setWindowTitle(QStringLiteral("Zásilky"));
-    setSelect(QStringLiteral(
+    return QStringLiteral(
         "Select A.ID, A.ID_FIRMY, B.NAZEV_FIRMY as FIRMA, A.ID_STREDISKA, C.NAZEV_STREDISKA as STREDISKO, A.CISLO_ZASILKY, "
         "A.CISLO_V_RADE, A.ID_RADA, A.RADA, A.ROK, A.DATUM_OBJEDNANI, A.ID_DODACI_PODMINKY, A.DODACI_PODMINKY, A.ZADAL, A.ZAPSAL, "
         "A.POZICE_OBJEDNAVATELE, A.OBJEDNAVATEL_ID, A.OBJEDNAVATEL_NAZEV_FIRMY, A.PLATCE_ID, A.PLATCE_NAZEV_FIRMY, A.CASTKA_VALUTY, "
@@ -33,12 +29,31 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
         "A.ID_STAVY_ZAS_OBJEDNAVATEL, I.ZKRATKA as STAV_ZASILKY_OBJEDNAVATEL, A.STORNO, A.FLAGDEL, A.IMPORTOVANO, A.EXPORTOVAT, "
         "A.PRIJEMCE_PLATI_HOTOVE, A.ODESILATEL_PLATI_HOTOVE, A.FAKT_PRIJATA, A.FAKT_VYDANA, A.POPLATKY, A.SPZT, A.SPZN, A.CISLO_PREPRAVY, "
         "J.CISLO_SKUPINY, A.VRACENE_PALETY, Q.ZKRATKA as OBJEDNAVATEL_ZKRATKA, A.FAKT_PRIJATA_INT, A.DATUM_UHRAZENI_PRIJ_FAKT, "
-        "A.DATUM_UHRAZENI_VYDANE_FAKT, A.DATUM_SPLATNOSTI_FV, A.UZAVRENO, Q.KOD_OBLASTI "
-        "from SPE_ZASILKY A left join ALL_FIRMY B on B.ID = A.ID_FIRMY left join DOP_STREDISKA C on C.ID = A.ID_STREDISKA "
+        "A.DATUM_UHRAZENI_VYDANE_FAKT, A.DATUM_SPLATNOSTI_FV, A.UZAVRENO, Q.KOD_OBLASTI ");
+}
+
+QString TsZasilkyForm::selectJoins()
+{
+    return QStringLiteral(
+        "left join ALL_FIRMY B on B.ID = A.ID_FIRMY left join DOP_STREDISKA C on C.ID = A.ID_STREDISKA "
         "left join ALL_MENY D on D.ID = A.MENA_ID left join ALL_STATY E on E.ID = A.NAKLADKA_STAT_ID "
         "left join ALL_STATY F on F.ID = A.VYKLADKA_STAT_ID left join ALL_MENY G on G.ID = A.HODNOTA_ZBOZI_MENA_ID "
         "left join SPE_STAVY_ZASILEK H on H.ID = A.ID_STAVY_ZASILEK left join SPE_STAVY_ZASILEK I on I.ID = A.ID_STAVY_ZAS_OBJEDNAVATEL "
-        "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID"));
+        "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID");
+}
+
+QString TsZasilkyForm::listSelect()
+{
+    return selectColumns() + QStringLiteral("from SPE_ZASILKY A ") + selectJoins();
+}
+
+TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
+{
+    setObjectName(QStringLiteral("TsZasilkyForm"));
+    // Consignments are dragged from here onto a transport's loading list.
+    dataGrid(Grid())->setRowDragEnabled(true);
+    setWindowTitle(QStringLiteral("Zásilky"));
+    setSelect(listSelect());
     // What a dispatcher looks at every day fits a 1 280 pixel screen; the rest is a right click away.
     addColumn(QStringLiteral("CISLO_ZASILKY"), QStringLiteral("Číslo zásilky"), 100);
     addColumn(QStringLiteral("DATUM_OBJEDNANI"), QStringLiteral("Datum objednání"), 85);

@@ -19,6 +19,12 @@ class TsZasilkyForm : public TSabCiselnik
 public:
     explicit TsZasilkyForm(QWidget* parent = nullptr);
 
+    // The list's columns and joins over SPE_ZASILKY A, for the lists restricted to the
+    // consignments of a group or a transport.
+    static QString selectColumns();
+    static QString selectJoins();
+    static QString listSelect();
+
     QAction* actionKopie() const { return m_copy; }
     QAction* actionZamek() const { return m_lock; }
     QAction* actionExport() const { return m_exportOn; }
