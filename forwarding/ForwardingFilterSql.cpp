@@ -3,6 +3,8 @@
 #include "framework/db/SqlText.h"
 #include "framework/filter/FilterSql.h"
 
+#include <QStringList>
+
 namespace kvoro {
 
 QString placeDateCondition(const QString& prefix, const QDate& from, const QDate& to)
@@ -34,6 +36,20 @@ QString companyCondition(const QString& keyColumn, const QVariant& picked, const
     if (!abbreviationColumn.isEmpty() && !typedAbbreviation.trimmed().isEmpty())
         return textCondition(abbreviationColumn, typedAbbreviation, false, true);
     return {};
+}
+
+QString filterCondition(const QStringList& always, const QStringList& choice, bool allAtOnce)
+{
+    QStringList pieces = always;
+    QStringList chosen = choice;
+    chosen.removeAll(QString());
+    if (!chosen.isEmpty())
+        pieces << (chosen.size() == 1 ? chosen.first()
+                                      : u'(' + chosen.join(allAtOnce ? QStringLiteral(") AND (") : QStringLiteral(") OR (")) + u')');
+    pieces.removeAll(QString());
+    if (pieces.isEmpty())
+        return {};
+    return u'(' + pieces.join(QStringLiteral(") AND (")) + u')';
 }
 
 QString journalFilterSelect(const QString& baseSelect, const JournalFilter& filter)

@@ -20,6 +20,11 @@ QString placeDateCondition(const QString& prefix, const QDate& from, const QDate
 QString companyCondition(const QString& keyColumn, const QVariant& picked, const QString& nameColumn, const QString& typedName,
                          const QString& abbreviationColumn = {}, const QString& typedAbbreviation = {});
 
+// The condition of a filter's own fields: those that bind every row, and the fields of choice as
+// one bracket joined by AND ("Podmínky platí současně") or OR, so that an OR never lets a row past
+// the binding ones. Empty pieces are left out; empty for none.
+QString filterCondition(const QStringList& always, const QStringList& choice, bool allAtOnce);
+
 // The journal's filter.
 struct JournalFilter
 {

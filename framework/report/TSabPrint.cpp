@@ -683,6 +683,7 @@ void TSabPrint::BtnTiskClick()
         Chyba(QStringLiteral("Tisk se nezdařil."), error);
         return;
     }
+    afterPrinted();
     close();
 }
 
