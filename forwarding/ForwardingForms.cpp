@@ -5,6 +5,9 @@
 #include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsSPZEditForm.h"
 #include "forwarding/TsSPZForm.h"
+#include "forwarding/TsSkupinyZasilekForm.h"
+#include "forwarding/TsStavyZasilekEditForm.h"
+#include "forwarding/TsStavyZasilekForm.h"
 #include "forwarding/TsZasilkyEditForm.h"
 #include "forwarding/TsZasilkyForm.h"
 #include "framework/forms/FormOpeners.h"
@@ -21,6 +24,9 @@ void registerForwardingForms()
     registerEditForm<TsPrepravyEditForm>(QStringLiteral("TsPrepravyEditForm"));
     registerListForm<TsSPZForm>(QStringLiteral("TsSPZForm"));
     registerEditForm<TsSPZEditForm>(QStringLiteral("TsSPZEditForm"));
+    registerListForm<TsStavyZasilekForm>(QStringLiteral("TsStavyZasilekForm"));
+    registerEditForm<TsStavyZasilekEditForm>(QStringLiteral("TsStavyZasilekEditForm"));
+    registerListForm<TsSkupinyZasilekForm>(QStringLiteral("TsSkupinyZasilekForm"));
 }
 
 } // namespace kvoro

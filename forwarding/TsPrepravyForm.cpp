@@ -1,16 +1,32 @@
 #include "forwarding/TsPrepravyForm.h"
 
 #include "forwarding/ListMarks.h"
+#include "forwarding/StateCells.h"
 #include "forwarding/TransportMarks.h"
 #include "forwarding/TsPrepravyEditForm.h"
+#include "forwarding/TsPrepravyFiltrForm.h"
+#include "forwarding/TsPrepravyPrintForm.h"
+#include "forwarding/TsZasilkyForm.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/DetailPanels.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/HostedList.h"
+#include "framework/forms/LockIcon.h"
+#include "framework/grid/DataGrid.h"
 
 #include <QAction>
+#include <QStyle>
 
 namespace kvoro {
+
+QString TsPrepravyForm::transportsOfConsignmentSelect()
+{
+    return QStringLiteral("Select A.* from SPE_VAZEBNI_ZAS_PRE X join SPE_SEL_PREPRAVY A on A.ID = X.ID_PREPRAVA "
+                          "where X.ID_ZASILKA = :ID_ZASILKA");
+}
 
 TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
 {
@@ -61,7 +77,87 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
         m_exportOn, m_exportOff);
     m_lock = addLockAction(
         *this, [this] { UzamknoutClick(); }, [this] { updateActions(); });
+    TridaTisku = [this]() -> QWidget* { return new TsPrepravyPrintForm(this); };
+    TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TsPrepravyFiltrForm(list); };
+    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
+        changeGridColumn(Grid(), column.field, [this](DataGrid::Column& c) {
+            const QString field = c.field;
+            c.painter = [this, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
+                QStyleOptionViewItem item(option);
+                if (!adjustCell(cell.row, field, item))
+                    return false;
+                drawAdjustedCell(painter, item, cell.text, {});
+                return true;
+            };
+        });
+    }
+
+    m_panels = new DetailPanels(this, QStringLiteral("Prepravy"));
+    DetailPanels::Panel consignments;
+    consignments.key = QStringLiteral("Zasilky");
+    consignments.caption = QStringLiteral(" Zásilky (detail přepravy)");
+    consignments.buttonText = QStringLiteral("Zobrazit detail Zásilky");
+    consignments.failure = QStringLiteral("Chyba zobrazení detailu zásilek.");
+    consignments.create = [](QWidget* panel) -> QWidget* {
+        auto* list = new TsZasilkyForm;
+        embedList(list, panel, TsZasilkyForm::consignmentsOfTransportSelect(), QStringLiteral("ID_PREPRAVA"));
+        list->show();
+        return list;
+    };
+    consignments.refresh = [this](QWidget* content) {
+        reopenHostedList(static_cast<TSabCiselnik*>(content), currentKey().isNull() ? QVariant() : QVariant(currentKey().toLongLong()));
+    };
+    m_panels->add(consignments);
+    DetailPanels::Panel invoices;
+    invoices.key = QStringLiteral("Faktury");
+    invoices.caption = QStringLiteral(" Faktury (detail přepravy)");
+    invoices.buttonText = QStringLiteral("Zobrazit detail Faktury");
+    invoices.failure = QStringLiteral("Chyba zobrazení detailu faktur.");
+    invoices.enabled = false;
+    invoices.disabledReason = why::notBuilt;
+    m_panels->add(invoices);
     resize(1000, 600);
+}
+
+bool TsPrepravyForm::FirstShow()
+{
+    m_panels->finish();
+    return TSabCiselnik::FirstShow();
+}
+
+void TsPrepravyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabCiselnik::handleMessage(message, wParam, lParam);
+    if (message == FAKT_VYDANE_CHANGE || message == FAKT_PRIJATE_CHANGE)
+        m_panels->rowChanged();
+}
+
+void TsPrepravyForm::RefreshExecute()
+{
+    TSabCiselnik::RefreshExecute();
+    m_panels->restartTimer(PanelZasilky);
+}
+
+bool TsPrepravyForm::adjustCell(int row, const QString& field, QStyleOptionViewItem& item) const
+{
+    TMyIBDataSet* data = IBData();
+    if (row < 0 || row >= data->recordCount() || (item.state & QStyle::State_Selected))
+        return false;
+    bool changed = false;
+    if (data->valueAt(row, data->fieldIndex(QStringLiteral("STORNO"))).toString() == QLatin1String("T")) {
+        item.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+        item.font.setStrikeOut(true);
+        changed = true;
+    }
+    if (field == QLatin1String("CISLO_PREPRAVY")
+        && data->valueAt(row, data->fieldIndex(QStringLiteral("UZAVRENO"))).toString() == QLatin1String("T")) {
+        item.icon = lockIcon();
+        item.features |= QStyleOptionViewItem::HasDecoration;
+        item.decorationSize = QSize(14, 14);
+        item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        changed = true;
+    }
+    return changed;
 }
 
 void TsPrepravyForm::afterOpen()

@@ -1,25 +1,36 @@
 #include "forwarding/TsZasilkyForm.h"
 
 #include "forwarding/ListMarks.h"
+#include "forwarding/ListRules.h"
+#include "forwarding/StateCells.h"
+#include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsZasilkyEditForm.h"
+#include "forwarding/TsZasilkyFiltrForm.h"
+#include "forwarding/TsZasilkyPrintFrm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
+#include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/DetailPanels.h"
+#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/HostedList.h"
+#include "framework/forms/LockIcon.h"
+#include "framework/grid/DataGrid.h"
 
 #include <QAction>
+#include <QDate>
+#include <QStyle>
 #include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace kvoro {
 
-TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
+QString TsZasilkyForm::selectColumns()
 {
-    setObjectName(QStringLiteral("TsZasilkyForm"));
-    // Consignments are dragged from here onto a transport's loading list.
-    dataGrid(Grid())->setRowDragEnabled(true);
-    setWindowTitle(QStringLiteral("Zásilky"));
-    setSelect(QStringLiteral(
+    return QStringLiteral(
         "Select A.ID, A.ID_FIRMY, B.NAZEV_FIRMY as FIRMA, A.ID_STREDISKA, C.NAZEV_STREDISKA as STREDISKO, A.CISLO_ZASILKY, "
         "A.CISLO_V_RADE, A.ID_RADA, A.RADA, A.ROK, A.DATUM_OBJEDNANI, A.ID_DODACI_PODMINKY, A.DODACI_PODMINKY, A.ZADAL, A.ZAPSAL, "
         "A.POZICE_OBJEDNAVATELE, A.OBJEDNAVATEL_ID, A.OBJEDNAVATEL_NAZEV_FIRMY, A.PLATCE_ID, A.PLATCE_NAZEV_FIRMY, A.CASTKA_VALUTY, "
@@ -33,12 +44,37 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
         "A.ID_STAVY_ZAS_OBJEDNAVATEL, I.ZKRATKA as STAV_ZASILKY_OBJEDNAVATEL, A.STORNO, A.FLAGDEL, A.IMPORTOVANO, A.EXPORTOVAT, "
         "A.PRIJEMCE_PLATI_HOTOVE, A.ODESILATEL_PLATI_HOTOVE, A.FAKT_PRIJATA, A.FAKT_VYDANA, A.POPLATKY, A.SPZT, A.SPZN, A.CISLO_PREPRAVY, "
         "J.CISLO_SKUPINY, A.VRACENE_PALETY, Q.ZKRATKA as OBJEDNAVATEL_ZKRATKA, A.FAKT_PRIJATA_INT, A.DATUM_UHRAZENI_PRIJ_FAKT, "
-        "A.DATUM_UHRAZENI_VYDANE_FAKT, A.DATUM_SPLATNOSTI_FV, A.UZAVRENO, Q.KOD_OBLASTI "
-        "from SPE_ZASILKY A left join ALL_FIRMY B on B.ID = A.ID_FIRMY left join DOP_STREDISKA C on C.ID = A.ID_STREDISKA "
+        "A.DATUM_UHRAZENI_VYDANE_FAKT, A.DATUM_SPLATNOSTI_FV, A.UZAVRENO, Q.KOD_OBLASTI ");
+}
+
+QString TsZasilkyForm::selectJoins()
+{
+    return QStringLiteral(
+        "left join ALL_FIRMY B on B.ID = A.ID_FIRMY left join DOP_STREDISKA C on C.ID = A.ID_STREDISKA "
         "left join ALL_MENY D on D.ID = A.MENA_ID left join ALL_STATY E on E.ID = A.NAKLADKA_STAT_ID "
         "left join ALL_STATY F on F.ID = A.VYKLADKA_STAT_ID left join ALL_MENY G on G.ID = A.HODNOTA_ZBOZI_MENA_ID "
         "left join SPE_STAVY_ZASILEK H on H.ID = A.ID_STAVY_ZASILEK left join SPE_STAVY_ZASILEK I on I.ID = A.ID_STAVY_ZAS_OBJEDNAVATEL "
-        "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID"));
+        "left join SPE_ZASILKY_SKUPINY J on J.ID = A.ID_SKUPINY left join ALL_FIRMY Q on Q.ID = A.OBJEDNAVATEL_ID");
+}
+
+QString TsZasilkyForm::listSelect()
+{
+    return selectColumns() + QStringLiteral("from SPE_ZASILKY A ") + selectJoins();
+}
+
+QString TsZasilkyForm::consignmentsOfTransportSelect()
+{
+    return selectColumns() + QStringLiteral("from SPE_VAZEBNI_ZAS_PRE X left join SPE_ZASILKY A on X.ID_ZASILKA = A.ID ") + selectJoins()
+           + QStringLiteral(" WHERE X.ID_PREPRAVA = :ID_PREPRAVA");
+}
+
+TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
+{
+    setObjectName(QStringLiteral("TsZasilkyForm"));
+    // Consignments are dragged from here onto a transport's loading list.
+    dataGrid(Grid())->setRowDragEnabled(true);
+    setWindowTitle(QStringLiteral("Zásilky"));
+    setSelect(listSelect());
     // What a dispatcher looks at every day fits a 1 280 pixel screen; the rest is a right click away.
     addColumn(QStringLiteral("CISLO_ZASILKY"), QStringLiteral("Číslo zásilky"), 100);
     addColumn(QStringLiteral("DATUM_OBJEDNANI"), QStringLiteral("Datum objednání"), 85);
@@ -104,7 +140,191 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
         [this](bool mark) { OznacitExport(mark); }, m_exportOn, m_exportOff);
     m_lock = addLockAction(
         *this, [this] { UzamknoutClick(); }, [this] { updateActions(); });
+    TridaTisku = []() -> QWidget* { return new TsZasilkyPrintFrm; };
+    TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TsZasilkyFiltrForm(list); };
+
+    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
+        changeGridColumn(Grid(), column.field, [this](DataGrid::Column& c) {
+            const QString field = c.field;
+            c.painter = [this, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
+                QStyleOptionViewItem item(option);
+                if (!adjustCell(cell.row, field, item))
+                    return false;
+                drawAdjustedCell(painter, item, cell.text, {});
+                return true;
+            };
+        });
+    }
+    addDetailPanels();
     resize(1000, 600);
+}
+
+void TsZasilkyForm::addDetailPanels()
+{
+    m_panels = new DetailPanels(this, QStringLiteral("Zasilky"));
+    DetailPanels::Panel goods;
+    goods.key = QStringLiteral("Zbozi");
+    goods.caption = QStringLiteral(" Zboží (detail zásilky)");
+    goods.buttonText = QStringLiteral("Zobrazit detail Zboží");
+    goods.failure = QStringLiteral("Chyba zobrazení detailu zboží.");
+    goods.create = [this](QWidget* panel) -> QWidget* {
+        auto* rows = new TMyIBDataSet(IBData()->database(), panel);
+        rows->setObjectName(QStringLiteral("IBDataZbozi"));
+        rows->setSelectSql(QStringLiteral("select * from SPE_SEL_ZASILKY_ZBOZI(:ID)"));
+        auto* grid = new DataGrid(panel);
+        grid->setObjectName(QStringLiteral("GridZbozi"));
+        grid->setDataSet(rows);
+        const QList<QPair<const char*, const char*>> columns = {{"CISLO_DRUHU_ZBOZI", "Číslo druhu zboží"},
+                                                                {"DRUH_ZBOZI", "Druh zboží"},
+                                                                {"MERNA_JEDNOTKA", "Měrná jednotka"},
+                                                                {"POCET_JEDNOTEK", "Počet jednotek"},
+                                                                {"OBAL", "Obal"},
+                                                                {"COLLI", "Colli"},
+                                                                {"ROZMERY", "Rozměry"},
+                                                                {"BRUTTO", "Brutto (kg)"},
+                                                                {"KUBATURA", "Kubatura (m3)"},
+                                                                {"LOZNE_METRY", "Ložné metry (m2)"},
+                                                                {"NAKLADKA_MESTO", "Nakládka (město)"},
+                                                                {"VYKLADKA_MESTO", "Vykládka (město)"}};
+        for (const auto& [field, caption] : columns) {
+            DataGrid::Column c;
+            c.field = QString::fromLatin1(field);
+            c.caption = QString::fromUtf8(caption);
+            c.readOnly = true;
+            const QString name = c.field;
+            if (name == QLatin1String("POCET_JEDNOTEK") || name == QLatin1String("COLLI") || name == QLatin1String("BRUTTO")
+                || name == QLatin1String("KUBATURA") || name == QLatin1String("LOZNE_METRY"))
+                c.summary = SummaryKind::Sum;
+            c.band = name.startsWith(QLatin1String("NAKLADKA")) || name.startsWith(QLatin1String("VYKLADKA")) ? QStringLiteral("Místo")
+                     : name == QLatin1String("OBAL") || name == QLatin1String("COLLI") || name == QLatin1String("ROZMERY")
+                         ? QStringLiteral("Obal")
+                     : name == QLatin1String("CISLO_DRUHU_ZBOZI") || name == QLatin1String("DRUH_ZBOZI")
+                         ? QStringLiteral("Identifikace zboží")
+                         : QStringLiteral("Jednotky");
+            grid->addColumn(c);
+        }
+        grid->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
+        grid->setFooterVisible(true);
+        return grid;
+    };
+    goods.refresh = [this](QWidget* content) {
+        auto* grid = static_cast<DataGrid*>(content);
+        TMyIBDataSet* rows = grid->dataSet();
+        rows->close();
+        if (rows->transaction()->isActive())
+            rows->transaction()->rollback();
+        rows->setParam(QStringLiteral("ID"), currentKey().isNull() ? QVariant() : QVariant(currentKey().toLongLong()));
+        rows->open();
+    };
+    m_panels->add(goods);
+
+    DetailPanels::Panel transports;
+    transports.key = QStringLiteral("Dorudur");
+    transports.caption = QStringLiteral(" Přepravy (detail zásilky)");
+    transports.buttonText = QStringLiteral("Zobrazit detail Přepravy");
+    transports.failure = QStringLiteral("Chyba zobrazení detailu přeprav.");
+    transports.create = [](QWidget* panel) -> QWidget* {
+        auto* list = new TsPrepravyForm;
+        embedList(list, panel, TsPrepravyForm::transportsOfConsignmentSelect(), QStringLiteral("ID_ZASILKA"));
+        list->show();
+        return list;
+    };
+    transports.refresh = [this](QWidget* content) {
+        reopenHostedList(static_cast<TSabCiselnik*>(content), currentKey().isNull() ? QVariant() : QVariant(currentKey().toLongLong()));
+    };
+    m_panels->add(transports);
+
+    DetailPanels::Panel invoices;
+    invoices.key = QStringLiteral("Faktury");
+    invoices.caption = QStringLiteral(" Faktury (detail zásilky)");
+    invoices.buttonText = QStringLiteral("Zobrazit detail Faktury");
+    invoices.failure = QStringLiteral("Chyba zobrazení detailu faktur.");
+    invoices.enabled = false;
+    invoices.disabledReason = why::notBuilt;
+    m_panels->add(invoices);
+}
+
+bool TsZasilkyForm::FirstShow()
+{
+    m_panels->finish();
+    loadStates();
+    return TSabCiselnik::FirstShow();
+}
+
+void TsZasilkyForm::loadStates()
+{
+    FbDatabase* database = IBData()->database();
+    if (!database || !database->isConnected())
+        return;
+    try {
+        m_states.load(*database);
+    } catch (const std::exception& e) {
+        m_states.clear();
+        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
+    }
+}
+
+void TsZasilkyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
+{
+    TSabCiselnik::handleMessage(message, wParam, lParam);
+    if (message == SPE_STAVY_ZASILEK_CHANGE) {
+        loadStates();
+        dataGrid(Grid())->view()->viewport()->update();
+    } else if (message == FAKT_VYDANE_CHANGE || message == FAKT_PRIJATE_CHANGE) {
+        m_panels->rowChanged();
+    }
+}
+
+void TsZasilkyForm::RefreshExecute()
+{
+    TSabCiselnik::RefreshExecute();
+    m_panels->restartTimer(PanelZbozi);
+    m_panels->restartTimer(PanelPrepravy);
+}
+
+bool TsZasilkyForm::adjustCell(int row, const QString& field, QStyleOptionViewItem& item) const
+{
+    TMyIBDataSet* data = IBData();
+    if (row < 0 || row >= data->recordCount() || (item.state & QStyle::State_Selected))
+        return false;
+    const auto value = [data, row](const char* name) { return data->valueAt(row, data->fieldIndex(QString::fromLatin1(name))); };
+    bool changed = false;
+    if (field == QLatin1String("VRACENE_PALETY")) {
+        if (value("VRACENE_PALETY").toString() != QLatin1String("T")) {
+            item.backgroundBrush = QColor(255, 255, 0);
+            changed = true;
+        }
+    } else {
+        const CellStyle style = m_states.styleOf(field == QLatin1String("STAV_ZASILKY_OBJEDNAVATEL") ? value("ID_STAVY_ZAS_OBJEDNAVATEL")
+                                                                                                     : value("ID_STAVY_ZASILEK"));
+        if (!style.isEmpty()) {
+            applyCellStyle(item, style);
+            changed = true;
+        }
+    }
+    if (field == QLatin1String("CASTKA_VALUTY") || field == QLatin1String("CASTKA_DOMACI")
+        || field == QLatin1String("DATUM_UHRAZENI_VYDANE_FAKT") || field == QLatin1String("DATUM_SPLATNOSTI_FV")) {
+        switch (overdueMark(value("DATUM_SPLATNOSTI_FV").toDate(), value("DATUM_UHRAZENI_VYDANE_FAKT").toDate(), QDate::currentDate())) {
+        case OverdueMark::RedBackground:
+            item.backgroundBrush = QColor(255, 0, 0);
+            changed = true;
+            break;
+        case OverdueMark::RedFont:
+            item.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+            changed = true;
+            break;
+        case OverdueMark::None:
+            break;
+        }
+    }
+    if (field == QLatin1String("CISLO_ZASILKY") && value("UZAVRENO").toString() == QLatin1String("T")) {
+        item.icon = lockIcon();
+        item.features |= QStyleOptionViewItem::HasDecoration;
+        item.decorationSize = QSize(14, 14);
+        item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        changed = true;
+    }
+    return changed;
 }
 
 void TsZasilkyForm::afterOpen()

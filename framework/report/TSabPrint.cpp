@@ -684,6 +684,7 @@ void TSabPrint::BtnTiskClick()
         Chyba(QStringLiteral("Tisk se nezdařil."), error);
         return;
     }
+    afterPrinted();
     close();
 }
 

@@ -106,6 +106,8 @@ public:
     static void installAsDefault();
 
 protected:
+    // After "&Tisk" printed, before the dialog closes: what the document does once it is on paper.
+    virtual void afterPrinted() {}
     bool FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
