@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/login/LoginValues.h"
+#include "framework/settings/Passwords.h"
 
 #include <QList>
 #include <QString>
@@ -19,15 +20,8 @@ class IniFile;
 // Shows the database list; true with the chosen description and path when confirmed.
 using ShowDatabaseListFn = std::function<bool(QString& description, QString& path)>;
 
-// The server administrator's default password: [Server] DefaultAdminPassword of kvoro.ini, else
-// the installation's default.
-QString defaultAdminPassword(const IniFile& ini);
-
-// The reversible form of [Uzivatel] Heslo. The client never writes that key; scramble is here
-// for whoever prepares the file. unscramble gives an empty string for anything it did not
-// produce (for instance the form an older installation used).
-QString scramblePassword(const QString& password);
-QString unscramblePassword(const QString& stored);
+// [Uzivatel] Heslo is kept in the scrambled form of framework/settings/Passwords.h. The
+// client never writes that key; the form is there for whoever prepares the file.
 
 // Fills what is not set yet in `values`. `arguments` are the command-line parameters without the
 // program name, examined in order by their first letter, case-insensitive and without separator:

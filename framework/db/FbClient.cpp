@@ -143,6 +143,9 @@ void FbDatabase::attachImpl(const FbConnectParams& params, bool create, int page
 {
     if (m_attachment)
         disconnect();
+    const std::optional<fbtext::Encoding> encoding = fbtext::encodingOf(params.charset);
+    if (!encoding)
+        throw FbError(QStringLiteral("Znakovou sadu spojení %1 program nepodporuje.").arg(params.charset));
     fbcall::call(nullptr, [&](ThrowStatusWrapper& status) {
         IXpbBuilder* dpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
         struct Dispose
@@ -180,6 +183,7 @@ void FbDatabase::attachImpl(const FbConnectParams& params, bool create, int page
     });
     m_params = params;
     m_params.role = params.role.trimmed();
+    m_encoding = *encoding;
     m_relationColumns.clear();
     emit connected();
 }
@@ -657,7 +661,7 @@ void FbStatement::prepareNamed(const QString& sql, NamedSql named)
         throw FbError(QStringLiteral("Příkaz nemá zadanou transakci."));
     IAttachment* attachment = m_database->handle();
     ITransaction* transaction = m_transaction->handle();
-    const QByteArray text = named.positionalSql.toUtf8();
+    const QByteArray text = fbtext::encode(named.positionalSql, m_database->textEncoding());
     fbcall::call(m_database, [&](ThrowStatusWrapper& status) {
         m_statement = attachment->prepare(&status, transaction, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         m_statementType = m_statement->getType(&status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/FbError.h"
+#include "framework/db/FbText.h"
 #include "framework/db/SqlText.h"
 
 #include <QDate>
@@ -45,7 +46,7 @@ struct FbConnectParams
     QString user;
     QString password;
     QString role; // sent only when not empty
-    QString charset = QStringLiteral("UTF8");
+    QString charset = QStringLiteral("UTF8"); // text is encoded in it (UTF8, WIN1250 or NONE)
     QString extraConfig; // per-attachment configuration, e.g. "SecurityDatabase = /x/security3.fdb"
 };
 
@@ -75,6 +76,8 @@ public:
     QString databaseName() const { return m_params.database; }
     QString userName() const { return m_params.user; }
     QString role() const { return m_params.role; }
+    // How text is written and read in this attachment's messages (its character set).
+    fbtext::Encoding textEncoding() const { return m_encoding; }
 
     Firebird::IAttachment* handle() const;
 
@@ -121,6 +124,7 @@ private:
 
     bool m_losing = false;
     FbConnectParams m_params;
+    fbtext::Encoding m_encoding = fbtext::Encoding::Utf8;
 };
 
 // A transaction: read committed, record versions, no wait.

@@ -31,6 +31,12 @@ QString rightTrimmed(QString text)
     return text;
 }
 
+fbtext::Encoding encodingOf(const FbTransaction* transaction)
+{
+    const FbDatabase* database = transaction ? transaction->database() : nullptr;
+    return database ? database->textEncoding() : fbtext::Encoding::Utf8;
+}
+
 Decimal scaledValue(const FbColumn& column, const QVariant& value)
 {
     const int scale = column.scale;
@@ -240,18 +246,18 @@ QVariant decode(const FbColumn& column, const unsigned char* buffer, FbTransacti
         return QDateTime(decodeDate(v.timestamp_date), decodeTime(v.timestamp_time));
     }
     case SQL_TEXT:
-        return rightTrimmed(QString::fromUtf8(reinterpret_cast<const char*>(data), column.length));
+        return rightTrimmed(fbtext::decode(reinterpret_cast<const char*>(data), column.length, encodingOf(transaction)));
     case SQL_VARYING: {
         unsigned short length;
         std::memcpy(&length, data, sizeof length);
-        return QString::fromUtf8(reinterpret_cast<const char*>(data + 2), length);
+        return fbtext::decode(reinterpret_cast<const char*>(data + 2), length, encodingOf(transaction));
     }
     case SQL_BOOLEAN:
         return bool(*data);
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(transaction ? transaction->database() : nullptr, transaction, data);
         if (column.subType == 1)
-            return QString::fromUtf8(bytes);
+            return fbtext::decode(bytes, encodingOf(transaction));
         return bytes;
     }
     default:
@@ -339,7 +345,7 @@ void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer
             text = value.value<Decimal>().toString();
         else
             text = value.toString();
-        const QByteArray bytes = text.toUtf8();
+        const QByteArray bytes = fbtext::encode(text, encodingOf(transaction));
         const unsigned capacity = column.length;
         const bool tooManyCharacters = column.charLength > 0 && text.toUcs4().size() > column.charLength;
         if (unsigned(bytes.size()) > capacity || tooManyCharacters)
@@ -361,7 +367,8 @@ void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer
         *data = value.toBool() ? 1 : 0;
         return;
     case SQL_BLOB: {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : fbtext::encode(value.toString(), encodingOf(transaction));
         writeBlob(transaction ? transaction->database() : nullptr, transaction, bytes, data);
         return;
     }

@@ -9,8 +9,9 @@ namespace kvoro {
 namespace fbvalue {
 QVariant decode(const FbColumn& column, const unsigned char* buffer, FbTransaction* transaction);
 // Writes a value into the buffer; throws FbError with a Czech explanation when the value does
-// not fit the column (too long text, overflow, wrong type). A character the database's
-// Windows-1250 cannot hold is refused by the server when the statement runs.
+// not fit the column (too long text, overflow, wrong type). Text travels in the attachment's
+// character set (fbtext): a character that set cannot hold is refused here, one the database's
+// own character set cannot hold by the server when the statement runs.
 void encode(const FbColumn& column, const QVariant& value, unsigned char* buffer, FbTransaction* transaction);
 QByteArray readBlob(FbDatabase* database, FbTransaction* transaction, const unsigned char* blobId);
 // The whole number a value stands for, within [min, max]. A fraction, text that is no number or

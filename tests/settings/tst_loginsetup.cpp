@@ -1,5 +1,6 @@
 #include "app/login/LoginSetup.h"
 #include "framework/settings/IniFile.h"
+#include "framework/settings/Passwords.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
