@@ -249,26 +249,17 @@ bool TDMMain::checkRole(ConnectResult& refusal)
     QStringList roles;
     bool member = false;
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            roles.append(cursor->value(0).toString().trimmed());
-        cursor->close();
+        for (const QVariantList& row : m_database.selectRows(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES")))
+            roles.append(row.value(0).toString().trimmed());
         if (roles.contains(role, Qt::CaseInsensitive)) {
             // Membership as the server grants it: the user holds the role.
-            FbStatement grants(&m_database, &tx);
-            grants.prepare(QStringLiteral("Select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE='M' and RDB$USER=:USR "
-                                          "and RDB$RELATION_NAME=:ROLE"));
-            grants.setParameter(QStringLiteral("USR"), m_login.user.trimmed().toUpper());
-            grants.setParameter(QStringLiteral("ROLE"), role.toUpper());
-            auto count = grants.openCursor();
-            member = count->fetchNext() && count->value(0).toInt() > 0;
-            count->close();
+            member = m_database
+                         .selectValue(QStringLiteral("Select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE='M' and RDB$USER=:USR "
+                                                     "and RDB$RELATION_NAME=:ROLE"),
+                                      {{QStringLiteral("USR"), m_login.user.trimmed().toUpper()}, {QStringLiteral("ROLE"), role.toUpper()}})
+                         .toInt()
+                     > 0;
         }
-        tx.commit();
     } catch (const FbError& e) {
         m_lastError = e.text();
         disconnectDatabase();
@@ -374,16 +365,10 @@ void TDMMain::readExistingRelations()
 {
     m_existingRelations.clear();
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
-                                         "Select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            m_existingRelations.insert(cursor->value(0).toString());
-        cursor->close();
-        tx.commit();
+        const QList<QVariantList> rows = m_database.selectRows(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
+                                                                              "Select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
+        for (const QVariantList& row : rows)
+            m_existingRelations.insert(row.value(0).toString());
     } catch (const FbError&) {
         // Without the list every look-up is tried and reports its own failure.
     }
@@ -509,20 +494,15 @@ bool TDMMain::PrecistParametry()
 bool TDMMain::readUserProfile()
 {
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, TELEFON2 from ALL_SEL_UZIVATEL(:USR)"));
-        statement.setParameter(QStringLiteral("USR"), m_login.user);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            m_parameters.userFullName = cursor->value(0).toString();
-            m_parameters.phone = cursor->value(1).toString();
-            m_parameters.mail = cursor->value(2).toString();
-            m_parameters.phone2 = cursor->value(3).toString();
+        const QVariantList row =
+            m_database.selectRow(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, TELEFON2 from ALL_SEL_UZIVATEL(:USR)"),
+                                 {{QStringLiteral("USR"), m_login.user}});
+        if (!row.isEmpty()) {
+            m_parameters.userFullName = row.value(0).toString();
+            m_parameters.phone = row.value(1).toString();
+            m_parameters.mail = row.value(2).toString();
+            m_parameters.phone2 = row.value(3).toString();
         }
-        cursor->close();
-        tx.commit();
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nelze načíst jméno uživatele."), e.text());
         return false;

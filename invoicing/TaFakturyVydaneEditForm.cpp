@@ -820,20 +820,9 @@ void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString&
 
 void TaFakturyVydaneEditForm::fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields)
 {
-    FbDatabase* database = IBDataEdit()->database();
-    FbTransaction transaction(database);
-    transaction.start();
-    {
-        FbStatement statement(database, &transaction);
-        statement.prepare(select);
-        statement.setParameter(kId, id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            for (int i = 0; i < fields.size(); ++i)
-                setHeader(fields[i], cursor->value(i));
-        }
-    }
-    transaction.commit();
+    const QVariantList row = IBDataEdit()->database()->selectRow(select, {{kId, id}});
+    for (int i = 0; i < row.size() && i < fields.size(); ++i)
+        setHeader(fields[i], row[i]);
 }
 
 void TaFakturyVydaneEditForm::customerValidated()
@@ -1204,55 +1193,50 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
     m_reacting = true;
     bool copied = false;
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        {
-            FbStatement header(database, &transaction);
-            header.prepare(QStringLiteral("Select * from FAKT_VYDANE where ID = :ID"));
-            header.setParameter(kId, sourceId);
-            auto cursor = header.openCursor();
-            if (cursor->fetchNext()) {
-                for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                    const QString name = cursor->columns()[size_t(i)].name;
-                    if (skipped.contains(name, Qt::CaseInsensitive) || !data->hasField(name))
-                        continue;
-                    if (name.compare(kIdRady, Qt::CaseInsensitive) == 0) {
-                        const QVariant active = database->selectValue(QStringLiteral("select AKTIVNI from fakt_vydane_rady where id=:id"),
-                                                                      {{QStringLiteral("id"), cursor->value(i)}});
-                        setHeader(kIdRady, active.toString() == QLatin1String("T") ? cursor->value(i) : QVariant());
-                        continue;
-                    }
-                    setHeader(name, cursor->value(i));
-                }
-                copied = true;
+        // Every column by its name, so that what is skipped is skipped by name.
+        const QStringList columns = database->relationColumns(QStringLiteral("FAKT_VYDANE"));
+        const QVariantList source = database->selectRow(QStringLiteral("Select ") + columns.join(QStringLiteral(", "))
+                                                            + QStringLiteral(" from FAKT_VYDANE where ID = :ID"),
+                                                        {{kId, sourceId}});
+        for (int i = 0; i < source.size(); ++i) {
+            const QString& name = columns[i];
+            if (skipped.contains(name, Qt::CaseInsensitive) || !data->hasField(name))
+                continue;
+            if (name.compare(kIdRady, Qt::CaseInsensitive) == 0) {
+                const QVariant active = database->selectValue(QStringLiteral("select AKTIVNI from fakt_vydane_rady where id=:id"),
+                                                              {{QStringLiteral("id"), source[i]}});
+                setHeader(kIdRady, active.toString() == QLatin1String("T") ? source[i] : QVariant());
+                continue;
             }
+            setHeader(name, source[i]);
         }
+        copied = !source.isEmpty();
         if (copied) {
             // The items as they were, under the copy's own keys and without their sources.
             while (!m_polozky->isEmpty()) {
                 m_polozky->last();
                 m_polozky->remove();
             }
-            FbStatement items(database, &transaction);
-            items.prepare(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = :ID order by CISLO_RADKU"));
-            items.setParameter(kId, sourceId);
-            auto cursor = items.openCursor();
-            while (cursor->fetchNext()) {
+            const QStringList itemColumns = database->relationColumns(QStringLiteral("FAKT_VYDANE_POL"));
+            const QList<QVariantList> items =
+                database->selectRows(QStringLiteral("Select ") + itemColumns.join(QStringLiteral(", "))
+                                         + QStringLiteral(" from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = :ID order by CISLO_RADKU"),
+                                     {{kId, sourceId}});
+            for (const QVariantList& item : items) {
                 const qint64 id = ZjistiGEN_ID(*database, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
                 if (id < 0)
                     throw std::runtime_error("no key");
                 m_polozky->append();
                 m_polozky->setValue(kId, id);
                 m_polozky->setValue(kIdFaktury, idRecord);
-                for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                    const QString name = cursor->columns()[size_t(i)].name;
+                for (int i = 0; i < item.size(); ++i) {
+                    const QString& name = itemColumns[i];
                     if (!itemSkipped.contains(name, Qt::CaseInsensitive) && m_polozky->hasField(name))
-                        m_polozky->setValue(name, cursor->value(i));
+                        m_polozky->setValue(name, item[i]);
                 }
                 m_polozky->post();
             }
         }
-        transaction.commit();
     } catch (const std::exception& e) {
         m_bulk = false;
         m_reacting = false;

@@ -76,17 +76,9 @@ void TaStrediskaEditForm::companyChanged(const QVariant& idFirmy)
     FbDatabase* database = IBDataEdit()->database();
     try {
         QStringList numbers;
-        FbTransaction transaction(database);
-        transaction.start();
-        {
-            FbStatement statement(database, &transaction);
-            statement.prepare(QStringLiteral("Select CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID"));
-            statement.setParameter(QStringLiteral("ID"), idFirmy);
-            auto cursor = statement.openCursor();
-            while (cursor->fetchNext())
-                numbers.append(cursor->value(0).toString());
-        }
-        transaction.rollback();
+        for (const QVariantList& row : database->selectRows(
+                 QStringLiteral("Select CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID"), {{QStringLiteral("ID"), idFirmy}}))
+            numbers.append(row.value(0).toString());
         IBDataEdit()->setValue(QStringLiteral("CISLO_STREDISKA"), nextCostCentreNumber(numbers));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
