@@ -6,6 +6,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
@@ -143,6 +144,7 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
     connect(&m_database, &FbDatabase::disconnected, this, [this] {
         m_announced = false;
         m_existingRelations.clear();
+        setCurrentFirm({});
         RozeslatZpravu(DATABASE_NOT_CONNECT);
         emit connectionChanged(false);
     });
@@ -429,7 +431,8 @@ bool TDMMain::PrecistParametry()
         m_parametry->open();
         VyplnUpdate_2(*m_parametry, QStringLiteral("DOP_PARAMETRY"));
         if (m_parametry->isEmpty()) {
-            // The first login of this user: a record with the defaults, firm 1 and centre 1.
+            // The first login of this user: a record with the defaults; the firm and cost centre
+            // are the database's defaults for a new user, read back below.
             const QVariantList defaults = {500, 30, 500, 30, 30, 30, 30, 30, 30};
             static const char* const days[] = {
                 "HLASENI_VYMENY_PNEU_KM",       "HLASENI_VYMENY_NAPL_PREDEM_DAT", "HLASENI_VYMENY_NAPL_PREDEM_KM",
@@ -441,8 +444,6 @@ bool TDMMain::PrecistParametry()
             try {
                 m_parametry->append();
                 m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
-                m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
-                m_parametry->setValue(QStringLiteral("ID_STREDISKA_AKTUALNI"), 1);
                 for (int i = 0; i < 9; ++i) {
                     if (m_parametry->hasField(QString::fromLatin1(days[i])))
                         m_parametry->setValue(QString::fromLatin1(days[i]), defaults[i]);
@@ -460,8 +461,6 @@ bool TDMMain::PrecistParametry()
                 if (e.isConnectionLost() || !parametersWrittenMeanwhile(*m_parametry))
                     throw;
             }
-            m_parameters.firmId = 1;
-            m_parameters.costCentreId = 1;
             // Read back through the procedure, so the derived values are there too.
             m_parametry->close();
             m_parametry->open();
@@ -486,6 +485,8 @@ bool TDMMain::PrecistParametry()
         Chyba(QStringLiteral("Nelze přečíst parametry programu."), errorText(e));
         ok = false;
     }
+    // The session's firm: none (and windows say so) when the record could not be read.
+    setCurrentFirm({m_parameters.firmId, m_parameters.costCentreId});
     ok = readUserProfile() && ok;
     emit parametersChanged();
     return ok;

@@ -3,12 +3,12 @@
 #include "fleet/TdMzdoveTarifyForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "masterdata/CompanyPicker.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
@@ -188,10 +188,10 @@ void TdRidiciEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
     IBDataEdit()->setValue(QStringLiteral("OPRAVNENI_ADR"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        setFirma(host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            IBDataEdit()->setValue(kStredisko, host->currentCostCentreId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm()) {
+        setFirma(firm.firmId);
+        if (firm.hasCostCentre())
+            IBDataEdit()->setValue(kStredisko, firm.costCentreId);
     }
 }
 

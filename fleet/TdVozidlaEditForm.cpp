@@ -6,6 +6,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/OdometerText.h"
@@ -13,7 +14,6 @@
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "masterdata/CompanyRules.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
@@ -478,10 +478,10 @@ void TdVozidlaEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
     IBDataEdit()->setValue(QStringLiteral("OPRAVNENI_ADR"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        IBDataEdit()->setValue(kFirma, host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            IBDataEdit()->setValue(kStredisko, host->currentCostCentreId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm()) {
+        IBDataEdit()->setValue(kFirma, firm.firmId);
+        if (firm.hasCostCentre())
+            IBDataEdit()->setValue(kStredisko, firm.costCentreId);
     }
 }
 

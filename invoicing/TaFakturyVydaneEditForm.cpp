@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -19,7 +20,6 @@
 #include "framework/settings/IniFile.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
@@ -551,8 +551,8 @@ bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failur
         for (const QString& name : lookup->paramNames()) {
             QVariant value;
             if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
-                MasterdataHost* host = masterdataHost();
-                value = host && host->currentFirmId() > 0 ? QVariant(host->currentFirmId()) : QVariant(1);
+                const CurrentFirm firm = currentFirm();
+                value = firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
             } else if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0) {
                 value = data->isOpen() ? data->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
             } else if (data->isOpen() && data->hasField(name)) {
@@ -650,9 +650,11 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     } catch (const std::exception&) {
         data->setValue(QStringLiteral("ZADAL"), database->userName().toUpper());
     }
-    MasterdataHost* host = masterdataHost();
-    const int firm = host && host->currentFirmId() > 0 ? host->currentFirmId() : 1;
-    data->setValue(QStringLiteral("DODAVATEL_ID_FIRMY"), firm);
+    // The supplier is the firm the user works for; without one the user picks it and is told why.
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm())
+        data->setValue(QStringLiteral("DODAVATEL_ID_FIRMY"), firm.firmId);
+    else
+        DialogService::instance().warning(noCurrentFirmMessage());
     supplierValidated();
     data->setValue(QStringLiteral("DOBROPIS"), QStringLiteral("F"));
     data->setValue(QStringLiteral("STORNO"), QStringLiteral("F"));

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
@@ -658,7 +659,7 @@ void TaFirmyEditForm::afterSave()
     // Open cost-centre lists follow; the company lists follow through the template's message.
     PostRefreshEvent(objectName(), DOP_STREDISKA_CHANGE, 0, handle());
     MasterdataHost* host = masterdataHost();
-    if (host && idRecord.toLongLong() == host->currentFirmId())
+    if (host && idRecord.toLongLong() == currentFirm().firmId)
         host->rereadParameters();
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/TaStrediskaEditForm.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "masterdata/CompanyPicker.h"
@@ -43,8 +44,8 @@ QWidget* TaStrediskaEditForm::firstControl() const
 void TaStrediskaEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0)
-        setFirma(host->currentFirmId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm())
+        setFirma(firm.firmId);
 }
 
 bool TaStrediskaEditForm::PovinnePolozky()
@@ -89,7 +90,7 @@ void TaStrediskaEditForm::afterSave()
 {
     TSabEdit::afterSave();
     MasterdataHost* host = masterdataHost();
-    if (host && IBDataEdit()->isOpen() && IBDataEdit()->value(QStringLiteral("ID")).toInt() == host->currentCostCentreId())
+    if (host && IBDataEdit()->isOpen() && IBDataEdit()->value(QStringLiteral("ID")).toInt() == currentFirm().costCentreId)
         host->rereadParameters();
 }
 

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "masterdata/MasterdataHost.h"
@@ -113,9 +114,8 @@ bool TaVyberFirmyStrediskaForm::FirstShow()
         Chyba(QStringLiteral("Nelze otevřít seznam firem."), errorText(e));
         return false;
     }
-    MasterdataHost* host = masterdataHost();
-    const int firm = host ? host->currentFirmId() : 0;
-    const int centre = host ? host->currentCostCentreId() : 0;
+    const int firm = currentFirm().firmId;
+    const int centre = currentFirm().costCentreId;
     const int firmRow = firm > 0 && m_firmy->locate(QStringLiteral("ID"), firm) ? m_firmy->recNo() : (m_firmy->isEmpty() ? -1 : 0);
     setGridCurrentRow(m_gridFirmy, firmRow, true);
     if (firmRow >= 0) {
