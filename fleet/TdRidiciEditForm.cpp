@@ -63,7 +63,7 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     addText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
     addDate(QStringLiteral("DAT_NASTUPU"), QStringLiteral("Datum nástupu:"));
     m_datOdchodu = addDate(kDatOdchodu, QStringLiteral("Datum odchodu:"));
-    connect(m_datOdchodu, &DateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
+    connect(m_datOdchodu, &DateEdit::editingFinished, this, &TdRidiciEditForm::DatOdchoduExit);
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A driver with a leaving date leaves every look-up at once; clearing it brings him back.
         if (field == kDatOdchodu)
@@ -195,7 +195,7 @@ void TdRidiciEditForm::fillNewRecord()
     }
 }
 
-void TdRidiciEditForm::datOdchoduExit()
+void TdRidiciEditForm::DatOdchoduExit()
 {
     const QDate leaving = IBDataEdit()->isOpen() ? IBDataEdit()->value(kDatOdchodu).toDate() : QDate();
     if (leaving == m_checkedLeaving)
@@ -232,7 +232,7 @@ void TdRidiciEditForm::setFirma(const QVariant& idFirmy)
     m_firma->setCompany(idFirmy);
 }
 
-void TdRidiciEditForm::vybratFirmu()
+void TdRidiciEditForm::VybratFirmu()
 {
     m_firma->pick();
 }

@@ -153,8 +153,8 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(par
         itemChanged(m_polozky->field(field).name);
     });
     // The totals follow every item posted or deleted.
-    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { prepocitatSoucty(); });
-    connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { prepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
     declareDocument();
     resize(980, 760);
 }
@@ -298,7 +298,7 @@ void TaFakturyVydaneEditForm::buildHeader()
             [this] { pickInto(QStringLiteral("TaMenyForm"), QStringLiteral("ID_MENY"), QStringLiteral("Nelze otevřít číselník měn.")); });
     connect(addButtonTo(m_mena, QStringLiteral("BtnNastavitMenu"), QStringLiteral("Nastavit defaultní měnu"),
                         QStringLiteral("Nastavit defaultní měnu")),
-            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::nastavitDefaultniMenu);
+            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::NastavitDefaultniMenu);
     m_kurz = addField(dates, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz:"), 20);
     m_kurz->setAlignment(Qt::AlignRight);
     QComboBox* centre = addLookupField(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
@@ -933,7 +933,7 @@ void TaFakturyVydaneEditForm::rateTyped()
     m_rate->updateUnitRate();
 }
 
-void TaFakturyVydaneEditForm::nastavitDefaultniMenu()
+void TaFakturyVydaneEditForm::NastavitDefaultniMenu()
 {
     TMyIBDataSet* data = IBDataEdit();
     if (!data->isOpen() || data->value(QStringLiteral("ID_MENY")).isNull())
@@ -1091,7 +1091,7 @@ std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int
     return items;
 }
 
-void TaFakturyVydaneEditForm::prepocitatSoucty()
+void TaFakturyVydaneEditForm::PrepocitatSoucty()
 {
     TMyIBDataSet* data = IBDataEdit();
     if (m_bulk || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)

@@ -280,7 +280,7 @@ void TaFirmyEditForm::buildPages()
     m_gridTypy->setObjectName(QStringLiteral("GridTypy"));
     m_gridTypy->setAccessibleName(QStringLiteral("Typ firmy"));
     m_gridTypy->addColumn(QStringLiteral("TYP"), QStringLiteral("Typ firmy"), 200, true);
-    m_gridTypy->onInsert = [this] { pridatTypy(); };
+    m_gridTypy->onInsert = [this] { PridatTypy(); };
     typesLayout->addWidget(m_gridTypy);
     auto* right = new QVBoxLayout;
     right->addWidget(roles);
@@ -363,7 +363,7 @@ void TaFirmyEditForm::buildPages()
 
     m_gridVazby = new TSabDetailGrid(m_vazby, this);
     m_gridVazby->setObjectName(QStringLiteral("GridVazby"));
-    m_gridVazby->onInsert = [this] { pridatVazby(); };
+    m_gridVazby->onInsert = [this] { PridatVazby(); };
     m_gridVazby->addColumn(QStringLiteral("CISLO_FIRMY"), QStringLiteral("Číslo firmy"), 80, true);
     m_gridVazby->addColumn(QStringLiteral("ZKRATKA"), QStringLiteral("Zkratka"), 90, true);
     m_gridVazby->addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Název firmy"), 300, true);
@@ -663,7 +663,7 @@ void TaFirmyEditForm::afterSave()
         host->rereadParameters();
 }
 
-void TaFirmyEditForm::pridatVazby()
+void TaFirmyEditForm::PridatVazby()
 {
     ListSelection selection;
     selection.target = this;
@@ -674,7 +674,7 @@ void TaFirmyEditForm::pridatVazby()
         Chyba(QStringLiteral("Nelze otevřít seznam firem."));
 }
 
-void TaFirmyEditForm::pridatTypy()
+void TaFirmyEditForm::PridatTypy()
 {
     ListSelection selection;
     selection.target = this;

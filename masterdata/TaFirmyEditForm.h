@@ -46,8 +46,8 @@ public:
     bool Ulozit() override;
 
     // The pickers of the detail lists and the bank.
-    void pridatVazby();
-    void pridatTypy();
+    void PridatVazby();
+    void PridatTypy();
     void vybratBanku();
 
 protected:

@@ -65,7 +65,7 @@ void TaStrediskaEditForm::setFirma(const QVariant& idFirmy)
     m_firma->setCompany(idFirmy);
 }
 
-void TaStrediskaEditForm::vybratFirmu()
+void TaStrediskaEditForm::VybratFirmu()
 {
     m_firma->pick();
 }

@@ -64,7 +64,7 @@ TaVyberFirmyStrediskaForm::TaVyberFirmyStrediskaForm(QWidget* parent) : TSabForm
     buttons->addWidget(m_ok);
     buttons->addWidget(m_storno);
     layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &TaVyberFirmyStrediskaForm::potvrdit);
+    connect(m_ok, &QPushButton::clicked, this, &TaVyberFirmyStrediskaForm::Potvrdit);
     connect(m_storno, &QPushButton::clicked, this, &QWidget::close);
 
     // The lower grid follows the upper one.
@@ -76,7 +76,7 @@ TaVyberFirmyStrediskaForm::TaVyberFirmyStrediskaForm(QWidget* parent) : TSabForm
         },
         [this](int) { focusGrid(m_gridStrediska); });
     connectGridSignals(
-        m_gridStrediska, this, [](int) {}, [this](int) { potvrdit(); });
+        m_gridStrediska, this, [](int) {}, [this](int) { Potvrdit(); });
     resize(560, 480);
 }
 
@@ -127,7 +127,7 @@ bool TaVyberFirmyStrediskaForm::FirstShow()
     return true;
 }
 
-bool TaVyberFirmyStrediskaForm::potvrdit()
+bool TaVyberFirmyStrediskaForm::Potvrdit()
 {
     const int firmRow = gridCurrentRow(m_gridFirmy);
     const int centreRow = gridCurrentRow(m_gridStrediska);

@@ -67,7 +67,7 @@ TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(paren
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (ulozit())
+        if (Ulozit())
             close();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -108,7 +108,7 @@ bool TdDietyZeStazkySetForm::FirstShow()
     return true;
 }
 
-bool TdDietyZeStazkySetForm::ulozit()
+bool TdDietyZeStazkySetForm::Ulozit()
 {
     FbDatabase* db = database();
     if (!db || !db->isConnected())
