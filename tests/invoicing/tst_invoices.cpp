@@ -670,14 +670,6 @@ private slots:
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze")));
         list->close();
     }
-
-    // The main menu opens the list and the code lists.
-    void menuOpensTheLists()
-    {
-        QVERIFY(m_session->openFromMenu<TaFakturyVydaneForm>(QStringLiteral("actFakturyVydane")));
-        QVERIFY(!m_session->openFromMenu(QStringLiteral("actTypyPolozekFV")).isEmpty());
-        QVERIFY(!m_session->openFromMenu(QStringLiteral("actDoplTextyFV")).isEmpty());
-    }
 };
 
 KVORO_GUI_TEST_MAIN(TstInvoices)

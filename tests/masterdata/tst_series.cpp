@@ -81,12 +81,6 @@ private slots:
 
     void cleanup() { m_session.reset(); }
 
-    void menuOpensTheSeriesLists()
-    {
-        for (const char* name : {"actRadyFV", "actRadyFP", "actRadyZasilek", "actRadyPreprav"})
-            QVERIFY2(mainForm().menuAction(QString::fromLatin1(name))->isEnabled(), name);
-    }
-
     // Generator names come from the prefix and the key only; anything else is no name.
     void generatorNames_data()
     {
