@@ -5,6 +5,7 @@
 #include "app/database/DatabaseTools.h"
 #include "app/login/LoginSetup.h"
 #include "framework/core/FormRegistry.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/settings/UserSettings.h"
 
 namespace kvoro {
@@ -146,14 +147,12 @@ MainFormHost& mainFormHost()
 
 int MainFormHost::currentFirmId() const
 {
-    TDMMain* dm = TDMMain::instance();
-    return dm && dm->isAnnounced() ? dm->parameters().firmId : 0;
+    return currentFirm().firmId;
 }
 
 int MainFormHost::currentCostCentreId() const
 {
-    TDMMain* dm = TDMMain::instance();
-    return dm && dm->isAnnounced() ? dm->parameters().costCentreId : 0;
+    return currentFirm().costCentreId;
 }
 
 bool MainFormHost::rereadParameters()

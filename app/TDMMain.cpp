@@ -6,6 +6,7 @@
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
@@ -143,6 +144,7 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
     connect(&m_database, &FbDatabase::disconnected, this, [this] {
         m_announced = false;
         m_existingRelations.clear();
+        setCurrentFirm({});
         RozeslatZpravu(DATABASE_NOT_CONNECT);
         emit connectionChanged(false);
     });
@@ -249,26 +251,17 @@ bool TDMMain::checkRole(ConnectResult& refusal)
     QStringList roles;
     bool member = false;
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            roles.append(cursor->value(0).toString().trimmed());
-        cursor->close();
+        for (const QVariantList& row : m_database.selectRows(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES")))
+            roles.append(row.value(0).toString().trimmed());
         if (roles.contains(role, Qt::CaseInsensitive)) {
             // Membership as the server grants it: the user holds the role.
-            FbStatement grants(&m_database, &tx);
-            grants.prepare(QStringLiteral("Select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE='M' and RDB$USER=:USR "
-                                          "and RDB$RELATION_NAME=:ROLE"));
-            grants.setParameter(QStringLiteral("USR"), m_login.user.trimmed().toUpper());
-            grants.setParameter(QStringLiteral("ROLE"), role.toUpper());
-            auto count = grants.openCursor();
-            member = count->fetchNext() && count->value(0).toInt() > 0;
-            count->close();
+            member = m_database
+                         .selectValue(QStringLiteral("Select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE='M' and RDB$USER=:USR "
+                                                     "and RDB$RELATION_NAME=:ROLE"),
+                                      {{QStringLiteral("USR"), m_login.user.trimmed().toUpper()}, {QStringLiteral("ROLE"), role.toUpper()}})
+                         .toInt()
+                     > 0;
         }
-        tx.commit();
     } catch (const FbError& e) {
         m_lastError = e.text();
         disconnectDatabase();
@@ -406,16 +399,10 @@ void TDMMain::readExistingRelations()
 {
     m_existingRelations.clear();
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
-                                         "Select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            m_existingRelations.insert(cursor->value(0).toString());
-        cursor->close();
-        tx.commit();
+        const QList<QVariantList> rows = m_database.selectRows(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
+                                                                              "Select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
+        for (const QVariantList& row : rows)
+            m_existingRelations.insert(row.value(0).toString());
     } catch (const FbError&) {
         // Without the list every look-up is tried and reports its own failure.
     }
@@ -476,7 +463,8 @@ bool TDMMain::PrecistParametry()
         m_parametry->open();
         VyplnUpdate_2(*m_parametry, QStringLiteral("DOP_PARAMETRY"));
         if (m_parametry->isEmpty()) {
-            // The first login of this user: a record with the defaults, firm 1 and centre 1.
+            // The first login of this user: a record with the defaults; the firm and cost centre
+            // are the database's defaults for a new user, read back below.
             const QVariantList defaults = {500, 30, 500, 30, 30, 30, 30, 30, 30};
             static const char* const days[] = {
                 "HLASENI_VYMENY_PNEU_KM",       "HLASENI_VYMENY_NAPL_PREDEM_DAT", "HLASENI_VYMENY_NAPL_PREDEM_KM",
@@ -488,8 +476,6 @@ bool TDMMain::PrecistParametry()
             try {
                 m_parametry->append();
                 m_parametry->setValue(QStringLiteral("UZIVATEL"), m_login.user);
-                m_parametry->setValue(QStringLiteral("ID_FIRMY_AKTUALNI"), 1);
-                m_parametry->setValue(QStringLiteral("ID_STREDISKA_AKTUALNI"), 1);
                 for (int i = 0; i < 9; ++i) {
                     if (m_parametry->hasField(QString::fromLatin1(days[i])))
                         m_parametry->setValue(QString::fromLatin1(days[i]), defaults[i]);
@@ -507,8 +493,6 @@ bool TDMMain::PrecistParametry()
                 if (e.isConnectionLost() || !parametersWrittenMeanwhile(*m_parametry))
                     throw;
             }
-            m_parameters.firmId = 1;
-            m_parameters.costCentreId = 1;
             // Read back through the procedure, so the derived values are there too.
             m_parametry->close();
             m_parametry->open();
@@ -533,6 +517,8 @@ bool TDMMain::PrecistParametry()
         Chyba(QStringLiteral("Nelze přečíst parametry programu."), errorText(e));
         ok = false;
     }
+    // The session's firm: none (and windows say so) when the record could not be read.
+    setCurrentFirm({m_parameters.firmId, m_parameters.costCentreId});
     ok = readUserProfile() && ok;
     emit parametersChanged();
     return ok;
@@ -541,20 +527,15 @@ bool TDMMain::PrecistParametry()
 bool TDMMain::readUserProfile()
 {
     try {
-        FbTransaction tx(&m_database);
-        tx.start();
-        FbStatement statement(&m_database, &tx);
-        statement.prepare(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, TELEFON2 from ALL_SEL_UZIVATEL(:USR)"));
-        statement.setParameter(QStringLiteral("USR"), m_login.user);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            m_parameters.userFullName = cursor->value(0).toString();
-            m_parameters.phone = cursor->value(1).toString();
-            m_parameters.mail = cursor->value(2).toString();
-            m_parameters.phone2 = cursor->value(3).toString();
+        const QVariantList row =
+            m_database.selectRow(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, TELEFON2 from ALL_SEL_UZIVATEL(:USR)"),
+                                 {{QStringLiteral("USR"), m_login.user}});
+        if (!row.isEmpty()) {
+            m_parameters.userFullName = row.value(0).toString();
+            m_parameters.phone = row.value(1).toString();
+            m_parameters.mail = row.value(2).toString();
+            m_parameters.phone2 = row.value(3).toString();
         }
-        cursor->close();
-        tx.commit();
     } catch (const FbError& e) {
         Chyba(QStringLiteral("Nelze načíst jméno uživatele."), e.text());
         return false;

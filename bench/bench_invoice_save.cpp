@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
         editor->show();
         QCoreApplication::processEvents();
         editor->CreateCopyFrom(big);
-        editor->prepocitatSoucty();
+        editor->PrepocitatSoucty();
         if (editor->IBDataPolozky()->recordCount() >= kItems && editor->zapsat())
             ++copied;
         delete editor.data();

@@ -66,22 +66,13 @@ const QList<ReminderSettingLine>& reminderSettingLines()
 QVariantMap loadReminderSettings(FbDatabase& database)
 {
     QVariantMap values = defaults();
-    FbTransaction transaction(&database);
-    transaction.setReadOnly(true);
-    transaction.start();
-    FbStatement statement(&database, &transaction);
-    statement.prepare(QStringLiteral("select * from DOP_PARAMETRY where UZIVATEL=USER"));
-    auto cursor = statement.openCursor();
-    if (cursor->fetchNext()) {
-        for (const QString& column : columns()) {
-            const int index = cursor->columnIndex(column);
-            if (index >= 0 && !cursor->isNull(index))
-                values.insert(column, column.startsWith(QLatin1String("HLASIT_")) ? QVariant(cursor->value(index).toString().trimmed())
-                                                                                  : cursor->value(index));
-        }
+    const QStringList names = columns();
+    const QVariantList row = database.selectRow(QStringLiteral("select ") + names.join(QStringLiteral(", "))
+                                                + QStringLiteral(" from DOP_PARAMETRY where UZIVATEL=USER"));
+    for (int i = 0; i < row.size() && i < names.size(); ++i) {
+        if (!row[i].isNull())
+            values.insert(names[i], names[i].startsWith(QLatin1String("HLASIT_")) ? QVariant(row[i].toString().trimmed()) : row[i]);
     }
-    cursor->close();
-    transaction.commit();
     return values;
 }
 

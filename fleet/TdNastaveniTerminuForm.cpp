@@ -83,7 +83,7 @@ TdNastaveniTerminuForm::TdNastaveniTerminuForm(QWidget* parent) : TSabForm(paren
     zapsat->setDefault(true);
     auto* storno = new QPushButton(QStringLiteral("Storno"), this);
     storno->setObjectName(QStringLiteral("BtnStorno"));
-    connect(zapsat, &QPushButton::clicked, this, &TdNastaveniTerminuForm::zapsat);
+    connect(zapsat, &QPushButton::clicked, this, &TdNastaveniTerminuForm::Zapsat);
     connect(storno, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -118,7 +118,7 @@ void TdNastaveniTerminuForm::load()
         it.value()->setChecked(values.value(it.key()).toString() == QLatin1String("F"));
 }
 
-bool TdNastaveniTerminuForm::zapsat()
+bool TdNastaveniTerminuForm::Zapsat()
 {
     FbDatabase* database = programDatabase();
     if (!database)

@@ -20,7 +20,7 @@ public:
 
     // Stores what is shown and closes; false (the window stays) when a value is wrong or the
     // database refused it.
-    bool zapsat();
+    bool Zapsat();
 
 protected:
     bool FirstShow() override;

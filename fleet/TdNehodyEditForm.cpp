@@ -56,15 +56,15 @@ TdNehodyEditForm::TdNehodyEditForm(QWidget* parent) : VehicleRecordEdit(parent)
     m_kurz->installEventFilter(this);
     addText(QStringLiteral("CASTKA_DOMACI"), QStringLiteral("Částka:"));
 
-    connect(m_castka, &QLineEdit::editingFinished, this, &TdNehodyEditForm::prepocitat);
-    connect(m_kurz, &QLineEdit::editingFinished, this, &TdNehodyEditForm::prepocitat);
+    connect(m_castka, &QLineEdit::editingFinished, this, &TdNehodyEditForm::Prepocitat);
+    connect(m_kurz, &QLineEdit::editingFinished, this, &TdNehodyEditForm::Prepocitat);
     connect(likvidace, &DateEdit::editingFinished, this, [this] {
-        nactiKurzy();
-        prevzitKurz();
+        NactiKurzy();
+        PrevzitKurz();
     });
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         if (!Otevirani && field == kMena)
-            prevzitKurz();
+            PrevzitKurz();
     });
 
     addMandatory(QStringLiteral("CISLO_NEHODY"), QStringLiteral("Číslo nehody musí být zadáno."));
@@ -88,10 +88,10 @@ void TdNehodyEditForm::reopenLookups()
 {
     VehicleRecordEdit::reopenLookups();
     m_rateTyped = false;
-    nactiKurzy();
+    NactiKurzy();
 }
 
-void TdNehodyEditForm::nactiKurzy()
+void TdNehodyEditForm::NactiKurzy()
 {
     const QDate date = IBDataEdit()->isOpen() ? IBDataEdit()->value(kLikvidace).toDate() : QDate();
     try {
@@ -124,7 +124,7 @@ int TdNehodyEditForm::rateRow() const
     return -1;
 }
 
-void TdNehodyEditForm::prevzitKurz()
+void TdNehodyEditForm::PrevzitKurz()
 {
     TMyIBDataSet* data = IBDataEdit();
     const int row = rateRow();
@@ -145,10 +145,10 @@ void TdNehodyEditForm::prevzitKurz()
     data->setValue(kKurz, listed->toString());
     m_rateTyped = false;
     binder()->load();
-    prepocitat();
+    Prepocitat();
 }
 
-void TdNehodyEditForm::prepocitat()
+void TdNehodyEditForm::Prepocitat()
 {
     TMyIBDataSet* data = IBDataEdit();
     if (!data->isOpen() || JenProCteni)
@@ -178,7 +178,7 @@ void TdNehodyEditForm::vybratMenu()
         return;
     }
     // The rates of the settlement date are what the drop-down offers; it opens on them.
-    nactiKurzy();
+    NactiKurzy();
     m_mena->setFocus();
     m_mena->showPopup();
 }
@@ -190,7 +190,7 @@ bool TdNehodyEditForm::eventFilter(QObject* watched, QEvent* event)
         if (!text.isEmpty() && text.at(0).isDigit())
             m_rateTyped = true;
     } else if (watched == m_mena && event->type() == QEvent::FocusOut) {
-        prevzitKurz();
+        PrevzitKurz();
     }
     return VehicleRecordEdit::eventFilter(watched, event);
 }
@@ -210,7 +210,7 @@ bool TdNehodyEditForm::PovinnePolozky()
         focusField(m_ridic);
         return false;
     }
-    prepocitat();
+    Prepocitat();
     return true;
 }
 

@@ -16,14 +16,14 @@ public:
     explicit TdNehodyEditForm(QWidget* parent = nullptr);
 
     // Reads the rates valid on the settlement date again (the currency drop-down lists them).
-    void nactiKurzy();
+    void NactiKurzy();
     // Takes the list's rate of the chosen currency, asking first when a typed rate differs.
-    void prevzitKurz();
+    void PrevzitKurz();
     // The rate of one unit and the amount in home currency from the amount and the typed rate.
-    void prepocitat();
+    void Prepocitat();
     // The currency button: the rates of the settlement date, to choose from.
     void vybratMenu();
-    bool kurzZadanUzivatelem() const { return m_rateTyped; }
+    bool KurzZadanUzivatelem() const { return m_rateTyped; }
 
     bool PovinnePolozky() override;
 

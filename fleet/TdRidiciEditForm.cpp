@@ -3,12 +3,12 @@
 #include "fleet/TdMzdoveTarifyForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "masterdata/CompanyPicker.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
@@ -63,7 +63,7 @@ TdRidiciEditForm::TdRidiciEditForm(QWidget* parent) : TSabEdit(parent)
     addText(QStringLiteral("TELEFON"), QStringLiteral("Telefon:"), 15);
     addDate(QStringLiteral("DAT_NASTUPU"), QStringLiteral("Datum nástupu:"));
     m_datOdchodu = addDate(kDatOdchodu, QStringLiteral("Datum odchodu:"));
-    connect(m_datOdchodu, &DateEdit::editingFinished, this, &TdRidiciEditForm::datOdchoduExit);
+    connect(m_datOdchodu, &DateEdit::editingFinished, this, &TdRidiciEditForm::DatOdchoduExit);
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A driver with a leaving date leaves every look-up at once; clearing it brings him back.
         if (field == kDatOdchodu)
@@ -188,14 +188,14 @@ void TdRidiciEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
     IBDataEdit()->setValue(QStringLiteral("OPRAVNENI_ADR"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        setFirma(host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            IBDataEdit()->setValue(kStredisko, host->currentCostCentreId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm()) {
+        setFirma(firm.firmId);
+        if (firm.hasCostCentre())
+            IBDataEdit()->setValue(kStredisko, firm.costCentreId);
     }
 }
 
-void TdRidiciEditForm::datOdchoduExit()
+void TdRidiciEditForm::DatOdchoduExit()
 {
     const QDate leaving = IBDataEdit()->isOpen() ? IBDataEdit()->value(kDatOdchodu).toDate() : QDate();
     if (leaving == m_checkedLeaving)
@@ -232,7 +232,7 @@ void TdRidiciEditForm::setFirma(const QVariant& idFirmy)
     m_firma->setCompany(idFirmy);
 }
 
-void TdRidiciEditForm::vybratFirmu()
+void TdRidiciEditForm::VybratFirmu()
 {
     m_firma->pick();
 }

@@ -25,13 +25,13 @@ public:
     explicit TdRidiciEditForm(QWidget* parent = nullptr);
 
     // The company picker, limited to the name typed into the company box.
-    void vybratFirmu();
+    void VybratFirmu();
     // Sets the company and shows its name; a cost centre of another company is cleared.
     void setFirma(const QVariant& idFirmy);
     // The wage-tariff list as a picker for the driver's tariff.
     void vybratTarif();
     // Leaving the leaving date: a date after today is questioned, and kept.
-    void datOdchoduExit();
+    void DatOdchoduExit();
 
     bool PovinnePolozky() override;
 

@@ -4,8 +4,8 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
@@ -25,8 +25,8 @@ const QString kObnova = QStringLiteral("OBNOVA_ZIVOTNOSTI");
 
 QString firmCondition()
 {
-    MasterdataHost* host = masterdataHost();
-    return host && host->currentFirmId() > 0 ? QStringLiteral("ID_FIRMY = ") + QString::number(host->currentFirmId()) : QString();
+    const CurrentFirm firm = currentFirm();
+    return firm.hasFirm() ? QStringLiteral("ID_FIRMY = ") + QString::number(firm.firmId) : QString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/OdometerText.h"
@@ -13,7 +14,6 @@
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "masterdata/CompanyRules.h"
-#include "masterdata/MasterdataHost.h"
 
 #include "framework/routines/ValueEdits.h"
 #include <QCheckBox>
@@ -98,7 +98,7 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent), m_look
     addText(QStringLiteral("ZNACKA_TYP"), QStringLiteral("Typ:"), 40);
 
     m_firma = addCombo(QStringLiteral("cbFIRMA"), QStringLiteral("Firma:"), QStringLiteral("BtnFirma"), QStringLiteral("Vybrat firmu"));
-    connect(buttonOf(m_firma), &QPushButton::clicked, this, &TdVozidlaEditForm::vybratFirmu);
+    connect(buttonOf(m_firma), &QPushButton::clicked, this, &TdVozidlaEditForm::VybratFirmu);
     m_stredisko = addCombo(QStringLiteral("cbSTREDISKO"), QStringLiteral("Středisko:"), QStringLiteral("BtnStredisko"),
                            QStringLiteral("Vybrat středisko"));
     connect(buttonOf(m_stredisko), &QPushButton::clicked, this, [this] {
@@ -167,7 +167,7 @@ TdVozidlaEditForm::TdVozidlaEditForm(QWidget* parent) : TSabEdit(parent), m_look
     addText(QStringLiteral("ROK_VYROBY"), QStringLiteral("Rok výroby:"));
     addDate(QStringLiteral("ZARAZENO"), QStringLiteral("Zařazeno:"));
     m_vyrazeno = addDate(kVyrazeno, QStringLiteral("Vyřazeno:"));
-    connect(m_vyrazeno, &DateEdit::editingFinished, this, &TdVozidlaEditForm::vyrazenoExit);
+    connect(m_vyrazeno, &DateEdit::editingFinished, this, &TdVozidlaEditForm::VyrazenoExit);
     connect(binder(), &FieldBinder::changed, this, [this](const QString& field) {
         // A retirement date takes the vehicle out of the list and every look-up at once;
         // clearing it brings the vehicle back.
@@ -478,14 +478,14 @@ void TdVozidlaEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
     IBDataEdit()->setValue(QStringLiteral("OPRAVNENI_ADR"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0) {
-        IBDataEdit()->setValue(kFirma, host->currentFirmId());
-        if (host->currentCostCentreId() > 0)
-            IBDataEdit()->setValue(kStredisko, host->currentCostCentreId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm()) {
+        IBDataEdit()->setValue(kFirma, firm.firmId);
+        if (firm.hasCostCentre())
+            IBDataEdit()->setValue(kStredisko, firm.costCentreId);
     }
 }
 
-void TdVozidlaEditForm::vyrazenoExit()
+void TdVozidlaEditForm::VyrazenoExit()
 {
     const QDate retired = IBDataEdit()->isOpen() ? IBDataEdit()->value(kVyrazeno).toDate() : QDate();
     if (retired == m_checkedRetirement)
@@ -538,7 +538,7 @@ void TdVozidlaEditForm::setFirma(const QVariant& idFirmy)
     reopenForCompany(true);
 }
 
-void TdVozidlaEditForm::vybratFirmu()
+void TdVozidlaEditForm::VybratFirmu()
 {
     ListSelection selection;
     selection.target = this;

@@ -29,9 +29,9 @@ public:
     // Sets the company; a cost centre, driver or crew mate not of that company is cleared.
     void setFirma(const QVariant& idFirmy);
     // The company picker, limited to carriers.
-    void vybratFirmu();
+    void VybratFirmu();
     // Leaving the retirement date: a date after today is questioned, and kept.
-    void vyrazenoExit();
+    void VyrazenoExit();
     // The axle-layout picker over this vehicle; null when the record is not open.
     TdUsporadaniNapravForm* vybratNapravy();
     // Whether the kind makes the fuel and norms apply (a motor vehicle).

@@ -1,8 +1,8 @@
 #include "fleet/TdVymenyNaplniEditForm.h"
 
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/OdometerText.h"
-#include "masterdata/MasterdataHost.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -59,10 +59,10 @@ TdVymenyNaplniEditForm::TdVymenyNaplniEditForm(QWidget* parent) : VehicleChangeE
 
 QString TdVymenyNaplniEditForm::vehicleCondition() const
 {
-    MasterdataHost* host = masterdataHost();
-    if (!host || host->currentFirmId() <= 0)
+    const CurrentFirm firm = currentFirm();
+    if (!firm.hasFirm())
         return {};
-    return QStringLiteral("ID_FIRMY = ") + QString::number(host->currentFirmId());
+    return QStringLiteral("ID_FIRMY = ") + QString::number(firm.firmId);
 }
 
 void TdVymenyNaplniEditForm::openOwnLookups()

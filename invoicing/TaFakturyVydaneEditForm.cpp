@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -156,8 +157,8 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(par
         itemChanged(m_polozky->field(field).name);
     });
     // The totals follow every item posted or deleted.
-    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { prepocitatSoucty(); });
-    connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { prepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
     declareDocument();
     resize(980, 760);
 }
@@ -301,7 +302,7 @@ void TaFakturyVydaneEditForm::buildHeader()
             [this] { pickInto(QStringLiteral("TaMenyForm"), QStringLiteral("ID_MENY"), QStringLiteral("Nelze otevřít číselník měn.")); });
     connect(addButtonTo(m_mena, QStringLiteral("BtnNastavitMenu"), QStringLiteral("Nastavit defaultní měnu"),
                         QStringLiteral("Nastavit defaultní měnu")),
-            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::nastavitDefaultniMenu);
+            &QPushButton::clicked, this, &TaFakturyVydaneEditForm::NastavitDefaultniMenu);
     m_kurz = addField(dates, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz:"), 20);
     m_kurz->setAlignment(Qt::AlignRight);
     QComboBox* centre = addLookupField(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
@@ -554,8 +555,8 @@ bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failur
         for (const QString& name : lookup->paramNames()) {
             QVariant value;
             if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
-                MasterdataHost* host = masterdataHost();
-                value = host && host->currentFirmId() > 0 ? QVariant(host->currentFirmId()) : QVariant(1);
+                const CurrentFirm firm = currentFirm();
+                value = firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
             } else if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0) {
                 value = data->isOpen() ? data->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
             } else if (data->isOpen() && data->hasField(name)) {
@@ -653,9 +654,11 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     } catch (const std::exception&) {
         data->setValue(QStringLiteral("ZADAL"), database->userName().toUpper());
     }
-    MasterdataHost* host = masterdataHost();
-    const int firm = host && host->currentFirmId() > 0 ? host->currentFirmId() : 1;
-    data->setValue(QStringLiteral("DODAVATEL_ID_FIRMY"), firm);
+    // The supplier is the firm the user works for; without one the user picks it and is told why.
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm())
+        data->setValue(QStringLiteral("DODAVATEL_ID_FIRMY"), firm.firmId);
+    else
+        DialogService::instance().warning(noCurrentFirmMessage());
     supplierValidated();
     data->setValue(QStringLiteral("DOBROPIS"), QStringLiteral("F"));
     data->setValue(QStringLiteral("STORNO"), QStringLiteral("F"));
@@ -823,20 +826,9 @@ void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString&
 
 void TaFakturyVydaneEditForm::fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields)
 {
-    FbDatabase* database = IBDataEdit()->database();
-    FbTransaction transaction(database);
-    transaction.start();
-    {
-        FbStatement statement(database, &transaction);
-        statement.prepare(select);
-        statement.setParameter(kId, id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            for (int i = 0; i < fields.size(); ++i)
-                setHeader(fields[i], cursor->value(i));
-        }
-    }
-    transaction.commit();
+    const QVariantList row = IBDataEdit()->database()->selectRow(select, {{kId, id}});
+    for (int i = 0; i < row.size() && i < fields.size(); ++i)
+        setHeader(fields[i], row[i]);
 }
 
 void TaFakturyVydaneEditForm::customerValidated()
@@ -945,7 +937,7 @@ void TaFakturyVydaneEditForm::rateTyped()
     m_rate->updateUnitRate();
 }
 
-void TaFakturyVydaneEditForm::nastavitDefaultniMenu()
+void TaFakturyVydaneEditForm::NastavitDefaultniMenu()
 {
     TMyIBDataSet* data = IBDataEdit();
     if (!data->isOpen() || data->value(QStringLiteral("ID_MENY")).isNull())
@@ -1103,7 +1095,7 @@ std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int
     return items;
 }
 
-void TaFakturyVydaneEditForm::prepocitatSoucty()
+void TaFakturyVydaneEditForm::PrepocitatSoucty()
 {
     TMyIBDataSet* data = IBDataEdit();
     if (m_bulk || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
@@ -1207,55 +1199,50 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
     m_reacting = true;
     bool copied = false;
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        {
-            FbStatement header(database, &transaction);
-            header.prepare(QStringLiteral("Select * from FAKT_VYDANE where ID = :ID"));
-            header.setParameter(kId, sourceId);
-            auto cursor = header.openCursor();
-            if (cursor->fetchNext()) {
-                for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                    const QString name = cursor->columns()[size_t(i)].name;
-                    if (skipped.contains(name, Qt::CaseInsensitive) || !data->hasField(name))
-                        continue;
-                    if (name.compare(kIdRady, Qt::CaseInsensitive) == 0) {
-                        const QVariant active = database->selectValue(QStringLiteral("select AKTIVNI from fakt_vydane_rady where id=:id"),
-                                                                      {{QStringLiteral("id"), cursor->value(i)}});
-                        setHeader(kIdRady, active.toString() == QLatin1String("T") ? cursor->value(i) : QVariant());
-                        continue;
-                    }
-                    setHeader(name, cursor->value(i));
-                }
-                copied = true;
+        // Every column by its name, so that what is skipped is skipped by name.
+        const QStringList columns = database->relationColumns(QStringLiteral("FAKT_VYDANE"));
+        const QVariantList source = database->selectRow(QStringLiteral("Select ") + columns.join(QStringLiteral(", "))
+                                                            + QStringLiteral(" from FAKT_VYDANE where ID = :ID"),
+                                                        {{kId, sourceId}});
+        for (int i = 0; i < source.size(); ++i) {
+            const QString& name = columns[i];
+            if (skipped.contains(name, Qt::CaseInsensitive) || !data->hasField(name))
+                continue;
+            if (name.compare(kIdRady, Qt::CaseInsensitive) == 0) {
+                const QVariant active = database->selectValue(QStringLiteral("select AKTIVNI from fakt_vydane_rady where id=:id"),
+                                                              {{QStringLiteral("id"), source[i]}});
+                setHeader(kIdRady, active.toString() == QLatin1String("T") ? source[i] : QVariant());
+                continue;
             }
+            setHeader(name, source[i]);
         }
+        copied = !source.isEmpty();
         if (copied) {
             // The items as they were, under the copy's own keys and without their sources.
             while (!m_polozky->isEmpty()) {
                 m_polozky->last();
                 m_polozky->remove();
             }
-            FbStatement items(database, &transaction);
-            items.prepare(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = :ID order by CISLO_RADKU"));
-            items.setParameter(kId, sourceId);
-            auto cursor = items.openCursor();
-            while (cursor->fetchNext()) {
+            const QStringList itemColumns = database->relationColumns(QStringLiteral("FAKT_VYDANE_POL"));
+            const QList<QVariantList> items =
+                database->selectRows(QStringLiteral("Select ") + itemColumns.join(QStringLiteral(", "))
+                                         + QStringLiteral(" from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE = :ID order by CISLO_RADKU"),
+                                     {{kId, sourceId}});
+            for (const QVariantList& item : items) {
                 const qint64 id = ZjistiGEN_ID(*database, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
                 if (id < 0)
                     throw std::runtime_error("no key");
                 m_polozky->append();
                 m_polozky->setValue(kId, id);
                 m_polozky->setValue(kIdFaktury, idRecord);
-                for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                    const QString name = cursor->columns()[size_t(i)].name;
+                for (int i = 0; i < item.size(); ++i) {
+                    const QString& name = itemColumns[i];
                     if (!itemSkipped.contains(name, Qt::CaseInsensitive) && m_polozky->hasField(name))
-                        m_polozky->setValue(name, cursor->value(i));
+                        m_polozky->setValue(name, item[i]);
                 }
                 m_polozky->post();
             }
         }
-        transaction.commit();
     } catch (const std::exception& e) {
         m_bulk = false;
         m_reacting = false;

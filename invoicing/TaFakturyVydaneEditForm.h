@@ -62,9 +62,9 @@ public:
     // lock and author, and its items without their links.
     bool CreateCopyFrom(const QVariant& sourceId);
     // Recomputes the totals and the rounding item from the items.
-    void prepocitatSoucty();
+    void PrepocitatSoucty();
     // Stores the shown currency as the one of new invoices.
-    void nastavitDefaultniMenu();
+    void NastavitDefaultniMenu();
     void vybratOdberatele();
     // Opens a list of another module to pick the value of `field`.
     void pickInto(const QString& listClass, const QString& field, const QString& failure);

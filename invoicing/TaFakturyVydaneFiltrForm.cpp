@@ -3,8 +3,8 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/filter/FilterPickGrid.h"
-#include "masterdata/MasterdataHost.h"
 
 #include <QBoxLayout>
 #include <QStringList>
@@ -76,8 +76,12 @@ TaFakturyVydaneFiltrForm::TaFakturyVydaneFiltrForm(TSabCiselnik* list) : TSabFil
         row->addWidget(grid);
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(3, panel);
-    MasterdataHost* host = masterdataHost();
-    const QVariantMap firm{{QStringLiteral("ID_FIRMY"), host && host->currentFirmId() > 0 ? host->currentFirmId() : 1}};
+    // The cost centres are the current firm's; without one there are none to offer, and the user
+    // is told why.
+    const CurrentFirm current = currentFirm();
+    if (!current.hasFirm())
+        DialogService::instance().warning(noCurrentFirmMessage());
+    const QVariantMap firm{{QStringLiteral("ID_FIRMY"), current.hasFirm() ? QVariant(current.firmId) : QVariant()}};
     if (!m_rady->open())
         Chyba(QStringLiteral("Nelze načíst číselné řady."), m_rady->message());
     if (!m_strediska->open(firm))

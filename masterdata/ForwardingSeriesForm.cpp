@@ -3,8 +3,8 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/GridHost.h"
-#include "masterdata/MasterdataHost.h"
 
 namespace kvoro {
 
@@ -52,18 +52,16 @@ void ForwardingSeriesForm::loadCostCentres()
     if (!database || !database->isConnected())
         return;
     m_costCentres.clear();
+    const CurrentFirm firm = currentFirm();
+    if (!firm.hasFirm())
+        DialogService::instance().warning(noCurrentFirmMessage());
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        const int firm = masterdataHost() && masterdataHost()->currentFirmId() > 0 ? masterdataHost()->currentFirmId() : 1;
-        FbStatement select(database, &transaction);
-        select.prepare(QStringLiteral("Select ID, CISLO_STREDISKA || ' - ' || NAZEV_STREDISKA AS STREDISKO from DOP_STREDISKA "
-                                      "where ID_FIRMY = :ID_FIRMY order by CISLO_STREDISKA"));
-        select.setParameter(QStringLiteral("ID_FIRMY"), firm);
-        auto rows = select.openCursor();
-        while (rows->fetchNext())
-            m_costCentres.append({rows->value(0), rows->value(1).toString()});
-        transaction.commit();
+        const QList<QVariantList> rows =
+            database->selectRows(QStringLiteral("Select ID, CISLO_STREDISKA || ' - ' || NAZEV_STREDISKA AS STREDISKO from DOP_STREDISKA "
+                                                "where ID_FIRMY = :ID_FIRMY order by CISLO_STREDISKA"),
+                                 {{QStringLiteral("ID_FIRMY"), firm.hasFirm() ? QVariant(firm.firmId) : QVariant()}});
+        for (const QVariantList& row : rows)
+            m_costCentres.append({row.value(0), row.value(1).toString()});
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam středisek."), e);
     }

@@ -4,9 +4,9 @@
 
 namespace kvoro {
 
-// What the address book needs of the main window: the user's current firm and cost centre, and
-// re-reading the program parameters after they changed (which also refreshes the firm and cost
-// centre shown in the main window). The shell implements it (MainFormHost).
+// What the address book needs of the main window: re-reading the program parameters after they
+// changed (which also refreshes the firm and cost centre shown in the main window). The shell
+// implements it (MainFormHost).
 class MasterdataHost
 {
 public:
@@ -14,7 +14,8 @@ public:
     virtual ~MasterdataHost() = default;
     Q_DISABLE_COPY_MOVE(MasterdataHost)
 
-    // 0 while nobody is logged in.
+    // The session's current firm and cost centre (framework/documents/CurrentFirm, which windows
+    // read directly); 0 while there is none. Kept for the forwarding document defaults.
     virtual int currentFirmId() const = 0;
     virtual int currentCostCentreId() const = 0;
     // False after a failure that was shown.

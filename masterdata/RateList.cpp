@@ -9,16 +9,27 @@ namespace kvoro::ratelist {
 
 namespace {
 
-Rates readRates(FbDatabase& database, FbTransaction& transaction, const QString& sql, qint64 listId)
+const QString kRatesOfList = QStringLiteral("select ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY from ALL_KURZY where ID_KURZOVNI_LISTKY = :ID");
+
+Rates ratesFromRows(const QList<QVariantList>& rows)
 {
     Rates rates;
-    FbStatement select(&database, &transaction);
-    select.prepare(sql);
-    select.setParameter(QStringLiteral("ID"), listId);
-    auto rows = select.openCursor();
-    while (rows->fetchNext())
-        rates.insert(rows->value(0).toLongLong(), {rows->value(1).value<Decimal>(), rows->value(2).toInt()});
+    for (const QVariantList& row : rows)
+        rates.insert(row.value(0).toLongLong(), {row.value(1).value<Decimal>(), row.value(2).toInt()});
     return rates;
+}
+
+// The rates as the save's own transaction sees them.
+Rates ratesIn(FbDatabase& database, FbTransaction& transaction, qint64 listId)
+{
+    QList<QVariantList> rows;
+    FbStatement select(&database, &transaction);
+    select.prepare(kRatesOfList);
+    select.setParameter(QStringLiteral("ID"), listId);
+    auto cursor = select.openCursor();
+    while (cursor->fetchNext())
+        rows.append({cursor->value(0), cursor->value(1), cursor->value(2)});
+    return ratesFromRows(rows);
 }
 
 } // namespace
@@ -37,31 +48,29 @@ QPair<int, int> cellOf(const GridShape& shape, int index)
     return {index / rows, index % rows};
 }
 
-QList<Currency> foreignCurrencies(FbDatabase& database, FbTransaction& transaction)
+QList<Currency> foreignCurrencies(FbDatabase& database)
 {
     QList<Currency> currencies;
-    FbStatement select(&database, &transaction);
-    select.prepare(QStringLiteral("select ID, CISLO_MENY, ZKRATKA_MENY, NAZEV, MNOZSTVI_MENY from ALL_MENY "
-                                  "where TUZEMSKA_MENA<>'T' and FLAGDEL<>'T' order by CISLO_MENY"));
-    auto rows = select.openCursor();
-    while (rows->fetchNext())
-        currencies.append({rows->value(0).toLongLong(), rows->value(1).toInt(), rows->value(2).toString().trimmed(),
-                           rows->value(3).toString(), rows->value(4).toInt()});
+    const QList<QVariantList> rows =
+        database.selectRows(QStringLiteral("select ID, CISLO_MENY, ZKRATKA_MENY, NAZEV, MNOZSTVI_MENY from ALL_MENY "
+                                           "where TUZEMSKA_MENA<>'T' and FLAGDEL<>'T' order by CISLO_MENY"));
+    for (const QVariantList& row : rows)
+        currencies.append({row.value(0).toLongLong(), row.value(1).toInt(), row.value(2).toString().trimmed(), row.value(3).toString(),
+                           row.value(4).toInt()});
     return currencies;
 }
 
-Rates ratesOf(FbDatabase& database, FbTransaction& transaction, qint64 listId)
+Rates ratesOf(FbDatabase& database, qint64 listId)
 {
-    return readRates(database, transaction,
-                     QStringLiteral("select ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY from ALL_KURZY where ID_KURZOVNI_LISTKY = :ID"), listId);
+    return ratesFromRows(database.selectRows(kRatesOfList, {{QStringLiteral("ID"), listId}}));
 }
 
-Rates previousRates(FbDatabase& database, FbTransaction& transaction, qint64 listId)
+Rates previousRates(FbDatabase& database, qint64 listId)
 {
-    return readRates(database, transaction,
-                     QStringLiteral("select ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY from ALL_KURZY where ID_KURZOVNI_LISTKY = "
-                                    "(select max(ID) from ALL_KURZOVNI_LISTKY where ID < :ID)"),
-                     listId);
+    return ratesFromRows(
+        database.selectRows(QStringLiteral("select ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY from ALL_KURZY where ID_KURZOVNI_LISTKY = "
+                                           "(select max(ID) from ALL_KURZOVNI_LISTKY where ID < :ID)"),
+                            {{QStringLiteral("ID"), listId}}));
 }
 
 Decimal rateForAmount(const StoredRate& rate, int amount)
@@ -118,7 +127,7 @@ void save(FbDatabase& database, FbTransaction& transaction, qint64 listId, const
     list.setParameter(QStringLiteral("PLATNOST_OD"), validFrom);
     list.execute();
 
-    const Rates stored = ratesOf(database, transaction, listId);
+    const Rates stored = ratesIn(database, transaction, listId);
     FbStatement write(&database, &transaction);
     write.prepare(QStringLiteral("update or insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY, KURZ) "
                                  "values (:LISTEK, :MENA, :KURZ_ZADAVANY, :MNOZSTVI_MENY, 0) matching (ID_KURZOVNI_LISTKY, ID_MENY)"));

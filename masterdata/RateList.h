@@ -49,11 +49,11 @@ GridShape gridShape(int currencies);
 QPair<int, int> cellOf(const GridShape& shape, int index);
 
 // Foreign currencies not retired, in the order of their numbers.
-QList<Currency> foreignCurrencies(FbDatabase& database, FbTransaction& transaction);
-Rates ratesOf(FbDatabase& database, FbTransaction& transaction, qint64 listId);
+QList<Currency> foreignCurrencies(FbDatabase& database);
+Rates ratesOf(FbDatabase& database, qint64 listId);
 // The rates of the list with the highest ID below this one (the list entered before it, whatever
 // its date).
-Rates previousRates(FbDatabase& database, FbTransaction& transaction, qint64 listId);
+Rates previousRates(FbDatabase& database, qint64 listId);
 
 // A stored rate restated for another amount of units (a list of the time quoted 100 units, the
 // currency is quoted for 1 now), rounded to the three decimals of an entered rate.

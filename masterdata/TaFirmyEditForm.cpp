@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -289,7 +290,7 @@ void TaFirmyEditForm::buildPages()
     m_gridTypy->setObjectName(QStringLiteral("GridTypy"));
     m_gridTypy->setAccessibleName(QStringLiteral("Typ firmy"));
     m_gridTypy->addColumn(QStringLiteral("TYP"), QStringLiteral("Typ firmy"), 200, true);
-    m_gridTypy->onInsert = [this] { pridatTypy(); };
+    m_gridTypy->onInsert = [this] { PridatTypy(); };
     typesLayout->addWidget(m_gridTypy);
     auto* right = new QVBoxLayout;
     right->addWidget(roles);
@@ -372,7 +373,7 @@ void TaFirmyEditForm::buildPages()
 
     m_gridVazby = new TSabDetailGrid(m_vazby, this);
     m_gridVazby->setObjectName(QStringLiteral("GridVazby"));
-    m_gridVazby->onInsert = [this] { pridatVazby(); };
+    m_gridVazby->onInsert = [this] { PridatVazby(); };
     m_gridVazby->addColumn(QStringLiteral("CISLO_FIRMY"), QStringLiteral("Číslo firmy"), 80, true);
     m_gridVazby->addColumn(QStringLiteral("ZKRATKA"), QStringLiteral("Zkratka"), 90, true);
     m_gridVazby->addColumn(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Název firmy"), 300, true);
@@ -668,11 +669,11 @@ void TaFirmyEditForm::afterSave()
     // Open cost-centre lists follow; the company lists follow through the template's message.
     PostRefreshEvent(objectName(), DOP_STREDISKA_CHANGE, 0, handle());
     MasterdataHost* host = masterdataHost();
-    if (host && idRecord.toLongLong() == host->currentFirmId())
+    if (host && idRecord.toLongLong() == currentFirm().firmId)
         host->rereadParameters();
 }
 
-void TaFirmyEditForm::pridatVazby()
+void TaFirmyEditForm::PridatVazby()
 {
     ListSelection selection;
     selection.target = this;
@@ -683,7 +684,7 @@ void TaFirmyEditForm::pridatVazby()
         Chyba(QStringLiteral("Nelze otevřít seznam firem."));
 }
 
-void TaFirmyEditForm::pridatTypy()
+void TaFirmyEditForm::PridatTypy()
 {
     ListSelection selection;
     selection.target = this;

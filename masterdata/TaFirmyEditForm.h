@@ -46,8 +46,8 @@ public:
     bool Ulozit() override;
 
     // The pickers of the detail lists and the bank.
-    void pridatVazby();
-    void pridatTypy();
+    void PridatVazby();
+    void PridatTypy();
     void vybratBanku();
     // "Načíst z ARES": the company's name, tax number and seat from the public register by its
     // IČO; empty fields are filled, differing ones only where the user ticks them.

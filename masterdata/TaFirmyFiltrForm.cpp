@@ -30,10 +30,10 @@ TaFirmyFiltrForm::TaFirmyFiltrForm(TSabCiselnik* list) : TSabFiltr(list)
     row->addStretch();
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(1, panel);
-    nactiDruhyVozidel();
+    NactiDruhyVozidel();
 }
 
-bool TaFirmyFiltrForm::nactiDruhyVozidel()
+bool TaFirmyFiltrForm::NactiDruhyVozidel()
 {
     const QVariant chosen = m_druhy->currentData();
     m_druhy->clear();

@@ -16,7 +16,7 @@ public:
 
     QComboBox* ComboVozovyPark() const { return m_druhy; }
     // Re-reads the vehicle kinds; false after "Nelze načíst druhy vozidel." was shown.
-    bool nactiDruhyVozidel();
+    bool NactiDruhyVozidel();
 
     bool VytvorSQL() override;
 

@@ -58,10 +58,7 @@ bool TaKurzListkyEditForm::VytvoritKomponenty()
         return false;
     QList<ratelist::Currency> currencies;
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        currencies = ratelist::foreignCurrencies(*database, transaction);
-        transaction.commit();
+        currencies = ratelist::foreignCurrencies(*database);
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam měn."), e);
         return false;
@@ -129,20 +126,14 @@ bool TaKurzListkyEditForm::showRates()
     const qint64 listId = idRecord.toLongLong();
     ratelist::Rates rates;
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        rates = ratelist::ratesOf(*database, transaction, listId);
-        transaction.commit();
+        rates = ratelist::ratesOf(*database, listId);
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam kurzů"), e);
         return false;
     }
     m_previous.clear();
     try {
-        FbTransaction transaction(database);
-        transaction.start();
-        m_previous = ratelist::previousRates(*database, transaction, listId);
-        transaction.commit();
+        m_previous = ratelist::previousRates(*database, listId);
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam kurzů předchozího lístku."), e);
     }

@@ -1,6 +1,7 @@
 #include "masterdata/TaStrediskaEditForm.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
 #include "masterdata/CompanyPicker.h"
@@ -43,8 +44,8 @@ QWidget* TaStrediskaEditForm::firstControl() const
 void TaStrediskaEditForm::fillNewRecord()
 {
     IBDataEdit()->setValue(QStringLiteral("FLAGDEL"), QStringLiteral("F"));
-    if (MasterdataHost* host = masterdataHost(); host && host->currentFirmId() > 0)
-        setFirma(host->currentFirmId());
+    if (const CurrentFirm firm = currentFirm(); firm.hasFirm())
+        setFirma(firm.firmId);
 }
 
 bool TaStrediskaEditForm::PovinnePolozky()
@@ -64,7 +65,7 @@ void TaStrediskaEditForm::setFirma(const QVariant& idFirmy)
     m_firma->setCompany(idFirmy);
 }
 
-void TaStrediskaEditForm::vybratFirmu()
+void TaStrediskaEditForm::VybratFirmu()
 {
     m_firma->pick();
 }
@@ -76,17 +77,9 @@ void TaStrediskaEditForm::companyChanged(const QVariant& idFirmy)
     FbDatabase* database = IBDataEdit()->database();
     try {
         QStringList numbers;
-        FbTransaction transaction(database);
-        transaction.start();
-        {
-            FbStatement statement(database, &transaction);
-            statement.prepare(QStringLiteral("Select CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID"));
-            statement.setParameter(QStringLiteral("ID"), idFirmy);
-            auto cursor = statement.openCursor();
-            while (cursor->fetchNext())
-                numbers.append(cursor->value(0).toString());
-        }
-        transaction.rollback();
+        for (const QVariantList& row : database->selectRows(
+                 QStringLiteral("Select CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :ID"), {{QStringLiteral("ID"), idFirmy}}))
+            numbers.append(row.value(0).toString());
         IBDataEdit()->setValue(QStringLiteral("CISLO_STREDISKA"), nextCostCentreNumber(numbers));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
@@ -97,7 +90,7 @@ void TaStrediskaEditForm::afterSave()
 {
     TSabEdit::afterSave();
     MasterdataHost* host = masterdataHost();
-    if (host && IBDataEdit()->isOpen() && IBDataEdit()->value(QStringLiteral("ID")).toInt() == host->currentCostCentreId())
+    if (host && IBDataEdit()->isOpen() && IBDataEdit()->value(QStringLiteral("ID")).toInt() == currentFirm().costCentreId)
         host->rereadParameters();
 }
 

@@ -20,7 +20,7 @@ public:
     explicit TaStrediskaEditForm(QWidget* parent = nullptr);
 
     // The company picker, limited to the name typed into the firm box.
-    void vybratFirmu();
+    void VybratFirmu();
     // Sets the firm: its name, and for a new cost centre the next number of that firm.
     void setFirma(const QVariant& idFirmy);
 

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "masterdata/MasterdataHost.h"
@@ -63,7 +64,7 @@ TaVyberFirmyStrediskaForm::TaVyberFirmyStrediskaForm(QWidget* parent) : TSabForm
     buttons->addWidget(m_ok);
     buttons->addWidget(m_storno);
     layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &TaVyberFirmyStrediskaForm::potvrdit);
+    connect(m_ok, &QPushButton::clicked, this, &TaVyberFirmyStrediskaForm::Potvrdit);
     connect(m_storno, &QPushButton::clicked, this, &QWidget::close);
 
     // The lower grid follows the upper one.
@@ -75,7 +76,7 @@ TaVyberFirmyStrediskaForm::TaVyberFirmyStrediskaForm(QWidget* parent) : TSabForm
         },
         [this](int) { focusGrid(m_gridStrediska); });
     connectGridSignals(
-        m_gridStrediska, this, [](int) {}, [this](int) { potvrdit(); });
+        m_gridStrediska, this, [](int) {}, [this](int) { Potvrdit(); });
     resize(560, 480);
 }
 
@@ -113,9 +114,8 @@ bool TaVyberFirmyStrediskaForm::FirstShow()
         Chyba(QStringLiteral("Nelze otevřít seznam firem."), errorText(e));
         return false;
     }
-    MasterdataHost* host = masterdataHost();
-    const int firm = host ? host->currentFirmId() : 0;
-    const int centre = host ? host->currentCostCentreId() : 0;
+    const int firm = currentFirm().firmId;
+    const int centre = currentFirm().costCentreId;
     const int firmRow = firm > 0 && m_firmy->locate(QStringLiteral("ID"), firm) ? m_firmy->recNo() : (m_firmy->isEmpty() ? -1 : 0);
     setGridCurrentRow(m_gridFirmy, firmRow, true);
     if (firmRow >= 0) {
@@ -127,7 +127,7 @@ bool TaVyberFirmyStrediskaForm::FirstShow()
     return true;
 }
 
-bool TaVyberFirmyStrediskaForm::potvrdit()
+bool TaVyberFirmyStrediskaForm::Potvrdit()
 {
     const int firmRow = gridCurrentRow(m_gridFirmy);
     const int centreRow = gridCurrentRow(m_gridStrediska);

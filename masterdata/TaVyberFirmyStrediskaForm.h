@@ -28,7 +28,7 @@ public:
     QPushButton* BtnOK() const { return m_ok; }
 
     // "OK": true when the choice was stored and the window closes.
-    bool potvrdit();
+    bool Potvrdit();
 
 protected:
     bool FirstShow() override;

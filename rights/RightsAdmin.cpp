@@ -11,28 +11,6 @@ namespace kvoro {
 
 namespace {
 
-QList<QVariantList> selectRows(FbDatabase& database, const QString& sql, const QVariantMap& params = {})
-{
-    FbTransaction tx(&database);
-    tx.start();
-    FbStatement statement(&database, &tx);
-    statement.prepare(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        statement.setParameter(it.key(), it.value());
-    QList<QVariantList> rows;
-    auto cursor = statement.openCursor();
-    const int columns = int(statement.outputColumns().size());
-    while (cursor->fetchNext()) {
-        QVariantList row;
-        for (int c = 0; c < columns; ++c)
-            row.append(cursor->value(c));
-        rows.append(row);
-    }
-    cursor->close();
-    tx.commit();
-    return rows;
-}
-
 // Runs the statements in one transaction: all of them or none.
 void runInTransaction(FbDatabase& database, const std::function<void(FbTransaction&)>& work)
 {
@@ -127,8 +105,8 @@ QStringList roles(FbDatabase& database)
     QStringList result;
     // The server's own administrators' role is no rights group.
     for (const QVariantList& row :
-         selectRows(database, QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES where RDB$ROLE_NAME <> 'RDB$ADMIN' "
-                                             "order by RDB$ROLE_NAME")))
+         database.selectRows(QStringLiteral("Select RDB$ROLE_NAME from RDB$ROLES where RDB$ROLE_NAME <> 'RDB$ADMIN' "
+                                            "order by RDB$ROLE_NAME")))
         result.append(row.value(0).toString().trimmed());
     return result;
 }
@@ -169,8 +147,8 @@ void dropRole(FbDatabase& database, const QString& name)
 QList<Item> items(FbDatabase& database, const QString& role)
 {
     QList<Item> result;
-    const auto rows = selectRows(database, QStringLiteral("Select ID, NAZEV, ID_PARENT, PRAVO, INDEX_PRAVO from PRAVA_SEL_SKUPINY(:ROLE)"),
-                                 {{QStringLiteral("ROLE"), role.trimmed()}});
+    const auto rows = database.selectRows(QStringLiteral("Select ID, NAZEV, ID_PARENT, PRAVO, INDEX_PRAVO from PRAVA_SEL_SKUPINY(:ROLE)"),
+                                          {{QStringLiteral("ROLE"), role.trimmed()}});
     for (const QVariantList& row : rows)
         result.append(
             {row.value(0).toInt(), row.value(1).toString(), row.value(2).toInt(), row.value(3).toString().trimmed(), row.value(4).toInt()});
@@ -215,10 +193,10 @@ void setItemRights(FbDatabase& database, const QString& role, int itemId, const 
 QList<Relation> assignedRelations(FbDatabase& database, int itemId)
 {
     QList<Relation> result;
-    const auto rows = selectRows(database,
-                                 QStringLiteral("Select ID, RELATION_NAME, RELATION_TYPE from PRAVA_SKUPINY_TAB where ID_PRAVA_SKUPINY=:ID "
-                                                "order by RELATION_TYPE desc, RELATION_NAME"),
-                                 {{QStringLiteral("ID"), itemId}});
+    const auto rows =
+        database.selectRows(QStringLiteral("Select ID, RELATION_NAME, RELATION_TYPE from PRAVA_SKUPINY_TAB where ID_PRAVA_SKUPINY=:ID "
+                                           "order by RELATION_TYPE desc, RELATION_NAME"),
+                            {{QStringLiteral("ID"), itemId}});
     for (const QVariantList& row : rows)
         result.append({row.value(0).toInt(), row.value(1).toString().trimmed(), row.value(2).toString().trimmed()});
     return result;
@@ -227,8 +205,8 @@ QList<Relation> assignedRelations(FbDatabase& database, int itemId)
 QList<Relation> unassignedRelations(FbDatabase& database)
 {
     QList<Relation> result;
-    const auto rows = selectRows(database, QStringLiteral("Select RELATION_NAME, TYP from PRAVA_SEL_RELACE where RELATION_NAME not in "
-                                                          "(Select RELATION_NAME from PRAVA_SKUPINY_TAB) order by RELATION_NAME"));
+    const auto rows = database.selectRows(QStringLiteral("Select RELATION_NAME, TYP from PRAVA_SEL_RELACE where RELATION_NAME not in "
+                                                         "(Select RELATION_NAME from PRAVA_SKUPINY_TAB) order by RELATION_NAME"));
     for (const QVariantList& row : rows)
         result.append({0, row.value(0).toString().trimmed(), row.value(1).toString().trimmed()});
     return result;

@@ -29,18 +29,13 @@ int queryRights(FbDatabase& database, const QString& user, const QString& role, 
     if (isAdministratorUser(user))
         return RightsFull;
     QStringList letters;
-    FbTransaction tx(&database);
-    tx.start();
-    FbStatement statement(&database, &tx);
-    statement.prepare(QStringLiteral("Select PRIVILEGE from GET_PRIVILEGE(:USER_NAME, :ROLE_NAME, :RELATION_NAME)"));
-    statement.setParameter(QStringLiteral("USER_NAME"), user.trimmed());
-    statement.setParameter(QStringLiteral("ROLE_NAME"), role.trimmed());
-    statement.setParameter(QStringLiteral("RELATION_NAME"), relation.trimmed());
-    auto cursor = statement.openCursor();
-    while (cursor->fetchNext())
-        letters.append(cursor->value(0).toString());
-    cursor->close();
-    tx.commit();
+    const QList<QVariantList> rows =
+        database.selectRows(QStringLiteral("Select PRIVILEGE from GET_PRIVILEGE(:USER_NAME, :ROLE_NAME, :RELATION_NAME)"),
+                            {{QStringLiteral("USER_NAME"), user.trimmed()},
+                             {QStringLiteral("ROLE_NAME"), role.trimmed()},
+                             {QStringLiteral("RELATION_NAME"), relation.trimmed()}});
+    for (const QVariantList& row : rows)
+        letters.append(row.value(0).toString());
     return rightsFromPrivileges(letters);
 }
 

@@ -67,7 +67,7 @@ TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(paren
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (ulozit())
+        if (Ulozit())
             close();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -77,18 +77,13 @@ TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(paren
 TripPerDiemPlan::Settings TdDietyZeStazkySetForm::read(FbDatabase& database)
 {
     TripPerDiemPlan::Settings settings;
-    FbTransaction transaction(&database);
-    transaction.start();
-    FbStatement select(&database, &transaction);
-    select.prepare(QStringLiteral("Select ROZPOCITAVAT_CESTY, CENTRALA, TUZEMSKE_UCELENE from DOP_DIETY_ZE_STAZKY_SET where ID = 1"));
-    auto cursor = select.openCursor();
-    if (cursor->fetchNext()) {
-        settings.splitTrips = cursor->value(0).toString() == QLatin1String("T");
-        settings.headquarters = cursor->value(1).toString();
-        settings.domesticAsWhole = cursor->value(2).toString() == QLatin1String("T");
+    const QVariantList row = database.selectRow(
+        QStringLiteral("Select ROZPOCITAVAT_CESTY, CENTRALA, TUZEMSKE_UCELENE from DOP_DIETY_ZE_STAZKY_SET where ID = 1"));
+    if (!row.isEmpty()) {
+        settings.splitTrips = row.value(0).toString() == QLatin1String("T");
+        settings.headquarters = row.value(1).toString();
+        settings.domesticAsWhole = row.value(2).toString() == QLatin1String("T");
     }
-    cursor.reset();
-    transaction.commit();
     return settings;
 }
 
@@ -113,7 +108,7 @@ bool TdDietyZeStazkySetForm::FirstShow()
     return true;
 }
 
-bool TdDietyZeStazkySetForm::ulozit()
+bool TdDietyZeStazkySetForm::Ulozit()
 {
     FbDatabase* db = database();
     if (!db || !db->isConnected())

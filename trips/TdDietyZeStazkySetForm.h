@@ -24,7 +24,7 @@ public:
     static TripPerDiemPlan::Settings read(FbDatabase& database);
 
     // "OK": stores and closes; false (shown) when the settings could not be stored.
-    bool ulozit();
+    bool Ulozit();
 
 protected:
     bool FirstShow() override;

@@ -189,15 +189,8 @@ void TdSablonyTrasEditForm::rowsChanged()
         return;
     QHash<qint64, QString> abbreviations;
     try {
-        FbTransaction transaction(m_rows->database());
-        transaction.start();
-        FbStatement statement(m_rows->database(), &transaction);
-        statement.prepare(QStringLiteral("Select ID, ZKRATKA_STATU from ALL_STATY"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            abbreviations.insert(cursor->value(0).toLongLong(), cursor->value(1).toString());
-        cursor.reset();
-        transaction.commit();
+        for (const QVariantList& row : m_rows->database()->selectRows(QStringLiteral("Select ID, ZKRATKA_STATU from ALL_STATY")))
+            abbreviations.insert(row.value(0).toLongLong(), row.value(1).toString());
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam států."), e);
         return;

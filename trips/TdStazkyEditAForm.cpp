@@ -95,26 +95,6 @@ std::optional<qint64> momentOf(const QVariant& date, const QVariant& time)
     return wallClockMsecs(date.toDate(), time.toTime());
 }
 
-QList<QVariantList> readRows(FbDatabase& database, const QString& sql)
-{
-    QList<QVariantList> result;
-    FbTransaction transaction(&database);
-    transaction.start();
-    {
-        FbStatement statement(&database, &transaction);
-        statement.prepare(sql);
-        auto rows = statement.openCursor();
-        while (rows->fetchNext()) {
-            QVariantList row;
-            for (int i = 0; i < int(rows->columns().size()); ++i)
-                row.append(rows->value(i));
-            result.append(row);
-        }
-    }
-    transaction.commit();
-    return result;
-}
-
 } // namespace
 
 TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
@@ -666,7 +646,7 @@ void TdStazkyEditAForm::readCodeLists()
         return;
     auto read = [&](const QString& sql, const QString& failure) {
         try {
-            return readRows(*database, sql);
+            return database->selectRows(sql);
         } catch (const std::exception& e) {
             Chyba(failure, e);
             return QList<QVariantList>();
@@ -1027,20 +1007,12 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
         QVariant mate;
         QVariant trailer;
         try {
-            FbTransaction transaction(database);
-            transaction.start();
-            {
-                FbStatement statement(database, &transaction);
-                statement.prepare(QStringLiteral("Select ID_RIDIC, ID_RIDIC_ZAVOZNIK, ID_VOZIDLA_PRIP from DOP_VOZIDLA where ID = :ID"));
-                statement.setParameter(QStringLiteral("ID"), vehicle);
-                auto rows = statement.openCursor();
-                if (rows->fetchNext()) {
-                    driver = rows->value(0);
-                    mate = rows->value(1);
-                    trailer = rows->value(2);
-                }
-            }
-            transaction.commit();
+            const QVariantList row =
+                database->selectRow(QStringLiteral("Select ID_RIDIC, ID_RIDIC_ZAVOZNIK, ID_VOZIDLA_PRIP from DOP_VOZIDLA where ID = :ID"),
+                                    {{QStringLiteral("ID"), vehicle}});
+            driver = row.value(0);
+            mate = row.value(1);
+            trailer = row.value(2);
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze otevřít seznam vozidel"), e);
         }

@@ -94,38 +94,33 @@ bool TdZahrDietyEditForm::FirstShow()
 
 bool TdZahrDietyEditForm::build()
 {
-    FbTransaction transaction(m_db);
-    transaction.start();
-    FbStatement statement(m_db, &transaction);
     try {
-        statement.prepare(QStringLiteral("Select PLATNOST_OD, PLATNOST_DO from ALL_OPATRENI_VYSE_DIET where ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), m_decreeId);
-        auto cursor = statement.openCursor();
-        if (!cursor->fetchNext())
+        const QVariantList decree =
+            m_db->selectRow(QStringLiteral("Select PLATNOST_OD, PLATNOST_DO from ALL_OPATRENI_VYSE_DIET where ID = :ID"),
+                            {{QStringLiteral("ID"), m_decreeId}});
+        if (decree.isEmpty())
             throw FbError(QStringLiteral("Opatření neexistuje."));
-        m_validity->setText(dateText(cursor->value(0)) + QStringLiteral(" - ") + dateText(cursor->value(1)));
+        m_validity->setText(dateText(decree.value(0)) + QStringLiteral(" - ") + dateText(decree.value(1)));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze přečíst master záznam."), e);
         return false;
     }
     try {
-        statement.prepare(QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL<>'T' order by ID"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext())
-            m_currencies.append({cursor->value(0).toLongLong(), cursor->value(1).toString().trimmed()});
+        for (const QVariantList& row :
+             m_db->selectRows(QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL<>'T' order by ID")))
+            m_currencies.append({row.value(0).toLongLong(), row.value(1).toString().trimmed()});
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam měn."), e);
         return false;
     }
     try {
-        statement.prepare(
+        const QList<QVariantList> states = m_db->selectRows(
             QStringLiteral("Select ID, ZKRATKA_STATU, NAZEV_STATU from ALL_STATY where (FLAGDEL<>'T') and (DOMACI_STAT<>'T') order by ID"));
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext()) {
+        for (const QVariantList& row : states) {
             Line line;
-            line.stateId = cursor->value(0).toLongLong();
-            line.stateCode = cursor->value(1).toString().trimmed();
-            line.stateName = cursor->value(2).toString().trimmed();
+            line.stateId = row.value(0).toLongLong();
+            line.stateCode = row.value(1).toString().trimmed();
+            line.stateName = row.value(2).toString().trimmed();
             m_lines.append(line);
         }
     } catch (const std::exception& e) {
@@ -139,21 +134,15 @@ bool TdZahrDietyEditForm::build()
         QString payout;
     };
     QHash<qint64, Stored> stored;
-    const QString ratesSql = QStringLiteral("Select * from ALL_SEL_ZAHR_DIETY(:ID_OPATRENI)");
+    const QString ratesSql =
+        QStringLiteral("Select ID_STATY, CASTKA, ZKRATKA_MENY, ZKRATKA_MENY_PREPOCET from ALL_SEL_ZAHR_DIETY(:ID_OPATRENI)");
     try {
-        statement.prepare(ratesSql);
-        statement.setParameter(QStringLiteral("ID_OPATRENI"), m_decreeId);
-        auto cursor = statement.openCursor();
-        while (cursor->fetchNext()) {
-            stored.insert(cursor->value(QStringLiteral("ID_STATY")).toLongLong(),
-                          {cursor->value(QStringLiteral("CASTKA")), cursor->value(QStringLiteral("ZKRATKA_MENY")).toString().trimmed(),
-                           cursor->value(QStringLiteral("ZKRATKA_MENY_PREPOCET")).toString().trimmed()});
-        }
+        for (const QVariantList& row : m_db->selectRows(ratesSql, {{QStringLiteral("ID_OPATRENI"), m_decreeId}}))
+            stored.insert(row.value(0).toLongLong(), {row.value(1), row.value(2).toString().trimmed(), row.value(3).toString().trimmed()});
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze otevřít."), errorText(e) + QStringLiteral("\r") + QStringLiteral("SQL: ") + ratesSql);
         return false;
     }
-    transaction.commit();
 
     if (m_lines.isEmpty()) {
         DialogService::instance().information(QStringLiteral("Nemáte zadané žádné státy. Zadejte státy v číselníku států."));

@@ -47,56 +47,42 @@ QList<TdEvidenceDietEditForm*> createPerDiemsFromTrip(FbDatabase& database, qint
     Sheet sheet;
     QVariant homeState;
     try {
-        FbTransaction transaction(&database);
-        transaction.start();
-        {
-            FbStatement header(&database, &transaction);
-            header.prepare(QStringLiteral("Select EVIDENCNI_CISLO, ID_RIDICI1, ID_RIDICI2, ID_RIDICI3, ID_RIDICI4, ID_VOZIDLA_MOTOR, "
-                                          "ID_VOZIDLA_PRIP1 from DOP_STAZKY where ID = :ID"));
-            header.setParameter(QStringLiteral("ID"), sheetId);
-            auto row = header.openCursor();
-            if (!row->fetchNext())
-                throw FbError(FbError::Kind::RowMissing, QStringLiteral("Stazka již neexistuje."));
-            sheet.number = row->value(0);
-            for (int i = 1; i <= 4; ++i)
-                if (!row->isNull(i))
-                    sheet.crew.append(row->value(i).toLongLong());
-            sheet.vehicle = row->value(5);
-            sheet.trailer = row->value(6);
-        }
-        {
-            FbStatement parameters(&database, &transaction);
-            parameters.prepare(QStringLiteral("Select ID_STATY_TUZEMSKY from DOP_SEL_PARAMETRY where UZIVATEL = :UZIVATEL"));
-            parameters.setParameter(QStringLiteral("UZIVATEL"), database.userName().toUpper());
-            auto row = parameters.openCursor();
-            if (row->fetchNext())
-                homeState = row->value(0);
-        }
+        const QVariantList header =
+            database.selectRow(QStringLiteral("Select EVIDENCNI_CISLO, ID_RIDICI1, ID_RIDICI2, ID_RIDICI3, ID_RIDICI4, ID_VOZIDLA_MOTOR, "
+                                              "ID_VOZIDLA_PRIP1 from DOP_STAZKY where ID = :ID"),
+                               {{QStringLiteral("ID"), sheetId}});
+        if (header.isEmpty())
+            throw FbError(FbError::Kind::RowMissing, QStringLiteral("Stazka již neexistuje."));
+        sheet.number = header.value(0);
+        for (int i = 1; i <= 4; ++i)
+            if (!header.value(i).isNull())
+                sheet.crew.append(header.value(i).toLongLong());
+        sheet.vehicle = header.value(5);
+        sheet.trailer = header.value(6);
+        homeState = database.selectValue(QStringLiteral("Select ID_STATY_TUZEMSKY from DOP_SEL_PARAMETRY where UZIVATEL = :UZIVATEL"),
+                                         {{QStringLiteral("UZIVATEL"), database.userName().toUpper()}});
         if (homeState.isNull())
             homeState = database.selectValue(
                 QStringLiteral("Select first 1 ID from ALL_STATY where DOMACI_STAT = 'T' and FLAGDEL <> 'T' order by CISLO_STATU"));
-        FbStatement legs(&database, &transaction);
-        legs.prepare(QStringLiteral("Select ID_STATY, DATUM_ODJEZDU, CAS_ODJEZDU, DATUM_PRIJEZDU, CAS_PRIJEZDU, ODKUD, KAM from "
-                                    "DOP_SEL_STAZKY_ZADNI_STRANA(:ID)"));
-        legs.setParameter(QStringLiteral("ID"), sheetId);
-        auto row = legs.openCursor();
-        while (row->fetchNext()) {
-            const auto departure = momentOf(row->value(1), row->value(2));
-            const auto arrival = momentOf(row->value(3), row->value(4));
+        const QList<QVariantList> legs =
+            database.selectRows(QStringLiteral("Select ID_STATY, DATUM_ODJEZDU, CAS_ODJEZDU, DATUM_PRIJEZDU, "
+                                               "CAS_PRIJEZDU, ODKUD, KAM from DOP_SEL_STAZKY_ZADNI_STRANA(:ID)"),
+                                {{QStringLiteral("ID"), sheetId}});
+        for (const QVariantList& row : legs) {
+            const auto departure = momentOf(row.value(1), row.value(2));
+            const auto arrival = momentOf(row.value(3), row.value(4));
             // A leg without its dates is no time spent anywhere.
             if (!departure || !arrival)
                 continue;
             TripPerDiemPlan::Leg leg;
             // A leg without a state is driven at home, as the sheet's editor proposes.
-            leg.stateId = row->isNull(0) ? homeState.toLongLong() : row->value(0).toLongLong();
+            leg.stateId = row.value(0).isNull() ? homeState.toLongLong() : row.value(0).toLongLong();
             leg.departure = *departure;
             leg.arrival = *arrival;
-            leg.from = row->value(5).toString();
-            leg.to = row->value(6).toString();
+            leg.from = row.value(5).toString();
+            leg.to = row.value(6).toString();
             sheet.legs.append(leg);
         }
-        row.reset();
-        transaction.commit();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít zadní stranu stazky."), e);
         return editors;

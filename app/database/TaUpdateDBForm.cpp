@@ -87,7 +87,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages);
 
-    // 1. Postup
+    // 1. The steps ahead
     auto* start = new QWidget(m_pages);
     start->setObjectName(QStringLiteral("pgPostup"));
     auto* startLayout = new QVBoxLayout(start);
@@ -99,7 +99,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     startLayout->addStretch();
     m_pages->addWidget(start);
 
-    // 2. Vytvoření databáze
+    // 2. Creating the new, empty database
     auto* create = new QWidget(m_pages);
     create->setObjectName(QStringLiteral("pgVytvoreni"));
     auto* createLayout = new QVBoxLayout(create);
@@ -144,7 +144,7 @@ TaUpdateDBForm::TaUpdateDBForm(int oldVersion, UpdateContext context, QWidget* p
     createLayout->addStretch();
     m_pages->addWidget(create);
 
-    // 3. Převedení dat
+    // 3. Moving the data over
     auto* transferPage = new QWidget(m_pages);
     transferPage->setObjectName(QStringLiteral("pgPrevod"));
     auto* transferLayout = new QVBoxLayout(transferPage);

@@ -88,12 +88,12 @@ TSabObdobiFiltr::TSabObdobiFiltr(QWidget* parent) : TSabForm(parent)
     connect(m_btnStorno, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QDate TSabObdobiFiltr::datumOd() const
+QDate TSabObdobiFiltr::DatumOd() const
 {
     return m_od->selectedDate();
 }
 
-QDate TSabObdobiFiltr::datumDo() const
+QDate TSabObdobiFiltr::DatumDo() const
 {
     return m_do->selectedDate();
 }

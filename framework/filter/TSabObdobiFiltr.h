@@ -23,8 +23,8 @@ public:
     QCalendarWidget* KalendarOd() const { return m_od; }
     QCalendarWidget* KalendarDo() const { return m_do; }
     QPushButton* BtnProvest() const { return m_btnProvest; }
-    QDate datumOd() const;
-    QDate datumDo() const;
+    QDate DatumOd() const;
+    QDate DatumDo() const;
 
 protected:
     // "Pokračovat": nothing in the template.

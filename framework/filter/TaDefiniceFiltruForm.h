@@ -25,7 +25,7 @@ public:
     // The fields the list offers are taken from its dataset, or given when it is not read yet.
     TaDefiniceFiltruForm(TSabCiselnik* list, QWidget* parent = nullptr, const QList<ListField>& fields = {});
 
-    QString formular() const { return m_formular; }
+    QString Formular() const { return m_formular; }
     const QList<ListField>& listFields() const { return m_listFields; }
     // Puts the field into the current row (as picking it in the "Položka" cell does); false when
     // the list has no such field, the row then keeps its value.

@@ -16,7 +16,8 @@ bool isInteger(FbType t)
     return t == FbType::SmallInt || t == FbType::Integer || t == FbType::BigInt;
 }
 
-// Delphi-style date letters to Qt's: m is the month, n the minute.
+// A layout's date letters (docs/report-format.md: d dd m mm yyyy h hh nn ss, in either case) to
+// Qt's: m is the month and n the minute there; quoted text stays as written.
 QString qtDateFormat(const QString& format)
 {
     QString out;

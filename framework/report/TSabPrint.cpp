@@ -6,6 +6,7 @@
 #include "framework/db/SqlMonitor.h"
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/forms/FormHost.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/report/PrintRules.h"
@@ -313,7 +314,11 @@ void TSabPrint::fillParameters()
         query.setSelectSql(QStringLiteral("Select ZKRATKA_MENY_TUZEMSKA, ID_FIRMY_AKTUALNI from "
                                           "DOP_SEL_PARAMETRY where UZIVATEL=USER"));
         query.open();
-        const QVariant firm = query.isEmpty() ? QVariant(1) : query.value(QStringLiteral("ID_FIRMY_AKTUALNI"));
+        // The session's firm; a print outside a login takes the user's record, and without either
+        // the firm's lines stay empty rather than showing some other firm.
+        const QVariant firm = currentFirm().hasFirm() ? QVariant(currentFirm().firmId)
+                              : query.isEmpty()       ? QVariant()
+                                                      : query.value(QStringLiteral("ID_FIRMY_AKTUALNI"));
         Parametry[1] = query.isEmpty() ? QString() : query.value(QStringLiteral("ZKRATKA_MENY_TUZEMSKA")).toString();
         query.close();
         query.setSelectSql(QStringLiteral("Select JMENO_PRIJMENI, TELEFON, MAIL, "

@@ -63,7 +63,6 @@ QString invoiceNumber(const QString& mask, qint64 sequence, int digits)
 
 bool DocumentNumber::setGenerator(const QString& generator)
 {
-    m_userGiven = false;
     if (!isGeneratorName(generator)) {
         m_generator.clear();
         return false;
@@ -74,20 +73,10 @@ bool DocumentNumber::setGenerator(const QString& generator)
 
 qint64 DocumentNumber::preview()
 {
-    m_userGiven = false;
     if (m_generator.isEmpty())
         return -1;
     const qint64 current = ZjistiGEN_ID(m_database, m_generator, 0);
     return current < 0 ? -1 : current + 1;
-}
-
-qint64 DocumentNumber::draw(qint64 shown)
-{
-    if (m_userGiven)
-        return shown;
-    if (m_generator.isEmpty())
-        return -1;
-    return ZjistiGEN_ID(m_database, m_generator, 1);
 }
 
 bool DocumentNumber::setCounter(qint64 value)

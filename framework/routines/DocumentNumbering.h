@@ -27,10 +27,10 @@ bool createSeriesGenerator(FbDatabase& database, SeriesKind kind, qint64 seriesI
 // `digits` digits ("2026" + 7 to 5 digits = "202600007"); a longer number is kept whole.
 QString invoiceNumber(const QString& mask, qint64 sequence, int digits);
 
-// The number of one document being edited, in the order a document editor uses it: preview()
-// when the series is chosen, markUserGiven() when the user types the number, draw() when a new
-// document is saved, setCounter() for "Nastavit počítadlo". A generator that is missing is
-// created on the fly, so a series whose creation step failed still numbers from 1.
+// The number of one document being edited, as its editor shows it: preview() when the series is
+// chosen, setCounter() for "Nastavit počítadlo". The number itself is drawn by the document store
+// at the save (framework/documents/DocumentStore). A generator that is missing is created on the
+// fly, so a series whose creation step failed still numbers from 1.
 class DocumentNumber
 {
 public:
@@ -43,13 +43,8 @@ public:
     QString generator() const { return m_generator; }
 
     // The number the next document would get (the generator's value + 1), without advancing it;
-    // -1 after a reported failure. A fresh preview is a proposal again, not the user's number.
+    // -1 after a reported failure.
     qint64 preview();
-    void markUserGiven() { m_userGiven = true; }
-    bool isUserGiven() const { return m_userGiven; }
-    // The number to store: `shown` when the user gave it, otherwise the next value of the
-    // generator (advanced by 1); -1 after a reported failure.
-    qint64 draw(qint64 shown);
     // Sets the generator to `value` after the user confirms, so that the next document gets
     // value + 1; false when not confirmed or refused (reported).
     bool setCounter(qint64 value);
@@ -57,7 +52,6 @@ public:
 private:
     FbDatabase& m_database;
     QString m_generator;
-    bool m_userGiven = false;
 };
 
 } // namespace kvoro

@@ -74,7 +74,7 @@ aEditDropDownForm::aEditDropDownForm(DropDownText* owner, QWidget* parent) : QFr
     connect(m_smazat, &QAction::triggered, owner, [this, owner] {
         const QModelIndex current = m_list->currentIndex();
         if (current.isValid())
-            owner->smazatZaznam(current.row());
+            owner->SmazatZaznam(current.row());
     });
     connect(m_vzdy, &QAction::toggled, this, [](bool on) { setVzdyZeSeznamu(on); });
     connect(m_list, &QListView::clicked, owner, [owner](const QModelIndex& index) { owner->pickRow(index.row()); });
@@ -82,7 +82,7 @@ aEditDropDownForm::aEditDropDownForm(DropDownText* owner, QWidget* parent) : QFr
 
 void aEditDropDownForm::showEvent(QShowEvent* event)
 {
-    m_vzdy->setChecked(vzdyZeSeznamu());
+    m_vzdy->setChecked(VzdyZeSeznamu());
     QFrame::showEvent(event);
 }
 
@@ -91,7 +91,7 @@ void aEditDropDownForm::setIniFile(IniFile* ini)
     iniFile() = ini;
 }
 
-bool aEditDropDownForm::vzdyZeSeznamu()
+bool aEditDropDownForm::VzdyZeSeznamu()
 {
     return iniFile() ? iniFile()->readBool(kSection, kKey, true) : vzdyInMemory();
 }
@@ -206,7 +206,7 @@ void DropDownText::closeList(bool byItself)
     if (!isListShown())
         return;
     m_window->hide();
-    if (!byItself || !aEditDropDownForm::vzdyZeSeznamu() || !m_edit || m_edit->text().isEmpty())
+    if (!byItself || !aEditDropDownForm::VzdyZeSeznamu() || !m_edit || m_edit->text().isEmpty())
         return;
     try {
         // A text naming a row exactly keeps that row; otherwise the first row it begins.
@@ -269,7 +269,7 @@ void DropDownText::moveCurrent(int rows)
     m_window->list()->scrollTo(m_window->list()->currentIndex());
 }
 
-bool DropDownText::smazatZaznam(int row)
+bool DropDownText::SmazatZaznam(int row)
 {
     if (!m_source || row < 0 || row >= m_source->recordCount())
         return false;

@@ -32,7 +32,7 @@ public:
     // "Vždy použít hodnotu ze seznamu": [aEditDropDownForm] ItemVzdyZeSeznamu of the global
     // configuration, true when missing. Without a configuration file it lives in memory.
     static void setIniFile(IniFile* ini);
-    static bool vzdyZeSeznamu();
+    static bool VzdyZeSeznamu();
     static void setVzdyZeSeznamu(bool on);
 
 protected:
@@ -77,7 +77,7 @@ public:
     // when "Vždy použít hodnotu ze seznamu" is on.
     void closeList(bool byItself);
     // Deletes a row from the code list ("Smazat záznam").
-    bool smazatZaznam(int row);
+    bool SmazatZaznam(int row);
 
     // A code list that could not be opened switches the lists off for the rest of the run;
     // this switches them on again.

@@ -48,7 +48,7 @@ TaSetDefaultTimeForm::TaSetDefaultTimeForm(IniFile& ini, const QString& section,
     layout->addLayout(row);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &TaSetDefaultTimeForm::ulozit);
+    connect(ok, &QPushButton::clicked, this, &TaSetDefaultTimeForm::Ulozit);
     connect(storno, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -73,7 +73,7 @@ void TaSetDefaultTimeForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TaSetDefaultTimeForm::ulozit()
+void TaSetDefaultTimeForm::Ulozit()
 {
     bool written = false;
     if (m_check->isChecked()) {

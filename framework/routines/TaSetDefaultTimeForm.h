@@ -29,7 +29,7 @@ public:
 
 public slots:
     // "OK": stores or removes the key and closes; stays open after a shown problem.
-    void ulozit();
+    void Ulozit();
 
 protected:
     void showEvent(QShowEvent* event) override;

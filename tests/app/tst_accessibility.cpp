@@ -125,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAccessibility)
+KVORO_GUI_TEST_MAIN(TstAccessibility)
 #include "tst_accessibility.moc"

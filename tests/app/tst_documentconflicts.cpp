@@ -9,6 +9,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "masterdata/TaFirmyEditForm.h"
+#include "tests/support/EditorTestKit.h"
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/SharedSession.h"
@@ -147,10 +148,7 @@ private slots:
 
     void cleanup()
     {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
+        test::reportShownOnFailure(m_dialogs);
         m_stations.end();
         m_dialogs = nullptr;
         m_other = nullptr;

@@ -2,6 +2,7 @@
 #include "framework/dialogs/DialogRules.h"
 #include "framework/dialogs/GuiDialogService.h"
 #include "framework/dialogs/MessageListWindow.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -542,15 +543,6 @@ void TstDialogs::busyCursor()
     QGuiApplication::restoreOverrideCursor();
 }
 
-int main(int argc, char* argv[])
-{
-    // Never open real windows, also when started by hand.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TstDialogs test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KVORO_GUI_TEST_MAIN(TstDialogs)
 
 #include "tst_dialogs.moc"

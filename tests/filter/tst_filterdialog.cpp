@@ -445,10 +445,10 @@ private slots:
         // In January the December of the year before is proposed.
         QCOMPARE(obdobi->ComboMesic()->currentText(), QStringLiteral("12  Prosinec"));
         QCOMPARE(obdobi->EditRok()->value(), 2024);
-        QCOMPARE(obdobi->datumOd(), QDate(2024, 12, 1));
-        QCOMPARE(obdobi->datumDo(), QDate(2024, 12, 31));
+        QCOMPARE(obdobi->DatumOd(), QDate(2024, 12, 1));
+        QCOMPARE(obdobi->DatumDo(), QDate(2024, 12, 31));
         obdobi->ComboMesic()->setCurrentIndex(1);
-        QCOMPARE(obdobi->datumDo(), QDate(2024, 2, 29));
+        QCOMPARE(obdobi->DatumDo(), QDate(2024, 2, 29));
         delete obdobi;
 
         auto* mesice = new TSabObdobiMesiceFiltr;

@@ -524,7 +524,7 @@ private slots:
         company->selectAll();
         QTest::keyClick(company, Qt::Key_Backspace);
         test::typeText(company, typed);
-        editor->vybratFirmu();
+        editor->VybratFirmu();
         settle();
         TSabCiselnik* picker = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -714,7 +714,7 @@ private slots:
 
         auto* emiseDays = settings->findChild<QLineEdit*>(QStringLiteral("edHLASENI_EMISE_PREDEM"));
         emiseDays->clear();
-        QVERIFY(!settings->zapsat());
+        QVERIFY(!settings->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Počet dní musí být zadán")));
         QVERIFY(emiseDays->hasFocus() || !settings->isActiveWindow());
 

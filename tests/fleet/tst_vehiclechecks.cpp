@@ -282,9 +282,9 @@ private slots:
         QCOMPARE(num(data->value(QStringLiteral("CASTKA_DOMACI"))), 1000.0);
 
         type(control(editor, QStringLiteral("edKURZ_ZADAVANY")), QStringLiteral("2600"));
-        QVERIFY(editor->kurzZadanUzivatelem());
+        QVERIFY(editor->KurzZadanUzivatelem());
         m_dialogs->queueAnswer(answer);
-        editor->prevzitKurz();
+        editor->PrevzitKurz();
         QCOMPARE(lastMessage(),
                  QStringLiteral("Vámi zadaný kurz se neshoduje s kurzem v kurzovním lístku\nMá se kurz přepsat a přepočítat částka?"));
         QCOMPARE(num(data->value(QStringLiteral("KURZ_ZADAVANY"))), rate);

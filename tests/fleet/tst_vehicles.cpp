@@ -178,7 +178,7 @@ private slots:
         QVERIFY(company->findText(QStringLiteral("Dopravce 'U Lípy'")) >= 0);
         QCOMPARE(company->findText(QStringLiteral("Odběratel")), -1);
 
-        editor->vybratFirmu();
+        editor->VybratFirmu();
         settle();
         TSabCiselnik* picker = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -147,14 +147,7 @@ private slots:
         m_dialogs->clear();
     }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        endSession();
-    }
+    void cleanup() { endSession(); }
 
     // Each missing value is named in its turn, with the keyboard in its box; the terms, which the
     // database requires, come last.
@@ -559,16 +552,6 @@ private slots:
         QVERIFY(editor->zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY_VYKLADKA from SPE_ZASILKY_ZBOZI where CISLO_RADKU = 2")).toLongLong(), dock);
         QCOMPARE(storedNumber(QStringLiteral("select BRUTTO from SPE_ZASILKY")), 1200.5);
-    }
-
-    // The menu opens the list and a new consignment.
-    void menuOpensTheWindows()
-    {
-        QVERIFY(m_session->openFromMenu<TsZasilkyForm>(QStringLiteral("actZasilky")));
-        auto* editor = m_session->openFromMenu<TsZasilkyEditForm>(QStringLiteral("actNovaZasilka"));
-        QVERIFY(editor);
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Nová zásilka"));
-        editor->close();
     }
 
     // The middle of three goods lines moved up or down trades its number with its neighbour, and

@@ -128,23 +128,25 @@ private slots:
         dialogs.queueAnswer(BtnYes);
         QVERIFY(number.setCounter(41));
 
+        // Drawn as the document store draws: the series' generator, advanced by one.
+        const QString generator = number.generator();
         QVariantMap row{{QStringLiteral("RADA"), QStringLiteral("ZZK")}, {QStringLiteral("ROK"), 2024}};
         QCOMPARE(number.preview(), qint64(42));
-        row[QStringLiteral("CISLO_V_RADE")] = number.draw(42);
+        row[QStringLiteral("CISLO_V_RADE")] = db.generatorValue(generator, 1);
         QCOMPARE(AktualizovatCisloZasilky(format, row).toString(), QStringLiteral("ZZK24/0042"));
 
         row[QStringLiteral("ROK")] = 2025;
-        row[QStringLiteral("CISLO_V_RADE")] = number.draw(number.preview());
+        row[QStringLiteral("CISLO_V_RADE")] = db.generatorValue(generator, 1);
         QCOMPARE(AktualizovatCisloZasilky(format, row).toString(), QStringLiteral("ZZK25/0043"));
 
         // The user types 1 for the new year and sets the counter to it.
-        number.markUserGiven();
-        row[QStringLiteral("CISLO_V_RADE")] = number.draw(1);
+        row[QStringLiteral("CISLO_V_RADE")] = 1;
         QCOMPARE(AktualizovatCisloZasilky(format, row).toString(), QStringLiteral("ZZK25/0001"));
         dialogs.queueAnswer(BtnYes);
         QVERIFY(number.setCounter(1));
         QVERIFY(dialogs.showed(QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 1?")));
-        row[QStringLiteral("CISLO_V_RADE")] = number.draw(number.preview());
+        QCOMPARE(number.preview(), qint64(2));
+        row[QStringLiteral("CISLO_V_RADE")] = db.generatorValue(generator, 1);
         QCOMPARE(AktualizovatCisloZasilky(format, row).toString(), QStringLiteral("ZZK25/0002"));
     }
 };

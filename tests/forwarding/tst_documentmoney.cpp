@@ -102,10 +102,6 @@ private slots:
 
     void cleanup()
     {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
         m_fixture.reset();
         endSession();
     }

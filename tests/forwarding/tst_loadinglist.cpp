@@ -134,14 +134,7 @@ private slots:
         QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, m_series));
         m_dialogs->clear();
     }
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        endSession();
-    }
+    void cleanup() { endSession(); }
 
     // Two consignments dropped on a new transport costing 1 000: 250 and 750 by weight, a typed
     // 400 leaves 600 for the other, the button spreads all again; the transport earns the
@@ -279,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLoadingList)
+KVORO_GUI_TEST_MAIN(TstLoadingList)
 #include "tst_loadinglist.moc"

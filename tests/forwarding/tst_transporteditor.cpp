@@ -121,14 +121,7 @@ private slots:
         m_dialogs->clear();
     }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        endSession();
-    }
+    void cleanup() { endSession(); }
 
     // The class of a plate is its kind's; a plate without a kind is offered as either.
     void plateClassFollowsTheKind()

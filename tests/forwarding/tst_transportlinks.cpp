@@ -112,14 +112,7 @@ private slots:
         QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, m_series));
         m_dialogs->clear();
     }
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        endSession();
-    }
+    void cleanup() { endSession(); }
 
     // 900 over three transports, then one typed as 500, a typed word refused, the button back to
     // equal shares; the save stores the three links once, and what the editor showed is stored.
@@ -332,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTransportLinks)
+KVORO_GUI_TEST_MAIN(TstTransportLinks)
 #include "tst_transportlinks.moc"

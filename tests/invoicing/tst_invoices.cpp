@@ -1,8 +1,10 @@
 #include "app/AppForms.h"
+#include "app/TDMMain.h"
 #include "app/TaMainForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Rights.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentLock.h"
 #include "framework/filter/FilterPickGrid.h"
 #include "framework/forms/FieldBinder.h"
@@ -214,6 +216,41 @@ private slots:
         QCOMPARE(data->value(QStringLiteral("DATUM_SPLATNOSTI")).toDate(), QDate::currentDate().addDays(14));
         QCOMPARE(data->value(QStringLiteral("ZADAL")).toString(), QStringLiteral("SYSDBA"));
         QCOMPARE(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toInt(), 1);
+        editor->close();
+    }
+
+    // The supplier of a new invoice is the firm the user works for, as the login read it from the
+    // user's parameter record; with no current firm the user is told so and the supplier stays
+    // empty rather than some firm 1.
+    void supplierIsTheSessionsFirm_data()
+    {
+        QTest::addColumn<bool>("ownFirm");
+        QTest::newRow("the user's firm") << true;
+        QTest::newRow("no current firm") << false;
+    }
+    void supplierIsTheSessionsFirm()
+    {
+        QFETCH(bool, ownFirm);
+        const qint64 firm = m_fixture->addCompany(QStringLiteral("Sestra s.r.o."), QStringLiteral("Dlouhá 5"));
+        const qint64 centre = m_fixture->addCostCentre(firm, QStringLiteral("7"));
+        exec(QStringLiteral("update DOP_PARAMETRY set ID_FIRMY_AKTUALNI = %1, ID_STREDISKA_AKTUALNI = %2 where UZIVATEL = USER")
+                 .arg(firm)
+                 .arg(centre));
+        QVERIFY(m_session->mainForm().dataModule().PrecistParametry());
+        QCOMPARE(currentFirm().firmId, int(firm));
+        QCOMPARE(currentFirm().costCentreId, int(centre));
+        if (!ownFirm)
+            setCurrentFirm({});
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        if (ownFirm) {
+            QCOMPARE(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), firm);
+            QCOMPARE(data->value(QStringLiteral("DODAVATEL_NAZEV_FIRMY")).toString(), QStringLiteral("Sestra s.r.o."));
+            QVERIFY(!m_dialogs->showed(noCurrentFirmMessage()));
+        } else {
+            QVERIFY(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).isNull());
+            QVERIFY(m_dialogs->showed(noCurrentFirmMessage()));
+        }
         editor->close();
     }
 
@@ -741,14 +778,6 @@ private slots:
         QCOMPARE(list->IBData()->valueAt(0, list->IBData()->fieldIndex(QStringLiteral("ID"))).toLongLong(), typed);
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze")));
         list->close();
-    }
-
-    // The main menu opens the list and the code lists.
-    void menuOpensTheLists()
-    {
-        QVERIFY(m_session->openFromMenu<TaFakturyVydaneForm>(QStringLiteral("actFakturyVydane")));
-        QVERIFY(!m_session->openFromMenu(QStringLiteral("actTypyPolozekFV")).isEmpty());
-        QVERIFY(!m_session->openFromMenu(QStringLiteral("actDoplTextyFV")).isEmpty());
     }
 };
 

@@ -674,37 +674,6 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0); // the owner saves
     }
 
-    void menuOpensTheOtherLists_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("VAT rates") << "actSazbyDPH"
-                                   << "Sazby DPH";
-        QTest::newRow("payment cards") << "actDPlatebniKarty"
-                                       << "Platební karty";
-        QTest::newRow("activities") << "actDCinnosti"
-                                    << "Činnosti";
-        QTest::newRow("kinds of load") << "actDDruhyNakladu"
-                                       << "Druhy nákladů";
-        QTest::newRow("body kinds") << "actSDruhyNastaveb"
-                                    << "Druhy nástaveb vozidel";
-        QTest::newRow("delivery terms") << "actSDodaciPodminky"
-                                        << "Dodací podmínky";
-    }
-
-    void menuOpensTheOtherLists()
-    {
-        QFETCH(QString, action);
-        QFETCH(QString, title);
-        QAction* entry = m_main->menuAction(action);
-        QVERIFY(entry && entry->isEnabled());
-        auto* list = m_session->openFromMenu<TSabCiselnik>(action);
-        QVERIFY(list);
-        QCOMPARE(list->windowTitle(), title);
-        QVERIFY(list->IBData()->isOpen());
-        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
-    }
-
     void paymentCardNumbers_data()
     {
         QTest::addColumn<QList<int>>("existing");

@@ -589,7 +589,7 @@ private slots:
         settle();
         QCOMPARE(choice->IBDataStrediska()->recordCount(), 2);
         setGridCurrentRow(choice->GridStrediska(), 1);
-        QVERIFY(choice->potvrdit());
+        QVERIFY(choice->Potvrdit());
         settle();
         QCOMPARE(
             stored(QStringLiteral("select ID_FIRMY_AKTUALNI || '/' || ID_STREDISKA_AKTUALNI from DOP_PARAMETRY where UZIVATEL = 'SYSDBA'"))

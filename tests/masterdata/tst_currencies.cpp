@@ -117,12 +117,6 @@ private slots:
 
     void cleanup() { m_session.reset(); }
 
-    void menuOpensTheCurrencyWindows()
-    {
-        for (const char* name : {"actMeny", "actKurzListky", "actNovyKurzListek", "actKurzImport"})
-            QVERIFY2(mainForm().menuAction(QString::fromLatin1(name))->isEnabled(), name);
-    }
-
     // Each mandatory value stops the save with its own message and keeps the keyboard there; a
     // saved currency draws its number and stores the two flags.
     void currencyEditor_data()

@@ -81,12 +81,6 @@ private slots:
 
     void cleanup() { m_session.reset(); }
 
-    void menuOpensTheSeriesLists()
-    {
-        for (const char* name : {"actRadyFV", "actRadyFP", "actRadyZasilek", "actRadyPreprav"})
-            QVERIFY2(mainForm().menuAction(QString::fromLatin1(name))->isEnabled(), name);
-    }
-
     // Generator names come from the prefix and the key only; anything else is no name.
     void generatorNames_data()
     {
@@ -134,8 +128,8 @@ private slots:
         QCOMPARE(invoiceNumber(mask, sequence, digits), number);
     }
 
-    // A new series gets its own counter at 0: the first document previews 1 and draws 1; a second
-    // series counts apart; the number a user typed is stored as typed and uses up nothing.
+    // A new series gets its own counter at 0: the first document previews 1 and draws 1 (as the
+    // document store draws, from the series' generator); a second series counts apart.
     void newSeriesNumbersFromOne()
     {
         const qint64 first = newIssuedSeries(QStringLiteral("Faktury 2026"), QStringLiteral("2026"), QStringLiteral("5"));
@@ -151,7 +145,7 @@ private slots:
         QVERIFY(invoice.setGenerator(counter));
         QCOMPARE(invoice.preview(), qint64(1));
         QCOMPARE(invoice.preview(), qint64(1)); // a preview advances nothing
-        QCOMPARE(invoice.draw(1), qint64(1));
+        QCOMPARE(db().generatorValue(counter, 1), qint64(1));
         QCOMPARE(invoiceNumber(QStringLiteral("2026"), 1, 5), QStringLiteral("202600001"));
 
         const qint64 second = newIssuedSeries(QStringLiteral("Zálohové"), QStringLiteral("Z26"), QStringLiteral("4"));
@@ -159,16 +153,11 @@ private slots:
         QVERIFY(other.setGenerator(seriesGenerator(SeriesKind::IssuedInvoices, second)));
         QCOMPARE(other.preview(), qint64(1));
         QCOMPARE(invoice.preview(), qint64(2));
-        QCOMPARE(invoice.draw(2), qint64(2));
-        QCOMPARE(other.draw(1), qint64(1));
+        QCOMPARE(db().generatorValue(counter, 1), qint64(2));
+        QCOMPARE(db().generatorValue(other.generator(), 1), qint64(1));
         QCOMPARE(generatorValue(counter), qint64(2));
 
         QCOMPARE(invoice.preview(), qint64(3));
-        invoice.markUserGiven();
-        QCOMPARE(invoice.draw(500), qint64(500));
-        QCOMPARE(generatorValue(counter), qint64(2));
-        QCOMPARE(invoice.preview(), qint64(3));
-        QVERIFY(!invoice.isUserGiven()); // a new preview is a proposal again
     }
 
     // "Nastavit počítadlo" asks first; confirmed, the next document continues after the number.

@@ -558,7 +558,8 @@ private slots:
                                          QStringLiteral("GEN_SPE_RADA_PREPRAV_CISLO_3")}) {
             QVERIFY(number.setGenerator(generator));
             QCOMPARE(number.preview(), 1);
-            QCOMPARE(number.draw(0), 1);
+            // The save draws so (framework/documents/DocumentStore).
+            QCOMPARE(eva->generatorValue(generator, 1), 1);
             QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(generator + m_dialogs->messages().join(QLatin1Char('|'))));
         }
     }

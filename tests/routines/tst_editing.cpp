@@ -482,7 +482,7 @@ private slots:
         list->actionVzdyZeSeznamu()->setChecked(false);
         QVERIFY(ini.valueExists(QStringLiteral("AEDITDROPDOWNFORM"), QStringLiteral("ItemVzdyZeSeznamu")));
         QVERIFY(!ini.readBool(QStringLiteral("aEditDropDownForm"), QStringLiteral("ItemVzdyZeSeznamu"), true));
-        QVERIFY(!aEditDropDownForm::vzdyZeSeznamu());
+        QVERIFY(!aEditDropDownForm::VzdyZeSeznamu());
 
         list->actionSmazat()->trigger(); // the current row: Ostrava
         QCOMPARE(cityCount(QStringLiteral("Ostrava")), 0);

@@ -365,5 +365,5 @@ void TstUserSettings::gridLayouts()
     QVERIFY(m_dialogs->showed(QStringLiteral("Chyba při čtení uživatelského nastavení.")));
 }
 
-QTEST_MAIN(TstUserSettings)
+KVORO_GUI_TEST_MAIN(TstUserSettings)
 #include "tst_usersettings.moc"

@@ -22,8 +22,17 @@ bool EditorTestKit::startSession(const LoginValues& login)
     return m_session->isConnected();
 }
 
+void reportShownOnFailure(const TestDialogs* dialogs)
+{
+    if (!QTest::currentTestFailed() || !dialogs)
+        return;
+    for (const ShownDialog& d : dialogs->shown())
+        qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
+}
+
 void EditorTestKit::endSession()
 {
+    reportShownOnFailure(m_dialogs);
     m_session.reset();
     m_dialogs = nullptr;
 }

@@ -36,7 +36,8 @@ protected:
     // Ends a running session, then logs in anew: into a fresh database unless `login` names
     // another. False when the login failed.
     [[nodiscard]] bool startSession(const LoginValues& login = {});
-    // Closes every window still open and drops the database.
+    // Closes every window still open and drops the database; after a failed test function the
+    // messages the user was shown go to the log first (reportShownOnFailure).
     void endSession();
 
     FbDatabase& db() const { return m_session->database(); }
@@ -86,5 +87,9 @@ protected:
 private:
     static void warnMissing(const QString& name);
 };
+
+// After a failed test function: every message the user was shown, with its detail, to the log,
+// so that a failure says what the windows told the user.
+void reportShownOnFailure(const TestDialogs* dialogs);
 
 } // namespace kvoro::test

@@ -70,4 +70,30 @@ QSet<QString> visitMenuWindows(MainWindowSession& session, const std::function<v
     return seen;
 }
 
+int visitEntryWindows(MainWindowSession& session, const QString& entry, const std::function<void(QWidget* window)>& visit)
+{
+    int visited = 0;
+    QTimer modalWatch;
+    modalWatch.setInterval(100);
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++visited;
+            visit(modal);
+            modal->close();
+        }
+    });
+    modalWatch.start();
+    const QWidgetList windows = session.openFromMenu(entry);
+    modalWatch.stop();
+    for (QWidget* window : windows) {
+        if (!window->isVisible())
+            continue; // a modal one, visited and closed already
+        ++visited;
+        visit(window);
+        window->close();
+    }
+    MainWindowSession::settle();
+    return visited;
+}
+
 } // namespace kvoro::test

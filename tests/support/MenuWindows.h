@@ -17,4 +17,8 @@ class MainWindowSession;
 // loop runs. Returns the class names visited.
 QSet<QString> visitMenuWindows(MainWindowSession& session, const std::function<void(QWidget* window)>& visit);
 
+// Triggers one entry of the main menu and hands each window it opened to `visit`, a modal one
+// while its own event loop runs, then closes them all. Returns how many windows it opened.
+int visitEntryWindows(MainWindowSession& session, const QString& entry, const std::function<void(QWidget* window)>& visit);
+
 } // namespace kvoro::test

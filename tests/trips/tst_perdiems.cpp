@@ -642,7 +642,7 @@ private slots:
             QStringLiteral("FF"));
         control<QCheckBox>(settings, QStringLiteral("chkRozpocitavatCesty"))->setChecked(true);
         type(control(settings, QStringLiteral("edCentrala")), QStringLiteral("Brno"));
-        QVERIFY(settings->ulozit());
+        QVERIFY(settings->Ulozit());
         settings->close();
 
         exec(QStringLiteral("insert into DOP_STAZKY (ID_VOZIDLA_MOTOR, ID_VOZIDLA_PRIP1, ID_RIDICI1, ID_RIDICI2) values (%1, %2, %3, %4)")
