@@ -1,15 +1,21 @@
 #include "masterdata/HttpCall.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
 namespace kvoro {
 
 HttpOutcome httpCall(const QNetworkRequest& request, const std::optional<QByteArray>& postBody, int timeoutMs)
 {
-    QNetworkAccessManager manager;
+    // One manager for the thread's life keeps connections and their set-up between calls.
+    static thread_local QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkAccessManager& manager = *shared;
     QNetworkRequest timed(request);
     timed.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = postBody ? manager.post(timed, *postBody) : manager.get(timed);

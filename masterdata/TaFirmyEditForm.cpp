@@ -768,12 +768,18 @@ void TaFirmyEditForm::nacistZAres()
             fresh.insert(field, value);
         } else if (current.toString().trimmed() != value.toString().trimmed()) {
             QString oldText = current.toString();
-            if (field == QLatin1String("ADRESA_ID_STATY"))
-                oldText = data->database()
-                              ->selectValue(QStringLiteral("select ZKRATKA_STATU from ALL_STATY where ID = :ID"),
-                                            {{QStringLiteral("ID"), current}})
-                              .toString()
-                              .trimmed();
+            if (field == QLatin1String("ADRESA_ID_STATY")) {
+                // The state's code as the register names it; an unreadable one stays as it is.
+                try {
+                    oldText = data->database()
+                                  ->selectValue(QStringLiteral("select ZKRATKA_STATU from ALL_STATY where ID = :ID"),
+                                                {{QStringLiteral("ID"), current}})
+                                  .toString()
+                                  .trimmed();
+                } catch (const std::exception&) {
+                    continue;
+                }
+            }
             if (oldText == v.text)
                 continue;
             differing.append({field, QString::fromUtf8(v.caption), oldText, v.text});

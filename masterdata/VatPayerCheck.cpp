@@ -38,13 +38,14 @@ VatPayerCheck::Outcome VatPayerCheck::run(const QStringList& dics, const QDate& 
         }
     }
     outcome.numbers = int(keys.size());
-    QSet<QString> fresh;
-    for (const QVariantList& row : m_database.selectRows(QStringLiteral("select DIC from ALL_DPH_SPOLEHLIVOST where DATUM_OVERENI = :DNES"),
-                                                         {{QStringLiteral("DNES"), today}}))
-        fresh.insert(row.value(0).toString().trimmed());
+    m_stored.clear();
+    for (const QVariantList& row :
+         m_database.selectRows(QStringLiteral("select DIC, DATUM_OVERENI, STAV, CISLO_FU, UCTY from ALL_DPH_SPOLEHLIVOST")))
+        m_stored.insert(row.value(0).toString().trimmed(), {row.value(1).toDate(), row.value(2).toString().trimmed(),
+                                                            row.value(3).toString().trimmed(), row.value(4).toString()});
     QStringList ask;
     for (const QString& key : keys) {
-        if (fresh.contains(key))
+        if (m_stored.value(key).checked == today)
             ++outcome.fromCache;
         else
             ask << key;
@@ -55,6 +56,8 @@ VatPayerCheck::Outcome VatPayerCheck::run(const QStringList& dics, const QDate& 
         outcome.unknown = int(ask.size());
         return outcome;
     }
+    FbTransaction transaction(&m_database);
+    transaction.start();
     for (qsizetype start = 0; start < ask.size(); start += kVatPayerBatch) {
         const QStringList batch = ask.mid(start, kVatPayerBatch);
         ++outcome.calls;
@@ -71,7 +74,7 @@ VatPayerCheck::Outcome VatPayerCheck::run(const QStringList& dics, const QDate& 
                 }
             }
             try {
-                store(known, today);
+                store(transaction, known, today);
                 answered = int(known.size());
             } catch (const std::exception& e) {
                 outcome.errors << QStringLiteral("Výsledek ověření nelze uložit: %1").arg(QString::fromUtf8(e.what()));
@@ -88,18 +91,20 @@ VatPayerCheck::Outcome VatPayerCheck::run(const QStringList& dics, const QDate& 
             break;
         }
     }
+    try {
+        transaction.commit();
+    } catch (const std::exception& e) {
+        outcome.errors << QStringLiteral("Výsledek ověření nelze uložit: %1").arg(QString::fromUtf8(e.what()));
+        outcome.unknown += outcome.checked;
+        outcome.checked = 0;
+    }
     return outcome;
 }
 
-void VatPayerCheck::store(const QList<VatPayerResult>& results, const QDate& today)
+void VatPayerCheck::store(FbTransaction& transaction, const QList<VatPayerResult>& results, const QDate& today)
 {
-    if (results.isEmpty())
-        return;
-    FbTransaction transaction(&m_database);
-    transaction.start();
-    FbStatement statement(&m_database, &transaction);
-    statement.prepare(QStringLiteral("update or insert into ALL_DPH_SPOLEHLIVOST (DIC, DATUM_OVERENI, STAV, CISLO_FU, UCTY) "
-                                     "values (:DIC, :DATUM, :STAV, :FU, :UCTY) matching (DIC)"));
+    FbStatement upsert(&m_database, &transaction);
+    QStringList same;
     for (const VatPayerResult& result : results) {
         QStringList accounts;
         for (const VatPayerAccount& account : result.accounts)
@@ -107,14 +112,36 @@ void VatPayerCheck::store(const QList<VatPayerResult>& results, const QDate& tod
         QString text = accounts.join(QLatin1Char('\n'));
         if (text.size() > 4000)
             text = text.left(text.lastIndexOf(QLatin1Char('\n'), 4000));
-        statement.setParameter(QStringLiteral("DIC"), result.dic);
-        statement.setParameter(QStringLiteral("DATUM"), today);
-        statement.setParameter(QStringLiteral("STAV"), statusLetter(result.status));
-        statement.setParameter(QStringLiteral("FU"), result.taxOffice.isEmpty() ? QVariant() : QVariant(result.taxOffice.left(6)));
-        statement.setParameter(QStringLiteral("UCTY"), text.isEmpty() ? QVariant() : QVariant(text));
-        statement.execute();
+        const Row row{today, statusLetter(result.status), result.taxOffice.left(6), text};
+        // Most answers repeat the last one: those rows only take today's date, all in one statement.
+        if (const auto old = m_stored.constFind(result.dic); old != m_stored.cend() && old->sameAnswer(row)) {
+            same << result.dic;
+            m_stored[result.dic].checked = today;
+            continue;
+        }
+        if (!upsert.isPrepared())
+            upsert.prepare(QStringLiteral("update or insert into ALL_DPH_SPOLEHLIVOST (DIC, DATUM_OVERENI, STAV, CISLO_FU, UCTY) "
+                                          "values (:DIC, :DATUM, :STAV, :FU, :UCTY) matching (DIC)"));
+        upsert.setParameter(QStringLiteral("DIC"), result.dic);
+        upsert.setParameter(QStringLiteral("DATUM"), today);
+        upsert.setParameter(QStringLiteral("STAV"), row.status);
+        upsert.setParameter(QStringLiteral("FU"), row.office.isEmpty() ? QVariant() : QVariant(row.office));
+        upsert.setParameter(QStringLiteral("UCTY"), row.accounts.isEmpty() ? QVariant() : QVariant(row.accounts));
+        upsert.execute();
+        m_stored.insert(result.dic, row);
     }
-    transaction.commit();
+    if (same.isEmpty())
+        return;
+    QStringList names;
+    for (qsizetype i = 0; i < same.size(); ++i)
+        names << QStringLiteral(":K%1").arg(i);
+    FbStatement touch(&m_database, &transaction);
+    touch.prepare(
+        QStringLiteral("update ALL_DPH_SPOLEHLIVOST set DATUM_OVERENI = :DATUM where DIC in (%1)").arg(names.join(QStringLiteral(", "))));
+    touch.setParameter(QStringLiteral("DATUM"), today);
+    for (qsizetype i = 0; i < same.size(); ++i)
+        touch.setParameter(QStringLiteral("K%1").arg(i), same.at(i));
+    touch.execute();
 }
 
 QStringList VatPayerCheck::addressBookDics(FbDatabase& database)

@@ -12,10 +12,13 @@
 namespace kvoro {
 
 class FbDatabase;
+class FbTransaction;
 
 // Checks tax numbers against the service over the database's cache: a number asked today is
 // not asked again, the rest go in calls of at most kVatPayerBatch numbers, and each answer is
-// stored with its day. A failed call leaves its numbers unknown and the others go on.
+// stored with its day. A failed call leaves its numbers unknown and the others go on. The answers
+// of one run are committed together at its end (a cancel included): a commit waits for the disk,
+// and the cache loses nothing but a day's answers when the program dies midway.
 class VatPayerCheck
 {
 public:
@@ -45,10 +48,17 @@ public:
     static VatPayerStatus cachedStatus(FbDatabase& database, const QString& dic);
 
 private:
-    void store(const QList<VatPayerResult>& results, const QDate& today);
+    struct Row
+    {
+        QDate checked;
+        QString status, office, accounts;
+        bool sameAnswer(const Row& other) const { return status == other.status && office == other.office && accounts == other.accounts; }
+    };
+    void store(FbTransaction& transaction, const QList<VatPayerResult>& results, const QDate& today);
 
     FbDatabase& m_database;
     Fetch m_fetch;
+    QHash<QString, Row> m_stored; // the cache as read at the start of a run, kept up to date
 };
 
 } // namespace kvoro

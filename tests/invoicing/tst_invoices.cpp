@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -483,6 +484,29 @@ private slots:
         QCOMPARE(next->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 78);
         QCOMPARE(next->IBDataEdit()->value(QStringLiteral("DOKLAD")).toString(), QStringLiteral("FV260078"));
         next->close();
+    }
+
+    // A customer the tax administration lists as an unreliable VAT payer (as last checked) is
+    // warned of in red; a reliable or never checked one is not, and the warning stops no save.
+    void unreliableCustomerIsWarnedOf()
+    {
+        const qint64 id = m_fixture->addInvoice(m_series, 8);
+        db().executeImmediate(QStringLiteral("update FAKT_VYDANE set DIC = 'CZ25000007' where ID = %1").arg(id));
+        db().executeImmediate(QStringLiteral("insert into ALL_DPH_SPOLEHLIVOST (DIC, DATUM_OVERENI, STAV) values ('25000007', "
+                                             "'2026-01-05', 'N')"));
+        auto* editor = openEditor(EditMode::Edit, id);
+        auto* warning = editor->findChild<QLabel*>(QStringLiteral("lbNespolehlivyPlatce"));
+        QVERIFY(warning);
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->text(), QStringLiteral("Odběratel je nespolehlivý plátce DPH."));
+        QLineEdit* dic = editor->findChild<QLineEdit*>(QStringLiteral("edDIC"));
+        QVERIFY(dic);
+        type(dic, QStringLiteral("CZ25000001"));
+        QVERIFY(!warning->isVisible());
+        type(dic, QStringLiteral("CZ25000007"));
+        QVERIFY(warning->isVisible());
+        QVERIFY(editor->zapsat());
+        QCOMPARE(stored(QStringLiteral("select DIC from FAKT_VYDANE where ID = %1").arg(id)).toString(), QStringLiteral("CZ25000007"));
     }
 
     // A locked invoice opens only to be read and closes without a question; the database keeps

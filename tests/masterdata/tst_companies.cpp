@@ -15,11 +15,13 @@
 #include "masterdata/TaFirmyEditForm.h"
 #include "masterdata/TaFirmyFiltrForm.h"
 #include "masterdata/TaFirmyForm.h"
+#include "masterdata/TaOvereniPlatcuDphForm.h"
 #include "masterdata/TaStatyEditForm.h"
 #include "masterdata/TaVyberFirmyStrediskaForm.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VatPayerService.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -236,6 +239,45 @@ private slots:
             editor->close();
             settle();
         }
+    }
+
+    // "Adresář" → "Ověřit plátce DPH" checks the active companies in calls of at most 100 numbers
+    // with the progress shown; the list then shows each company's answer, and a second check the
+    // same day asks nothing.
+    void vatPayersCheckedFromTheMenu()
+    {
+        db().executeImmediate(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 250) do begin "
+            "insert into ALL_FIRMY (CISLO_FIRMY, NAZEV_FIRMY, DIC) values (1000 + :i, 'Firma ' || :i, 'CZ' || (25000000 + :i)); "
+            "i = i + 1; end end"));
+        test::VatPayerService service;
+        FormHost::instance()->globalIni()->writeString(QStringLiteral("DPH"), QStringLiteral("AdresaSluzby"), service.address());
+        auto* check = m_session->openFromMenu<TaOvereniPlatcuDphForm>(QStringLiteral("actOveritPlatceDPH"));
+        QVERIFY(check);
+        QTest::mouseClick(check->findChild<QPushButton*>(QStringLiteral("BtnOverit")), Qt::LeftButton);
+        settle();
+        QCOMPARE(service.calls.size(), 3);
+        auto* progress = check->findChild<QProgressBar*>(QStringLiteral("pbPrubeh"));
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(progress->maximum(), 250);
+        QCOMPARE(check->findChild<QLabel*>(QStringLiteral("lbStav"))->text(),
+                 QStringLiteral("Ověření dokončeno. DIČ: 250, ověřeno nyní: 250, už dnes ověřeno: 0."));
+        QTest::mouseClick(check->findChild<QPushButton*>(QStringLiteral("BtnOverit")), Qt::LeftButton);
+        settle();
+        QCOMPARE(service.calls.size(), 3);
+        QVERIFY(
+            check->findChild<QLabel*>(QStringLiteral("lbStav"))->text().endsWith(QStringLiteral("ověřeno nyní: 0, už dnes ověřeno: 250.")));
+        QTest::mouseClick(check->findChild<QPushButton*>(QStringLiteral("BtnStorno")), Qt::LeftButton);
+        settle();
+        QVERIFY(!check->isVisible());
+
+        auto* list = m_session->openFromMenu<TaFirmyForm>(QStringLiteral("actSeznamAdres"));
+        QVERIFY(list);
+        QVERIFY(list->IBData()->locate(QStringLiteral("DIC"), QStringLiteral("CZ25000007")));
+        QCOMPARE(list->IBData()->value(QStringLiteral("SPOLEHLIVY_PLATCE")).toString(), QStringLiteral("Ne"));
+        QVERIFY(list->IBData()->locate(QStringLiteral("DIC"), QStringLiteral("CZ25000001")));
+        QCOMPARE(list->IBData()->value(QStringLiteral("SPOLEHLIVY_PLATCE")).toString(), QStringLiteral("Ano"));
+        list->close();
     }
 
     void aresFailuresChangeNothing_data()

@@ -165,8 +165,8 @@ private slots:
                                           << "Řádek 2: položka stojí před prvním pásmem";
         QTest::newRow("unknown band") << "I,0,\"X\"\nB,PATA,5"
                                       << "Řádek 2: neznámé pásmo „PATA“";
-        QTest::newRow("unknown line") << "I,0,\"X\"\nQ,1,2"
-                                      << "Řádek 2: neznámý druh řádku „Q“";
+        QTest::newRow("unknown line") << "I,0,\"X\"\nZ,1,2"
+                                      << "Řádek 2: neznámý druh řádku „Z“";
         QTest::newRow("not a number") << "I,0,\"X\"\nB,MASTER,pět"
                                       << "Řádek 2: „pět“ není číslo";
         QTest::newRow("seventh detail") << "I,0,\"X\"\nB,DETAIL,5,7"
