@@ -12,6 +12,7 @@
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
+#include "telephony/TelephonyForms.h"
 #include "trips/TripsForms.h"
 
 namespace kvoro {
@@ -30,6 +31,7 @@ void registerApplicationForms()
     registerForwardingForms();
     registerInvoicingForms();
     registerRightsForms();
+    registerTelephonyForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {
         TDMMain* dm = TDMMain::instance();

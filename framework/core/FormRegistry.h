@@ -11,7 +11,7 @@ namespace kvoro {
 // What a menu entry asks of the window it opens.
 struct FormRequest
 {
-    enum class Kind { List, NewRecord, Singleton };
+    enum class Kind { List, NewRecord, Singleton, EditRecord }; // EditRecord: `argument` is the key
     Kind kind = Kind::List;
     int changeMessage = 0; // ZpravaAktualizace of a new-record editor
     qint64 callerHandle = 0; // OknoVolajici: the window that asked

@@ -69,7 +69,8 @@ void registerSingleWindow(const QString& className)
                                  [slot](const FormRequest&) -> QObject* { return showSingleWindow(*slot, [] { return new Window; }); });
 }
 
-// Registers an editor under its class name, for the new-record menu entries.
+// Registers an editor under its class name, for the new-record menu entries and for other
+// modules that open one record by its key (FormRequest::Kind::EditRecord).
 template <typename Editor>
 void registerEditForm(const QString& className)
 {
@@ -78,6 +79,10 @@ void registerEditForm(const QString& className)
         editor->ZpravaAktualizace = request.changeMessage;
         editor->OknoVolajici = request.callerHandle;
         editor->TypEditace = EditMode::New;
+        if (request.kind == FormRequest::Kind::EditRecord) {
+            editor->TypEditace = EditMode::Edit;
+            editor->idRecord = request.argument;
+        }
         editor->show();
         return editor;
     });
