@@ -261,7 +261,34 @@ private slots:
             QVERIFY2(!line.contains(QLatin1String("tajne")), qPrintable(line));
     }
 
-    // A refused login or a dead port leaves the client running; dialling then says why.
+    // Without a line yet, the window asks the exchange typed in it for its lines; the line chosen
+    // is watched at once.
+    void firstLineChosenFromTheExchangesList()
+    {
+        writeLine(-1, QString());
+        dm().ConfigTapi();
+        QVERIFY(!dm().telephony());
+        auto* window = m_session->openFromMenu<TaTapiSettingsFrm>(QStringLiteral("actNastaveniTelefonu"));
+        QVERIFY(window);
+        auto* lines = window->findChild<QListWidget*>(QStringLiteral("ListLinky"));
+        QTRY_COMPARE(lines->count(), 3);
+        QCOMPARE(lines->currentRow(), 0);
+        lines->setFocus();
+        QTest::keyClick(lines, Qt::Key_Down);
+        QTest::keyClick(lines, Qt::Key_Down);
+        window->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+        MainWindowSession::settle();
+        QVERIFY(lineReady());
+        QCOMPARE(dm().telephony()->currentLine(), QStringLiteral("SIP/102"));
+        QCOMPARE(ini().readInt(QStringLiteral("TAPI"), QStringLiteral("DEVICE_ID"), -1), 1);
+        QVERIFY(dm().Call(QStringLiteral("603 418 552")));
+        QVERIFY(m_exchange->waitForActions(QStringLiteral("Originate"), 1));
+        QCOMPARE(m_exchange->actions(QStringLiteral("Originate")).constFirst().value(QStringLiteral("Exten")),
+                 QStringLiteral("9603418552"));
+    }
+
+    // A refused login, a silent exchange or a dead port leaves the client running and says
+    // nothing; dialling then says why.
     void unusableExchangeTellsOnlyWhenDialling()
     {
         writeLine(1, QStringLiteral("SIP/102"), QStringLiteral("spatne"));
@@ -275,6 +302,15 @@ private slots:
         QVERIFY(!dm().Call(QStringLiteral("777123456")));
         QVERIFY2(dialogs().shown().last().message.contains(QStringLiteral("odmítla přihlášení")),
                  qPrintable(dialogs().shown().last().message));
+
+        m_exchange->silent = true;
+        writeLine(1, QStringLiteral("SIP/102"));
+        dm().ConfigTapi();
+        QTRY_VERIFY(m_exchange->connections() >= 2);
+        QTest::qWait(100);
+        QCOMPARE(int(dialogs().shown().size()), shown + 1);
+        QVERIFY(!dm().Call(QStringLiteral("777123456")));
+        QVERIFY(dialogs().shown().last().message.contains(QStringLiteral("není dostupná")));
 
         const int port = m_exchange->port();
         m_exchange->close();
