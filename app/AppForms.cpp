@@ -13,6 +13,7 @@
 #include "masterdata/MasterdataForms.h"
 #include "rights/RightsAdmin.h"
 #include "rights/RightsForms.h"
+#include "telephony/TelephonyForms.h"
 #include "trips/TripsForms.h"
 
 namespace kvoro {
@@ -32,6 +33,7 @@ void registerApplicationForms()
     registerForwardingForms();
     registerInvoicingForms();
     registerRightsForms();
+    registerTelephonyForms();
     // The rights windows reach the security service through the data module's connection.
     setSecurityServiceConnector([](FbServiceParams& params) {
         TDMMain* dm = TDMMain::instance();

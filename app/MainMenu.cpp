@@ -10,8 +10,8 @@ const QList<MainMenuEntry>& mainMenuEntries()
     static const QList<MainMenuEntry> entries = {
         {QStringLiteral("M:Soubor"), QStringLiteral("Přihlásit se k databázi"), QStringLiteral("actPrihlasit"), QStringLiteral("#login"), 0, E::None, QString()},
         {QStringLiteral("M:Soubor"), QStringLiteral("Odhlásit se od databáze"), QStringLiteral("actOdhlasit"), QStringLiteral("#logout"), 0, E::Data, QString()},
-        {QStringLiteral("M:Soubor"), QStringLiteral("Odeslat SMS"), QStringLiteral("actOdeslatSMS"), QStringLiteral("TaSendSMSFrm"), 0, E::Data | E::Hidden | E::Singleton, QString()},
-        {QStringLiteral("M:Soubor"), QStringLiteral("Nastavení telefonu"), QStringLiteral("actNastaveniTelefonu"), QStringLiteral("TaTapiSettingsFrm"), 0, E::Hidden | E::Singleton, QString()},
+        {QStringLiteral("M:Soubor"), QStringLiteral("Odeslat SMS"), QStringLiteral("actOdeslatSMS"), QStringLiteral("TaSendSMSFrm"), 0, E::Singleton, QString()},
+        {QStringLiteral("M:Soubor"), QStringLiteral("Nastavení telefonu"), QStringLiteral("actNastaveniTelefonu"), QStringLiteral("TaTapiSettingsFrm"), 0, E::Singleton, QString()},
         {QStringLiteral("M:Soubor"), QStringLiteral("-"), QString(), QString(), 0, E::None, QString()},
         {QStringLiteral("M:Soubor"), QStringLiteral("Konec"), QStringLiteral("actKonec"), QStringLiteral("#quit"), 0, E::None, QString()},
         {QStringLiteral("M:Adresář"), QStringLiteral("Nová adresa"), QStringLiteral("actNovaAdresa"), QStringLiteral("TaFirmyEditForm"), 1225, E::Data | E::NewRecord, QString()},

@@ -10,7 +10,10 @@
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
+#include "masterdata/ContactLinks.h"
 #include "rights/RightsAdmin.h"
+#include "telephony/ExchangeTelephony.h"
+#include "telephony/TelephonySettings.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -149,11 +152,15 @@ TDMMain::TDMMain(IniFile* ini, QObject* parent) : QObject(parent), m_ini(ini)
         emit connectionChanged(false);
     });
     MessageBus::registerWindow(this);
+    TelephonyService::setConfigurator([this] { ConfigTapi(); });
+    ConfigTapi();
 }
 
 TDMMain::~TDMMain()
 {
     MessageBus::unregisterWindow(this);
+    TelephonyService::setConfigurator({});
+    closeTelephony();
     for (const Lookup& l : m_lookups) {
         if (l.number >= 0)
             CiselnikRegistry::unregisterCiselnik(l.number);
@@ -170,6 +177,71 @@ TDMMain::~TDMMain()
     }
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void TDMMain::closeTelephony()
+{
+    if (!m_telephony)
+        return;
+    setTelephonyDialer({});
+    TelephonyService::setCurrent(nullptr);
+    // The old line's notices end here, before another line is watched.
+    QObject::disconnect(m_telephony.get(), nullptr, this, nullptr);
+    m_telephony.reset();
+}
+
+void TDMMain::ConfigTapi()
+{
+    closeTelephony();
+    if (!m_ini)
+        return;
+    const TelephonySettings settings = TelephonySettings::read(*m_ini);
+    if (!settings.hasLine())
+        return;
+    // Nothing here waits for the exchange: a missing one shows up when the user dials.
+    auto exchange = std::make_unique<ExchangeTelephony>(settings);
+    ExchangeTelephony* started = exchange.get();
+    m_telephony = std::move(exchange);
+    connect(m_telephony.get(), &TelephonyService::callOffered, this, [this](const QString& callerId) {
+        qCInfo(lcTelephony).noquote() << "OnCallerID " + callerId;
+        // "N/A" and short internal numbers are only logged.
+        if (callerId.size() > 5)
+            IncommingCall(callerId);
+    });
+    connect(m_telephony.get(), &TelephonyService::callState, this,
+            [](const QString& state) { qCInfo(lcTelephony).noquote() << "message LINE_CALLSTATE: " + state; });
+    connect(m_telephony.get(), &TelephonyService::failed, this, [](const QString& message) { DialogService::instance().warning(message); });
+    m_telephony->openLine(settings.deviceId, settings.deviceName);
+    started->start();
+    TelephonyService::setCurrent(m_telephony.get());
+    setTelephonyDialer([this](const QString& number) { return Call(number); });
+}
+
+bool TDMMain::Call(const QString& number)
+{
+    QString error;
+    const QString dial = dialString(number, &error);
+    if (dial.isEmpty()) {
+        DialogService::instance().warning(error);
+        return false;
+    }
+    if (!m_telephony) {
+        DialogService::instance().warning(QStringLiteral("Telefonní linka není nastavena (Nastavení telefonu)."));
+        return false;
+    }
+    if (!m_telephony->makeCall(dial, &error)) {
+        DialogService::instance().warning(QStringLiteral("Číslo nelze vytočit.\n") + error);
+        return false;
+    }
+    return true;
+}
+
+void TDMMain::IncommingCall(const QString& number)
+{
+    FormRequest request;
+    request.argument = number;
+    if (!FormRegistry::open(QStringLiteral("TaPrichoziHovorForm"), request))
+        DialogService::instance().information(number);
 }
 
 TDMMain* TDMMain::instance()

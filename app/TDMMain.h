@@ -16,6 +16,7 @@
 namespace kvoro {
 
 class IniFile;
+class TelephonyService;
 
 // Makes sure the database server of a connection string on this computer runs. When nothing
 // answers on its port, `startServer` asks the system to start it (by default the service
@@ -118,6 +119,15 @@ public:
     std::optional<int> readSchemaRevision(QString* error = nullptr);
     static constexpr int kCurrentVersion = kDatabaseVersion;
 
+    // The telephone line of kvoro.ini "TAPI": (re)opens it, or closes it when none is set. The
+    // service dials for the company windows while a line is set.
+    void ConfigTapi();
+    TelephonyService* telephony() const { return m_telephony.get(); }
+    // Dials a number as a person typed it; false after a shown warning.
+    bool Call(const QString& number);
+    // A caller's number rings: the incoming-call window shows it.
+    void IncommingCall(const QString& number);
+
 signals:
     void connectionChanged(bool announced);
     void parametersChanged();
@@ -137,6 +147,7 @@ private:
     void prepareWritableLookups();
     void refreshLookupsFor(int message);
     void readExistingRelations();
+    void closeTelephony();
 
     IniFile* m_ini;
     FbDatabase m_database;
@@ -148,6 +159,7 @@ private:
     std::unique_ptr<TMyIBDataSet> m_parametry;
     std::vector<Lookup> m_lookups;
     QSet<QString> m_existingRelations;
+    std::unique_ptr<TelephonyService> m_telephony;
 };
 
 } // namespace kvoro

@@ -7,6 +7,7 @@ namespace kvoro {
 namespace {
 
 const QString kNotReachable = QStringLiteral("Telefonní ústředna není dostupná.");
+constexpr qsizetype kMaxMessageBytes = 1 << 20;
 
 QString lineName(const QString& channel)
 {
@@ -165,13 +166,22 @@ bool ExchangeTelephony::send(const QString& action, const QList<QPair<QString, Q
     return true;
 }
 
+void ExchangeTelephony::dropWhenGarbled()
+{
+    // Whatever answers here without ever ending a line or a message is no exchange.
+    if (m_buffer.size() > kMaxMessageBytes)
+        dropConnection(kNotReachable + QStringLiteral(" Ústředna posílá nesrozumitelná data."));
+}
+
 void ExchangeTelephony::onReadyRead()
 {
     m_buffer += m_socket->readAll();
     if (m_state == State::Greeting) {
         const qsizetype end = m_buffer.indexOf('\n');
-        if (end < 0)
+        if (end < 0) {
+            dropWhenGarbled();
             return;
+        }
         qCInfo(lcTelephony).noquote() << "Exchange:" << QString::fromUtf8(m_buffer.left(end)).trimmed();
         m_buffer.remove(0, end + 1);
         m_state = State::LoggingIn;
@@ -195,8 +205,10 @@ void ExchangeTelephony::onReadyRead()
             end = lf;
             skip = 2;
         }
-        if (end < 0)
+        if (end < 0) {
+            dropWhenGarbled();
             return;
+        }
         const QString block = QString::fromUtf8(m_buffer.left(end));
         m_buffer.remove(0, end + skip);
         Message message;

@@ -50,6 +50,7 @@ private:
     using Message = QHash<QString, QString>; // keys in lower case
 
     void onReadyRead();
+    void dropWhenGarbled();
     void onDisconnected();
     void handle(const Message& message);
     void handleEvent(const Message& message);

@@ -146,6 +146,34 @@ private slots:
         QCOMPARE(rows(QStringLiteral("select count(*) from QUEUE")).value(0).value(0).toInt(), 0);
     }
 
+    // The data layer writes text in the attachment's character set: a WIN1250 attachment refuses
+    // a character Windows-1250 lacks before the server sees it, and stores nothing.
+    void attachmentCharsetRefusesForeignCharacters()
+    {
+        FbConnectParams params = test::embeddedParams(m_path);
+        params.charset = QStringLiteral("WIN1250");
+        FbDatabase db;
+        db.connect(params);
+        FbTransaction tx(&db);
+        tx.start();
+        FbStatement insert(&db, &tx);
+        insert.prepare(QStringLiteral("insert into QUEUE (PHONE, MSG) values (:PHONE, :MSG)"));
+        insert.setParameter(QStringLiteral("PHONE"), QStringLiteral("777"));
+        insert.setParameter(QStringLiteral("MSG"), QStringLiteral("Dobrý den — Ж"));
+        try {
+            insert.execute();
+            QFAIL("a character outside Windows-1250 was sent");
+        } catch (const FbError& e) {
+            QCOMPARE(e.kind(), FbError::Kind::Transliteration);
+            QVERIFY2(e.text().contains(QStringLiteral("„Ж“")), qPrintable(e.text()));
+        }
+        tx.rollback();
+        QCOMPARE(rows(QStringLiteral("select count(*) from QUEUE")).value(0).value(0).toInt(), 0);
+        params.charset = QStringLiteral("KOI8R");
+        FbDatabase other;
+        QVERIFY_THROWS_EXCEPTION(FbError, other.connect(params));
+    }
+
     // No database set: nothing to connect to, and the window is told to show its settings.
     void missingDatabaseAndConnectionTest()
     {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kvoro {
+
+// The telephony and SMS windows, opened by their class names.
+void registerTelephonyForms();
+
+} // namespace kvoro
