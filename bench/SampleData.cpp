@@ -2207,6 +2207,8 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
          [&] { summary.perdiemDecrees = fillPerdiemRates(database, transaction, QDate::currentDate().year(), &summary.foreignRates); });
     when(QStringLiteral("DOP_SABLONY_TRAS"), [&] { summary.routeTemplates = fillRouteTemplates(database, transaction); });
     when(QStringLiteral("DOP_EV_DIET"), [&] { summary.perDiems = fillPerDiems(database, transaction, seed, &summary.perDiemsComputed); });
+    when(QStringLiteral("DOP_NAKLADY_NA_VOZIDLO"),
+         [&] { summary.vehicleCosts = fillVehicleCosts(database, transaction, seed, &summary.periodicCosts); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });

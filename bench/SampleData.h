@@ -152,6 +152,8 @@ struct SampleSummary
     int logbookJourneys = 0;
     int perDiems = 0; // per-diem records made from trip sheets
     int perDiemsComputed = 0; // of them, computed (the decrees of their days exist)
+    int vehicleCosts = 0; // costs typed into the cost list
+    int periodicCosts = 0; // recurring cost definitions
     int consignments = 0;
     int plates = 0;
     int transports = 0;
@@ -245,6 +247,9 @@ int fillLogbook(FbDatabase& database, FbTransaction& transaction, quint64 seed);
 // of their legs, computed where the decrees allow; returns the records, the computed ones count
 // into `computed`.
 int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* computed = nullptr);
+// Direct costs of the motor vehicles over the last year and their recurring costs (counted into
+// `periodic`); returns the direct costs.
+int fillVehicleCosts(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* periodic = nullptr);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

@@ -70,9 +70,15 @@ void BarChartView::setSignedBars(const QList<QPair<QString, double>>& bars)
     showBars(bars, true);
 }
 
-void BarChartView::showBars(const QList<QPair<QString, double>>& bars, bool signedBars)
+void BarChartView::setBarsAgainst(const QList<QPair<QString, double>>& bars, const QList<double>& reference)
+{
+    showBars(bars, false, reference);
+}
+
+void BarChartView::showBars(const QList<QPair<QString, double>>& bars, bool signedBars, const QList<double>& reference)
 {
     m_bars = bars;
+    m_reference = reference;
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes())
@@ -106,6 +112,16 @@ void BarChartView::showBars(const QList<QPair<QString, double>>& bars, bool sign
         auto* plain = new QBarSeries;
         plain->append(gains);
         delete losses;
+        if (!reference.isEmpty()) {
+            auto* against = new QBarSet(QString());
+            against->setColor(Qt::lightGray);
+            against->setBorderColor(Qt::gray);
+            for (double value : reference) {
+                *against << value;
+                top = std::max(top, value);
+            }
+            plain->append(against);
+        }
         series = plain;
     }
     c->addSeries(series);

@@ -23,6 +23,9 @@ public:
     void setBars(const QList<QPair<QString, double>>& bars);
     // Bars that may be negative: gains green, losses red.
     void setSignedBars(const QList<QPair<QString, double>>& bars);
+    // The bars beside a grey one of what they are measured against (a norm), per label.
+    void setBarsAgainst(const QList<QPair<QString, double>>& bars, const QList<double>& reference);
+    QList<double> reference() const { return m_reference; }
     QList<QPair<QString, double>> bars() const { return m_bars; }
     QString title() const;
 
@@ -47,9 +50,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void showBars(const QList<QPair<QString, double>>& bars, bool signedBars);
+    void showBars(const QList<QPair<QString, double>>& bars, bool signedBars, const QList<double>& reference = {});
 
     QList<QPair<QString, double>> m_bars;
+    QList<double> m_reference;
     QAction* m_save;
     QAction* m_copy;
     QAction* m_print;

@@ -1,11 +1,15 @@
 #include "costs/PeriodListForm.h"
 
+#include "costs/BarChartView.h"
+#include "costs/CostColumns.h"
 #include "costs/CostPeriods.h"
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/routines/Lookups.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QTabWidget>
 #include <QToolBar>
 
 namespace kvoro {
@@ -87,6 +91,55 @@ void PeriodListForm::reread()
         // A transaction of a lost connection ends with it.
     }
     OpenData();
+}
+
+BarChartView* PeriodListForm::addChartPage(const QString& page, const QString& title, const QString& objectName,
+                                           std::function<void(BarChartView*)> draw)
+{
+    if (!m_pages) {
+        m_pages = gridOnPage(this, Grid(), QStringLiteral("Tabulka"));
+        connect(m_pages, &QTabWidget::currentChanged, this, &PeriodListForm::drawChartIfSeen);
+    }
+    auto* chart = new BarChartView(title, m_pages);
+    chart->setObjectName(objectName);
+    m_pages->addTab(chart, page);
+    m_charts.append({chart, std::move(draw)});
+    return chart;
+}
+
+QList<QPair<QString, double>> PeriodListForm::columnBars(const QString& labelField, const QString& valueField)
+{
+    TMyIBDataSet* data = IBData();
+    QList<QPair<QString, double>> bars;
+    if (!data->isOpen())
+        return bars;
+    data->fetchAll();
+    const int label = data->fieldIndex(labelField);
+    const int value = data->fieldIndex(valueField);
+    for (int row = 0; row < data->recordCount(); ++row)
+        bars.append({data->valueAt(row, label).toString(), toDecimal(data->valueAt(row, value)).value_or(Decimal()).toDouble()});
+    return bars;
+}
+
+void PeriodListForm::afterOpen()
+{
+    TSabCiselnik::afterOpen();
+    m_chartsStale = true;
+    drawChartIfSeen();
+}
+
+void PeriodListForm::drawChartIfSeen()
+{
+    if (!m_chartsStale || !m_pages || !IBData()->isOpen())
+        return;
+    for (const auto& [chart, draw] : std::as_const(m_charts)) {
+        if (m_pages->currentWidget() == chart) {
+            for (const auto& [other, drawOther] : std::as_const(m_charts))
+                drawOther(other);
+            m_chartsStale = false;
+            return;
+        }
+    }
 }
 
 void PeriodListForm::closeEvent(QCloseEvent* event)

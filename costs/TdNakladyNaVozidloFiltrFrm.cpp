@@ -66,10 +66,14 @@ TdNakladyNaVozidloFiltrFrm::TdNakladyNaVozidloFiltrFrm(TdNakladyNaVozidloForm* l
     m_dodavatel->setAccessibleName(QStringLiteral("Dodavatel"));
     supplierRow->addWidget(m_dodavatel);
 
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-        box->insertWidget(0, period);
-        box->insertWidget(1, supplier);
-    }
+    // Side by side above the generic fields: the pick grids below need the height.
+    auto* top = new QWidget(this);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->addWidget(period);
+    topRow->addWidget(supplier, 1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(0, top);
     reloadSuppliers();
 }
 

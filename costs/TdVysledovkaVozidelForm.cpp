@@ -3,12 +3,7 @@
 #include "costs/BarChartView.h"
 #include "costs/CostColumns.h"
 #include "costs/TdVysledovkaVozidelPrintFrm.h"
-#include "framework/db/Decimal.h"
-#include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
-#include "framework/routines/Lookups.h"
-
-#include <QTabWidget>
 
 namespace kvoro {
 
@@ -63,33 +58,9 @@ TdVysledovkaVozidelForm::TdVysledovkaVozidelForm(QWidget* parent)
     }
     TridaTisku = [] { return static_cast<QWidget*>(new TdVysledovkaVozidelPrintFrm); };
 
-    m_pages = gridOnPage(this, Grid(), QStringLiteral("Tabulka"));
-    m_zisk = new BarChartView(QStringLiteral("Zisk vozidel za období"), m_pages);
-    m_zisk->setObjectName(QStringLiteral("GrafZisku"));
-    m_pages->addTab(m_zisk, QStringLiteral("Graf zisku"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { drawProfitIfSeen(); });
-}
-
-void TdVysledovkaVozidelForm::afterOpen()
-{
-    PeriodListForm::afterOpen();
-    m_chartStale = true;
-    drawProfitIfSeen();
-}
-
-void TdVysledovkaVozidelForm::drawProfitIfSeen()
-{
-    TMyIBDataSet* data = IBData();
-    if (!m_chartStale || m_pages->currentWidget() != m_zisk || !data->isOpen())
-        return;
-    data->fetchAll();
-    const int name = data->fieldIndex(QStringLiteral("VOZIDLO"));
-    const int profit = data->fieldIndex(QStringLiteral("ZISK"));
-    QList<QPair<QString, double>> bars;
-    for (int row = 0; row < data->recordCount(); ++row)
-        bars.append({data->valueAt(row, name).toString(), toDecimal(data->valueAt(row, profit)).value_or(Decimal()).toDouble()});
-    m_zisk->setSignedBars(bars);
-    m_chartStale = false;
+    m_zisk =
+        addChartPage(QStringLiteral("Graf zisku"), QStringLiteral("Zisk vozidel za období"), QStringLiteral("GrafZisku"),
+                     [this](BarChartView* chart) { chart->setSignedBars(columnBars(QStringLiteral("VOZIDLO"), QStringLiteral("ZISK"))); });
 }
 
 } // namespace kvoro

@@ -2,8 +2,6 @@
 
 #include "costs/PeriodListForm.h"
 
-class QTabWidget;
-
 namespace kvoro {
 
 class BarChartView;
@@ -16,19 +14,10 @@ class TdVysledovkaVozidelForm : public PeriodListForm
 public:
     explicit TdVysledovkaVozidelForm(QWidget* parent = nullptr);
 
-    QTabWidget* Pages() const { return m_pages; }
     BarChartView* GrafZisku() const { return m_zisk; }
 
-protected:
-    void afterOpen() override;
-
 private:
-    // The profit chart follows the rows when its page is looked at.
-    void drawProfitIfSeen();
-
-    QTabWidget* m_pages;
     BarChartView* m_zisk;
-    bool m_chartStale = true;
 };
 
 } // namespace kvoro

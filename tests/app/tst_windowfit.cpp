@@ -35,7 +35,9 @@ QStringList faultsOf(QWidget* window)
         faults << QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const QString text = plain(button->text());
-        if ((text != QLatin1String("Zapsat") && text != QLatin1String("Storno")) || !button->isVisibleTo(window))
+        // A button of another window the list owns (its filter dialog) is that window's.
+        if ((text != QLatin1String("Zapsat") && text != QLatin1String("Storno")) || !button->isVisibleTo(window)
+            || button->window() != window)
             continue;
         const QRect where(button->mapTo(window, QPoint(0, 0)), button->size());
         const QRect onScreen = where.translated(window->geometry().topLeft());

@@ -135,7 +135,7 @@ private slots:
 
         // The profit chart draws the rows shown: this vehicle only lost.
         auto* results2 = qobject_cast<TdVysledovkaVozidelForm*>(results);
-        QVERIFY(results2);
+        QVERIFY(results2 && results2->Pages());
         results2->Pages()->setCurrentWidget(results2->GrafZisku());
         settle();
         const QString vehicle = rows->value(QStringLiteral("VOZIDLO")).toString();
@@ -173,6 +173,11 @@ private slots:
         QCOMPARE(rows->recordCount(), 1);
         QCOMPARE(dec(rows->value(QStringLiteral("PRUMERNA_SPOTREBA"))).toString(), QStringLiteral("28.0"));
         QCOMPARE(dec(rows->value(QStringLiteral("SPOTREBA_PHM"))).toString(), QStringLiteral("140.0"));
+        // The chart beside the rows: the average against the vehicle's summer norm.
+        list->Pages()->setCurrentWidget(list->GrafSpotreby());
+        settle();
+        QCOMPARE(list->GrafSpotreby()->bars().value(0).second, 28.0);
+        QCOMPARE(list->GrafSpotreby()->reference(), QList<double>{30.0});
         list->close();
     }
 

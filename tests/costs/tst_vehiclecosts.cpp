@@ -142,6 +142,8 @@ private slots:
         auto* filter = qobject_cast<TdNakladyNaVozidloFiltrFrm*>(list->filterDialog()->filterWidget());
         QVERIFY(filter && filter->isVisible());
         QCOMPARE(filter->windowTitle(), QStringLiteral("Náklady na vozidlo - filtr"));
+        // The period and supplier sit above the generic filter, which still fits the smallest screen.
+        QVERIFY2(filter->sizeHint().height() <= 1000, qPrintable(QString::number(filter->sizeHint().height())));
         filter->EditRok()->setFocus();
         filter->EditRok()->selectAll();
         QTest::keyClicks(filter->EditRok(), QStringLiteral("2024"));
