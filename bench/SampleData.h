@@ -151,6 +151,7 @@ struct SampleSummary
     int routeTemplates = 0;
     int perDiems = 0; // per-diem records made from trip sheets
     int perDiemsComputed = 0; // of them, computed (the decrees of their days exist)
+    int wageRows = 0; // wages by share of invoicing of the last full month
     int consignments = 0;
     int plates = 0;
     int transports = 0;
@@ -242,6 +243,9 @@ int fillRouteTemplates(FbDatabase& database, FbTransaction& transaction);
 // of their legs, computed where the decrees allow; returns the records, the computed ones count
 // into `computed`.
 int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* computed = nullptr);
+// The wage settings, activities on the legs, surcharge hours, and the wages by share of invoicing
+// of the last full month (one closed, one with a bonus): the wage rows.
+int fillWages(FbDatabase& database, FbTransaction& transaction);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

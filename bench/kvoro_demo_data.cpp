@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
         out << ", " << summary.perdiemDecrees << " per-diem decrees with " << summary.foreignRates << " foreign rates, "
             << summary.routeTemplates << " route templates";
         out << ", " << summary.perDiems << " per-diem records (" << summary.perDiemsComputed << " computed)";
+        out << ", " << summary.wageRows << " wage rows";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "
