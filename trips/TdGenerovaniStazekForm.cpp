@@ -6,6 +6,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
 #include "framework/routines/ValueEdits.h"
+#include "trips/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -222,13 +223,8 @@ int TdGenerovaniStazekForm::generovat()
 {
     if (m_running)
         return 0;
-    for (DateEdit* edit : {m_od, m_do}) {
-        if (!edit->take()) {
-            DialogService::instance().warning(edit->refusal());
-            edit->setFocus();
-            return 0;
-        }
-    }
+    if (!takeDates({m_od, m_do}))
+        return 0;
     TripBatches::Weekdays days{};
     for (int i = 0; i < 7; ++i)
         days[size_t(i)] = m_days[size_t(i)]->isChecked();
