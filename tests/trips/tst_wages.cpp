@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -218,24 +219,14 @@ private slots:
         QTest::addColumn<int>("sheets");
         QTest::addColumn<int>("weekday"); // every sheet's, 0 any
         QTest::addColumn<QString>("message");
-        QTest::newRow("two weeks of working days") << "6.5.2024"
-                                                   << "19.5.2024"
-                                                   << "1111100" << 10 << 0 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("Saturdays only") << "1.5.2024"
-                                        << "31.5.2024"
-                                        << "0000010" << 4 << 6 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("one day") << "8.5.2024"
-                                 << "8.5.2024"
-                                 << "1111111" << 1 << 3 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("reversed period") << "19.5.2024"
-                                         << "6.5.2024"
-                                         << "1111100" << 0 << 0 << "Datum do nesmí být před datem od.";
-        QTest::newRow("no day") << "6.5.2024"
-                                << "19.5.2024"
-                                << "0000000" << 0 << 0 << "Není vybrán žádný den.";
-        QTest::newRow("no end") << "6.5.2024"
-                                << ""
-                                << "1111100" << 0 << 0 << "Období musí být zadáno";
+        // clang-format off
+        QTest::newRow("two weeks of working days") << "6.5.2024" << "19.5.2024" << "1111100" << 10 << 0 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("Saturdays only") << "1.5.2024" << "31.5.2024" << "0000010" << 4 << 6 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("one day") << "8.5.2024" << "8.5.2024" << "1111111" << 1 << 3 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("reversed period") << "19.5.2024" << "6.5.2024" << "1111100" << 0 << 0 << "Datum do nesmí být před datem od.";
+        QTest::newRow("no day") << "6.5.2024" << "19.5.2024" << "0000000" << 0 << 0 << "Není vybrán žádný den.";
+        QTest::newRow("no end") << "6.5.2024" << "" << "1111100" << 0 << 0 << "Období musí být zadáno";
+        // clang-format on
     }
 
     // Sheets of the chosen weekdays, empty but for the vehicle, its trailer, the crew and the
@@ -296,6 +287,21 @@ private slots:
         QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY where DATUM_ODJEZDU = '2024-05-07'")).toInt(), 1);
     }
 
+    // "Přerušit" stops the run once the sheet being made is stored; the vehicle stays selected.
+    void cancelStopsAfterTheSheetBeingMade()
+    {
+        auto* window = open(new TdGenerovaniStazekForm);
+        generationDates(window, QStringLiteral("6.5.2024"), QStringLiteral("17.5.2024"), QStringLiteral("1111100"));
+        auto* cancel = window->findChild<QPushButton*>(QStringLiteral("BtnPrerusit"));
+        QVERIFY(!cancel->isEnabled());
+        QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+        QCOMPARE(window->generovat(), 1);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Vytváření předloh stazek bylo přerušeno. Vytvořeno stazek: 1.")));
+        QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
+        QCOMPARE(window->Grid()->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!cancel->isEnabled());
+    }
+
     // A sheet made in advance opens with the readings of the latest sheet that has them, not
     // with the vehicle's own reading past the empty sheets before it.
     void sheetMadeInAdvanceProposesReadings()
@@ -321,34 +327,16 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("total"); // of the May draw in CZK
-        QTest::newRow("price with a comma") << "1.5.2024"
-                                            << "31.5.2024"
-                                            << "35,125"
-                                            << "Přecenění bylo provedeno. Přeceněných čerpání: 1." << 1422.563;
-        QTest::newRow("price with a point") << "1.5.2024"
-                                            << "31.5.2024"
-                                            << "35.125"
-                                            << "Přecenění bylo provedeno" << 1422.563;
-        QTest::newRow("reversed period") << "31.5.2024"
-                                         << "1.5.2024"
-                                         << "35,125"
-                                         << "Datum do nesmí být před datem od." << 1215.0;
-        QTest::newRow("no start") << ""
-                                  << "31.5.2024"
-                                  << "35,125"
-                                  << "Období musí být zadáno" << 1215.0;
-        QTest::newRow("price zero") << "1.5.2024"
-                                    << "31.5.2024"
-                                    << "0"
-                                    << "Cena musí být větší než nula." << 1215.0;
-        QTest::newRow("price negative") << "1.5.2024"
-                                        << "31.5.2024"
-                                        << "-5"
-                                        << "Cena musí být větší než nula." << 1215.0;
-        QTest::newRow("no price") << "1.5.2024"
-                                  << "31.5.2024"
-                                  << ""
-                                  << "Cena musí být zadána" << 1215.0;
+        // clang-format off
+        QTest::newRow("price with a comma") << "1.5.2024" << "31.5.2024" << "35,125" << "Přecenění bylo provedeno. Přeceněných čerpání: 1." << 1422.563;
+        QTest::newRow("price with a point") << "1.5.2024" << "31.5.2024" << "35.125" << "Přecenění bylo provedeno" << 1422.563;
+        QTest::newRow("reversed period") << "31.5.2024" << "1.5.2024" << "35,125" << "Datum do nesmí být před datem od." << 1215.0;
+        QTest::newRow("no start") << "" << "31.5.2024" << "35,125" << "Období musí být zadáno" << 1215.0;
+        QTest::newRow("price zero") << "1.5.2024" << "31.5.2024" << "0" << "Cena musí být větší než nula." << 1215.0;
+        QTest::newRow("price negative") << "1.5.2024" << "31.5.2024" << "-5" << "Cena musí být větší než nula." << 1215.0;
+        QTest::newRow("no price") << "1.5.2024" << "31.5.2024" << "" << "Cena musí být zadána" << 1215.0;
+        QTest::newRow("price of four places") << "1.5.2024" << "31.5.2024" << "35,1255" << "Cena může mít nejvýše 3 desetinná místa." << 1215.0;
+        // clang-format on
     }
 
     // One price per litre on the home-currency draws of the period, exact to the third place; the
@@ -525,14 +513,12 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("night");
         QTest::addColumn<double>("weekend");
-        QTest::newRow("Friday night into Saturday") << "2024-05-03 20:00"
-                                                    << "2024-05-04 07:00" << 11.0 << 8.0 << 7.0;
-        QTest::newRow("Sunday night into Monday") << "2024-05-05 20:00"
-                                                  << "2024-05-06 07:00" << 11.0 << 8.0 << 4.0;
-        QTest::newRow("a weekday's noon") << "2024-05-08 10:00"
-                                          << "2024-05-08 12:15" << 2.25 << 0.0 << 0.0;
-        QTest::newRow("a whole weekend") << "2024-05-03 18:00"
-                                         << "2024-05-06 08:00" << 62.0 << 24.0 << 48.0;
+        // clang-format off
+        QTest::newRow("Friday night into Saturday") << "2024-05-03 20:00" << "2024-05-04 07:00" << 11.0 << 8.0 << 7.0;
+        QTest::newRow("Sunday night into Monday") << "2024-05-05 20:00" << "2024-05-06 07:00" << 11.0 << 8.0 << 4.0;
+        QTest::newRow("a weekday's noon") << "2024-05-08 10:00" << "2024-05-08 12:15" << 2.25 << 0.0 << 0.0;
+        QTest::newRow("a whole weekend") << "2024-05-03 18:00" << "2024-05-06 08:00" << 62.0 << 24.0 << 48.0;
+        // clang-format on
     }
 
     // Night 22:00-06:00 and the weekend from Saturday 0:00 to Monday 0:00 are cut from each leg;
