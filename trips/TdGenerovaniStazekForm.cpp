@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -232,7 +231,12 @@ int TdGenerovaniStazekForm::generovat()
     const QDate to = m_do->date();
     if (const QString refused = TripBatches::checkGeneration(from, to, days); !refused.isEmpty()) {
         DialogService::instance().warning(refused);
-        (refused.startsWith(QLatin1String("Není")) ? static_cast<QWidget*>(m_days[0]) : (from.isValid() ? m_do : m_od))->setFocus();
+        QWidget* focus = m_days[0];
+        if (!from.isValid())
+            focus = m_od;
+        else if (!to.isValid() || to < from)
+            focus = m_do;
+        focus->setFocus();
         return 0;
     }
     QList<int> rows;
@@ -272,7 +276,7 @@ int TdGenerovaniStazekForm::generovat()
                     complete = false;
                     break;
                 }
-                m_status->setText(crew.plate + QStringLiteral(", ") + QLocale().toString(date, QStringLiteral("d.M.yyyy")));
+                m_status->setText(crew.plate + QStringLiteral(", ") + date.toString(QStringLiteral("d.M.yyyy")));
                 QCoreApplication::processEvents();
                 try {
                     if (writer.insert(crew, date))
