@@ -889,6 +889,7 @@ int fillRights(FbDatabase& database, int* roles)
          "SIUD",
          "S"},
         {QStringLiteral("Mzdové tarify"), -1, {QStringLiteral("DOP_MZDOVE_TARIFY")}, "S", "SIUD"},
+        {QStringLiteral("Mzdy"), -1, {QStringLiteral("DOP_MZDY_2"), QStringLiteral("DOP_MZDY_NASTAVENI")}, "S", "SIUD"},
         // Dispatchers keep the consignments; accountants complete them with invoices but do not
         // delete them.
         {QStringLiteral("Zásilky"),
@@ -2209,6 +2210,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("DOP_EV_DIET"), [&] { summary.perDiems = fillPerDiems(database, transaction, seed, &summary.perDiemsComputed); });
     when(QStringLiteral("DOP_NAKLADY_NA_VOZIDLO"),
          [&] { summary.vehicleCosts = fillVehicleCosts(database, transaction, seed, &summary.periodicCosts); });
+    when(QStringLiteral("DOP_MZDY_2"), [&] { summary.wageRows = fillWages(database, transaction); });
     when(QStringLiteral("DOP_PARAMETRY"), [&] { fillCurrentFirm(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE_RADY"), [&] { summary.series = fillSeries(database, transaction, QDate::currentDate().year()); });
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });

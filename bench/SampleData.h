@@ -154,6 +154,7 @@ struct SampleSummary
     int perDiemsComputed = 0; // of them, computed (the decrees of their days exist)
     int vehicleCosts = 0; // costs typed into the cost list
     int periodicCosts = 0; // recurring cost definitions
+    int wageRows = 0; // wages by share of invoicing of the last full month
     int consignments = 0;
     int plates = 0;
     int transports = 0;
@@ -250,6 +251,9 @@ int fillPerDiems(FbDatabase& database, FbTransaction& transaction, quint64 seed,
 // Direct costs of the motor vehicles over the last year and their recurring costs (counted into
 // `periodic`); returns the direct costs.
 int fillVehicleCosts(FbDatabase& database, FbTransaction& transaction, quint64 seed, int* periodic = nullptr);
+// The wage settings, activities on the legs, surcharge hours, and the wages by share of invoicing
+// of the last full month (one closed, one with a bonus): the wage rows.
+int fillWages(FbDatabase& database, FbTransaction& transaction);
 // The logged-in demo administrator works for the own firm in its international transport.
 void fillCurrentFirm(FbDatabase& database, FbTransaction& transaction);
 // Number series of issued and received invoices, consignments and transports for the year, with

@@ -69,6 +69,7 @@ int main(int argc, char* argv[])
             << summary.routeTemplates << " route templates";
         out << ", " << summary.perDiems << " per-diem records (" << summary.perDiemsComputed << " computed)";
         out << ", " << summary.vehicleCosts << " vehicle costs, " << summary.periodicCosts << " recurring costs";
+        out << ", " << summary.wageRows << " wage rows";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "

@@ -6,6 +6,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
 #include "framework/routines/ValueEdits.h"
+#include "trips/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -222,13 +222,8 @@ int TdGenerovaniStazekForm::generovat()
 {
     if (m_running)
         return 0;
-    for (DateEdit* edit : {m_od, m_do}) {
-        if (!edit->take()) {
-            DialogService::instance().warning(edit->refusal());
-            edit->setFocus();
-            return 0;
-        }
-    }
+    if (!takeDates({m_od, m_do}))
+        return 0;
     TripBatches::Weekdays days{};
     for (int i = 0; i < 7; ++i)
         days[size_t(i)] = m_days[size_t(i)]->isChecked();
@@ -236,7 +231,12 @@ int TdGenerovaniStazekForm::generovat()
     const QDate to = m_do->date();
     if (const QString refused = TripBatches::checkGeneration(from, to, days); !refused.isEmpty()) {
         DialogService::instance().warning(refused);
-        (refused.startsWith(QLatin1String("Není")) ? static_cast<QWidget*>(m_days[0]) : (from.isValid() ? m_do : m_od))->setFocus();
+        QWidget* focus = m_days[0];
+        if (!from.isValid())
+            focus = m_od;
+        else if (!to.isValid() || to < from)
+            focus = m_do;
+        focus->setFocus();
         return 0;
     }
     QList<int> rows;
@@ -276,7 +276,7 @@ int TdGenerovaniStazekForm::generovat()
                     complete = false;
                     break;
                 }
-                m_status->setText(crew.plate + QStringLiteral(", ") + QLocale().toString(date, QStringLiteral("d.M.yyyy")));
+                m_status->setText(crew.plate + QStringLiteral(", ") + date.toString(QStringLiteral("d.M.yyyy")));
                 QCoreApplication::processEvents();
                 try {
                     if (writer.insert(crew, date))

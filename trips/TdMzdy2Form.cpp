@@ -7,6 +7,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
 #include "trips/WageAmounts.h"
+#include "trips/WindowParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -80,17 +81,9 @@ TdMzdy2Form::TdMzdy2Form(int month, int year, QWidget* parent) : TSabEditCiselni
 
 void TdMzdy2Form::OpenData()
 {
-    TMyIBDataSet* data = IBData();
-    try {
-        data->close();
-        data->transaction()->startIfNeeded();
-        data->setParam(QStringLiteral("ROK"), m_year);
-        data->setParam(QStringLiteral("MESIC"), m_month);
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při předávání parametrů."), e);
-        return;
-    }
-    TSabEditCiselnik::OpenData();
+    if (prepareParams(IBData(), {{QStringLiteral("ROK"), m_year}, {QStringLiteral("MESIC"), m_month}},
+                      QStringLiteral("Chyba při předávání parametrů.")))
+        TSabEditCiselnik::OpenData();
 }
 
 void TdMzdy2Form::afterOpen()

@@ -4,6 +4,7 @@
 #include "framework/db/Decimal.h"
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
+#include "trips/WindowParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -52,23 +53,7 @@ TdMzdyNastaveniForm::TdMzdyNastaveniForm(QWidget* parent) : TSabForm(parent)
     m_share->setToolTip(QStringLiteral("Pro vozidla, jejichž skupina nemá vlastní podíl na fakturaci"));
     form->addRow(label, m_share);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("BtnOK"));
-    m_ok->setAccessibleName(m_ok->text());
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Storno"), this);
-    m_cancel->setObjectName(QStringLiteral("BtnStorno"));
-    m_cancel->setAccessibleName(m_cancel->text());
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (ulozit())
-            close();
-    });
-    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    addOkStorno(layout, this, [this] { return ulozit(); });
     resize(380, 220);
 }
 

@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 namespace kvoro {
 
@@ -29,8 +28,6 @@ protected:
 private:
     std::array<QCheckBox*, 3> m_crew{};
     QLineEdit* m_share;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };
 
 } // namespace kvoro

@@ -5,6 +5,7 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
+#include "trips/WindowParts.h"
 
 #include <QAction>
 
@@ -44,17 +45,9 @@ TdOdpracovaneHodinyForm::TdOdpracovaneHodinyForm(const QDate& from, const QDate&
 
 void TdOdpracovaneHodinyForm::OpenData()
 {
-    TMyIBDataSet* data = IBData();
-    try {
-        data->close();
-        data->transaction()->startIfNeeded();
-        data->setParam(QStringLiteral("DATUM_OD"), m_from);
-        data->setParam(QStringLiteral("DATUM_DO"), m_to);
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Data nelze otevřít."), e);
-        return;
-    }
-    TSabCiselnik::OpenData();
+    if (prepareParams(IBData(), {{QStringLiteral("DATUM_OD"), m_from}, {QStringLiteral("DATUM_DO"), m_to}},
+                      QStringLiteral("Data nelze otevřít.")))
+        TSabCiselnik::OpenData();
 }
 
 } // namespace kvoro

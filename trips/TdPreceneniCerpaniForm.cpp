@@ -7,6 +7,7 @@
 #include "framework/forms/FormHost.h"
 #include "framework/routines/ValueEdits.h"
 #include "trips/TripBatches.h"
+#include "trips/WindowParts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -55,35 +56,14 @@ TdPreceneniCerpaniForm::TdPreceneniCerpaniForm(QWidget* parent) : TSabForm(paren
     m_cena->setAccessibleName(priceLabel->text());
     priceLayout->addRow(priceLabel, m_cena);
     layout->addWidget(price);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("BtnOK"));
-    m_ok->setAccessibleName(m_ok->text());
-    m_ok->setDefault(true);
-    m_storno = new QPushButton(QStringLiteral("Storno"), this);
-    m_storno->setObjectName(QStringLiteral("BtnStorno"));
-    m_storno->setAccessibleName(m_storno->text());
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_storno);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (provest())
-            close();
-    });
-    connect(m_storno, &QPushButton::clicked, this, &QWidget::close);
+    m_ok = addOkStorno(layout, this, [this] { return provest(); });
     resize(420, 260);
 }
 
 bool TdPreceneniCerpaniForm::provest()
 {
-    for (DateEdit* edit : {m_od, m_do}) {
-        if (!edit->take()) {
-            DialogService::instance().warning(edit->refusal());
-            edit->setFocus();
-            return false;
-        }
-    }
+    if (!takeDates({m_od, m_do}))
+        return false;
     const QString refused = TripBatches::checkRepricing(m_od->date(), m_do->date(), m_cena->text());
     if (!refused.isEmpty()) {
         DialogService::instance().warning(refused);

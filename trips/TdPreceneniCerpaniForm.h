@@ -30,7 +30,6 @@ private:
     DateEdit* m_do;
     QLineEdit* m_cena;
     QPushButton* m_ok;
-    QPushButton* m_storno;
 };
 
 } // namespace kvoro

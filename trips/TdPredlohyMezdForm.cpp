@@ -9,6 +9,7 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "trips/TdStazkyEditAForm.h"
+#include "trips/WindowParts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -132,17 +133,10 @@ TdPredlohyMezdForm::TdPredlohyMezdForm(const QString& obdobi, const QDate& from,
 
 void TdPredlohyMezdForm::OpenData()
 {
-    TMyIBDataSet* data = IBData();
-    try {
-        data->close();
-        data->transaction()->startIfNeeded();
-        data->setParam(QStringLiteral("OBDOBI"), m_obdobi);
-        data->setParam(QStringLiteral("OBDOBI_OD"), m_from);
-        data->setParam(QStringLiteral("OBDOBI_DO"), m_to);
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Data nelze otevřít."), e);
+    if (!prepareParams(IBData(),
+                       {{QStringLiteral("OBDOBI"), m_obdobi}, {QStringLiteral("OBDOBI_OD"), m_from}, {QStringLiteral("OBDOBI_DO"), m_to}},
+                       QStringLiteral("Data nelze otevřít.")))
         return;
-    }
     TSabCiselnik::OpenData();
     openActivities();
 }

@@ -94,6 +94,8 @@ QString checkRepricing(const QDate& from, const QDate& to, const QString& priceT
         return QStringLiteral("Cena musí být číslo.");
     if (*price <= Decimal())
         return QStringLiteral("Cena musí být větší než nula.");
+    if (price->scale() > 3)
+        return QStringLiteral("Cena může mít nejvýše 3 desetinná místa.");
     return {};
 }
 

@@ -635,6 +635,7 @@ private slots:
                                  "drop view DOP_SEL_EV_DIET_DETAIL",
                                  "drop view DOP_SEL_DIETY",
                                  "drop procedure DOP_SEL_VYUCTOVANI_DIET_ZALOH",
+                                 "drop procedure DOP_STAZKY_CERPANI_PRECENENI",
                                  "alter table DOP_EV_DIET_DETAIL drop constraint FK_DOP_EV_DIET_DET_MENY",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",

@@ -7,6 +7,7 @@
 #include "framework/grid/GridModel.h"
 #include "framework/routines/ValueEdits.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Typing.h"
 #include "tests/support/Workstation.h"
 #include "trips/TdGenerovaniStazekForm.h"
 #include "trips/TdHodinyFiltrFrm.h"
@@ -29,11 +30,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
 
 using namespace kvoro;
+using test::numberOf;
+using test::retype;
+using test::settleEvents;
 
 // Trip sheets made in advance, fuel re-priced for a period and the wage bases, driven through
 // their windows on an embedded database.
@@ -56,30 +61,13 @@ class TstWages : public QObject
     {
         return value(QStringLiteral("select max(ID) from %1").arg(QLatin1String(relation))).toLongLong();
     }
-    static double num(const QVariant& v) { return v.canConvert<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble(); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    // Replaces a box's text key by key and leaves it, as a user does.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        QVERIFY(edit);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        test::typeText(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
 
     template <typename Window>
     Window* open(Window* window)
     {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        settle();
+        settleEvents();
         return window;
     }
 
@@ -121,8 +109,8 @@ class TstWages : public QObject
 
     void generationDates(TdGenerovaniStazekForm* window, const QString& from, const QString& to, const QString& days)
     {
-        type(window->EditOd(), from);
-        type(window->EditDo(), to);
+        retype(window->EditOd(), from);
+        retype(window->EditDo(), to);
         // The boxes are clicked until they show the wanted days ("1111100" Monday first).
         for (int d = 1; d <= 7; ++d) {
             QCheckBox* box = window->day(d);
@@ -231,24 +219,14 @@ private slots:
         QTest::addColumn<int>("sheets");
         QTest::addColumn<int>("weekday"); // every sheet's, 0 any
         QTest::addColumn<QString>("message");
-        QTest::newRow("two weeks of working days") << "6.5.2024"
-                                                   << "19.5.2024"
-                                                   << "1111100" << 10 << 0 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("Saturdays only") << "1.5.2024"
-                                        << "31.5.2024"
-                                        << "0000010" << 4 << 6 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("one day") << "8.5.2024"
-                                 << "8.5.2024"
-                                 << "1111111" << 1 << 3 << "Vytváření předloh stazek bylo dokončeno";
-        QTest::newRow("reversed period") << "19.5.2024"
-                                         << "6.5.2024"
-                                         << "1111100" << 0 << 0 << "Datum do nesmí být před datem od.";
-        QTest::newRow("no day") << "6.5.2024"
-                                << "19.5.2024"
-                                << "0000000" << 0 << 0 << "Není vybrán žádný den.";
-        QTest::newRow("no end") << "6.5.2024"
-                                << ""
-                                << "1111100" << 0 << 0 << "Období musí být zadáno";
+        // clang-format off
+        QTest::newRow("two weeks of working days") << "6.5.2024" << "19.5.2024" << "1111100" << 10 << 0 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("Saturdays only") << "1.5.2024" << "31.5.2024" << "0000010" << 4 << 6 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("one day") << "8.5.2024" << "8.5.2024" << "1111111" << 1 << 3 << "Vytváření předloh stazek bylo dokončeno";
+        QTest::newRow("reversed period") << "19.5.2024" << "6.5.2024" << "1111100" << 0 << 0 << "Datum do nesmí být před datem od.";
+        QTest::newRow("no day") << "6.5.2024" << "19.5.2024" << "0000000" << 0 << 0 << "Není vybrán žádný den.";
+        QTest::newRow("no end") << "6.5.2024" << "" << "1111100" << 0 << 0 << "Období musí být zadáno";
+        // clang-format on
     }
 
     // Sheets of the chosen weekdays, empty but for the vehicle, its trailer, the crew and the
@@ -264,7 +242,7 @@ private slots:
         auto* window = open(new TdGenerovaniStazekForm);
         generationDates(window, from, to, days);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnGenerovat")), Qt::LeftButton);
-        settle();
+        settleEvents();
         QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY where ID_VOZIDLA_MOTOR = %1").arg(m_truck)).toInt(), sheets);
         QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY where ID_VOZIDLA_MOTOR <> %1").arg(m_truck)).toInt(), 0);
@@ -309,6 +287,21 @@ private slots:
         QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY where DATUM_ODJEZDU = '2024-05-07'")).toInt(), 1);
     }
 
+    // "Přerušit" stops the run once the sheet being made is stored; the vehicle stays selected.
+    void cancelStopsAfterTheSheetBeingMade()
+    {
+        auto* window = open(new TdGenerovaniStazekForm);
+        generationDates(window, QStringLiteral("6.5.2024"), QStringLiteral("17.5.2024"), QStringLiteral("1111100"));
+        auto* cancel = window->findChild<QPushButton*>(QStringLiteral("BtnPrerusit"));
+        QVERIFY(!cancel->isEnabled());
+        QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+        QCOMPARE(window->generovat(), 1);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Vytváření předloh stazek bylo přerušeno. Vytvořeno stazek: 1.")));
+        QCOMPARE(value(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
+        QCOMPARE(window->Grid()->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!cancel->isEnabled());
+    }
+
     // A sheet made in advance opens with the readings of the latest sheet that has them, not
     // with the vehicle's own reading past the empty sheets before it.
     void sheetMadeInAdvanceProposesReadings()
@@ -319,12 +312,12 @@ private slots:
         QCOMPARE(window->generovat(), 2);
         const qint64 second = value(QStringLiteral("select ID from DOP_STAZKY where DATUM_ODJEZDU = '2024-05-07'")).toLongLong();
         auto* editor = openSheet(second);
-        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
-        QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 200.0);
+        QCOMPARE(numberOf(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
+        QCOMPARE(numberOf(editor->IBDataEdit()->value(QStringLiteral("STAV_PHM_PRED"))), 200.0);
         // A stored sheet keeps the readings it has.
         const qint64 stored = value(QStringLiteral("select ID from DOP_STAZKY where DATUM_ODJEZDU = '2024-05-03'")).toLongLong();
         auto* other = openSheet(stored);
-        QCOMPARE(num(other->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 1000.0);
+        QCOMPARE(numberOf(other->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PRED"))), 1000.0);
     }
 
     void repricing_data()
@@ -334,34 +327,16 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("total"); // of the May draw in CZK
-        QTest::newRow("price with a comma") << "1.5.2024"
-                                            << "31.5.2024"
-                                            << "35,125"
-                                            << "Přecenění bylo provedeno. Přeceněných čerpání: 1." << 1422.563;
-        QTest::newRow("price with a point") << "1.5.2024"
-                                            << "31.5.2024"
-                                            << "35.125"
-                                            << "Přecenění bylo provedeno" << 1422.563;
-        QTest::newRow("reversed period") << "31.5.2024"
-                                         << "1.5.2024"
-                                         << "35,125"
-                                         << "Datum do nesmí být před datem od." << 1215.0;
-        QTest::newRow("no start") << ""
-                                  << "31.5.2024"
-                                  << "35,125"
-                                  << "Období musí být zadáno" << 1215.0;
-        QTest::newRow("price zero") << "1.5.2024"
-                                    << "31.5.2024"
-                                    << "0"
-                                    << "Cena musí být větší než nula." << 1215.0;
-        QTest::newRow("price negative") << "1.5.2024"
-                                        << "31.5.2024"
-                                        << "-5"
-                                        << "Cena musí být větší než nula." << 1215.0;
-        QTest::newRow("no price") << "1.5.2024"
-                                  << "31.5.2024"
-                                  << ""
-                                  << "Cena musí být zadána" << 1215.0;
+        // clang-format off
+        QTest::newRow("price with a comma") << "1.5.2024" << "31.5.2024" << "35,125" << "Přecenění bylo provedeno. Přeceněných čerpání: 1." << 1422.563;
+        QTest::newRow("price with a point") << "1.5.2024" << "31.5.2024" << "35.125" << "Přecenění bylo provedeno" << 1422.563;
+        QTest::newRow("reversed period") << "31.5.2024" << "1.5.2024" << "35,125" << "Datum do nesmí být před datem od." << 1215.0;
+        QTest::newRow("no start") << "" << "31.5.2024" << "35,125" << "Období musí být zadáno" << 1215.0;
+        QTest::newRow("price zero") << "1.5.2024" << "31.5.2024" << "0" << "Cena musí být větší než nula." << 1215.0;
+        QTest::newRow("price negative") << "1.5.2024" << "31.5.2024" << "-5" << "Cena musí být větší než nula." << 1215.0;
+        QTest::newRow("no price") << "1.5.2024" << "31.5.2024" << "" << "Cena musí být zadána" << 1215.0;
+        QTest::newRow("price of four places") << "1.5.2024" << "31.5.2024" << "35,1255" << "Cena může mít nejvýše 3 desetinná místa." << 1215.0;
+        // clang-format on
     }
 
     // One price per litre on the home-currency draws of the period, exact to the third place; the
@@ -392,19 +367,20 @@ private slots:
                  .arg(may)
                  .arg(m_czk));
         auto* window = open(new TdPreceneniCerpaniForm);
-        type(window->EditOd(), from);
-        type(window->EditDo(), to);
-        type(window->EditCena(), price);
+        retype(window->EditOd(), from);
+        retype(window->EditDo(), to);
+        retype(window->EditCena(), price);
         QTest::mouseClick(window->BtnOK(), Qt::LeftButton);
-        settle();
+        settleEvents();
         QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         const QString czkDraw = QStringLiteral("from DOP_STAZKY_CERPANI where ID_STAZKY = %1 and ID_MENY = %2").arg(may).arg(m_czk);
-        QCOMPARE(num(value(QStringLiteral("select CENA_CELKEM ") + czkDraw)), total);
-        QCOMPARE(num(value(QStringLiteral("select CENA_TUZEM_CELKEM ") + czkDraw)), total);
-        QCOMPARE(num(value(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI where ID_STAZKY = %1").arg(may))), total);
-        QCOMPARE(num(value(QStringLiteral("select ZUSTATEK from DOP_STAZKY_VYUCTOVANI where ID_STAZKY = %1").arg(may))), 2100.0 - total);
-        QCOMPARE(num(value(QStringLiteral("select CENA_LITR from DOP_STAZKY_CERPANI where ID_MENY = %1").arg(m_eur))), 1.5);
-        QCOMPARE(num(value(QStringLiteral("select CENA_CELKEM from DOP_STAZKY_CERPANI where ID_STAZKY = %1").arg(april))), 300.0);
+        QCOMPARE(numberOf(value(QStringLiteral("select CENA_CELKEM ") + czkDraw)), total);
+        QCOMPARE(numberOf(value(QStringLiteral("select CENA_TUZEM_CELKEM ") + czkDraw)), total);
+        QCOMPARE(numberOf(value(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI where ID_STAZKY = %1").arg(may))), total);
+        QCOMPARE(numberOf(value(QStringLiteral("select ZUSTATEK from DOP_STAZKY_VYUCTOVANI where ID_STAZKY = %1").arg(may))),
+                 2100.0 - total);
+        QCOMPARE(numberOf(value(QStringLiteral("select CENA_LITR from DOP_STAZKY_CERPANI where ID_MENY = %1").arg(m_eur))), 1.5);
+        QCOMPARE(numberOf(value(QStringLiteral("select CENA_CELKEM from DOP_STAZKY_CERPANI where ID_STAZKY = %1").arg(april))), 300.0);
         QCOMPARE(window->isVisible(), total == 1215.0);
     }
 
@@ -423,26 +399,26 @@ private slots:
         filter->EditRok()->setValue(2024);
         TdPredlohyMezdForm* list = filter->pokracovat();
         QVERIFY(list);
-        settle();
+        settleEvents();
         QCOMPARE(list->windowTitle(), QStringLiteral("Předlohy pro mzdy 1.5.2024 - 31.5.2024"));
         QVERIFY(list->IBData()->locate(QStringLiteral("ID"), m_novak));
         setGridCurrentRow(list->Grid(), list->IBData()->recNo(), true);
-        settle();
+        settleEvents();
         TMyIBDataSet* activities = list->IBDataCinnosti();
         QCOMPARE(activities->recordCount(), 2);
         // 4 h 20 min (4 h 50 min less the break) × (150 + 10 + 5) and 123.4 km × 2.5.
-        QCOMPARE(num(activities->valueAt(0, activities->fieldIndex(QStringLiteral("CASTKA")))), 715.0);
-        QCOMPARE(num(activities->valueAt(0, activities->fieldIndex(QStringLiteral("DOBA_CINNOSTI")))), 260.0 / 60.0);
-        QCOMPARE(num(activities->valueAt(1, activities->fieldIndex(QStringLiteral("CASTKA")))), 308.5);
-        QCOMPARE(num(list->IBData()->value(QStringLiteral("CASOVA_CASTKA_CELKEM"))), 715.0);
-        QCOMPARE(num(list->IBData()->value(QStringLiteral("UKOLOVA_CASTKA_CELKEM"))), 308.5);
+        QCOMPARE(numberOf(activities->valueAt(0, activities->fieldIndex(QStringLiteral("CASTKA")))), 715.0);
+        QCOMPARE(numberOf(activities->valueAt(0, activities->fieldIndex(QStringLiteral("DOBA_CINNOSTI")))), 260.0 / 60.0);
+        QCOMPARE(numberOf(activities->valueAt(1, activities->fieldIndex(QStringLiteral("CASTKA")))), 308.5);
+        QCOMPARE(numberOf(list->IBData()->value(QStringLiteral("CASOVA_CASTKA_CELKEM"))), 715.0);
+        QCOMPARE(numberOf(list->IBData()->value(QStringLiteral("UKOLOVA_CASTKA_CELKEM"))), 308.5);
 
         // "Ukázat zdroj výpočtu" opens the sheet on the back-side row the line came from.
         list->GridCinnosti()->setCurrentRow(1);
         QVERIFY(list->actZdroj()->isEnabled());
         TdStazkyEditAForm* editor = list->ukazatZdroj();
         QVERIFY(editor);
-        settle();
+        settleEvents();
         QCOMPARE(editor->pages()->tabText(editor->pages()->currentIndex()), QStringLiteral("&Zadní strana"));
         QCOMPARE(editor->IBDataZadniStrana()->value(QStringLiteral("ID_CINNOSTI")).toLongLong(), m_pieceRate);
         editor->close();
@@ -461,15 +437,15 @@ private slots:
             QVERIFY(window->osadka(member)->isChecked());
         window->osadka(3)->setFocus();
         QTest::keyClick(window->osadka(3), Qt::Key_Space);
-        type(window->EditPodil(), QStringLiteral("12,5"));
+        retype(window->EditPodil(), QStringLiteral("12,5"));
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnOK")), Qt::LeftButton);
-        settle();
+        settleEvents();
         const QVariantList row = db().selectRow(
             QStringLiteral("select ID, POCITAT_OSADKA2, POCITAT_OSADKA3, POCITAT_OSADKA4, PODIL_Z_FAKTURACE from DOP_MZDY_NASTAVENI"));
         QCOMPARE(row.value(0).toInt(), 1);
         QCOMPARE(row.value(2).toString(), QStringLiteral("F"));
         QCOMPARE(row.value(3).toString(), QStringLiteral("T"));
-        QCOMPARE(num(row.value(4)), 12.5);
+        QCOMPARE(numberOf(row.value(4)), 12.5);
         auto* again = open(new TdMzdyNastaveniForm);
         QVERIFY(again->osadka(2)->isChecked() && !again->osadka(3)->isChecked());
         QCOMPARE(again->EditPodil()->text(), QStringLiteral("12.500"));
@@ -491,43 +467,37 @@ private slots:
         filter->EditRok()->setValue(2024);
         TdMzdy2Form* list = filter->pokracovat();
         QVERIFY(list);
-        settle();
+        settleEvents();
         QCOMPARE(list->windowTitle(), QStringLiteral("Mzdy 5/2024"));
         QCOMPARE(list->IBData()->recordCount(), 1);
         TMyIBDataSet* data = list->IBData();
         // 20 000 + 1 234.567 → 1 234.57 + 2.5 h × 150.
-        QCOMPARE(num(data->value(QStringLiteral("PODIL_FAKTURACE"))), 1234.57);
-        QCOMPARE(num(data->value(QStringLiteral("PRIPLATEK"))), 375.0);
-        QCOMPARE(num(data->value(QStringLiteral("MZDA_CELKEM_VYPOCET"))), 21609.57);
+        QCOMPARE(numberOf(data->value(QStringLiteral("PODIL_FAKTURACE"))), 1234.57);
+        QCOMPARE(numberOf(data->value(QStringLiteral("PRIPLATEK"))), 375.0);
+        QCOMPARE(numberOf(data->value(QStringLiteral("MZDA_CELKEM_VYPOCET"))), 21609.57);
 
         exec(QStringLiteral("update DOP_MZDY_2 set MZDA_CELKEM_VYPOCET = 20000, MZDA_CELKEM_EDIT = 20000"));
         list->RefreshExecute();
-        settle();
+        settleEvents();
         DataGrid* grid = dataGrid(list->Grid());
-        QAbstractItemView* view = grid->view();
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(grid->viewRow(0), grid->model()->columnOfField(QStringLiteral("PREMIE"))));
-        QTest::keyClick(view, Qt::Key_F2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        settle();
-        QCOMPARE(num(data->value(QStringLiteral("PREMIE"))), 1500.0);
-        QCOMPARE(num(data->value(QStringLiteral("MZDA_CELKEM_EDIT"))), 21500.0);
+        test::retypeCell(grid, 0, QStringLiteral("PREMIE"), QStringLiteral("1500"));
+        settleEvents();
+        QCOMPARE(numberOf(data->value(QStringLiteral("PREMIE"))), 1500.0);
+        QCOMPARE(numberOf(data->value(QStringLiteral("MZDA_CELKEM_EDIT"))), 21500.0);
         QVERIFY(list->ulozitZaznam());
-        QCOMPARE(num(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 21500.0);
+        QCOMPARE(numberOf(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 21500.0);
 
         // Computed again: the bonus stays and is added to the new computation.
         exec(QStringLiteral("execute procedure DOP_VYTVOR_MZDY_2(5, 2024, '2024-05-01', '2024-05-31')"));
-        QCOMPARE(num(value(QStringLiteral("select PREMIE from DOP_MZDY_2"))), 1500.0);
-        QCOMPARE(num(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 23109.57);
+        QCOMPARE(numberOf(value(QStringLiteral("select PREMIE from DOP_MZDY_2"))), 1500.0);
+        QCOMPARE(numberOf(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 23109.57);
         QCOMPARE(value(QStringLiteral("select count(*) from DOP_MZDY_2 where ID_RIDICI = %1").arg(m_svoboda)).toInt(), 0);
 
         // Closed, it is left alone; "Otevřít vše" makes it editable again.
         QVERIFY(list->uzavritVse(true));
         exec(QStringLiteral("update DOP_RIDICI set MZDA_ZAKLAD = 25000 where ID = %1").arg(m_novak));
         exec(QStringLiteral("execute procedure DOP_VYTVOR_MZDY_2(5, 2024, '2024-05-01', '2024-05-31')"));
-        QCOMPARE(num(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 23109.57);
+        QCOMPARE(numberOf(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 23109.57);
         QCOMPARE(value(QStringLiteral("select UZAVRENO from DOP_MZDY_2")).toString(), QStringLiteral("T"));
         QVERIFY(!grid->isEditable());
         QVERIFY(list->uzavritVse(false));
@@ -543,14 +513,12 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("night");
         QTest::addColumn<double>("weekend");
-        QTest::newRow("Friday night into Saturday") << "2024-05-03 20:00"
-                                                    << "2024-05-04 07:00" << 11.0 << 8.0 << 7.0;
-        QTest::newRow("Sunday night into Monday") << "2024-05-05 20:00"
-                                                  << "2024-05-06 07:00" << 11.0 << 8.0 << 4.0;
-        QTest::newRow("a weekday's noon") << "2024-05-08 10:00"
-                                          << "2024-05-08 12:15" << 2.25 << 0.0 << 0.0;
-        QTest::newRow("a whole weekend") << "2024-05-03 18:00"
-                                         << "2024-05-06 08:00" << 62.0 << 24.0 << 48.0;
+        // clang-format off
+        QTest::newRow("Friday night into Saturday") << "2024-05-03 20:00" << "2024-05-04 07:00" << 11.0 << 8.0 << 7.0;
+        QTest::newRow("Sunday night into Monday") << "2024-05-05 20:00" << "2024-05-06 07:00" << 11.0 << 8.0 << 4.0;
+        QTest::newRow("a weekday's noon") << "2024-05-08 10:00" << "2024-05-08 12:15" << 2.25 << 0.0 << 0.0;
+        QTest::newRow("a whole weekend") << "2024-05-03 18:00" << "2024-05-06 08:00" << 62.0 << 24.0 << 48.0;
+        // clang-format on
     }
 
     // Night 22:00-06:00 and the weekend from Saturday 0:00 to Monday 0:00 are cut from each leg;
@@ -569,11 +537,11 @@ private slots:
         filter->EditRok()->setValue(2024);
         TSabCiselnik* list = filter->pokracovat();
         QVERIFY(list);
-        settle();
+        settleEvents();
         TMyIBDataSet* data = list->IBData();
         QCOMPARE(data->recordCount(), 2);
         for (int row = 0; row < 2; ++row) {
-            auto at = [data, row](const char* field) { return num(data->valueAt(row, data->fieldIndex(QLatin1String(field)))); };
+            auto at = [data, row](const char* field) { return numberOf(data->valueAt(row, data->fieldIndex(QLatin1String(field)))); };
             QCOMPARE(at("DOBA_JIZDY"), 5.5);
             QCOMPARE(at("DOBA_CELKEM"), total);
             QCOMPARE(at("DOBA_V_NOCI"), night);

@@ -7,6 +7,7 @@
 #include "framework/routines/ValueEdits.h"
 #include "tests/support/FbTestServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Typing.h"
 #include "tests/support/Workstation.h"
 #include "trips/TdGenerovaniStazekForm.h"
 #include "trips/TdMzdy2Form.h"
@@ -32,6 +33,9 @@
 #include <thread>
 
 using namespace kvoro;
+using test::numberOf;
+using test::retype;
+using test::settleEvents;
 
 // Trip-sheet batches and wages from two workstations with attachments of their own to a server
 // of the test's own over loopback, as two computers of a firm would run them.
@@ -54,21 +58,6 @@ class TstWagesShared : public QObject
     }
 
     QVariant value(const QString& sql) { return m_check->selectValue(sql); }
-    static double num(const QVariant& v) { return v.canConvert<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble(); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        QVERIFY(edit);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        test::typeText(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
 
 private slots:
     void initTestCase()
@@ -166,12 +155,12 @@ private slots:
             auto* window = new TdGenerovaniStazekForm;
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
-            settle();
-            type(window->EditOd(), QStringLiteral("6.5.2024"));
-            type(window->EditDo(), QStringLiteral("10.5.2024"));
+            settleEvents();
+            retype(window->EditOd(), QStringLiteral("6.5.2024"));
+            retype(window->EditDo(), QStringLiteral("10.5.2024"));
             made = window->generovat();
             // The rest of the month, while the other workstation generates it too.
-            type(window->EditDo(), QStringLiteral("31.5.2024"));
+            retype(window->EditDo(), QStringLiteral("31.5.2024"));
             window->Grid()->selectAll();
             phase = 2;
             made += window->generovat();
@@ -208,7 +197,7 @@ private slots:
             window->show();
             return window;
         });
-        settle();
+        settleEvents();
         filter->ComboMesic()->setCurrentIndex(4);
         filter->EditRok()->setValue(2024);
         QVERIFY(!first->as([filter] { return filter->pokracovat(); }));
@@ -218,7 +207,7 @@ private slots:
         running.commit();
         TdMzdy2Form* list = first->as([filter] { return filter->pokracovat(); });
         QVERIFY(list);
-        settle();
+        settleEvents();
         QCOMPARE(list->IBData()->recordCount(), 2);
         running.start();
         compute.execute();
@@ -255,34 +244,27 @@ private slots:
         auto* editor = first->open<TdStazkyEditAForm>(EditMode::Edit, sheet, [](TdStazkyEditAForm* e) { e->ZpravaAktualizace = 1339; });
         first->as([&] {
             editor->pages()->setCurrentIndex(2);
-            settle();
+            settleEvents();
             return 0;
         });
         QCOMPARE(editor->IBDataCerpani()->recordCount(), 1);
         first->as([&] {
-            DataGrid* grid = editor->gridCerpani()->grid();
-            QAbstractItemView* view = grid->view();
-            view->setFocus();
-            view->setCurrentIndex(view->model()->index(grid->viewRow(0), grid->model()->columnOfField(QStringLiteral("MNOZSTVI_PHM"))));
-            QTest::keyClick(view, Qt::Key_F2);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            settle();
+            test::retypeCell(editor->gridCerpani()->grid(), 0, QStringLiteral("MNOZSTVI_PHM"), QStringLiteral("45"));
+            settleEvents();
             return 0;
         });
-        QCOMPARE(num(editor->IBDataCerpani()->value(QStringLiteral("MNOZSTVI_PHM"))), 45.0);
+        QCOMPARE(numberOf(editor->IBDataCerpani()->value(QStringLiteral("MNOZSTVI_PHM"))), 45.0);
 
         second->as([this] {
             auto* window = new TdPreceneniCerpaniForm;
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
-            settle();
-            type(window->EditOd(), QStringLiteral("1.5.2024"));
-            type(window->EditDo(), QStringLiteral("31.5.2024"));
-            type(window->EditCena(), QStringLiteral("35,125"));
+            settleEvents();
+            retype(window->EditOd(), QStringLiteral("1.5.2024"));
+            retype(window->EditDo(), QStringLiteral("31.5.2024"));
+            retype(window->EditCena(), QStringLiteral("35,125"));
             QTest::mouseClick(window->BtnOK(), Qt::LeftButton);
-            settle();
+            settleEvents();
             return 0;
         });
         QVERIFY(m_dialogs->showed(QStringLiteral("Přecenění bylo provedeno. Přeceněných čerpání: 1.")));
@@ -292,10 +274,10 @@ private slots:
         QVERIFY2(m_dialogs->messages().join(QLatin1Char('|')).contains(QStringLiteral("mezitím změněn jiným uživatelem")),
                  qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         QVERIFY(editor->isVisible());
-        QCOMPARE(num(value(QStringLiteral("select MNOZSTVI_PHM from DOP_STAZKY_CERPANI"))), 40.5);
-        QCOMPARE(num(value(QStringLiteral("select CENA_CELKEM from DOP_STAZKY_CERPANI"))), 1422.563);
-        QCOMPARE(num(value(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI"))), 1422.563);
-        QCOMPARE(num(value(QStringLiteral("select ZUSTATEK from DOP_STAZKY_VYUCTOVANI"))), 577.437);
+        QCOMPARE(numberOf(value(QStringLiteral("select MNOZSTVI_PHM from DOP_STAZKY_CERPANI"))), 40.5);
+        QCOMPARE(numberOf(value(QStringLiteral("select CENA_CELKEM from DOP_STAZKY_CERPANI"))), 1422.563);
+        QCOMPARE(numberOf(value(QStringLiteral("select VYDAJ from DOP_STAZKY_VYUCTOVANI"))), 1422.563);
+        QCOMPARE(numberOf(value(QStringLiteral("select ZUSTATEK from DOP_STAZKY_VYUCTOVANI"))), 577.437);
         m_dialogs->queueAnswer(BtnNo);
         first->as([editor] { return editor->close(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
