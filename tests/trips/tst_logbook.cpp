@@ -364,6 +364,10 @@ private slots:
         QCOMPARE(num(data->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
 
         const int row = data->recNo();
+        // A departure after the arrival takes the arrival along.
+        QVERIFY(typeCell(grid(list), row, QStringLiteral("DATUM_ODJEZDU"), QStringLiteral("5.5.2024")));
+        QCOMPARE(data->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(), QDate(2024, 5, 5));
+        QCOMPARE(num(data->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
         QVERIFY(typeCell(grid(list), row, QStringLiteral("TRASA"), QStringLiteral("Praha - Kolin")));
         QVERIFY(typeCell(grid(list), row, QStringLiteral("CAS_PRIJEZDU"), QStringLiteral("15:40")));
         QVERIFY(typeCell(grid(list), row, QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("12700")));
@@ -375,7 +379,7 @@ private slots:
         QCOMPARE(num(this->stored(QStringLiteral("select POCITADLO_KM_ROZDIL ") + stored)), 80.0);
         QCOMPARE(this->stored(QStringLiteral("select UJETO_SLUZEBNE ") + stored).toInt(), 80);
         // The vehicle's odometer now reads the new arrival.
-        QCOMPARE(StavTachometru(db(), m_vehicle, QDateTime(QDate(2024, 5, 3), QTime(16, 0))).toDouble(), 12700.0);
+        QCOMPARE(StavTachometru(db(), m_vehicle, QDateTime(QDate(2024, 5, 5), QTime(16, 0))).toDouble(), 12700.0);
         list->close();
     }
 
