@@ -240,6 +240,8 @@ private slots:
             << QStringList{"POCITADLO_KM_PRED=", "POCITADLO_KM_PO=50", "UJETO_SLUZEBNE=60"};
         QTest::newRow("difference with before: after follows")
             << QStringList{"POCITADLO_KM_ROZDIL=300"} << QStringList{"POCITADLO_KM_PO=12700", "UJETO_SLUZEBNE=280"};
+        QTest::newRow("departure moved past its own arrival: the odometer without this journey")
+            << QStringList{"DATUM_ODJEZDU=4.5.2024"} << QStringList{"POCITADLO_KM_PRED=1000", "POCITADLO_KM_ROZDIL=11620"};
         QTest::newRow("private: business follows") << QStringList{"UJETO_SOUKROME=70"} << QStringList{"UJETO_SLUZEBNE=150"};
         QTest::newRow("business: private follows") << QStringList{"UJETO_SLUZEBNE=150"} << QStringList{"UJETO_SOUKROME=70"};
         QTest::newRow("litres without price: price from total")
