@@ -51,9 +51,9 @@ TdKnihaJizdForm::TdKnihaJizdForm(QWidget* parent) : TSabEditCiselnik(parent)
     const QString route = QStringLiteral("TRASA");
     const QString purpose = QStringLiteral("DUVOD");
     const Col columns[] = {
-        {kRidic, "Příjmení, jméno", 140, "Řidič", ""},
-        {route, "Trasa", 180, "...", ""},
-        {purpose, "Účel cesty", 160, "...", ""},
+        {kRidic, "Příjmení, jméno", 120, "Řidič", ""},
+        {route, "Trasa", 150, "...", ""},
+        {purpose, "Účel cesty", 130, "...", ""},
         {kDatumOdjezdu, "Datum", 80, "Odjezd", ""},
         {kCasOdjezdu, "Čas", 50, "Odjezd", ""},
         {kDatumPrijezdu, "Datum", 80, "Příjezd", ""},
