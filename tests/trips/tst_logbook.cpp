@@ -489,11 +489,25 @@ private slots:
         list->close();
     }
 
-    // Trips of 12.0, 3.5 and 20.0 km from odometer 0: two legs, 15.5 and 20.0 km; the header
-    // starts at 0 (the file's first trip), ends at the last trip's reading and takes its times.
+    void importIntoTheBackSide_data()
+    {
+        QTest::addColumn<int>("vehicleReading"); // what the new sheet proposes as its start
+        QTest::addColumn<double>("start");
+        QTest::newRow("no start yet: the file's first trip") << 0 << 0.0;
+        QTest::newRow("a start already there stays") << 10 << 10.0;
+    }
+
+    // Trips of 12.0, 3.5 and 20.0 km from odometer 0: two legs, 15.5 and 20.0 km; a sheet without
+    // a start reading starts at 0 (the file's first trip, not the folded leg's 3.5 km less), ends
+    // at the last trip's reading and takes the file's first and last times.
     void importIntoTheBackSide()
     {
-        db().executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = 0 where ID = %1").arg(m_vehicle));
+        QFETCH(int, vehicleReading);
+        QFETCH(double, start);
+        db().executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = %1, ID_RIDIC = %2 where ID = %3")
+                                  .arg(vehicleReading)
+                                  .arg(m_driver)
+                                  .arg(m_vehicle));
         const QString path = telematicsFile("Jízdy vozidla\r\n"
                                             "3.5.2024 7:05:12;3.5.2024 9:10:40;Praha > Brno, Hala 3;Novák;;2:05;130;12,0;12,0\r\n"
                                             "3.5.2024 9:30;3.5.2024 9:40;Brno > Brno, Sklad;Novák;;0:10;30;3,5;15,5\r\n"
@@ -515,9 +529,9 @@ private slots:
         QCOMPARE(leg(1, "DATUM_PRIJEZDU").toDate(), QDate(2024, 5, 4));
         QCOMPARE(leg(1, "CAS_PRIJEZDU").toTime(), QTime(0, 20));
         TMyIBDataSet* header = editor->IBDataEdit();
-        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PRED"))), 0.0);
+        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PRED"))), start);
         QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PO"))), 35.5);
-        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 35.5);
+        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 35.5 - start);
         QCOMPARE(header->value(QStringLiteral("DATUM_ODJEZDU")).toDate(), QDate(2024, 5, 3));
         QCOMPARE(header->value(QStringLiteral("CAS_ODJEZDU")).toTime(), QTime(7, 5));
         QCOMPARE(header->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(), QDate(2024, 5, 4));
@@ -528,7 +542,10 @@ private slots:
         const QString ini =
             FormHost::instance()->userSettings().filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdStazkyEditAForm"));
         QCOMPARE(IniFile(ini).readString(QStringLiteral("STAZKY"), QStringLiteral("ImportDirectory")), m_session->folder().path());
-        editor->Zmeneno = false;
+        // The sheet saves with its legs as imported.
+        QVERIFY2(editor->Ulozit(), qPrintable(lastMessage()));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA where UJETE_KM_CELKEM in (15.5, 20)")).toInt(), 2);
+        QCOMPARE(num(stored(QStringLiteral("select POCITADLO_KM_PO from DOP_STAZKY"))), 35.5);
         editor->close();
     }
 
