@@ -435,8 +435,12 @@ void TdKnihaJizdForm::recomputeOdometer()
 void TdKnihaJizdForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
     TSabEditCiselnik::handleMessage(message, wParam, lParam);
-    if (message == DOP_VOZIDLA_CHANGE || message == DATABASE_CONNECT)
+    if (message == DOP_VOZIDLA_CHANGE || message == DATABASE_CONNECT) {
         loadVehicles();
+        // A vehicle retired meanwhile leaves the list: its journeys go with it.
+        if (isVisible() && IBData()->isOpen() && vehicle() != IBData()->param(kVozidlo))
+            reload();
+    }
     if (message == DOP_RIDICI_CHANGE || message == DATABASE_CONNECT)
         loadDrivers();
 }
