@@ -9,6 +9,7 @@
 #include "bench/BenchSupport.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TripFixture.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TelematicsImport.h"
 #include "trips/TelematicsTripImport.h"
@@ -63,16 +64,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     FbDatabase& db = *main.dataModule().database();
-    db.executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 'CZK', 'T')"));
-    db.executeImmediate(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values "
-                                       "(1, 'CZ', 'Česko', (select max(ID) from ALL_MENY), 'T')"));
-    db.executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
-                                       "(1, 1, 1, 'Jan', 'Novák')"));
-    db.executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, STAV_TACHOMETRU, ID_RIDIC) "
-                                       "values (1, 1, 1, '1AB 2345', 0, (select max(ID) from DOP_RIDICI))"));
-    const qint64 vehicle = db.selectValue(QStringLiteral("select max(ID) from DOP_VOZIDLA")).toLongLong();
-    const qint64 state = db.selectValue(QStringLiteral("select max(ID) from ALL_STATY")).toLongLong();
-    const qint64 driver = db.selectValue(QStringLiteral("select max(ID) from DOP_RIDICI")).toLongLong();
+    const test::TripFixture fixture(db);
+    const qint64 vehicle = fixture.vehicle;
+    const qint64 state = fixture.state;
+    const qint64 driver = fixture.driver;
+    // The sheet starts where the file's first trip does; the vehicle proposes its driver.
+    db.executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = 0, ID_RIDIC = %1 where ID = %2").arg(driver).arg(vehicle));
 
     const QByteArray content = exportFile();
     const QString file = folder.path() + QStringLiteral("/Jizdy.csv");

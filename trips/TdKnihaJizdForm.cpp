@@ -8,7 +8,6 @@
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
-#include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
 #include "trips/LogbookRules.h"
@@ -52,9 +51,9 @@ TdKnihaJizdForm::TdKnihaJizdForm(QWidget* parent) : TSabEditCiselnik(parent)
     const QString route = QStringLiteral("TRASA");
     const QString purpose = QStringLiteral("DUVOD");
     const Col columns[] = {
-        {kRidic, "Příjmení, jméno", 140, "Řidič", ""},
-        {route, "Trasa", 180, "...", ""},
-        {purpose, "Účel cesty", 160, "...", ""},
+        {kRidic, "Příjmení, jméno", 120, "Řidič", ""},
+        {route, "Trasa", 150, "...", ""},
+        {purpose, "Účel cesty", 130, "...", ""},
         {kDatumOdjezdu, "Datum", 80, "Odjezd", ""},
         {kCasOdjezdu, "Čas", 50, "Odjezd", ""},
         {kDatumPrijezdu, "Datum", 80, "Příjezd", ""},
@@ -340,8 +339,20 @@ void TdKnihaJizdForm::departureSet()
         values.insert(kDatumPrijezdu, departure);
     const QTime time = data->value(kCasOdjezdu).toTime();
     if (departure.isValid() && time.isValid() && !vehicle().isNull() && data->database()) {
-        const Decimal odometer = StavTachometru(*data->database(), vehicle(), QDateTime(departure, time));
-        values.insert(kPred, QVariant::fromValue(odometer.rescaled(0).rescaled(kTripScale)));
+        // The vehicle's odometer at the departure, as every other reading is taken, but without
+        // this journey: a stored one moved later would otherwise start from its own arrival.
+        qint64 odometer = 0;
+        try {
+            odometer = data->database()
+                           ->selectValue(QStringLiteral("select STAV_TACHOMETRU from KNIHA_JIZD_TACHOMETR(:V, :T, :ID)"),
+                                         {{QStringLiteral("V"), vehicle()},
+                                          {QStringLiteral("T"), QDateTime(departure, time)},
+                                          {QStringLiteral("ID"), data->value(QStringLiteral("ID"))}})
+                           .toLongLong();
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze zjistit stav tachometru."), e);
+        }
+        values.insert(kPred, QVariant::fromValue(Decimal(odometer, 0).rescaled(kTripScale)));
     }
     setRuleValues(values);
     // The odometer before, once read, keeps the difference and the kilometres in step as if typed.
@@ -424,8 +435,12 @@ void TdKnihaJizdForm::recomputeOdometer()
 void TdKnihaJizdForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
     TSabEditCiselnik::handleMessage(message, wParam, lParam);
-    if (message == DOP_VOZIDLA_CHANGE || message == DATABASE_CONNECT)
+    if (message == DOP_VOZIDLA_CHANGE || message == DATABASE_CONNECT) {
         loadVehicles();
+        // A vehicle retired meanwhile leaves the list: its journeys go with it.
+        if (isVisible() && IBData()->isOpen() && vehicle() != IBData()->param(kVozidlo))
+            reload();
+    }
     if (message == DOP_RIDICI_CHANGE || message == DATABASE_CONNECT)
         loadDrivers();
 }

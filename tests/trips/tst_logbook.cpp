@@ -16,6 +16,7 @@
 #include "framework/settings/UserSettings.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TripFixture.h"
 #include "trips/TdKnihaJizdForm.h"
 #include "trips/TdStazkyEditAForm.h"
 
@@ -50,13 +51,8 @@ private:
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
     void settle() { test::MainWindowSession::settle(); }
     QString lastMessage() const { return m_dialogs->messages().isEmpty() ? QString() : m_dialogs->messages().constLast(); }
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
-
-    static double num(const QVariant& value)
-    {
-        const auto decimal = toDecimal(value);
-        return decimal ? decimal->toDouble() : value.toDouble();
-    }
+    qint64 lastId(const QString& relation) { return test::lastId(db(), relation); }
+    static double num(const QVariant& value) { return test::numberOf(value); }
 
     qint64 insertVehicle(int number, const char* plate, int odometer)
     {
@@ -206,17 +202,10 @@ private slots:
         m_session = std::make_unique<test::MainWindowSession>();
         QVERIFY(m_session->isConnected());
         m_dialogs = m_session->dialogs();
-        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 'CZK', 'T')"));
-        db().executeImmediate(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values "
-                                             "(1, 'CZ', 'Česko', %1, 'T')")
-                                  .arg(lastId(QStringLiteral("ALL_MENY"))));
-        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
-                                             "(1, 1, 1, 'Jan', 'Novák')"));
-        m_driver = lastId(QStringLiteral("DOP_RIDICI"));
-        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
-                                             "(1, 1, 2, 'Petr', 'Svoboda')"));
-        m_otherDriver = lastId(QStringLiteral("DOP_RIDICI"));
-        m_vehicle = insertVehicle(1, "1AB 2345", 1000);
+        const test::TripFixture fixture(db());
+        m_driver = fixture.driver;
+        m_otherDriver = fixture.otherDriver;
+        m_vehicle = fixture.vehicle;
         m_dialogs->clear();
     }
 
@@ -240,6 +229,8 @@ private slots:
             << QStringList{"POCITADLO_KM_PRED=", "POCITADLO_KM_PO=50", "UJETO_SLUZEBNE=60"};
         QTest::newRow("difference with before: after follows")
             << QStringList{"POCITADLO_KM_ROZDIL=300"} << QStringList{"POCITADLO_KM_PO=12700", "UJETO_SLUZEBNE=280"};
+        QTest::newRow("departure moved past its own arrival: the odometer without this journey")
+            << QStringList{"DATUM_ODJEZDU=4.5.2024"} << QStringList{"POCITADLO_KM_PRED=1000", "POCITADLO_KM_ROZDIL=11620"};
         QTest::newRow("private: business follows") << QStringList{"UJETO_SOUKROME=70"} << QStringList{"UJETO_SLUZEBNE=150"};
         QTest::newRow("business: private follows") << QStringList{"UJETO_SLUZEBNE=150"} << QStringList{"UJETO_SOUKROME=70"};
         QTest::newRow("litres without price: price from total")
@@ -364,6 +355,10 @@ private slots:
         QCOMPARE(num(data->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
 
         const int row = data->recNo();
+        // A departure after the arrival takes the arrival along.
+        QVERIFY(typeCell(grid(list), row, QStringLiteral("DATUM_ODJEZDU"), QStringLiteral("5.5.2024")));
+        QCOMPARE(data->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(), QDate(2024, 5, 5));
+        QCOMPARE(num(data->value(QStringLiteral("POCITADLO_KM_PRED"))), 12620.0);
         QVERIFY(typeCell(grid(list), row, QStringLiteral("TRASA"), QStringLiteral("Praha - Kolin")));
         QVERIFY(typeCell(grid(list), row, QStringLiteral("CAS_PRIJEZDU"), QStringLiteral("15:40")));
         QVERIFY(typeCell(grid(list), row, QStringLiteral("POCITADLO_KM_PO"), QStringLiteral("12700")));
@@ -375,7 +370,7 @@ private slots:
         QCOMPARE(num(this->stored(QStringLiteral("select POCITADLO_KM_ROZDIL ") + stored)), 80.0);
         QCOMPARE(this->stored(QStringLiteral("select UJETO_SLUZEBNE ") + stored).toInt(), 80);
         // The vehicle's odometer now reads the new arrival.
-        QCOMPARE(StavTachometru(db(), m_vehicle, QDateTime(QDate(2024, 5, 3), QTime(16, 0))).toDouble(), 12700.0);
+        QCOMPARE(StavTachometru(db(), m_vehicle, QDateTime(QDate(2024, 5, 5), QTime(16, 0))).toDouble(), 12700.0);
         list->close();
     }
 
@@ -483,11 +478,25 @@ private slots:
         list->close();
     }
 
-    // Trips of 12.0, 3.5 and 20.0 km from odometer 0: two legs, 15.5 and 20.0 km; the header
-    // starts at 0 (the file's first trip), ends at the last trip's reading and takes its times.
+    void importIntoTheBackSide_data()
+    {
+        QTest::addColumn<int>("vehicleReading"); // what the new sheet proposes as its start
+        QTest::addColumn<double>("start");
+        QTest::newRow("no start yet: the file's first trip") << 0 << 0.0;
+        QTest::newRow("a start already there stays") << 10 << 10.0;
+    }
+
+    // Trips of 12.0, 3.5 and 20.0 km from odometer 0: two legs, 15.5 and 20.0 km; a sheet without
+    // a start reading starts at 0 (the file's first trip, not the folded leg's 3.5 km less), ends
+    // at the last trip's reading and takes the file's first and last times.
     void importIntoTheBackSide()
     {
-        db().executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = 0 where ID = %1").arg(m_vehicle));
+        QFETCH(int, vehicleReading);
+        QFETCH(double, start);
+        db().executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = %1, ID_RIDIC = %2 where ID = %3")
+                                  .arg(vehicleReading)
+                                  .arg(m_driver)
+                                  .arg(m_vehicle));
         const QString path = telematicsFile("Jízdy vozidla\r\n"
                                             "3.5.2024 7:05:12;3.5.2024 9:10:40;Praha > Brno, Hala 3;Novák;;2:05;130;12,0;12,0\r\n"
                                             "3.5.2024 9:30;3.5.2024 9:40;Brno > Brno, Sklad;Novák;;0:10;30;3,5;15,5\r\n"
@@ -509,9 +518,9 @@ private slots:
         QCOMPARE(leg(1, "DATUM_PRIJEZDU").toDate(), QDate(2024, 5, 4));
         QCOMPARE(leg(1, "CAS_PRIJEZDU").toTime(), QTime(0, 20));
         TMyIBDataSet* header = editor->IBDataEdit();
-        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PRED"))), 0.0);
+        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PRED"))), start);
         QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_PO"))), 35.5);
-        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 35.5);
+        QCOMPARE(num(header->value(QStringLiteral("POCITADLO_KM_ROZDIL"))), 35.5 - start);
         QCOMPARE(header->value(QStringLiteral("DATUM_ODJEZDU")).toDate(), QDate(2024, 5, 3));
         QCOMPARE(header->value(QStringLiteral("CAS_ODJEZDU")).toTime(), QTime(7, 5));
         QCOMPARE(header->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(), QDate(2024, 5, 4));
@@ -522,7 +531,10 @@ private slots:
         const QString ini =
             FormHost::instance()->userSettings().filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TdStazkyEditAForm"));
         QCOMPARE(IniFile(ini).readString(QStringLiteral("STAZKY"), QStringLiteral("ImportDirectory")), m_session->folder().path());
-        editor->Zmeneno = false;
+        // The sheet saves with its legs as imported.
+        QVERIFY2(editor->Ulozit(), qPrintable(lastMessage()));
+        QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA where UJETE_KM_CELKEM in (15.5, 20)")).toInt(), 2);
+        QCOMPARE(num(stored(QStringLiteral("select POCITADLO_KM_PO from DOP_STAZKY"))), 35.5);
         editor->close();
     }
 

@@ -13,6 +13,7 @@
 #include "framework/routines/Lookups.h"
 #include "tests/support/MainWindowSession.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TripFixture.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/TdStazkyForm.h"
 #include "trips/TdZalohyDietDetailEditForm.h"
@@ -53,13 +54,8 @@ private:
     QVariant stored(const QString& sql) { return db().selectValue(sql); }
     void settle() { test::MainWindowSession::settle(); }
     QString lastMessage() const { return m_dialogs->messages().isEmpty() ? QString() : m_dialogs->messages().constLast(); }
-    qint64 lastId(const QString& relation) { return stored(QStringLiteral("select max(ID) from %1").arg(relation)).toLongLong(); }
-
-    static double num(const QVariant& value)
-    {
-        const auto decimal = toDecimal(value);
-        return decimal ? decimal->toString().toDouble() : value.toDouble();
-    }
+    qint64 lastId(const QString& relation) { return test::lastId(db(), relation); }
+    static double num(const QVariant& value) { return test::numberOf(value); }
 
     template <typename Widget = QLineEdit>
     static Widget* control(QWidget* editor, const QString& name)
@@ -143,23 +139,14 @@ private slots:
         m_session = std::make_unique<test::MainWindowSession>();
         QVERIFY(m_session->isConnected());
         m_dialogs = m_session->dialogs();
-        db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY, TUZEMSKA_MENA) values (1, 'CZK', 'T')"));
-        m_czk = lastId(QStringLiteral("ALL_MENY"));
+        const test::TripFixture fixture(db());
+        m_czk = fixture.czk;
+        m_state = fixture.state;
+        m_driver = fixture.driver;
+        m_otherDriver = fixture.otherDriver;
+        m_vehicle = fixture.vehicle;
         db().executeImmediate(QStringLiteral("insert into ALL_MENY (CISLO_MENY, ZKRATKA_MENY) values (2, 'EUR')"));
         m_eur = lastId(QStringLiteral("ALL_MENY"));
-        db().executeImmediate(QStringLiteral("insert into ALL_STATY (CISLO_STATU, ZKRATKA_STATU, NAZEV_STATU, ID_MENY, DOMACI_STAT) values "
-                                             "(1, 'CZ', 'Česko', %1, 'T')")
-                                  .arg(m_czk));
-        m_state = lastId(QStringLiteral("ALL_STATY"));
-        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
-                                             "(1, 1, 1, 'Jan', 'Novák')"));
-        m_driver = lastId(QStringLiteral("DOP_RIDICI"));
-        db().executeImmediate(QStringLiteral("insert into DOP_RIDICI (ID_FIRMY, ID_STREDISKA, OSOBNI_CISLO, JMENO, PRIJMENI) values "
-                                             "(1, 1, 2, 'Petr', 'Svoboda')"));
-        m_otherDriver = lastId(QStringLiteral("DOP_RIDICI"));
-        db().executeImmediate(QStringLiteral("insert into DOP_VOZIDLA (ID_FIRMY, ID_STREDISKA, CISLO_VOZIDLA, SPZ, STAV_TACHOMETRU, "
-                                             "AKT_STAV_NADRZE) values (1, 1, 1, '1AB 2345', 1000, 50)"));
-        m_vehicle = lastId(QStringLiteral("DOP_VOZIDLA"));
         m_dialogs->clear();
     }
 
