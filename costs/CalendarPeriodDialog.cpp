@@ -21,7 +21,7 @@ void CalendarPeriodDialog::addChoice(QWidget* control)
 
 void CalendarPeriodDialog::BtnProvestClick()
 {
-    if (datumDo() < datumOd()) {
+    if (DatumDo() < DatumOd()) {
         DialogService::instance().warning(QStringLiteral("Datum DO je menší než datum OD"));
         return;
     }
@@ -30,7 +30,7 @@ void CalendarPeriodDialog::BtnProvestClick()
     PeriodListForm* list = m_create();
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->TypFormulare = 1;
-    list->setPeriod(datumOd(), datumDo());
+    list->setPeriod(DatumOd(), DatumDo());
     if (!prepare(list)) {
         delete list;
         return;

@@ -16,7 +16,7 @@ TSabCiselnik* TdHodinyFiltrFrm::pokracovat()
 {
     if (!wagePeriodAccepted(*this))
         return nullptr;
-    auto* list = new TdOdpracovaneHodinyForm(datumOd(), datumDo());
+    auto* list = new TdOdpracovaneHodinyForm(DatumOd(), DatumDo());
     list->TypFormulare = 1;
     list->show();
     close();

@@ -9,7 +9,7 @@ namespace kvoro {
 
 bool wagePeriodAccepted(const TSabObdobiFiltr& filter)
 {
-    if (filter.datumDo() < filter.datumOd()) {
+    if (filter.DatumDo() < filter.DatumOd()) {
         DialogService::instance().warning(QStringLiteral("Datum do nesmí být před datem od."));
         return false;
     }
@@ -27,7 +27,7 @@ TdPredlohyMezdForm* TdMzdyFiltrForm::pokracovat()
 {
     if (!wagePeriodAccepted(*this))
         return nullptr;
-    auto* list = new TdPredlohyMezdForm(ComboMesic()->currentText(), datumOd(), datumDo());
+    auto* list = new TdPredlohyMezdForm(ComboMesic()->currentText(), DatumOd(), DatumDo());
     list->TypFormulare = 1;
     list->show();
     close();
