@@ -6,6 +6,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormHost.h"
+#include "framework/forms/UserSettingsFile.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
@@ -28,17 +29,6 @@ namespace {
 
 const QString kSection = QStringLiteral("SPE_DENIK_FILTR");
 const QDate kDayZero(1899, 12, 30);
-
-QString settingsFile()
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TsDenikForm"));
-}
 
 } // namespace
 
@@ -115,7 +105,7 @@ TsDenikFiltrForm::TsDenikFiltrForm(TsDenikForm* journal) : TSabForm(journal), m_
     // Unloading from the stored day (else today) to tomorrow, "nebo" unless stored otherwise.
     QDate from = QDate::currentDate();
     bool together = false;
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsDenikForm"));
     if (!file.isEmpty()) {
         IniFile ini(file);
         together = ini.readBool(kSection, QStringLiteral("PODMINKY_ZAROVEN"), false);
@@ -185,7 +175,7 @@ void TsDenikFiltrForm::showRefilter()
 void TsDenikFiltrForm::closeEvent(QCloseEvent* event)
 {
     TSabForm::closeEvent(event);
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsDenikForm"));
     if (!file.isEmpty()) {
         IniFile ini(file);
         IniFileUpdate update(ini);

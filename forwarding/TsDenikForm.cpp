@@ -1,4 +1,5 @@
 #include "forwarding/TsDenikForm.h"
+#include "forwarding/CommittedStatement.h"
 
 #include "forwarding/ListMarks.h"
 #include "forwarding/ListRules.h"
@@ -23,6 +24,7 @@
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
+#include "framework/forms/UserSettingsFile.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridRoutines.h"
 #include "framework/routines/DataRoutines.h"
@@ -71,36 +73,6 @@ const char* const kTransportColumns[] = {"ID_PREPRAVA",
                                          "POCET_ZASILEK",
                                          "FAKTURACE_PRE",
                                          "FAKTURA_PRIJATA"};
-
-QString settingsFile()
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TsDenikForm"));
-}
-
-// Runs the statement in a transaction of its own and commits; the error goes to the caller.
-void runCommitted(FbDatabase& database, const QString& sql, const QVariantMap& params)
-{
-    FbTransaction transaction(&database);
-    transaction.start();
-    try {
-        FbStatement statement(&database, &transaction);
-        statement.prepare(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            statement.setParameter(it.key(), it.value());
-        statement.execute();
-        transaction.commit();
-    } catch (...) {
-        if (transaction.isActive())
-            transaction.rollback();
-        throw;
-    }
-}
 
 QList<QVariantMap> readRows(FbStatement& statement)
 {
@@ -587,7 +559,7 @@ QWidget* TsDenikForm::fieldPage(const QList<QPair<const char*, const char*>>& fi
 
 bool TsDenikForm::FirstShow()
 {
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsDenikForm"));
     if (!file.isEmpty()) {
         IniFile ini(file);
         m_autoRefresh->setChecked(ini.readBool(kSection, QStringLiteral("autoRefreshDetails"), true));
@@ -1198,7 +1170,7 @@ void TsDenikForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 
 void TsDenikForm::saveSettings()
 {
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsDenikForm"));
     if (file.isEmpty())
         return;
     IniFile ini(file);
