@@ -1,9 +1,11 @@
+#include "app/AppForms.h"
 #include "forwarding/FilterPickEdit.h"
 #include "forwarding/TsDenikFiltrForm.h"
 #include "forwarding/TsDenikForm.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
+#include "framework/forms/HostedList.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/routines/ValueEdits.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -73,6 +76,7 @@ class TstJournal : public QObject, protected test::EditorTestKit
     }
 
 private slots:
+    void initTestCase() { registerApplicationForms(); }
     void init()
     {
         QVERIFY(startSession());
@@ -165,6 +169,80 @@ private slots:
         journal->action(TSabCiselnik::ListAction::VsechnyZaznamy)->trigger();
         settle();
         QCOMPARE(listed(journal), (QStringList{"LATER", "OPEN", "SETTLED"}));
+        journal->close();
+    }
+
+    // The menu opens the journal through its filter; leaving the filter with "Storno" closes it.
+    void menuOpensThroughFilter()
+    {
+        const QWidgetList opened = m_session->openFromMenu(QStringLiteral("actDenik"));
+        QPointer<TsDenikForm> journal;
+        for (QWidget* w : opened) {
+            if (auto* j = qobject_cast<TsDenikForm*>(w))
+                journal = j;
+        }
+        QVERIFY(journal);
+        auto* filter = journal->findChild<TsDenikFiltrForm*>();
+        QVERIFY(filter && filter->isVisible());
+        QCOMPARE(filter->windowTitle(), QStringLiteral("Spediční deník - podmínky pro výběr záznamů"));
+        QVERIFY(!journal->IBData()->isOpen());
+        QTest::mouseClick(filter->findChild<QPushButton*>(QStringLiteral("BtnStorno")), Qt::LeftButton);
+        settle();
+        QTRY_VERIFY(!journal);
+    }
+
+    // The pages below the grid follow the focused row 300 ms after it rests: the goods of its
+    // consignment, its transports and its transport's consignments in hosted lists, the invoice
+    // items; with automatic refresh off the goods hide until the next refresh.
+    void detailPages()
+    {
+        const qint64 a = fx().addConsignment(QStringLiteral("Z1"), {{QStringLiteral("VYKLADKA_MESTO"), QStringLiteral("Linz")}});
+        const qint64 b = fx().addConsignment(QStringLiteral("Z2"));
+        const qint64 transport = fx().addTransport(QStringLiteral("P1"));
+        fx().link(a, transport);
+        fx().link(b, transport);
+        fx().exec(QStringLiteral("insert into SPE_ZASILKY_ZBOZI (ID_ZASILKY, CISLO_RADKU, DRUH_ZBOZI) values (%1, 1, 'Sýr')").arg(a));
+        fx().exec(QStringLiteral("insert into SPE_ZASILKY_FAKT_POL (ID_ZASILKY, POPIS, CENA_ZAKLAD, CENA_S_DPH, MNOZSTVI, FLAG) values "
+                                 "(%1, 'Doprava', 100, 121, 3, 'C')")
+                      .arg(b));
+        TsDenikForm* journal = openJournal();
+        QCOMPARE(journal->pages()->currentIndex(), int(TsDenikForm::PageZbozi));
+        journal->IBData()->fetchAll();
+        dataGrid(journal->Grid())->setCurrentRow(rowOf(journal, QStringLiteral("Z2")), true);
+        dataGrid(journal->Grid())->setCurrentRow(rowOf(journal, QStringLiteral("Z1")), true);
+        QVERIFY(journal->detailTimer()->isActive());
+        QCOMPARE(journal->detailTimer()->interval(), 300);
+        QTRY_COMPARE(journal->goods()->recordCount(), 1);
+
+        // A new goods line takes the row's places and the next line number.
+        journal->findChild<QAction*>(QStringLiteral("ActionZboziNovy"))->trigger();
+        QCOMPARE(journal->goods()->value(QStringLiteral("CISLO_RADKU")).toInt(), 2);
+        QCOMPARE(journal->goods()->value(QStringLiteral("VYKLADKA_MESTO")).toString(), QStringLiteral("Linz"));
+        journal->goods()->setValue(QStringLiteral("DRUH_ZBOZI"), QStringLiteral("Máslo"));
+        journal->findChild<QAction*>(QStringLiteral("ActionZboziUlozit"))->trigger();
+        QCOMPARE(stored(QStringLiteral("select count(*) from SPE_ZASILKY_ZBOZI where ID_ZASILKY = %1").arg(a)).toInt(), 2);
+
+        journal->pages()->setCurrentIndex(TsDenikForm::PageZasilky);
+        QVERIFY(journal->consignmentsList());
+        QVERIFY(isHostedList(journal->consignmentsList()));
+        journal->consignmentsList()->IBData()->fetchAll();
+        QCOMPARE(journal->consignmentsList()->IBData()->recordCount(), 2);
+        journal->pages()->setCurrentIndex(TsDenikForm::PagePrepravy);
+        QVERIFY(journal->transportsList());
+        QCOMPARE(journal->transportsList()->IBData()->recordCount(), 1);
+        journal->pages()->setCurrentIndex(TsDenikForm::PageFakturace);
+        QCOMPARE(journal->issuedItems()->recordCount(), 1); // the item of the other consignment on the transport
+        QCOMPARE(num(journal->issuedItems()->value(QStringLiteral("S_DPH_CELKEM"))), 363.0);
+
+        journal->pages()->setCurrentIndex(TsDenikForm::PageZbozi);
+        journal->actionAutoRefresh()->setChecked(false);
+        dataGrid(journal->Grid())->setCurrentRow(rowOf(journal, QStringLiteral("Z2")), true);
+        QVERIFY(!journal->detailTimer()->isActive());
+        QVERIFY(journal->goodsGrid()->isHidden());
+        journal->pages()->setCurrentIndex(TsDenikForm::PageOdesilatel);
+        journal->pages()->setCurrentIndex(TsDenikForm::PageZbozi);
+        QVERIFY(!journal->goodsGrid()->isHidden());
+        QCOMPARE(journal->goods()->recordCount(), 0);
         journal->close();
     }
 
