@@ -435,6 +435,27 @@ void TsDenikForm::buildPages()
         m_goods->cancel();
         m_goods->cancelUpdates();
     });
+    // Lines swap their numbers with the neighbour; the swap is saved with the other changes.
+    for (const bool down : {false, true}) {
+        QAction* move = goodsBar->addAction(down ? QStringLiteral("Řádek dolů") : QStringLiteral("Řádek nahoru"));
+        move->setObjectName(down ? QStringLiteral("ActionZboziDolu") : QStringLiteral("ActionZboziNahoru"));
+        connect(move, &QAction::triggered, this, [this, down] {
+            if (m_goods->isOpen() && !m_goods->isEmpty())
+                MoveRow(*m_goodsGrid, down, QStringLiteral("CISLO_RADKU"));
+        });
+    }
+    const auto updateGoodsActions = [this, deleteLine, saveLines, cancelLines] {
+        const bool lines = m_goods->isOpen() && !m_goods->isEmpty();
+        const bool pending = m_goods->isEditing() || m_goods->hasPendingUpdates();
+        setEnabledWhy(deleteLine, lines, QStringLiteral("Zásilka nemá žádné zboží."));
+        setEnabledWhy(saveLines, pending, QStringLiteral("Zboží nemá neuložené změny."));
+        setEnabledWhy(cancelLines, pending, QStringLiteral("Zboží nemá neuložené změny."));
+    };
+    connect(m_goods, &TMyIBDataSet::opened, this, updateGoodsActions);
+    connect(m_goods, &TMyIBDataSet::closed, this, updateGoodsActions);
+    connect(m_goods, &TMyIBDataSet::posted, this, updateGoodsActions);
+    connect(m_goods, &TMyIBDataSet::stateChanged, this, updateGoodsActions);
+    connect(m_goods, &TMyIBDataSet::rowRemoved, this, updateGoodsActions);
     m_pages->addTab(goodsPage, QStringLiteral("Zboží"));
 
     m_pages->addTab(fieldPage({{"ODESILATEL_NAZEV_FIRMY", "Firma:"},

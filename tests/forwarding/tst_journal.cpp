@@ -2,18 +2,23 @@
 #include "forwarding/FilterPickEdit.h"
 #include "forwarding/TsDenikFiltrForm.h"
 #include "forwarding/TsDenikForm.h"
+#include "forwarding/TsZasilkyPrintFrm.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/report/ReportRenderer.h"
 #include "framework/routines/ValueEdits.h"
 #include "tests/support/EditorTestKit.h"
 #include "tests/support/JournalFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -243,6 +248,36 @@ private slots:
         journal->pages()->setCurrentIndex(TsDenikForm::PageZbozi);
         QVERIFY(!journal->goodsGrid()->isHidden());
         QCOMPARE(journal->goods()->recordCount(), 0);
+        journal->close();
+    }
+
+    // "Tisk.." prints the focused consignment with the consignment layout.
+    void printsConsignment()
+    {
+        fx().addConsignment(QStringLiteral("Z1"), {{QStringLiteral("PRIJEMCE_NAZEV_FIRMY"), QStringLiteral("Odberatel Graz")}});
+        fx().addConsignment(QStringLiteral("Z2"), {{QStringLiteral("PRIJEMCE_NAZEV_FIRMY"), QStringLiteral("Odberatel Wels")}});
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/Zasilky.pts"),
+                    QDir(reports).filePath(QStringLiteral("Zasilky.pts")));
+        TsDenikForm* journal = openJournal();
+        dataGrid(journal->Grid())->setCurrentRow(rowOf(journal, QStringLiteral("Z2")), true);
+        journal->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        TsZasilkyPrintFrm* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TsZasilkyPrintFrm*>(w); p && p->isVisible())
+                print = p;
+        }
+        QVERIFY(print);
+        auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+        picker->setCurrentIndex(picker->findData(QStringLiteral("Zasilky.pts")));
+        print->findChild<QRadioButton*>(QStringLiteral("CheckAktualniZaznam"))->setChecked(true);
+        const std::optional<ReportDocument> document = print->document();
+        QVERIFY(document);
+        QVERIFY(document->plainText().contains(QStringLiteral("Odberatel Wels")));
+        QVERIFY(!document->plainText().contains(QStringLiteral("Odberatel Graz")));
+        print->close();
         journal->close();
     }
 
