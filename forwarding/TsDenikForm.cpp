@@ -1180,8 +1180,64 @@ bool TsDenikForm::slozitCodeNa(const QVariant& sender)
     return ok;
 }
 
+void TsDenikForm::rereadConsignment(qint64 id)
+{
+    TMyIBDataSet* data = IBData();
+    if (!data->isOpen())
+        return;
+    BusyCursor busy;
+    // The journal's own select with its filter: a consignment settled meanwhile leaves.
+    TMyIBDataSet one(data->database());
+    one.setObjectName(QStringLiteral("IBDataFunkce"));
+    QList<QVariantList> rows;
+    try {
+        one.setSelectSql(PridatPodminku_2(data->selectSql(), QStringLiteral("A.ID = ") + QString::number(id), true));
+        one.open();
+        one.fetchAll();
+        for (int row = 0; row < one.recordCount(); ++row) {
+            QVariantList values(data->fieldCount());
+            for (int f = 0; f < one.fieldCount(); ++f) {
+                const int target = data->fieldIndex(one.field(f).name);
+                if (target >= 0)
+                    values[target] = one.valueAt(row, f);
+            }
+            rows << values;
+        }
+        one.close();
+        one.transaction()->rollback();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při znovunačítání záznamu."), errorText(e));
+        return;
+    }
+    data->fetchAll();
+    const int key = data->fieldIndex(QStringLiteral("ID"));
+    int first = -1;
+    for (int row = data->recordCount() - 1; row >= 0; --row) {
+        if (data->valueAt(row, key).toLongLong() == id) {
+            first = row;
+            data->dropRow(row);
+        }
+    }
+    int shown = -1;
+    for (const QVariantList& values : std::as_const(rows)) {
+        const int row = data->appendRow(values);
+        if (shown < 0)
+            shown = row;
+    }
+    if (shown >= 0)
+        setGridCurrentRow(Grid(), shown, true);
+    else if (first >= 0)
+        setGridCurrentRow(Grid(), std::min(first, data->recordCount() - 1), true);
+    updateActions();
+}
+
 void TsDenikForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
+    // A consignment is as many rows as it has transports: all of them are read again.
+    if (message == SPE_ZASILKY_CHANGE && wParam != 0 && lParam == handle()) {
+        rereadConsignment(wParam);
+        return;
+    }
     TSabCiselnik::handleMessage(message, wParam, lParam);
     if (message == SPE_STAVY_ZASILEK_CHANGE) {
         loadStates();

@@ -83,6 +83,9 @@ public:
     void zrusitRadek();
     // The look of a cell that is not selected or focused.
     bool adjustCell(int row, const QString& field, QStyleOptionViewItem& item) const;
+    // Re-reads every row of the consignment after its editor saved it: all its transports, and
+    // none when it no longer meets the journal's condition.
+    void rereadConsignment(qint64 id);
     // Re-reads the active detail page for the focused row.
     void refreshDetails();
 

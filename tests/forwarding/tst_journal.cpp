@@ -3,6 +3,8 @@
 #include "forwarding/TsDenikFiltrForm.h"
 #include "forwarding/TsDenikForm.h"
 #include "forwarding/TsZasilkyPrintFrm.h"
+#include "framework/core/MessageBus.h"
+#include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/GridHost.h"
@@ -248,6 +250,26 @@ private slots:
         journal->pages()->setCurrentIndex(TsDenikForm::PageZbozi);
         QVERIFY(!journal->goodsGrid()->isHidden());
         QCOMPARE(journal->goods()->recordCount(), 0);
+        journal->close();
+    }
+
+    // A consignment saved by the editor the journal opened is read again on all its rows; once
+    // settled it leaves the journal.
+    void savedConsignmentReread()
+    {
+        const qint64 id = fx().addConsignment(QStringLiteral("Z1"));
+        fx().link(id, fx().addTransport(QStringLiteral("P1")));
+        fx().link(id, fx().addTransport(QStringLiteral("P2")));
+        fx().addConsignment(QStringLiteral("Z2"));
+        TsDenikForm* journal = openJournal();
+        fx().exec(QStringLiteral("update SPE_ZASILKY set VYKLADKA_MESTO = 'Wels' where ID = %1").arg(id));
+        PoslatZpravu(journal, SPE_ZASILKY_CHANGE, id, journal->handle());
+        settle();
+        QCOMPARE(listed(journal, "VYKLADKA_MESTO"), (QStringList{"", "Wels", "Wels"}));
+        fx().exec(QStringLiteral("update SPE_ZASILKY set VYRIZENO = 'T' where ID = %1").arg(id));
+        PoslatZpravu(journal, SPE_ZASILKY_CHANGE, id, journal->handle());
+        settle();
+        QCOMPARE(listed(journal), QStringList{"Z2"});
         journal->close();
     }
 
