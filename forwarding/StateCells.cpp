@@ -1,5 +1,7 @@
 #include "forwarding/StateCells.h"
 
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/LockIcon.h"
 #include "framework/forms/TSabCiselnik.h"
@@ -82,6 +84,18 @@ void installCellLook(TSabCiselnik& list, const CellAdjuster& adjust)
                 return true;
             };
         });
+    }
+}
+
+void reloadStates(ConsignmentStates& states, FbDatabase* database)
+{
+    if (!database || !database->isConnected())
+        return;
+    try {
+        states.load(*database);
+    } catch (const std::exception& e) {
+        states.clear();
+        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
     }
 }
 

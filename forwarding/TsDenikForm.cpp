@@ -640,15 +640,7 @@ void TsDenikForm::afterOpen()
 
 void TsDenikForm::loadStates()
 {
-    FbDatabase* database = IBData()->database();
-    if (!database || !database->isConnected())
-        return;
-    try {
-        m_states.load(*database);
-    } catch (const std::exception& e) {
-        m_states.clear();
-        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
-    }
+    reloadStates(m_states, IBData()->database());
 }
 
 QVariant TsDenikForm::rowValue(const char* field) const

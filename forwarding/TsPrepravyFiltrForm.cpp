@@ -164,17 +164,8 @@ bool TsPrepravyFiltrForm::ownCondition(QString& condition)
 
 bool TsPrepravyFiltrForm::VytvorSQL()
 {
-    TSabCiselnik* owner = list();
-    if (!owner)
-        return false;
     QString own;
-    if (!ownCondition(own))
-        return false;
-    const QString original = owner->PuvodniSQL;
-    owner->PuvodniSQL = PridatPodminku_2(original, own, true);
-    const bool ok = TSabFiltr::VytvorSQL();
-    owner->PuvodniSQL = original;
-    return ok;
+    return ownCondition(own) && buildWithOwnCondition(list(), own, [this] { return TSabFiltr::VytvorSQL(); });
 }
 
 void TsPrepravyFiltrForm::StoreRestoreValues(const QString& name, bool store)

@@ -73,6 +73,17 @@ bool addPeriodCondition(QComboBox* month, QLineEdit* year, const QString& column
     return true;
 }
 
+bool buildWithOwnCondition(TSabCiselnik* list, const QString& own, const std::function<bool()>& build)
+{
+    if (!list)
+        return false;
+    const QString original = list->PuvodniSQL;
+    list->PuvodniSQL = PridatPodminku_2(original, own, true);
+    const bool ok = build();
+    list->PuvodniSQL = original;
+    return ok;
+}
+
 namespace {
 
 const QString kUserSection = QStringLiteral("ZASILKY_FILTR");
@@ -270,18 +281,8 @@ bool TsZasilkyFiltrForm::ownCondition(QString& condition)
 
 bool TsZasilkyFiltrForm::VytvorSQL()
 {
-    TSabCiselnik* owner = list();
-    if (!owner)
-        return false;
     QString own;
-    if (!ownCondition(own))
-        return false;
-    // Before the conditions of the template's fields, which it joins as it joins its own.
-    const QString original = owner->PuvodniSQL;
-    owner->PuvodniSQL = PridatPodminku_2(original, own, true);
-    const bool ok = TSabFiltr::VytvorSQL();
-    owner->PuvodniSQL = original;
-    return ok;
+    return ownCondition(own) && buildWithOwnCondition(list(), own, [this] { return TSabFiltr::VytvorSQL(); });
 }
 
 void TsZasilkyFiltrForm::StoreRestoreValues(const QString& name, bool store)

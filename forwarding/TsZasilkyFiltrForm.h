@@ -60,5 +60,8 @@ QWidget* periodControls(QWidget* parent, QComboBox*& month, QLineEdit*& year);
 // typed; a year below 100 is written back as 2000 + it. False (with a message, the keyboard in
 // the year) when the year is no year.
 bool addPeriodCondition(QComboBox* month, QLineEdit* year, const QString& column, QStringList& conditions);
+// Builds the filter's statement with `own` as the first condition of the list's original select,
+// before those of the template's fields, which the template joins as it joins its own.
+bool buildWithOwnCondition(TSabCiselnik* list, const QString& own, const std::function<bool()>& build);
 
 } // namespace kvoro

@@ -242,15 +242,7 @@ bool TsZasilkyForm::FirstShow()
 
 void TsZasilkyForm::loadStates()
 {
-    FbDatabase* database = IBData()->database();
-    if (!database || !database->isConnected())
-        return;
-    try {
-        m_states.load(*database);
-    } catch (const std::exception& e) {
-        m_states.clear();
-        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
-    }
+    reloadStates(m_states, IBData()->database());
 }
 
 void TsZasilkyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
