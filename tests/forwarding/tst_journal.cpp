@@ -13,8 +13,7 @@
 #include "framework/grid/GridModel.h"
 #include "framework/report/ReportRenderer.h"
 #include "framework/routines/ValueEdits.h"
-#include "tests/support/EditorTestKit.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalTestKit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,12 +32,9 @@ using namespace kvoro;
 
 // The forwarding journal: which rows its filter lists, how a row's transport and consignment are
 // opened and changed in place, and the consolidation of a group onto a new transport.
-class TstJournal : public QObject, protected test::EditorTestKit
+class TstJournal : public QObject, protected test::JournalTestKit
 {
     Q_OBJECT
-
-    std::unique_ptr<test::JournalFixture> m_fixture;
-    test::JournalFixture& fx() { return *m_fixture; }
 
     TsDenikForm* openJournal(const std::function<void(TsDenikFiltrForm*)>& fill = {})
     {
@@ -84,21 +80,8 @@ class TstJournal : public QObject, protected test::EditorTestKit
 
 private slots:
     void initTestCase() { registerApplicationForms(); }
-    void init()
-    {
-        QVERIFY(startSession());
-        m_fixture = std::make_unique<test::JournalFixture>(db());
-        m_dialogs->clear();
-    }
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        m_fixture.reset();
-        endSession();
-    }
+    void init() { QVERIFY(startJournalSession()); }
+    void cleanup() { endJournalSession(); }
 
     // A consignment on two transports is two rows; grouped by consignment its group carries the
     // sum of the consignment's invoicing and the largest of its transports', not their sum. A
