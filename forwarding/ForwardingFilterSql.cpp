@@ -11,7 +11,7 @@ QString placeDateCondition(const QString& prefix, const QDate& from, const QDate
 {
     const QString od = prefix + QStringLiteral("DATUM_OD");
     const QString doo = prefix + QStringLiteral("DATUM_DO");
-    const auto side = [&](const QString& op, const QDate& date) {
+    const auto side = [&](const QString& op, const QDate& date) -> QString {
         const QString literal = sqlDateLiteral(date);
         return od + op + literal + QStringLiteral(" OR ") + doo + op + literal;
     };

@@ -1,6 +1,7 @@
 #include "forwarding/ForwardingForms.h"
 
 #include "forwarding/LoadingListPage.h"
+#include "forwarding/TsDenikForm.h"
 #include "forwarding/TsPrepravyEditForm.h"
 #include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsSPZEditForm.h"
@@ -27,6 +28,7 @@ void registerForwardingForms()
     registerListForm<TsStavyZasilekForm>(QStringLiteral("TsStavyZasilekForm"));
     registerEditForm<TsStavyZasilekEditForm>(QStringLiteral("TsStavyZasilekEditForm"));
     registerListForm<TsSkupinyZasilekForm>(QStringLiteral("TsSkupinyZasilekForm"));
+    registerListForm<TsDenikForm>(QStringLiteral("TsDenikForm"));
 }
 
 } // namespace kvoro

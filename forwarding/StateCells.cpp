@@ -1,5 +1,12 @@
 #include "forwarding/StateCells.h"
 
+#include "framework/core/DialogService.h"
+#include "framework/db/FbClient.h"
+#include "framework/forms/GridHost.h"
+#include "framework/forms/LockIcon.h"
+#include "framework/forms/TSabCiselnik.h"
+#include "framework/grid/DataGrid.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -62,6 +69,42 @@ void drawAdjustedCell(QPainter* painter, const QStyleOptionViewItem& option, con
         adjust(item);
     const QWidget* widget = option.widget;
     (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+}
+
+void installCellLook(TSabCiselnik& list, const CellAdjuster& adjust)
+{
+    for (const DataGrid::Column& column : dataGrid(list.Grid())->columns()) {
+        changeGridColumn(list.Grid(), column.field, [adjust](DataGrid::Column& c) {
+            const QString field = c.field;
+            c.painter = [adjust, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
+                QStyleOptionViewItem item(option);
+                if (!adjust(cell.row, field, item))
+                    return false;
+                drawAdjustedCell(painter, item, cell.text, {});
+                return true;
+            };
+        });
+    }
+}
+
+void reloadStates(ConsignmentStates& states, FbDatabase* database)
+{
+    if (!database || !database->isConnected())
+        return;
+    try {
+        states.load(*database);
+    } catch (const std::exception& e) {
+        states.clear();
+        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
+    }
+}
+
+void showLock(QStyleOptionViewItem& item)
+{
+    item.icon = lockIcon();
+    item.features |= QStyleOptionViewItem::HasDecoration;
+    item.decorationSize = QSize(14, 14);
+    item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 } // namespace kvoro

@@ -46,22 +46,7 @@ TsPrepravyFiltrForm::TsPrepravyFiltrForm(TSabCiselnik* list) : TSabFiltr(list)
         form->addRow(caption, control);
     };
 
-    auto* period = new QWidget(m_panel);
-    auto* periodRow = new QHBoxLayout(period);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    m_mesic = new QComboBox(period);
-    m_mesic->setObjectName(QStringLiteral("ComboMesic"));
-    m_mesic->addItem(QString());
-    m_mesic->addItems(filterMonthNames());
-    m_mesic->setCurrentIndex(-1);
-    m_rok = new QLineEdit(period);
-    m_rok->setObjectName(QStringLiteral("EditRok"));
-    m_rok->setAccessibleName(QStringLiteral("Rok"));
-    m_rok->setMaxLength(4);
-    m_rok->setFixedWidth(60);
-    periodRow->addWidget(m_mesic);
-    periodRow->addWidget(m_rok);
-    periodRow->addStretch();
+    QWidget* period = periodControls(m_panel, m_mesic, m_rok);
     addRow(QStringLiteral("Měsíc:"), period, m_mesic);
 
     m_stav = new QComboBox(m_panel);
@@ -135,18 +120,8 @@ bool TsPrepravyFiltrForm::ownCondition(QString& condition)
     condition.clear();
     QStringList choice;
     QStringList always;
-    const int month = m_mesic->currentIndex() > 0 ? m_mesic->currentIndex() : 0;
-    if (month > 0 || !m_rok->text().trimmed().isEmpty()) {
-        const int year = typedFilterYear(m_rok->text(), QDate::currentDate());
-        if (year <= 0) {
-            DialogService::instance().warning(QStringLiteral("Rok není zadán správně."));
-            m_rok->setFocus();
-            return false;
-        }
-        if (!m_rok->text().trimmed().isEmpty())
-            m_rok->setText(QString::number(year));
-        choice << monthYearCondition(QStringLiteral("A.DATUM_DOHODY"), month, year);
-    }
+    if (!addPeriodCondition(m_mesic, m_rok, QStringLiteral("A.DATUM_DOHODY"), choice))
+        return false;
     if (m_stav->currentIndex() == 0)
         always << QStringLiteral("A.VYRIZENO <> 'T'");
     else if (m_stav->currentIndex() == 1)
@@ -189,17 +164,8 @@ bool TsPrepravyFiltrForm::ownCondition(QString& condition)
 
 bool TsPrepravyFiltrForm::VytvorSQL()
 {
-    TSabCiselnik* owner = list();
-    if (!owner)
-        return false;
     QString own;
-    if (!ownCondition(own))
-        return false;
-    const QString original = owner->PuvodniSQL;
-    owner->PuvodniSQL = PridatPodminku_2(original, own, true);
-    const bool ok = TSabFiltr::VytvorSQL();
-    owner->PuvodniSQL = original;
-    return ok;
+    return ownCondition(own) && buildWithOwnCondition(list(), own, [this] { return TSabFiltr::VytvorSQL(); });
 }
 
 void TsPrepravyFiltrForm::StoreRestoreValues(const QString& name, bool store)

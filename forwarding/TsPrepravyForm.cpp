@@ -79,18 +79,7 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
         *this, [this] { UzamknoutClick(); }, [this] { updateActions(); });
     TridaTisku = [this]() -> QWidget* { return new TsPrepravyPrintForm(this); };
     TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TsPrepravyFiltrForm(list); };
-    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
-        changeGridColumn(Grid(), column.field, [this](DataGrid::Column& c) {
-            const QString field = c.field;
-            c.painter = [this, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
-                QStyleOptionViewItem item(option);
-                if (!adjustCell(cell.row, field, item))
-                    return false;
-                drawAdjustedCell(painter, item, cell.text, {});
-                return true;
-            };
-        });
-    }
+    installCellLook(*this, [this](int row, const QString& field, QStyleOptionViewItem& item) { return adjustCell(row, field, item); });
 
     m_panels = new DetailPanels(this, QStringLiteral("Prepravy"));
     DetailPanels::Panel consignments;
@@ -151,10 +140,7 @@ bool TsPrepravyForm::adjustCell(int row, const QString& field, QStyleOptionViewI
     }
     if (field == QLatin1String("CISLO_PREPRAVY")
         && data->valueAt(row, data->fieldIndex(QStringLiteral("UZAVRENO"))).toString() == QLatin1String("T")) {
-        item.icon = lockIcon();
-        item.features |= QStyleOptionViewItem::HasDecoration;
-        item.decorationSize = QSize(14, 14);
-        item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        showLock(item);
         changed = true;
     }
     return changed;

@@ -8,6 +8,7 @@
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
+#include "framework/forms/UserSettingsFile.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 
@@ -63,22 +64,11 @@ TsSkupinyZasilekForm::TsSkupinyZasilekForm(QWidget* parent) : TSabEditCiselnik(p
     resize(700, 560);
 }
 
-QString TsSkupinyZasilekForm::settingsFile() const
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, formClassName(this));
-}
-
 bool TsSkupinyZasilekForm::FirstShow()
 {
     if (!TSabEditCiselnik::FirstShow())
         return false;
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(formClassName(this));
     const bool shown = file.isEmpty() ? true : IniFile(file).readBool(kSection, kKey, true);
     m_zasilky->setChecked(shown);
     return true;
@@ -155,7 +145,7 @@ void TsSkupinyZasilekForm::closeEvent(QCloseEvent* event)
     TSabEditCiselnik::closeEvent(event);
     if (!event->isAccepted())
         return;
-    const QString file = settingsFile();
+    const QString file = userSettingsFile(formClassName(this));
     if (!file.isEmpty())
         IniFile(file).writeBool(kSection, kKey, m_zasilky->isChecked());
     m_timer->stop();

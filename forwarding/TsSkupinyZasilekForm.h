@@ -33,7 +33,6 @@ protected:
 
 private:
     void rereadMembers();
-    QString settingsFile() const;
 
     QAction* m_zasilky;
     QSplitter* m_splitter = nullptr;

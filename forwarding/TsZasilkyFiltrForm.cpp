@@ -10,6 +10,7 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/filter/FilterSql.h"
 #include "framework/forms/FormHost.h"
+#include "framework/forms/UserSettingsFile.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
 #include "masterdata/CompanyRules.h"
@@ -33,20 +34,59 @@ QStringList filterMonthNames()
             QStringLiteral("září"),   QStringLiteral("říjen"),  QStringLiteral("listopad"), QStringLiteral("prosinec")};
 }
 
+QWidget* periodControls(QWidget* parent, QComboBox*& month, QLineEdit*& year)
+{
+    auto* period = new QWidget(parent);
+    auto* row = new QHBoxLayout(period);
+    row->setContentsMargins(0, 0, 0, 0);
+    month = new QComboBox(period);
+    month->setObjectName(QStringLiteral("ComboMesic"));
+    month->setAccessibleName(QStringLiteral("Měsíc"));
+    month->addItem(QString());
+    month->addItems(filterMonthNames());
+    month->setCurrentIndex(-1);
+    year = new QLineEdit(period);
+    year->setObjectName(QStringLiteral("EditRok"));
+    year->setAccessibleName(QStringLiteral("Rok"));
+    year->setMaxLength(4);
+    year->setFixedWidth(60);
+    row->addWidget(month);
+    row->addWidget(year);
+    row->addStretch();
+    return period;
+}
+
+bool addPeriodCondition(QComboBox* month, QLineEdit* year, const QString& column, QStringList& conditions)
+{
+    const int chosen = month->currentIndex() > 0 ? month->currentIndex() : 0;
+    if (chosen == 0 && year->text().trimmed().isEmpty())
+        return true;
+    const int value = typedFilterYear(year->text(), QDate::currentDate());
+    if (value <= 0) {
+        DialogService::instance().warning(QStringLiteral("Rok není zadán správně."));
+        year->setFocus();
+        return false;
+    }
+    if (!year->text().trimmed().isEmpty())
+        year->setText(QString::number(value));
+    conditions << monthYearCondition(column, chosen, value);
+    return true;
+}
+
+bool buildWithOwnCondition(TSabCiselnik* list, const QString& own, const std::function<bool()>& build)
+{
+    if (!list)
+        return false;
+    const QString original = list->PuvodniSQL;
+    list->PuvodniSQL = PridatPodminku_2(original, own, true);
+    const bool ok = build();
+    list->PuvodniSQL = original;
+    return ok;
+}
+
 namespace {
 
 const QString kUserSection = QStringLiteral("ZASILKY_FILTR");
-
-QString userSettingsFile()
-{
-    FormHost* host = FormHost::instance();
-    if (!host)
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, QStringLiteral("TsZasilkyFiltrForm"));
-}
 
 } // namespace
 
@@ -57,23 +97,7 @@ TsZasilkyFiltrForm::TsZasilkyFiltrForm(TSabCiselnik* list) : TSabFiltr(list)
     m_panel->setObjectName(QStringLiteral("PanelZasilky"));
     auto* form = new QFormLayout(m_panel);
 
-    auto* period = new QWidget(m_panel);
-    auto* periodRow = new QHBoxLayout(period);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    m_mesic = new QComboBox(period);
-    m_mesic->setObjectName(QStringLiteral("ComboMesic"));
-    m_mesic->setAccessibleName(QStringLiteral("Měsíc"));
-    m_mesic->addItem(QString());
-    m_mesic->addItems(filterMonthNames());
-    m_mesic->setCurrentIndex(-1);
-    m_rok = new QLineEdit(period);
-    m_rok->setObjectName(QStringLiteral("EditRok"));
-    m_rok->setAccessibleName(QStringLiteral("Rok"));
-    m_rok->setMaxLength(4);
-    m_rok->setFixedWidth(60);
-    periodRow->addWidget(m_mesic);
-    periodRow->addWidget(m_rok);
-    periodRow->addStretch();
+    QWidget* period = periodControls(m_panel, m_mesic, m_rok);
     auto* periodLabel = new QLabel(QStringLiteral("Měsíc a rok:"), m_panel);
     periodLabel->setBuddy(m_mesic);
     form->addRow(periodLabel, period);
@@ -143,7 +167,7 @@ TsZasilkyFiltrForm::TsZasilkyFiltrForm(TSabCiselnik* list) : TSabFiltr(list)
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(0, m_panel);
 
-    const QString file = userSettingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsZasilkyFiltrForm"));
     if (!file.isEmpty()) {
         IniFile ini(file);
         m_nakladkaZbozi->setChecked(ini.readBool(kUserSection, QStringLiteral("HledatNakladkuZbozi"), false));
@@ -210,18 +234,8 @@ bool TsZasilkyFiltrForm::ownCondition(QString& condition)
     condition.clear();
     QStringList choice;
     QStringList always;
-    const int month = m_mesic->currentIndex() > 0 ? m_mesic->currentIndex() : 0;
-    if (month > 0 || !m_rok->text().trimmed().isEmpty()) {
-        const int year = typedFilterYear(m_rok->text(), QDate::currentDate());
-        if (year <= 0) {
-            DialogService::instance().warning(QStringLiteral("Rok není zadán správně."));
-            m_rok->setFocus();
-            return false;
-        }
-        if (!m_rok->text().trimmed().isEmpty())
-            m_rok->setText(QString::number(year));
-        choice << monthYearCondition(QStringLiteral("A.DATUM_OBJEDNANI"), month, year);
-    }
+    if (!addPeriodCondition(m_mesic, m_rok, QStringLiteral("A.DATUM_OBJEDNANI"), choice))
+        return false;
     if (m_stav->currentIndex() == 0)
         always << QStringLiteral("A.VYRIZENO <> 'T'");
     else if (m_stav->currentIndex() == 1)
@@ -267,18 +281,8 @@ bool TsZasilkyFiltrForm::ownCondition(QString& condition)
 
 bool TsZasilkyFiltrForm::VytvorSQL()
 {
-    TSabCiselnik* owner = list();
-    if (!owner)
-        return false;
     QString own;
-    if (!ownCondition(own))
-        return false;
-    // Before the conditions of the template's fields, which it joins as it joins its own.
-    const QString original = owner->PuvodniSQL;
-    owner->PuvodniSQL = PridatPodminku_2(original, own, true);
-    const bool ok = TSabFiltr::VytvorSQL();
-    owner->PuvodniSQL = original;
-    return ok;
+    return ownCondition(own) && buildWithOwnCondition(list(), own, [this] { return TSabFiltr::VytvorSQL(); });
 }
 
 void TsZasilkyFiltrForm::StoreRestoreValues(const QString& name, bool store)
@@ -316,7 +320,7 @@ void TsZasilkyFiltrForm::StoreRestoreValues(const QString& name, bool store)
 
 void TsZasilkyFiltrForm::closeEvent(QCloseEvent* event)
 {
-    const QString file = userSettingsFile();
+    const QString file = userSettingsFile(QStringLiteral("TsZasilkyFiltrForm"));
     if (!file.isEmpty()) {
         IniFile ini(file);
         IniFileUpdate update(ini);

@@ -54,5 +54,14 @@ private:
 
 // The month names of the filters, January first.
 QStringList filterMonthNames();
+// The month list (no month chosen) and the year edit of the forwarding filters, in one row.
+QWidget* periodControls(QWidget* parent, QComboBox*& month, QLineEdit*& year);
+// Adds the condition over `column` for the month and year when a month is chosen or a year
+// typed; a year below 100 is written back as 2000 + it. False (with a message, the keyboard in
+// the year) when the year is no year.
+bool addPeriodCondition(QComboBox* month, QLineEdit* year, const QString& column, QStringList& conditions);
+// Builds the filter's statement with `own` as the first condition of the list's original select,
+// before those of the template's fields, which the template joins as it joins its own.
+bool buildWithOwnCondition(TSabCiselnik* list, const QString& own, const std::function<bool()>& build);
 
 } // namespace kvoro

@@ -143,18 +143,7 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
     TridaTisku = []() -> QWidget* { return new TsZasilkyPrintFrm; };
     TridaFiltru = [](TSabCiselnik* list) -> ListFilter* { return new TsZasilkyFiltrForm(list); };
 
-    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
-        changeGridColumn(Grid(), column.field, [this](DataGrid::Column& c) {
-            const QString field = c.field;
-            c.painter = [this, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
-                QStyleOptionViewItem item(option);
-                if (!adjustCell(cell.row, field, item))
-                    return false;
-                drawAdjustedCell(painter, item, cell.text, {});
-                return true;
-            };
-        });
-    }
+    installCellLook(*this, [this](int row, const QString& field, QStyleOptionViewItem& item) { return adjustCell(row, field, item); });
     addDetailPanels();
     resize(1000, 600);
 }
@@ -253,15 +242,7 @@ bool TsZasilkyForm::FirstShow()
 
 void TsZasilkyForm::loadStates()
 {
-    FbDatabase* database = IBData()->database();
-    if (!database || !database->isConnected())
-        return;
-    try {
-        m_states.load(*database);
-    } catch (const std::exception& e) {
-        m_states.clear();
-        Chyba(QStringLiteral("Nelze načíst stavy zásilek."), errorText(e));
-    }
+    reloadStates(m_states, IBData()->database());
 }
 
 void TsZasilkyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
@@ -318,10 +299,7 @@ bool TsZasilkyForm::adjustCell(int row, const QString& field, QStyleOptionViewIt
         }
     }
     if (field == QLatin1String("CISLO_ZASILKY") && value("UZAVRENO").toString() == QLatin1String("T")) {
-        item.icon = lockIcon();
-        item.features |= QStyleOptionViewItem::HasDecoration;
-        item.decorationSize = QSize(14, 14);
-        item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        showLock(item);
         changed = true;
     }
     return changed;

@@ -1,5 +1,6 @@
 #include "forwarding/TsZasilkySkupinForm.h"
 
+#include "forwarding/CommittedStatement.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -13,29 +14,6 @@
 #include <QToolBar>
 
 namespace kvoro {
-
-namespace {
-
-// One statement in a transaction of its own, committed; rolled back and passed on on failure.
-void runCommitted(FbDatabase& database, const QString& sql, const QVariantMap& params)
-{
-    FbTransaction transaction(&database);
-    transaction.start();
-    try {
-        FbStatement statement(&database, &transaction);
-        statement.prepare(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            statement.setParameter(it.key(), it.value());
-        statement.execute();
-        transaction.commit();
-    } catch (...) {
-        if (transaction.isActive())
-            transaction.rollback();
-        throw;
-    }
-}
-
-} // namespace
 
 QString TsZasilkySkupinForm::memberSelect()
 {

@@ -7,6 +7,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
 #include "framework/forms/TSabCiselnik.h"
+#include "framework/forms/UserSettingsFile.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
@@ -64,13 +65,7 @@ bool DetailPanels::hosted() const
 
 QString DetailPanels::settingsFile() const
 {
-    FormHost* host = FormHost::instance();
-    if (!host || hosted())
-        return {};
-    const UserSettingsFolder folder = host->userSettings();
-    if (!folder.ensureFolder(UserSettingsFolder::Kind::UserSettings))
-        return {};
-    return folder.filePath(UserSettingsFolder::Kind::UserSettings, formClassName(m_owner));
+    return hosted() ? QString() : userSettingsFile(formClassName(m_owner));
 }
 
 int DetailPanels::add(const Panel& panel)

@@ -417,7 +417,9 @@ void GridModel::onRowsAppended(int first, int last)
         std::vector<int> rows(size_t(last - first + 1));
         std::iota(rows.begin(), rows.end(), first);
         for (size_t i = 0; i < list.size(); ++i)
-            m_totals[qsizetype(i)] = addSummaries(m_totals.value(qsizetype(i)), summarize(*m_rows, rows, list[i]));
+            m_totals[qsizetype(i)] = list[i].kind == SummaryKind::Max
+                                         ? maxSummary(m_totals.value(qsizetype(i)), summarize(*m_rows, rows, list[i]))
+                                         : addSummaries(m_totals.value(qsizetype(i)), summarize(*m_rows, rows, list[i]));
         emit summariesChanged();
     }
 }

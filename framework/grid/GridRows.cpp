@@ -410,10 +410,35 @@ std::vector<int> filterRows(const RowSource& source, const std::vector<ColumnFil
 // ---------------------------------------------------------------------------------------------
 // Summaries
 
+QVariant maxSummary(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || a.isNull())
+        return b;
+    if (!b.isValid() || b.isNull())
+        return a;
+    if (a.userType() == qMetaTypeId<Decimal>() && b.userType() == qMetaTypeId<Decimal>())
+        return b.value<Decimal>() > a.value<Decimal>() ? b : a;
+    const auto toDouble = [](const QVariant& v) {
+        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+    };
+    return toDouble(b) > toDouble(a) ? b : a;
+}
+
 QVariant summarize(const RowSource& source, const int* rows, size_t count, const GridSummary& summary)
 {
     if (summary.kind == SummaryKind::Count)
         return qlonglong(count);
+    if (summary.kind == SummaryKind::Max) {
+        if (summary.field < 0 || summary.field >= source.fieldCount())
+            return {};
+        QVariant best;
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant v = source.value(rows[i], summary.field);
+            if (!v.isNull() && (best.isNull() || maxSummary(best, v) != best))
+                best = v;
+        }
+        return best;
+    }
     if (summary.kind != SummaryKind::Sum || summary.field < 0 || summary.field >= source.fieldCount())
         return {};
     const DataField& f = source.field(summary.field);

@@ -101,7 +101,7 @@ private:
 // Source rows (0 … rowCount-1) that pass every filter; `keep` passes in any case.
 std::vector<int> filterRows(const RowSource& source, const std::vector<ColumnFilter>& filters, int keep = -1);
 
-enum class SummaryKind { None, Sum, Count };
+enum class SummaryKind { None, Sum, Count, Max };
 
 struct GridSummary
 {
@@ -109,9 +109,12 @@ struct GridSummary
     SummaryKind kind = SummaryKind::None;
 };
 
-// Sum or count over the rows. Sums of NUMERIC columns are exact Decimals, of integer columns
+// Sum, count or largest value over the rows (a maximum counts a value repeated on several rows
+// once: a transport's amount on each of its consignments' rows). Sums of NUMERIC columns are exact Decimals, of integer columns
 // qlonglong, of floating columns double; a count is the number of rows. Empty cells add nothing.
 QVariant summarize(const RowSource& source, const int* rows, size_t count, const GridSummary& summary);
+// The larger of two summary values; an empty one gives the other.
+QVariant maxSummary(const QVariant& a, const QVariant& b);
 QVariant summarize(const RowSource& source, const std::vector<int>& rows, const GridSummary& summary);
 // The text a footer or group row shows for a summary value.
 QString summaryText(const RowSource& source, const GridSummary& summary, const QVariant& value);

@@ -328,7 +328,13 @@ private slots:
         auto newDb = newDatabase();
         // Stand-ins of the old shape replace the shipped consignments and transports with their rows
         // and procedures.
-        for (const char* drop : {"drop view SPE_SEL_PREPRAVY",
+        for (const char* drop : {"drop trigger SPE_VAZEBNI_ZAS_PRE_AI_STAV",
+                                 "drop trigger SPE_PREPRAVY_AU_STAV",
+                                 "drop procedure SPE_ZASILKA_STAV_PO_UDALOSTI",
+                                 "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
+                                 "drop procedure SPE_SEL_ZAS_PODLE_PREPR_KOMPL",
+                                 "drop procedure SPE_SEL_ZASILKY_ZBOZI_TISK",
+                                 "drop view SPE_SEL_PREPRAVY",
                                  "drop procedure SPE_ZASILKA_PREPRAVA_INDEX",
                                  "drop procedure SPE_ZASILKA_RECALC",
                                  "drop procedure SPE_PREPRAVA_RECALC",

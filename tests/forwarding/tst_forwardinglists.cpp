@@ -17,8 +17,7 @@
 #include "framework/report/ReportRenderer.h"
 #include "framework/settings/IniFile.h"
 #include "framework/settings/UserSettings.h"
-#include "tests/support/EditorTestKit.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalTestKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,12 +34,9 @@ using namespace kvoro;
 
 // The consignment and transport lists: their filters, how they draw rows, the lists they hold in
 // their detail panels, and printing.
-class TstForwardingLists : public QObject, protected test::EditorTestKit
+class TstForwardingLists : public QObject, protected test::JournalTestKit
 {
     Q_OBJECT
-
-    std::unique_ptr<test::JournalFixture> m_fixture;
-    test::JournalFixture& fx() { return *m_fixture; }
 
     static QStringList numbers(TMyIBDataSet* data, const char* field = "CISLO_ZASILKY")
     {
@@ -80,21 +76,8 @@ class TstForwardingLists : public QObject, protected test::EditorTestKit
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(startSession());
-        m_fixture = std::make_unique<test::JournalFixture>(db());
-        m_dialogs->clear();
-    }
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        m_fixture.reset();
-        endSession();
-    }
+    void init() { QVERIFY(startJournalSession()); }
+    void cleanup() { endJournalSession(); }
 
     // The consignment filter's own fields, typed as the user types them. Typed text is matched
     // as text: quotes and wildcards in it find only themselves.

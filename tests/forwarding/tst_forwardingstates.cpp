@@ -10,8 +10,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
 #include "framework/grid/GridModel.h"
-#include "tests/support/EditorTestKit.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalTestKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,30 +24,13 @@ using namespace kvoro;
 
 // Consignment states with their own look, the groups with their consignments, and the states the
 // database puts on consignments when transports and plates change.
-class TstForwardingStates : public QObject, protected test::EditorTestKit
+class TstForwardingStates : public QObject, protected test::JournalTestKit
 {
     Q_OBJECT
 
-    std::unique_ptr<test::JournalFixture> m_fixture;
-
-    test::JournalFixture& fx() { return *m_fixture; }
-
 private slots:
-    void init()
-    {
-        QVERIFY(startSession());
-        m_fixture = std::make_unique<test::JournalFixture>(db());
-        m_dialogs->clear();
-    }
-    void cleanup()
-    {
-        if (QTest::currentTestFailed() && m_dialogs) {
-            for (const ShownDialog& d : m_dialogs->shown())
-                qWarning("shown: %s | %s", qPrintable(d.message), qPrintable(d.detail));
-        }
-        m_fixture.reset();
-        endSession();
-    }
+    void init() { QVERIFY(startJournalSession()); }
+    void cleanup() { endJournalSession(); }
 
     // The rule from a stored state to a cell's look, for the state list (letters replace the
     // cell's style) and the consignment lists and journal (letters are added).
