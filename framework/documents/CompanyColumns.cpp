@@ -1,0 +1,108 @@
+#include "framework/documents/CompanyColumns.h"
+
+#include "framework/db/FbClient.h"
+
+#include <QStringList>
+
+namespace kvoro {
+
+namespace companyColumns {
+
+namespace {
+
+CompanyColumnMap prefixed(const QString& prefix, std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    CompanyColumnMap map;
+    for (const auto& [from, suffix] : columns)
+        map.append({QString::fromLatin1(from), prefix + QString::fromLatin1(suffix)});
+    return map;
+}
+
+} // namespace
+
+CompanyColumnMap party(const QString& prefix)
+{
+    return prefixed(prefix, {{"NAZEV_FIRMY", "_NAZEV_FIRMY"},
+                             {"ADRESA_ULICE", "_ULICE"},
+                             {"ADRESA_MESTO", "_MESTO"},
+                             {"ADRESA_PSC", "_PSC"},
+                             {"PO_BOX", "_PO_BOX"},
+                             {"TELEFON_1", "_TELEFON"},
+                             {"FAX_1", "_FAX"},
+                             {"ICO", "_ICO"},
+                             {"DIC", "_DIC"},
+                             {"ID_BANKY", "_BANKA_ID"},
+                             {"CISLO_UCTU", "_UCET"},
+                             {"ADRESA_ID_STATY", "_STAT_ID"}});
+}
+
+CompanyColumnMap invoicingParty(const QString& prefix)
+{
+    return prefixed(prefix, {{"FAK_NAZEV_FIRMY", "_NAZEV_FIRMY"},
+                             {"FAK_ADRESA_ULICE", "_ULICE"},
+                             {"FAK_ADRESA_MESTO", "_MESTO"},
+                             {"FAK_ADRESA_PSC", "_PSC"},
+                             {"PO_BOX", "_PO_BOX"},
+                             {"TELEFON_1", "_TELEFON"},
+                             {"FAX_1", "_FAX"},
+                             {"ICO", "_ICO"},
+                             {"DIC", "_DIC"},
+                             {"ID_BANKY", "_BANKA_ID"},
+                             {"CISLO_UCTU", "_UCET"},
+                             {"FAK_ADRESA_ID_STATY", "_STAT_ID"}});
+}
+
+CompanyColumnMap address(const QString& prefix)
+{
+    return prefixed(prefix, {{"NAZEV_FIRMY", "_NAZEV_FIRMY"},
+                             {"ADRESA_ULICE", "_ULICE"},
+                             {"ADRESA_MESTO", "_MESTO"},
+                             {"ADRESA_PSC", "_PSC"},
+                             {"ADRESA_ID_STATY", "_STAT_ID"}});
+}
+
+CompanyColumnMap place(const QString& prefix)
+{
+    return prefixed(prefix, {{"NAZEV_FIRMY", "_MISTO"},
+                             {"ADRESA_ULICE", "_ULICE"},
+                             {"ADRESA_ULICE2", "_ULICE2"},
+                             {"ADRESA_MESTO", "_MESTO"},
+                             {"ADRESA_PSC", "_PSC"},
+                             {"KOD_OBLASTI", "_KOD_OBLASTI"},
+                             {"TELEFON_1", "_TELEFON"},
+                             {"ADRESA_ID_STATY", "_STAT_ID"}});
+}
+
+CompanyColumnMap carrier(const QString& prefix)
+{
+    return party(prefix) << CompanyColumnMap{{QStringLiteral("MAIL_1"), prefix + QStringLiteral("_MAIL")}};
+}
+
+} // namespace companyColumns
+
+CompanyCopy readCompany(FbDatabase& database, const QVariant& companyId, const CompanyColumnMap& map)
+{
+    CompanyCopy copy;
+    if (companyId.isNull())
+        return copy;
+    QStringList columns;
+    for (const auto& [from, to] : map)
+        columns << from;
+    columns << QStringLiteral("NEAKTIVNI");
+    const QVariantList row = database.selectRow(QStringLiteral("select ") + columns.join(QStringLiteral(", "))
+                                                    + QStringLiteral(" from ALL_FIRMY where ID = :ID"),
+                                                {{QStringLiteral("ID"), companyId}});
+    if (row.size() != columns.size())
+        return copy;
+    copy.found = true;
+    copy.inactive = row.last().toString() == QStringLiteral("T");
+    for (int i = 0; i < map.size(); ++i) {
+        QVariant v = row.at(i);
+        if (v.typeId() == QMetaType::QString)
+            v = v.toString().trimmed();
+        copy.values.insert(map.at(i).second, v);
+    }
+    return copy;
+}
+
+} // namespace kvoro
