@@ -479,8 +479,8 @@ bool ForwardingEditor::copyCompany(const QVariant& id, const CompanyColumnMap& m
         setValue(keyField, QVariant());
         return false;
     }
-    for (const auto& [from, to] : map)
-        setValue(to, company.values.value(to));
+    for (const auto& [column, v] : company.values)
+        setValue(column, v);
     return true;
 }
 

@@ -893,8 +893,8 @@ void TsZasilkyEditForm::objednavatelChanged()
         return;
     }
     overdueWarning(id);
-    for (auto it = company.values.cbegin(); it != company.values.cend(); ++it)
-        setValue(it.key(), it.value());
+    for (const auto& [column, v] : company.values)
+        setValue(column, v);
     setValue(QStringLiteral("PLATCE_ID"), id);
 }
 

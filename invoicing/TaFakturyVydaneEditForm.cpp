@@ -4,6 +4,7 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
+#include "framework/documents/CompanyColumns.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -818,22 +819,10 @@ void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString&
     binder()->load();
 }
 
-void TaFakturyVydaneEditForm::fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields)
+void TaFakturyVydaneEditForm::fillFromCompany(const CompanyCopy& company)
 {
-    FbDatabase* database = IBDataEdit()->database();
-    FbTransaction transaction(database);
-    transaction.start();
-    {
-        FbStatement statement(database, &transaction);
-        statement.prepare(select);
-        statement.setParameter(kId, id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
-            for (int i = 0; i < fields.size(); ++i)
-                setHeader(fields[i], cursor->value(i));
-        }
-    }
-    transaction.commit();
+    for (const auto& [column, v] : company.values)
+        setHeader(column, v);
 }
 
 void TaFakturyVydaneEditForm::customerValidated()
@@ -842,14 +831,13 @@ void TaFakturyVydaneEditForm::customerValidated()
     const QVariant customer = data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"));
     if (customer.isNull())
         return;
-    fillFromCompany(QStringLiteral("select nazev_firmy, adresa_ulice, adresa_ulice2, adresa_psc, adresa_mesto, adresa_id_staty, ico, dic, "
-                                   "fak_adresa_ulice, fak_adresa_ulice2, fak_adresa_psc, fak_adresa_mesto, fak_adresa_id_staty "
-                                   "from all_firmy where id = :ID"),
-                    customer,
-                    {QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"),
-                     QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO"), QStringLiteral("ADRESA_ID_STATY"), QStringLiteral("ICO"),
-                     QStringLiteral("DIC"), QStringLiteral("FAK_ADRESA_ULICE"), QStringLiteral("FAK_ADRESA_ULICE2"),
-                     QStringLiteral("FAK_ADRESA_PSC"), QStringLiteral("FAK_ADRESA_MESTO"), QStringLiteral("FAK_ADRESA_ID_STATY")});
+    const CompanyCopy company = readCompany(*data->database(), customer, companyColumns::invoiceCustomer());
+    if (company.inactive) {
+        DialogService::instance().warning(QStringLiteral("Odběratel je označen jako neaktivní a nelze jej použít"));
+        setHeader(QStringLiteral("PRIJEMCE_ID_FIRMY"), QVariant());
+        return;
+    }
+    fillFromCompany(company);
     reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
     rememberAcceptedAddress();
     issueDateValidated();
@@ -861,13 +849,7 @@ void TaFakturyVydaneEditForm::supplierValidated()
     const QVariant supplier = data->value(QStringLiteral("DODAVATEL_ID_FIRMY"));
     if (!supplier.isNull()) {
         try {
-            fillFromCompany(QStringLiteral("SELECT A.NAZEV_FIRMY, A.ADRESA_ULICE, A.ADRESA_MESTO,A.ADRESA_PSC, A.ICO, A.DIC, "
-                                           "A.CISLO_UCTU, B.KOD_BANKY, B.NAZEV_BANKY FROM ALL_FIRMY A LEFT JOIN ALL_BANKY B "
-                                           "ON A.ID_BANKY = B.ID WHERE A.ID = :ID"),
-                            supplier,
-                            {QStringLiteral("DODAVATEL_NAZEV_FIRMY"), QStringLiteral("DODAVATEL_ULICE"), QStringLiteral("DODAVATEL_MESTO"),
-                             QStringLiteral("DODAVATEL_PSC"), QStringLiteral("DODAVATEL_ICO"), QStringLiteral("DODAVATEL_DIC"),
-                             QStringLiteral("CISLO_UCTU"), QStringLiteral("KOD_BANKY"), QStringLiteral("NAZEV_BANKY")});
+            fillFromCompany(readCompany(*data->database(), supplier, companyColumns::invoiceSupplier()));
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
         }

@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace kvoro {
 
+struct CompanyCopy;
+
 class CompanyPicker;
 class CurrencyRate;
 class DocumentNumber;
@@ -103,7 +105,7 @@ private:
     void mirrorAddress(const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
     // Copies the first row of `select` (the company keyed by :ID) into the header fields named in its order.
-    void fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields);
+    void fillFromCompany(const CompanyCopy& company);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
     void fillNewItem();

@@ -78,6 +78,28 @@ CompanyColumnMap carrier(const QString& prefix)
     return party(prefix) << CompanyColumnMap{{QStringLiteral("MAIL_1"), prefix + QStringLiteral("_MAIL")}};
 }
 
+CompanyColumnMap invoiceCustomer()
+{
+    CompanyColumnMap map;
+    for (const char* column : {"NAZEV_FIRMY", "ADRESA_ULICE", "ADRESA_ULICE2", "ADRESA_PSC", "ADRESA_MESTO", "ADRESA_ID_STATY", "ICO",
+                               "DIC", "FAK_ADRESA_ULICE", "FAK_ADRESA_ULICE2", "FAK_ADRESA_PSC", "FAK_ADRESA_MESTO", "FAK_ADRESA_ID_STATY"})
+        map.append({QString::fromLatin1(column), QString::fromLatin1(column)});
+    return map;
+}
+
+CompanyColumnMap invoiceSupplier()
+{
+    return prefixed(QStringLiteral("DODAVATEL"), {{"NAZEV_FIRMY", "_NAZEV_FIRMY"},
+                                                  {"ADRESA_ULICE", "_ULICE"},
+                                                  {"ADRESA_MESTO", "_MESTO"},
+                                                  {"ADRESA_PSC", "_PSC"},
+                                                  {"ICO", "_ICO"},
+                                                  {"DIC", "_DIC"}})
+           << CompanyColumnMap{{QStringLiteral("CISLO_UCTU"), QStringLiteral("CISLO_UCTU")},
+                               {QStringLiteral("B.KOD_BANKY"), QStringLiteral("KOD_BANKY")},
+                               {QStringLiteral("B.NAZEV_BANKY"), QStringLiteral("NAZEV_BANKY")}};
+}
+
 } // namespace companyColumns
 
 CompanyCopy readCompany(FbDatabase& database, const QVariant& companyId, const CompanyColumnMap& map)
@@ -87,10 +109,11 @@ CompanyCopy readCompany(FbDatabase& database, const QVariant& companyId, const C
         return copy;
     QStringList columns;
     for (const auto& [from, to] : map)
-        columns << from;
-    columns << QStringLiteral("NEAKTIVNI");
+        columns << (from.contains(QLatin1Char('.')) ? from : QStringLiteral("A.") + from);
+    columns << QStringLiteral("A.NEAKTIVNI");
     const QVariantList row = database.selectRow(QStringLiteral("select ") + columns.join(QStringLiteral(", "))
-                                                    + QStringLiteral(" from ALL_FIRMY where ID = :ID"),
+                                                    + QStringLiteral(" from ALL_FIRMY A left join ALL_BANKY B on B.ID = A.ID_BANKY "
+                                                                     "where A.ID = :ID"),
                                                 {{QStringLiteral("ID"), companyId}});
     if (row.size() != columns.size())
         return copy;
@@ -100,7 +123,7 @@ CompanyCopy readCompany(FbDatabase& database, const QVariant& companyId, const C
         QVariant v = row.at(i);
         if (v.typeId() == QMetaType::QString)
             v = v.toString().trimmed();
-        copy.values.insert(map.at(i).second, v);
+        copy.values.append({map.at(i).second, v});
     }
     return copy;
 }
