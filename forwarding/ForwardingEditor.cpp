@@ -213,8 +213,13 @@ QWidget* ForwardingEditor::buildItemsPage(const QString& toolTip, const QString&
     connect(m_itemsGrid, &TSabDetailGrid::changed, this, &ForwardingEditor::sumInvoiced);
     connect(m_items, &TMyIBDataSet::rowRemoved, this, &ForwardingEditor::sumInvoiced);
     m_pageItems = page;
-    addDetail({m_items, m_itemsGrid, page, m_kind.ownerKey, QStringLiteral("Nelze otevřít fakturační položky."),
-               QStringLiteral("Nelze uložit fakturační položky.")});
+    addDetail({m_items,
+               m_itemsGrid,
+               page,
+               m_kind.ownerKey,
+               QStringLiteral("Nelze otevřít fakturační položky."),
+               QStringLiteral("Nelze uložit fakturační položky."),
+               {}});
     return page;
 }
 

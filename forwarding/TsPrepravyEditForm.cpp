@@ -117,7 +117,8 @@ TsPrepravyEditForm::TsPrepravyEditForm(QWidget* parent) : ForwardingEditor(trans
                              [this] { return m_loadingList->store(); },
                              {},
                              [this] { showPage(m_loadingList); },
-                             [this] { m_loadingList->committed(); }});
+                             [this] { m_loadingList->committed(); },
+                             {}});
     onLocked([this](bool locked) { m_loadingList->setReadOnly(locked); });
     m_pageCarrier = addPage(buildCarrierPage(), QStringLiteral("Dopravce"));
     m_revenuesGrid =
@@ -274,7 +275,7 @@ TSabDetailGrid* TsPrepravyEditForm::buildOtherPage(TMyIBDataSet* rows, const cha
     addMoveRowActions(*grid->toolBar(), *grid->grid(), QStringLiteral("CISLO_RADKU"));
     layout->addWidget(grid);
     addPage(page, caption);
-    addDetail({rows, grid, page, QStringLiteral("ID_PREPRAVY"), QString::fromUtf8(openFailure), QString::fromUtf8(saveFailure)});
+    addDetail({rows, grid, page, QStringLiteral("ID_PREPRAVY"), QString::fromUtf8(openFailure), QString::fromUtf8(saveFailure), {}});
     return grid;
 }
 
@@ -702,6 +703,7 @@ void TsPrepravyEditForm::declareDocument()
                            m_loadingList->mirrorIntoParent();
                        return true;
                    },
+                   {},
                    {},
                    {},
                    {}});

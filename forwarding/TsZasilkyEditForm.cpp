@@ -577,8 +577,13 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     layout->addLayout(buttons);
     connect(m_goodsGrid, &TSabDetailGrid::changed, this, &TsZasilkyEditForm::sumGoods);
     connect(m_goods, &TMyIBDataSet::rowRemoved, this, &TsZasilkyEditForm::sumGoods);
-    addDetail({m_goods, m_goodsGrid, page, QStringLiteral("ID_ZASILKY"), QStringLiteral("Nelze otevřít seznam zboží."),
-               QStringLiteral("Nelze uložit seznam zboží.")});
+    addDetail({m_goods,
+               m_goodsGrid,
+               page,
+               QStringLiteral("ID_ZASILKY"),
+               QStringLiteral("Nelze otevřít seznam zboží."),
+               QStringLiteral("Nelze uložit seznam zboží."),
+               {}});
     return page;
 }
 
@@ -713,7 +718,7 @@ QWidget* TsZasilkyEditForm::buildOtherPage(TMyIBDataSet* rows, const char* name,
     grid->addColumn(domestic);
     grid->setFooterVisible(true);
     layout->addWidget(grid);
-    addDetail({rows, nullptr, page, QStringLiteral("ID_ZASILKY"), QString::fromUtf8(openFailure), {}});
+    addDetail({rows, nullptr, page, QStringLiteral("ID_ZASILKY"), QString::fromUtf8(openFailure), {}, {}});
     return page;
 }
 
@@ -1287,7 +1292,8 @@ void TsZasilkyEditForm::declareDocument()
                    [this] {
                        m_transportLinks->mirrorIntoParent();
                        m_transportLinks->stored();
-                   }});
+                   },
+                   {}});
     store.addPart({nullptr,
                    {},
                    [this] {
@@ -1302,6 +1308,7 @@ void TsZasilkyEditForm::declareDocument()
                    },
                    QStringLiteral("Nelze uložit definici tisku zboží"),
                    [this] { showPage(m_pageGoods, m_goodsGrid->grid()); },
+                   {},
                    {}});
     store.addPart(store.procedurePart(QStringLiteral("SPE_ZASILKA_RECALC"), QStringLiteral("Nelze přepočítat zásilku.")));
 }

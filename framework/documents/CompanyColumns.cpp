@@ -20,36 +20,37 @@ CompanyColumnMap prefixed(const QString& prefix, std::initializer_list<std::pair
 
 } // namespace
 
-CompanyColumnMap party(const QString& prefix)
+namespace {
+
+// Name, address, contacts, numbers and account; `source` is the company's address ("" its seat,
+// "FAK_" its invoicing address).
+CompanyColumnMap fullParty(const QString& prefix, const QString& source)
 {
-    return prefixed(prefix, {{"NAZEV_FIRMY", "_NAZEV_FIRMY"},
-                             {"ADRESA_ULICE", "_ULICE"},
-                             {"ADRESA_MESTO", "_MESTO"},
-                             {"ADRESA_PSC", "_PSC"},
-                             {"PO_BOX", "_PO_BOX"},
+    CompanyColumnMap map;
+    for (const auto& [from, suffix] : {std::pair{"NAZEV_FIRMY", "_NAZEV_FIRMY"}, std::pair{"ADRESA_ULICE", "_ULICE"},
+                                       std::pair{"ADRESA_MESTO", "_MESTO"}, std::pair{"ADRESA_PSC", "_PSC"}})
+        map.append({source + QString::fromLatin1(from), prefix + QString::fromLatin1(suffix)});
+    map << prefixed(prefix, {{"PO_BOX", "_PO_BOX"},
                              {"TELEFON_1", "_TELEFON"},
                              {"FAX_1", "_FAX"},
                              {"ICO", "_ICO"},
                              {"DIC", "_DIC"},
                              {"ID_BANKY", "_BANKA_ID"},
-                             {"CISLO_UCTU", "_UCET"},
-                             {"ADRESA_ID_STATY", "_STAT_ID"}});
+                             {"CISLO_UCTU", "_UCET"}});
+    map.append({source + QStringLiteral("ADRESA_ID_STATY"), prefix + QStringLiteral("_STAT_ID")});
+    return map;
+}
+
+} // namespace
+
+CompanyColumnMap party(const QString& prefix)
+{
+    return fullParty(prefix, {});
 }
 
 CompanyColumnMap invoicingParty(const QString& prefix)
 {
-    return prefixed(prefix, {{"FAK_NAZEV_FIRMY", "_NAZEV_FIRMY"},
-                             {"FAK_ADRESA_ULICE", "_ULICE"},
-                             {"FAK_ADRESA_MESTO", "_MESTO"},
-                             {"FAK_ADRESA_PSC", "_PSC"},
-                             {"PO_BOX", "_PO_BOX"},
-                             {"TELEFON_1", "_TELEFON"},
-                             {"FAX_1", "_FAX"},
-                             {"ICO", "_ICO"},
-                             {"DIC", "_DIC"},
-                             {"ID_BANKY", "_BANKA_ID"},
-                             {"CISLO_UCTU", "_UCET"},
-                             {"FAK_ADRESA_ID_STATY", "_STAT_ID"}});
+    return fullParty(prefix, QStringLiteral("FAK_"));
 }
 
 CompanyColumnMap address(const QString& prefix)

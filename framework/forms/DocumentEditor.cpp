@@ -139,7 +139,7 @@ void DocumentEditor::addDetail(const Detail& detail)
     });
     if (!detail.saveFailure.isEmpty()) {
         QWidget* page = detail.page;
-        documentStore().addPart({detail.rows, {}, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}});
+        documentStore().addPart({detail.rows, {}, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}, {}});
     }
 }
 
@@ -197,6 +197,8 @@ bool DocumentEditor::openDetails()
             d.rows->setParam(d.ownerKey, id);
             d.rows->open();
             d.rows->fetchAll();
+            if (!d.writeRelation.isEmpty() && d.rows->updateTarget().isEmpty())
+                VyplnUpdate_2(*d.rows, d.writeRelation);
         } catch (const std::exception& e) {
             Chyba(d.openFailure, e);
             all = false;
@@ -231,24 +233,29 @@ TMyIBDataSet* DocumentEditor::addLookup(const char* name, const QString& select,
     return set;
 }
 
-bool DocumentEditor::reopenLookups()
+bool DocumentEditor::reopenLookup(const Lookup& lookup)
 {
     TMyIBDataSet* data = IBDataEdit();
-    bool all = true;
-    for (const Lookup& l : m_lookups) {
-        try {
-            l.data->close();
-            if (l.data->transaction()->isActive())
-                l.data->transaction()->commit();
-            for (const QString& param : l.data->paramNames())
-                l.data->setParam(param, data->isOpen() && data->hasField(param) ? data->value(param) : QVariant());
-            l.data->open();
-            l.data->fetchAll();
-        } catch (const std::exception& e) {
-            Chyba(l.failure, e);
-            all = false;
-        }
+    try {
+        lookup.data->close();
+        if (lookup.data->transaction()->isActive())
+            lookup.data->transaction()->commit();
+        for (const QString& param : lookup.data->paramNames())
+            lookup.data->setParam(param, data->isOpen() && data->hasField(param) ? data->value(param) : QVariant());
+        lookup.data->open();
+        lookup.data->fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        Chyba(lookup.failure, e);
+        return false;
     }
+}
+
+bool DocumentEditor::reopenLookups()
+{
+    bool all = true;
+    for (const Lookup& l : m_lookups)
+        all = reopenLookup(l) && all;
     lookupsRead();
     return all;
 }
@@ -258,15 +265,20 @@ void DocumentEditor::handleMessage(int message, qint64 wParam, qint64 lParam)
     TSabEdit::handleMessage(message, wParam, lParam);
     if (!IBDataEdit()->isOpen())
         return;
-    const bool concerned =
-        std::any_of(m_lookups.begin(), m_lookups.end(), [message](const Lookup& l) { return l.messages.contains(message); });
-    if (!concerned)
-        return;
-    // A code list changed elsewhere: its choices are read again, the record's values stay.
+    // A code list changed elsewhere: the look-ups over it are read again, the record's values stay.
     const bool reactions = m_reactions;
     m_reactions = false;
-    reopenLookups();
-    binder()->load();
+    bool concerned = false;
+    for (const Lookup& l : m_lookups) {
+        if (l.messages.contains(message)) {
+            reopenLookup(l);
+            concerned = true;
+        }
+    }
+    if (concerned) {
+        lookupsRead();
+        binder()->load();
+    }
     m_reactions = reactions;
 }
 
@@ -281,51 +293,42 @@ QLabel* DocumentEditor::addRow(QFormLayout* form, const QString& label, QWidget*
     return caption;
 }
 
+template <typename Control>
+Control* DocumentEditor::addBound(QFormLayout* form, const char* namePrefix, const QString& field, const QString& label)
+{
+    auto* control = new Control(form->parentWidget());
+    control->setObjectName(QString::fromLatin1(namePrefix) + field);
+    addRow(form, label, control);
+    binder()->bind(control, field);
+    return control;
+}
+
 QLineEdit* DocumentEditor::addText(QFormLayout* form, const QString& field, const QString& label, int maxLength)
 {
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
+    auto* edit = addBound<QLineEdit>(form, "ed", field, label);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
-    addRow(form, label, edit);
-    binder()->bind(edit, field);
     return edit;
 }
 
 DateEdit* DocumentEditor::addDate(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* edit = new DateEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    addRow(form, label, edit);
-    binder()->bind(edit, field);
-    return edit;
+    return addBound<DateEdit>(form, "ed", field, label);
 }
 
 TimeEdit* DocumentEditor::addTime(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* edit = new TimeEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    addRow(form, label, edit);
-    binder()->bind(edit, field);
-    return edit;
+    return addBound<TimeEdit>(form, "ed", field, label);
 }
 
 DateTimeEdit* DocumentEditor::addDateTime(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* edit = new DateTimeEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    addRow(form, label, edit);
-    binder()->bind(edit, field);
-    return edit;
+    return addBound<DateTimeEdit>(form, "ed", field, label);
 }
 
 QCheckBox* DocumentEditor::addCheck(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* box = new QCheckBox(form->parentWidget());
-    box->setObjectName(QStringLiteral("ch") + field);
-    addRow(form, label, box);
-    binder()->bind(box, field);
-    return box;
+    return addBound<QCheckBox>(form, "ch", field, label);
 }
 
 QComboBox* DocumentEditor::addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
@@ -345,11 +348,7 @@ void DocumentEditor::bindCombo(QComboBox* box, const QString& field, TMyIBDataSe
 
 QPlainTextEdit* DocumentEditor::addNote(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* note = new QPlainTextEdit(form->parentWidget());
-    note->setObjectName(QStringLiteral("ed") + field);
-    addRow(form, label, note);
-    binder()->bind(note, field);
-    return note;
+    return addBound<QPlainTextEdit>(form, "ed", field, label);
 }
 
 QLineEdit* DocumentEditor::withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength, const char* buttonName,

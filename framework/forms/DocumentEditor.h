@@ -85,6 +85,8 @@ protected:
         QString openFailure;
         // The sentence of a failed save; empty for rows the editor does not save.
         QString saveFailure;
+        // The relation the rows are written to, when their statements are to be built from it.
+        QString writeRelation;
     };
     // A detail part: opened with the record, its grid's keys on its page, settled before the
     // save and, when it is saved, sent by the store in the order declared.
@@ -92,6 +94,8 @@ protected:
     // A step settled before the save with the lists (rows kept outside a grid); false when the
     // row was refused and shown, `page` then comes in front.
     void addSettle(QWidget* page, std::function<bool()> settle);
+    // Reads every detail part again for the record's key; false after a shown failure.
+    bool openDetails();
     // A row made by the program in a detail list: its key and owner as a typed one gets them.
     void appendDetail(TSabDetailGrid* grid, const std::function<void()>& fill);
     // A new row's defaults; the row keeps its key, owner and the highest line number + 1 in
@@ -182,7 +186,10 @@ private:
     };
 
     void opened();
-    bool openDetails();
+    bool reopenLookup(const Lookup& lookup);
+    // A control named `namePrefix` + field in a labelled row of `form`, bound to `field`.
+    template <typename Control>
+    Control* addBound(QFormLayout* form, const char* namePrefix, const QString& field, const QString& label);
     bool settleAll();
     void pageKey(std::function<void()> PageKeys::*which);
     const Detail* detailOf(const TSabDetailGrid* grid) const;

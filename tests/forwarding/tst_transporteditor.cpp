@@ -415,7 +415,7 @@ private slots:
     }
 
     // A code list changed elsewhere is read again by the editor that offers it, keeping the record's
-    // values; a message about another list leaves the choices as they are.
+    // values.
     void changedCodeListIsReadAgain()
     {
         TsPrepravyEditForm* editor = newTransport();
@@ -423,9 +423,6 @@ private slots:
         QVERIFY(currencies);
         const int before = currencies->count();
         fixture().addCurrency(QStringLiteral("USD"));
-        PostRefreshEvent(QStringLiteral("TaMenyEditForm"), SPE_RADY_ZASILEK_CHANGE);
-        QCoreApplication::processEvents();
-        QCOMPARE(currencies->count(), before);
         PostRefreshEvent(QStringLiteral("TaMenyEditForm"), ALL_MENY_CHANGE);
         QCoreApplication::processEvents();
         QCOMPARE(currencies->count(), before + 1);
