@@ -95,14 +95,12 @@ QVariant decimalValue(const Decimal& value)
 
 } // namespace
 
-TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(parent)
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
     setRelation(QStringLiteral("FAKT_VYDANE"));
     GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_ID");
-    // The header waits in the cache with its items, so that a refused save can be sent again.
-    IBDataEdit()->setCachedUpdates(true);
 
     m_polozky = new TMyIBDataSet(IBDataEdit()->database(), this);
     m_polozky->setObjectName(QStringLiteral("IBDataPolozky"));
@@ -528,22 +526,6 @@ QWidget* TaFakturyVydaneEditForm::firstControl() const
     return m_rada;
 }
 
-bool TaFakturyVydaneEditForm::FirstShow()
-{
-    if (!TSabEdit::FirstShow())
-        return false;
-    afterOpen();
-    return true;
-}
-
-bool TaFakturyVydaneEditForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    afterOpen();
-    return true;
-}
-
 bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failure)
 {
     TMyIBDataSet* data = IBDataEdit();
@@ -689,7 +671,7 @@ void TaFakturyVydaneEditForm::fillNewRecord()
 
 void TaFakturyVydaneEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
-    TSabEdit::handleMessage(message, wParam, lParam);
+    DocumentEditor::handleMessage(message, wParam, lParam);
     if (!IBDataEdit()->isOpen())
         return;
     if (message == FAKT_VYDANE_RADY_CHANGE)
@@ -1300,7 +1282,7 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
         focusField(m_kurz);
         return false;
     }
-    return TSabEdit::PovinnePolozky();
+    return DocumentEditor::PovinnePolozky();
 }
 
 bool TaFakturyVydaneEditForm::checkItems()
