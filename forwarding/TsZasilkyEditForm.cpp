@@ -1205,38 +1205,27 @@ bool TsZasilkyEditForm::copyFrom(const QVariant& sourceId)
     const bool reactions = this->reactions();
     setReactions(false);
     try {
-        FbDatabase* database = data->database();
-        FbTransaction transaction(database);
-        transaction.start();
-        {
-            FbStatement header(database, &transaction);
-            header.prepare(QStringLiteral("Select * from SPE_ZASILKY where ID = :ID"));
-            header.setParameter(QStringLiteral("ID"), sourceId);
-            auto cursor = header.openCursor();
-            if (!cursor->fetchNext())
-                throw std::runtime_error("Zdrojová zásilka nebyla nalezena.");
-            for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                const QString name = cursor->columns().at(size_t(i)).name;
-                if (kNotCopied.contains(name) || !data->hasField(name))
-                    continue;
-                setValue(name, cursor->value(i));
-            }
+        const DocumentStore& store = documentStore();
+        const QList<QVariantMap> header =
+            store.copySource(QStringLiteral("Select * from SPE_ZASILKY where ID = :SOURCE"), sourceId, kNotCopied);
+        if (header.isEmpty())
+            throw std::runtime_error("Zdrojová zásilka nebyla nalezena.");
+        for (auto it = header.first().cbegin(); it != header.first().cend(); ++it) {
+            if (data->hasField(it.key()))
+                setValue(it.key(), it.value());
         }
         // Detail rows get their own keys and belong to the new consignment.
         const auto copyRows = [&](TSabDetailGrid* grid, const QString& relation, const QString& order) {
-            FbStatement rows(database, &transaction);
-            rows.prepare(QStringLiteral("Select * from ") + relation + QStringLiteral(" where ID_ZASILKY = :ID_ZASILKY order by ") + order);
-            rows.setParameter(QStringLiteral("ID_ZASILKY"), sourceId);
-            auto cursor = rows.openCursor();
             TMyIBDataSet* target = grid->rows();
-            while (cursor->fetchNext()) {
+            const QList<QVariantMap> rows = store.copySource(QStringLiteral("Select * from ") + relation
+                                                                 + QStringLiteral(" where ID_ZASILKY = :SOURCE order by ") + order,
+                                                             sourceId, {QStringLiteral("ID"), QStringLiteral("ID_ZASILKY")});
+            for (const QVariantMap& row : rows) {
                 appendDetail(grid, [&] {
                     m_itemGuard = true;
-                    for (int i = 0; i < int(cursor->columns().size()); ++i) {
-                        const QString name = cursor->columns().at(size_t(i)).name;
-                        if (name == QStringLiteral("ID") || name == QStringLiteral("ID_ZASILKY") || !target->hasField(name))
-                            continue;
-                        target->setValue(name, cursor->value(i));
+                    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                        if (target->hasField(it.key()))
+                            target->setValue(it.key(), it.value());
                     }
                     m_itemGuard = false;
                 });
@@ -1244,7 +1233,6 @@ bool TsZasilkyEditForm::copyFrom(const QVariant& sourceId)
         };
         copyRows(m_goodsGrid, QStringLiteral("SPE_ZASILKY_ZBOZI"), QStringLiteral("CISLO_RADKU"));
         copyRows(m_itemsGrid, QStringLiteral("SPE_ZASILKY_FAKT_POL"), QStringLiteral("ID"));
-        transaction.commit();
     } catch (const std::exception& e) {
         setReactions(reactions);
         Chyba(QStringLiteral("Chyba při vytváření kopie zásilky."), e);
