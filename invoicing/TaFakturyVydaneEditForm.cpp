@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
 #include "framework/documents/CurrentFirm.h"
+#include "framework/documents/CompanyColumns.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -96,14 +97,12 @@ QVariant decimalValue(const Decimal& value)
 
 } // namespace
 
-TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : TSabEdit(parent)
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
     setRelation(QStringLiteral("FAKT_VYDANE"));
     GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_ID");
-    // The header waits in the cache with its items, so that a refused save can be sent again.
-    IBDataEdit()->setCachedUpdates(true);
 
     m_polozky = new TMyIBDataSet(IBDataEdit()->database(), this);
     m_polozky->setObjectName(QStringLiteral("IBDataPolozky"));
@@ -531,22 +530,6 @@ QWidget* TaFakturyVydaneEditForm::firstControl() const
     return m_rada;
 }
 
-bool TaFakturyVydaneEditForm::FirstShow()
-{
-    if (!TSabEdit::FirstShow())
-        return false;
-    afterOpen();
-    return true;
-}
-
-bool TaFakturyVydaneEditForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    afterOpen();
-    return true;
-}
-
 bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failure)
 {
     TMyIBDataSet* data = IBDataEdit();
@@ -694,7 +677,7 @@ void TaFakturyVydaneEditForm::fillNewRecord()
 
 void TaFakturyVydaneEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
-    TSabEdit::handleMessage(message, wParam, lParam);
+    DocumentEditor::handleMessage(message, wParam, lParam);
     if (!IBDataEdit()->isOpen())
         return;
     if (message == FAKT_VYDANE_RADY_CHANGE)
@@ -824,11 +807,10 @@ void TaFakturyVydaneEditForm::mirrorAddress(const QString& field, const QString&
     binder()->load();
 }
 
-void TaFakturyVydaneEditForm::fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields)
+void TaFakturyVydaneEditForm::fillFromCompany(const CompanyCopy& company)
 {
-    const QVariantList row = IBDataEdit()->database()->selectRow(select, {{kId, id}});
-    for (int i = 0; i < row.size() && i < fields.size(); ++i)
-        setHeader(fields[i], row[i]);
+    for (const auto& [column, v] : company.values)
+        setHeader(column, v);
 }
 
 void TaFakturyVydaneEditForm::customerValidated()
@@ -837,14 +819,13 @@ void TaFakturyVydaneEditForm::customerValidated()
     const QVariant customer = data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"));
     if (customer.isNull())
         return;
-    fillFromCompany(QStringLiteral("select nazev_firmy, adresa_ulice, adresa_ulice2, adresa_psc, adresa_mesto, adresa_id_staty, ico, dic, "
-                                   "fak_adresa_ulice, fak_adresa_ulice2, fak_adresa_psc, fak_adresa_mesto, fak_adresa_id_staty "
-                                   "from all_firmy where id = :ID"),
-                    customer,
-                    {QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"),
-                     QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO"), QStringLiteral("ADRESA_ID_STATY"), QStringLiteral("ICO"),
-                     QStringLiteral("DIC"), QStringLiteral("FAK_ADRESA_ULICE"), QStringLiteral("FAK_ADRESA_ULICE2"),
-                     QStringLiteral("FAK_ADRESA_PSC"), QStringLiteral("FAK_ADRESA_MESTO"), QStringLiteral("FAK_ADRESA_ID_STATY")});
+    const CompanyCopy company = readCompany(*data->database(), customer, companyColumns::invoiceCustomer());
+    if (company.inactive) {
+        DialogService::instance().warning(QStringLiteral("Odběratel je označen jako neaktivní a nelze jej použít"));
+        setHeader(QStringLiteral("PRIJEMCE_ID_FIRMY"), QVariant());
+        return;
+    }
+    fillFromCompany(company);
     reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
     rememberAcceptedAddress();
     issueDateValidated();
@@ -856,13 +837,7 @@ void TaFakturyVydaneEditForm::supplierValidated()
     const QVariant supplier = data->value(QStringLiteral("DODAVATEL_ID_FIRMY"));
     if (!supplier.isNull()) {
         try {
-            fillFromCompany(QStringLiteral("SELECT A.NAZEV_FIRMY, A.ADRESA_ULICE, A.ADRESA_MESTO,A.ADRESA_PSC, A.ICO, A.DIC, "
-                                           "A.CISLO_UCTU, B.KOD_BANKY, B.NAZEV_BANKY FROM ALL_FIRMY A LEFT JOIN ALL_BANKY B "
-                                           "ON A.ID_BANKY = B.ID WHERE A.ID = :ID"),
-                            supplier,
-                            {QStringLiteral("DODAVATEL_NAZEV_FIRMY"), QStringLiteral("DODAVATEL_ULICE"), QStringLiteral("DODAVATEL_MESTO"),
-                             QStringLiteral("DODAVATEL_PSC"), QStringLiteral("DODAVATEL_ICO"), QStringLiteral("DODAVATEL_DIC"),
-                             QStringLiteral("CISLO_UCTU"), QStringLiteral("KOD_BANKY"), QStringLiteral("NAZEV_BANKY")});
+            fillFromCompany(readCompany(*data->database(), supplier, companyColumns::invoiceSupplier()));
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
         }
@@ -1308,7 +1283,7 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
         focusField(m_kurz);
         return false;
     }
-    return TSabEdit::PovinnePolozky();
+    return DocumentEditor::PovinnePolozky();
 }
 
 bool TaFakturyVydaneEditForm::checkItems()

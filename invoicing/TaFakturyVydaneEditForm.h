@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/TSabCiselnik.h"
-#include "framework/forms/TSabEdit.h"
 #include "framework/routines/ValueEdits.h"
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace kvoro {
 
+struct CompanyCopy;
+
 class CompanyPicker;
 class CurrencyRate;
 class DocumentNumber;
@@ -30,7 +32,7 @@ class TSabDetailGrid;
 // after every change of an item, with the rounding item that brings the grand total to whole
 // units. The header and the items are saved together in the editor's one transaction; a number
 // that another invoice took meanwhile is drawn again, a typed one is refused.
-class TaFakturyVydaneEditForm : public TSabEdit, private TransferTarget
+class TaFakturyVydaneEditForm : public DocumentEditor, private TransferTarget
 {
     Q_OBJECT
 public:
@@ -72,9 +74,9 @@ public:
 
 protected:
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
     void fillNewRecord() override;
+    // The invoice's step after it opened: its rates, addresses and totals, and its lock.
+    void afterOpen() override;
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
 
 private:
@@ -90,7 +92,6 @@ private:
     void configureItemColumns();
     void openDetails();
     bool reopen(TMyIBDataSet* lookup, const QString& failure);
-    void afterOpen();
 
     // Reactions to a header value that changed.
     void headerChanged(const QString& field);
@@ -103,7 +104,7 @@ private:
     void mirrorAddress(const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
     // Copies the first row of `select` (the company keyed by :ID) into the header fields named in its order.
-    void fillFromCompany(const QString& select, const QVariant& id, const QStringList& fields);
+    void fillFromCompany(const CompanyCopy& company);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
     void fillNewItem();

@@ -29,15 +29,13 @@ constexpr int kDescriptionLength = 40;
 
 } // namespace
 
-TdSablonyTrasEditForm::TdSablonyTrasEditForm(QWidget* parent) : TSabEdit(parent)
+TdSablonyTrasEditForm::TdSablonyTrasEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TdSablonyTrasEditForm"));
     setRecordName(QStringLiteral("Šablony tras"));
     setRelation(QStringLiteral("DOP_SABLONY_TRAS"));
     GeneratorID = QStringLiteral("GEN_DOP_SABLONY_TRAS_ID");
     ZpravaAktualizace = DOP_SABLONY_TRAS_CHANGE;
-    // The header waits in the cache with its rows, so that a refused save can be repeated.
-    IBDataEdit()->setCachedUpdates(true);
 
     addRunningNumber(QStringLiteral("CISLO_SABLONY"), QStringLiteral("Číslo šablony:"), QStringLiteral("GEN_DOP_SABLONY_TRAS_CISLO"));
     m_number = findChild<QLineEdit*>(QStringLiteral("edCISLO_SABLONY"));
@@ -46,11 +44,8 @@ TdSablonyTrasEditForm::TdSablonyTrasEditForm(QWidget* parent) : TSabEdit(parent)
     addMandatory(QStringLiteral("CISLO_SABLONY"), QStringLiteral("Číslo šablony musí být zadáno."));
     addMandatory(QStringLiteral("POPIS_SABLONY"), QStringLiteral("Popis musí být zadán."));
 
-    m_rows = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_rows->setObjectName(QStringLiteral("IBDataDetail"));
-    m_rows->setSelectSql(QStringLiteral("Select * from DOP_SEL_SABLONY_TRAS_DET where ID_SABLONY_TRAS=:ID_SABLONY_TRAS order by CISLO"));
-    m_rows->shareTransaction(IBDataEdit());
-    m_rows->setCachedUpdates(true);
+    m_rows = detailRows("IBDataDetail",
+                        QStringLiteral("Select * from DOP_SEL_SABLONY_TRAS_DET where ID_SABLONY_TRAS=:ID_SABLONY_TRAS order by CISLO"));
     m_grid = new TSabDetailGrid(m_rows, Panel());
     m_grid->setObjectName(QStringLiteral("GridDetail"));
     m_grid->setAccessibleName(QStringLiteral("Státy trasy"));
@@ -70,19 +65,15 @@ TdSablonyTrasEditForm::TdSablonyTrasEditForm(QWidget* parent) : TSabEdit(parent)
     reload->setObjectName(QStringLiteral("ActionRefreshDetail"));
     connect(reload, &QAction::triggered, this, [this] {
         const QVariant focused = m_rows->isEmpty() ? QVariant() : m_rows->value(QStringLiteral("ID"));
-        if (openRows() && !focused.isNull())
+        if (openDetails() && !focused.isNull())
             m_rows->locate(QStringLiteral("ID"), focused);
-    });
-    connect(m_grid, &TSabDetailGrid::changed, this, [this] {
-        if (!Otevirani)
-            Zmeneno = true;
     });
     formLayout()->addRow(m_grid);
     resize(460, 400);
-    DocumentStore& store = documentStore();
-    store.setHeaderFailure(QStringLiteral("Hlavička záznamu nelze uložit"));
+    documentStore().setHeaderFailure(QStringLiteral("Hlavička záznamu nelze uložit"));
     // All or nothing: refused rows take the header back too, and both stay ready to save.
-    store.addPart({m_rows, {}, {}, QStringLiteral("Nelze uložit položky záznamu."), [this] { focusField(m_grid->grid()->view()); }, {}});
+    addDetail({m_rows, m_grid, nullptr, QStringLiteral("ID_SABLONY_TRAS"), QStringLiteral("Chyba při otvírání detailu."),
+               QStringLiteral("Nelze uložit položky záznamu."), QStringLiteral("DOP_SABLONY_TRAS_DET")});
 }
 
 QString TdSablonyTrasEditForm::composedDescription(const QStringList& abbreviations)
@@ -100,49 +91,6 @@ QWidget* TdSablonyTrasEditForm::firstControl() const
     if (TypEditace == EditMode::Edit)
         return m_grid->grid()->view();
     return m_description;
-}
-
-bool TdSablonyTrasEditForm::openRows()
-{
-    try {
-        m_rows->close();
-        m_rows->setParam(QStringLiteral("ID_SABLONY_TRAS"), idRecord);
-        m_rows->open();
-        m_rows->fetchAll();
-        if (m_rows->updateTarget().isEmpty())
-            VyplnUpdate_2(*m_rows, QStringLiteral("DOP_SABLONY_TRAS_DET"));
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při otvírání detailu."), e);
-        return false;
-    }
-    m_grid->updateButtons();
-    return true;
-}
-
-bool TdSablonyTrasEditForm::FirstShow()
-{
-    m_descriptionTyped = false;
-    if (!TSabEdit::FirstShow())
-        return false;
-    const bool was = Otevirani;
-    Otevirani = true;
-    openRows();
-    Otevirani = was;
-    Zmeneno = false;
-    focusField(firstControl());
-    return true;
-}
-
-bool TdSablonyTrasEditForm::beginNext()
-{
-    m_descriptionTyped = false;
-    if (!TSabEdit::beginNext())
-        return false;
-    Otevirani = true;
-    openRows();
-    Otevirani = false;
-    Zmeneno = false;
-    return true;
 }
 
 void TdSablonyTrasEditForm::editRow(EditMode mode)
@@ -212,15 +160,6 @@ void TdSablonyTrasEditForm::rowsChanged()
         data->edit();
     data->setValue(QStringLiteral("POPIS_SABLONY"), composedDescription(codes));
     binder()->load(m_description);
-}
-
-bool TdSablonyTrasEditForm::Ulozit()
-{
-    if (!recordStillOpen() || !m_rows->isOpen())
-        return false;
-    if (!m_grid->settle() || !PovinnePolozky())
-        return false;
-    return saveDocument();
 }
 
 } // namespace kvoro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/TSabEdit.h"
+#include "framework/forms/DocumentEditor.h"
 
 class QLineEdit;
 
@@ -10,7 +10,7 @@ class TSabDetailGrid;
 
 // A route template: its number, its description and the states of the route in order. Unless
 // the user writes a description, it is composed of the states' abbreviations ("CZ-A-D").
-class TdSablonyTrasEditForm : public TSabEdit
+class TdSablonyTrasEditForm : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -22,15 +22,11 @@ public:
     // The description of states' abbreviations in route order, cut to what the column holds.
     static QString composedDescription(const QStringList& abbreviations);
 
-    bool Ulozit() override;
-
 protected:
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
+    void afterOpen() override { m_descriptionTyped = false; }
 
 private:
-    bool openRows();
     void editRow(EditMode mode);
     void deleteRow();
     void rowsChanged();

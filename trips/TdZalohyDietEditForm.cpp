@@ -24,15 +24,13 @@
 
 namespace kvoro {
 
-TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : TSabEdit(parent)
+TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TdZalohyDietEditForm"));
     setRecordCaptions(QStringLiteral("Nová záloha na cesty"), QStringLiteral("Oprava zálohy na cesty"));
     setRelation(QStringLiteral("DOP_ZALOHY_DIET"));
     GeneratorID = QStringLiteral("GEN_DOP_ZALOHY_DIET_ID");
     ZpravaAktualizace = DOP_ZALOHY_DIET_CHANGE;
-    // The header waits in the cache with its items, so that a refused save can be repeated.
-    IBDataEdit()->setCachedUpdates(true);
 
     m_lookups = new RecordLookups(this);
     TMyIBDataSet* drivers = m_lookups->add(
@@ -44,11 +42,10 @@ TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : TSabEdit(parent)
     m_date = addDate(QStringLiteral("DATUM"), QStringLiteral("Datum:"));
     addText(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka:"), 80);
 
-    m_items = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_items->setObjectName(QStringLiteral("IBDataDetail"));
-    m_items->setSelectSql(QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET_DETAIL where ID_ZALOHY_DIET=:ID_ZALOHY_DIET"));
-    m_items->shareTransaction(IBDataEdit());
-    m_items->setCachedUpdates(true);
+    addRequired(QStringLiteral("ID_RIDICI"), QStringLiteral("Řidič musí být zadán."), m_driver);
+    addRequired(QStringLiteral("DATUM"), QStringLiteral("Datum musí být zadán."), m_date);
+
+    m_items = detailRows("IBDataDetail", QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET_DETAIL where ID_ZALOHY_DIET=:ID_ZALOHY_DIET"));
     m_grid = new TSabDetailGrid(m_items, Panel());
     m_grid->setObjectName(QStringLiteral("GridDetail"));
     m_grid->setAccessibleName(QStringLiteral("Položky zálohy"));
@@ -66,17 +63,13 @@ TdZalohyDietEditForm::TdZalohyDietEditForm(QWidget* parent) : TSabEdit(parent)
     connect(m_grid->grid(), &DataGrid::activated, this, [this] { editItem(EditMode::Edit); });
     auto* reload = m_grid->toolBar()->addAction(QStringLiteral("Znovunačtení dat"));
     reload->setObjectName(QStringLiteral("ActionRefreshDetail"));
-    connect(reload, &QAction::triggered, this, [this] { openItems(); });
-    connect(m_grid, &TSabDetailGrid::changed, this, [this] {
-        if (!Otevirani)
-            Zmeneno = true;
-    });
+    connect(reload, &QAction::triggered, this, [this] { openDetails(); });
     formLayout()->addRow(m_grid);
     resize(560, 420);
-    DocumentStore& store = documentStore();
-    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu"));
+    documentStore().setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu"));
     // All or nothing: a refused item takes the header back too, and both stay ready to save.
-    store.addPart({m_items, {}, {}, QStringLiteral("Nelze uložit položky záznamu"), [this] { focusField(m_grid->grid()->view()); }, {}});
+    addDetail({m_items, m_grid, nullptr, QStringLiteral("ID_ZALOHY_DIET"), QStringLiteral("Chyba při otvírání detailu."),
+               QStringLiteral("Nelze uložit položky záznamu"), QStringLiteral("DOP_ZALOHY_DIET_DETAIL")});
 }
 
 QWidget* TdZalohyDietEditForm::firstControl() const
@@ -87,50 +80,12 @@ QWidget* TdZalohyDietEditForm::firstControl() const
     return m_driver;
 }
 
-bool TdZalohyDietEditForm::openItems()
+void TdZalohyDietEditForm::afterOpen()
 {
-    try {
-        m_items->close();
-        m_items->setParam(QStringLiteral("ID_ZALOHY_DIET"), idRecord);
-        m_items->open();
-        m_items->fetchAll();
-        if (m_items->updateTarget().isEmpty())
-            VyplnUpdate_2(*m_items, QStringLiteral("DOP_ZALOHY_DIET_DETAIL"));
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při otvírání detailu."), e);
-        return false;
-    }
-    m_grid->updateButtons();
-    return true;
-}
-
-bool TdZalohyDietEditForm::FirstShow()
-{
-    if (!TSabEdit::FirstShow())
-        return false;
-    const bool was = Otevirani;
-    Otevirani = true;
     m_lookups->reopenAll();
-    binder()->load();
-    openItems();
-    m_grid->restoreLayout(this);
-    Otevirani = was;
-    Zmeneno = false;
-    focusField(firstControl());
-    return true;
-}
-
-bool TdZalohyDietEditForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    Otevirani = true;
-    m_lookups->reopenAll();
-    binder()->load();
-    openItems();
-    Otevirani = false;
-    Zmeneno = false;
-    return true;
+    if (!m_layoutRestored)
+        m_grid->restoreLayout(this);
+    m_layoutRestored = true;
 }
 
 void TdZalohyDietEditForm::editItem(EditMode mode)
@@ -154,50 +109,25 @@ void TdZalohyDietEditForm::editItem(EditMode mode)
     editor->show();
 }
 
-bool TdZalohyDietEditForm::PovinnePolozky()
+bool TdZalohyDietEditForm::beforeSave()
 {
-    binder()->commit();
-    TMyIBDataSet* data = IBDataEdit();
-    if (data->value(QStringLiteral("ID_RIDICI")).isNull()) {
-        DialogService::instance().information(QStringLiteral("Řidič musí být zadán."));
-        focusField(m_driver);
-        return false;
-    }
-    if (data->value(QStringLiteral("DATUM")).isNull()) {
-        DialogService::instance().information(QStringLiteral("Datum musí být zadán."));
-        focusField(m_date);
-        return false;
-    }
-    return TSabEdit::PovinnePolozky();
-}
-
-bool TdZalohyDietEditForm::Ulozit()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    if (!recordStillOpen() || !m_items->isOpen())
-        return false;
-    if (!m_grid->settle() || !PovinnePolozky())
-        return false;
     try {
         QList<AdvanceItem> items;
         const int amount = m_items->fieldIndex(QStringLiteral("CASTKA"));
         const int code = m_items->fieldIndex(QStringLiteral("ZKRATKA_MENY"));
         for (int row = 0; row < m_items->recordCount(); ++row)
             items.append({toDecimal(m_items->valueAt(row, amount)).value_or(Decimal()), m_items->valueAt(row, code).toString()});
-        if (!data->isEditing())
-            data->edit();
-        data->setValue(QStringLiteral("CASTKY"), castkyText(items));
+        setValue(QStringLiteral("CASTKY"), castkyText(items));
     } catch (const std::exception& e) {
         // The summary is only shown; the advance is saved without a new one.
         Chyba(QStringLiteral("Nelze přepsat částky položek do hlavičky záznamu."), e);
     }
-    // The record stays open for further changes.
-    return saveDocument();
+    return true;
 }
 
 void TdZalohyDietEditForm::closeEvent(QCloseEvent* event)
 {
-    TSabEdit::closeEvent(event);
+    DocumentEditor::closeEvent(event);
     if (event->isAccepted())
         m_grid->storeLayout(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/TSabEdit.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/routines/ValueEdits.h"
 
 class QComboBox;
@@ -11,7 +11,7 @@ class RecordLookups;
 class TSabDetailGrid;
 
 // A travel advance: the driver, the date and its items, one amount per currency, stored together.
-class TdZalohyDietEditForm : public TSabEdit
+class TdZalohyDietEditForm : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -20,17 +20,13 @@ public:
     TMyIBDataSet* IBDataDetail() const { return m_items; }
     TSabDetailGrid* detailGrid() const { return m_grid; }
 
-    bool PovinnePolozky() override;
-    bool Ulozit() override;
-
 protected:
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
+    void afterOpen() override;
+    bool beforeSave() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool openItems();
     void editItem(EditMode mode);
 
     RecordLookups* m_lookups;
@@ -38,6 +34,7 @@ private:
     TSabDetailGrid* m_grid;
     QComboBox* m_driver;
     DateEdit* m_date;
+    bool m_layoutRestored = false;
 };
 
 } // namespace kvoro

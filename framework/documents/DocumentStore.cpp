@@ -140,6 +140,26 @@ DocumentPart DocumentStore::procedurePart(const QString& procedure, const QStrin
     return part;
 }
 
+QList<QVariantMap> DocumentStore::copySource(const QString& select, const QVariant& sourceId, const QStringList& skipped) const
+{
+    FbStatement statement(m_header.database(), m_header.transaction());
+    statement.prepare(select);
+    statement.setParameter(QStringLiteral("SOURCE"), sourceId);
+    auto cursor = statement.openCursor();
+    QList<QVariantMap> rows;
+    while (cursor->fetchNext()) {
+        QVariantMap row;
+        for (int i = 0; i < int(cursor->columns().size()); ++i) {
+            const QString name = cursor->columns().at(size_t(i)).name;
+            if (!skipped.contains(name))
+                row.insert(name, cursor->value(i));
+        }
+        rows.append(row);
+    }
+    cursor->close();
+    return rows;
+}
+
 bool DocumentStore::readBack(const QStringList& columns)
 {
     if (columns.isEmpty() || !m_header.isOpen() || m_header.updateTarget().relation.isEmpty())

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <functional>
@@ -126,6 +127,12 @@ public:
     // After a save: the columns the server recalculated are read into the header and marked
     // stored, so that the editor shows what the lists show; false when they could not be read.
     bool readBack(const QStringList& columns);
+
+    // A stored document as a copy of it takes it: the rows of `select` (the source's key is its
+    // parameter :SOURCE), each a column → value map without the `skipped` columns (the keys, the
+    // owner, the number and what a copy starts anew), read in the header's transaction. The copy
+    // gets fresh keys when its rows are appended. Throws when the database refuses.
+    QList<QVariantMap> copySource(const QString& select, const QVariant& sourceId, const QStringList& skipped) const;
 
     // The server texts of the number collisions met, oldest first.
     const QStringList& collisionLog() const { return m_log; }

@@ -117,16 +117,30 @@ void TSabDetailGrid::addColumn(const QString& field, const QString& caption, int
 
 void TSabDetailGrid::updateButtons()
 {
-    const bool open = m_rows->isOpen();
+    const bool loaded = m_rows->isOpen();
+    const bool open = loaded && !m_readOnly;
     const bool changing = m_rows->isEditing();
     const bool rows = open && !m_rows->isEmpty();
     const QString notChanging = QStringLiteral("Žádný řádek se právě nemění.");
+    const QString locked = QStringLiteral("Doklad je otevřen pouze pro čtení.");
     setEnabledWhy(m_new, open && allowInsert,
-                  !open ? QStringLiteral("Řádky ještě nejsou načteny.") : QStringLiteral("Řádky zde nelze přidávat."));
-    setEnabledWhy(m_edit, rows && !changing, changing ? QStringLiteral("Nejdříve zapište nebo zrušte měněný řádek.") : why::noRow);
-    setEnabledWhy(m_delete, rows && allowDelete, !rows ? why::noRow : QStringLiteral("Řádky zde nelze mazat."));
+                  !loaded      ? QStringLiteral("Řádky ještě nejsou načteny.")
+                  : m_readOnly ? locked
+                               : QStringLiteral("Řádky zde nelze přidávat."));
+    setEnabledWhy(m_edit, rows && !changing,
+                  m_readOnly ? locked
+                  : changing ? QStringLiteral("Nejdříve zapište nebo zrušte měněný řádek.")
+                             : why::noRow);
+    setEnabledWhy(m_delete, rows && allowDelete, m_readOnly ? locked : !rows ? why::noRow : QStringLiteral("Řádky zde nelze mazat."));
     setEnabledWhy(m_post, changing, notChanging);
     setEnabledWhy(m_cancel, changing, notChanging);
+}
+
+void TSabDetailGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    setGridEditable(m_grid, !readOnly);
+    updateButtons();
 }
 
 void TSabDetailGrid::insertRow()

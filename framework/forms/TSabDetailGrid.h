@@ -57,6 +57,9 @@ public:
     // A new row at the end, its values set by the caller; the grid stays on it.
     void appendRow(const std::function<void()>& fill);
     void updateButtons();
+    // A locked document's rows are only shown: no new, changed or deleted row.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
 
     // The grid's layout kept per user under the class of the window that holds it, in a section
     // of this list's own name, as lists keep theirs: restored when the window opens, saved when
@@ -78,6 +81,7 @@ private:
     QAction* m_post;
     QAction* m_cancel;
     bool m_appending = false;
+    bool m_readOnly = false;
 };
 
 } // namespace kvoro

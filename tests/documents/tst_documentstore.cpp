@@ -1,5 +1,6 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CompanyColumns.h"
 #include "framework/documents/DocumentLock.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/routines/DataRoutines.h"
@@ -317,6 +318,41 @@ private slots:
         QCOMPARE(a->header().value(QStringLiteral("CISLO_V_RADE")).toInt(), 2);
         QCOMPARE(a->store->collisionLog().size(), 1);
         pending.commit();
+    }
+
+    // A document takes the company's columns its map declares, texts trimmed and in the map's
+    // order, the payer from the invoicing address and a supplier with its bank; an inactive
+    // company is marked, an unknown one not found.
+    void companyColumns()
+    {
+        m_other->executeImmediate(QStringLiteral("insert into ALL_BANKY (KOD_BANKY, NAZEV_BANKY) values ('0800', 'Spořitelna')"));
+        const QVariant bank = m_other->selectValue(QStringLiteral("select max(ID) from ALL_BANKY"));
+        m_other->executeImmediate(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, FAK_NAZEV_FIRMY, "
+                                                 "FAK_ADRESA_ULICE, ID_BANKY, CISLO_UCTU, NEAKTIVNI) values ('Sklady a.s.  ', "
+                                                 "'Skladová 1', 'Brno', 'Sklady fakturace', 'Účetní 9', %1, '123/0800', 'F')")
+                                      .arg(bank.toLongLong()));
+        const qint64 active = m_other->selectValue(QStringLiteral("select max(ID) from ALL_FIRMY")).toLongLong();
+        m_other->executeImmediate(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, NEAKTIVNI) values ('Spící s.r.o.', 'T')"));
+        const qint64 inactive = m_other->selectValue(QStringLiteral("select max(ID) from ALL_FIRMY")).toLongLong();
+
+        const CompanyCopy party = readCompany(*m_other, active, companyColumns::party(QStringLiteral("OBJEDNAVATEL")));
+        QVERIFY(party.found);
+        QVERIFY(!party.inactive);
+        QCOMPARE(party.values.first(),
+                 (QPair<QString, QVariant>(QStringLiteral("OBJEDNAVATEL_NAZEV_FIRMY"), QStringLiteral("Sklady a.s."))));
+        QCOMPARE(party.values.size(), companyColumns::party(QStringLiteral("OBJEDNAVATEL")).size());
+        const CompanyCopy payer = readCompany(*m_other, active, companyColumns::invoicingParty(QStringLiteral("PLATCE")));
+        QCOMPARE(payer.values.at(0).second.toString(), QStringLiteral("Sklady fakturace"));
+        QCOMPARE(payer.values.at(1), (QPair<QString, QVariant>(QStringLiteral("PLATCE_ULICE"), QStringLiteral("Účetní 9"))));
+        const CompanyCopy supplier = readCompany(*m_other, active, companyColumns::invoiceSupplier());
+        QCOMPARE(supplier.values.last(), (QPair<QString, QVariant>(QStringLiteral("NAZEV_BANKY"), QStringLiteral("Spořitelna"))));
+        QCOMPARE(supplier.values.at(supplier.values.size() - 2).second.toString(), QStringLiteral("0800"));
+
+        const CompanyCopy sleeping = readCompany(*m_other, inactive, companyColumns::carrier(QStringLiteral("DOPRAVCE")));
+        QVERIFY(sleeping.found);
+        QVERIFY(sleeping.inactive);
+        QVERIFY(!readCompany(*m_other, inactive + 100, companyColumns::address(QStringLiteral("ODESILATEL"))).found);
+        QVERIFY(!readCompany(*m_other, QVariant(), companyColumns::address(QStringLiteral("ODESILATEL"))).found);
     }
 
     // The one rule for unlocking, which every list and editor that locks asks.

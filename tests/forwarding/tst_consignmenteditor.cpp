@@ -11,6 +11,7 @@
 #include "framework/routines/Lookups.h"
 #include "masterdata/CompanyPicker.h"
 #include "tests/support/EditorTestKit.h"
+#include "tests/support/ForwardingFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,18 +133,12 @@ private slots:
     void init()
     {
         QVERIFY(startSession());
-        db().executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
-        m_home = lastId(QStringLiteral("ALL_MENY"));
-        db().executeImmediate(
-            QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2000-01-01', 0, 12, 21)"));
-        db().executeImmediate(QStringLiteral("insert into SPE_DODACI_PODMINKY (NAZEV, POPIS) values ('EXW', 'Ze závodu')"));
-        m_terms = lastId(QStringLiteral("SPE_DODACI_PODMINKY"));
-        db().executeImmediate(QStringLiteral("insert into SPE_RADY_ZASILEK (NAZEV_RADY, POPIS) values ('ZZK', 'Zásilky')"));
-        m_series = lastId(QStringLiteral("SPE_RADY_ZASILEK"));
-        db().executeImmediate(QStringLiteral("insert into SPE_RADY_ZASILEK (NAZEV_RADY, POPIS) values ('EXP', 'Export')"));
-        m_otherSeries = lastId(QStringLiteral("SPE_RADY_ZASILEK"));
-        QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, m_series));
-        QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, m_otherSeries));
+        test::ForwardingFixture codes(db());
+        m_home = codes.homeCurrency();
+        codes.addVatRates();
+        m_terms = codes.addTerms(QStringLiteral("EXW"), QStringLiteral("Ze závodu"));
+        m_series = codes.addConsignmentSeries(QStringLiteral("ZZK"));
+        m_otherSeries = codes.addConsignmentSeries(QStringLiteral("EXP"), QStringLiteral("Export"));
         m_dialogs->clear();
     }
 

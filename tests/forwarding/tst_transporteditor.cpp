@@ -3,6 +3,7 @@
 #include "forwarding/TsPrepravyEditForm.h"
 #include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsSPZEditForm.h"
+#include "framework/core/MessageBus.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -11,8 +12,10 @@
 #include "framework/routines/DocumentNumbering.h"
 #include "masterdata/CompanyPicker.h"
 #include "tests/support/EditorTestKit.h"
+#include "tests/support/ForwardingFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,24 +44,14 @@ private:
         return other.selectValue(sql).toLongLong();
     }
 
+    test::ForwardingFixture fixture() { return test::ForwardingFixture(db()); }
     qint64 addCompany(const QString& name, const QString& extra = {}, const QString& values = {})
     {
-        exec(QStringLiteral("insert into ALL_FIRMY (NAZEV_FIRMY, ADRESA_ULICE, ADRESA_MESTO, ADRESA_PSC, MAIL_1%1) "
-                            "values ('%2', 'Nádražní 5', 'Olomouc', '77900', 'dispecink@example.cz'%3)")
-                 .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, QString(name).replace(u'\'', QStringLiteral("''")),
-                      values.isEmpty() ? QString() : QStringLiteral(", ") + values));
-        return lastId(QStringLiteral("ALL_FIRMY"));
+        return fixture().addCompany(name, extra, values);
     }
-
     qint64 addPlate(const QString& plate, qint64 kind, qint64 bodyType, const QVariant& owner = {}, const QVariant& trailer = {})
     {
-        exec(QStringLiteral("insert into SPE_SPZ (SPZ, ID_DRUHY_VOZIDEL, ID_DRUHY_NASTAVEB_VOZU, ID_FIRMY, ID_SPZ_PRIPOJNE) "
-                            "values ('%1', %2, %3, %4, %5)")
-                 .arg(plate, kind ? QString::number(kind) : QStringLiteral("null"),
-                      bodyType ? QString::number(bodyType) : QStringLiteral("null"),
-                      owner.isNull() ? QStringLiteral("null") : owner.toString(),
-                      trailer.isNull() ? QStringLiteral("null") : trailer.toString()));
-        return lastId(QStringLiteral("SPE_SPZ"));
+        return fixture().addPlate(plate, kind, bodyType, owner, trailer);
     }
 
     static QWidget* topLevelNamed(const QString& name)
@@ -85,39 +78,20 @@ private:
     static QVariant value(TsPrepravyEditForm* editor, const char* field) { return editor->value(QString::fromLatin1(field)); }
     static QString text(TsPrepravyEditForm* editor, const char* field) { return value(editor, field).toString().trimmed(); }
 
-    // A rate list valid from `from` with one rate for the currency.
-    void addRate(qint64 currency, const QDate& from, const QString& rate, int amount = 1)
-    {
-        exec(QStringLiteral("insert into ALL_KURZOVNI_LISTKY (PLATNOST_OD) values ('%1')").arg(from.toString(Qt::ISODate)));
-        exec(QStringLiteral("insert into ALL_KURZY (ID_KURZOVNI_LISTKY, ID_MENY, KURZ_ZADAVANY, MNOZSTVI_MENY) values "
-                            "((select max(ID) from ALL_KURZOVNI_LISTKY), %1, %2, %3)")
-                 .arg(currency)
-                 .arg(rate)
-                 .arg(amount));
-    }
-
 private slots:
     void initTestCase() { registerApplicationForms(); }
 
     void init()
     {
         QVERIFY(startSession());
-        exec(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
-        m_home = lastId(QStringLiteral("ALL_MENY"));
-        exec(QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2000-01-01', 0, 12, 21)"));
-        exec(QStringLiteral("insert into SPE_RADY_PREPRAV (NAZEV_RADY, POPIS) values ('PRE', 'Přepravy')"));
-        m_series = lastId(QStringLiteral("SPE_RADY_PREPRAV"));
-        QVERIFY(createSeriesGenerator(db(), SeriesKind::Transports, m_series));
-        exec(QStringLiteral("insert into SPE_DRUHY_NASTAVEB_VOZU (ID, DRUH_NASTAVBY) values (gen_id(GEN_SPE_DRUHY_NASTAVEB_VOZU_ID, 1), "
-                            "'Plachta')"));
-        m_tarp = lastId(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"));
-        exec(QStringLiteral("insert into SPE_DRUHY_NASTAVEB_VOZU (ID, DRUH_NASTAVBY) values (gen_id(GEN_SPE_DRUHY_NASTAVEB_VOZU_ID, 1), "
-                            "'Skříň')"));
-        m_box = lastId(QStringLiteral("SPE_DRUHY_NASTAVEB_VOZU"));
-        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (1, 'Tahač', 'M')"));
-        m_tractorKind = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
-        exec(QStringLiteral("insert into DOP_DRUHY_VOZIDEL (CISLO_DRUHU, NAZEV_DRUHU, ZARAZENI) values (2, 'Návěs', 'P')"));
-        m_trailerKind = lastId(QStringLiteral("DOP_DRUHY_VOZIDEL"));
+        test::ForwardingFixture codes = fixture();
+        m_home = codes.homeCurrency();
+        codes.addVatRates();
+        m_series = codes.addTransportSeries(QStringLiteral("PRE"));
+        m_tarp = codes.addBodyType(QStringLiteral("Plachta"));
+        m_box = codes.addBodyType(QStringLiteral("Skříň"));
+        m_tractorKind = codes.addVehicleKind(1, QStringLiteral("Tahač"), QStringLiteral("M"));
+        m_trailerKind = codes.addVehicleKind(2, QStringLiteral("Návěs"), QStringLiteral("P"));
         m_dialogs->clear();
     }
 
@@ -282,10 +256,9 @@ private slots:
     // A new agreement date takes that day's rate and recomputes the domestic price.
     void agreementDateRereadsTheRate()
     {
-        exec(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, MNOZSTVI_MENY) values ('EUR', 1)"));
-        const qint64 euro = lastId(QStringLiteral("ALL_MENY"));
-        addRate(euro, QDate(2026, 1, 1), QStringLiteral("25"));
-        addRate(euro, QDate(2026, 3, 1), QStringLiteral("24.5"));
+        const qint64 euro = fixture().addCurrency(QStringLiteral("EUR"));
+        fixture().addRate(euro, QDate(2026, 1, 1), QStringLiteral("25"));
+        fixture().addRate(euro, QDate(2026, 3, 1), QStringLiteral("24.5"));
         TsPrepravyEditForm* editor = newTransport();
         editor->setValue(QStringLiteral("DATUM_DOHODY"), QDate(2026, 2, 10));
         editor->setValue(QStringLiteral("MENA_ID"), euro);
@@ -407,6 +380,51 @@ private slots:
         other.disconnect();
     }
 
+    // The keys New and Delete act on the list of the page in front; a page without a list takes none.
+    void rowKeysFollowThePageInFront()
+    {
+        TsPrepravyEditForm* editor = newTransport();
+        editor->pages()->setCurrentWidget(editor->otherCostsGrid()->parentWidget());
+        editor->ActionNew()->trigger();
+        QVERIFY(editor->otherCostsGrid()->postRow());
+        editor->pages()->setCurrentWidget(editor->itemsPage());
+        editor->ActionNew()->trigger();
+        QVERIFY(editor->itemsGrid()->postRow());
+        editor->pages()->setCurrentWidget(editor->carrierPage());
+        editor->ActionNew()->trigger();
+        QCOMPARE(editor->otherCosts()->recordCount(), 1);
+        QCOMPARE(editor->items()->recordCount(), 1);
+        QCOMPARE(editor->otherRevenues()->recordCount(), 0);
+        // The new row belongs to the transport and takes the next line number.
+        QCOMPARE(editor->otherCosts()->value(QStringLiteral("ID_PREPRAVY")), editor->value(QStringLiteral("ID")));
+        QCOMPARE(editor->otherCosts()->value(QStringLiteral("CISLO_RADKU")).toInt(), 1);
+
+        editor->pages()->setCurrentWidget(editor->otherCostsGrid()->parentWidget());
+        editor->ActionDelete()->trigger();
+        QCOMPARE(editor->otherCosts()->recordCount(), 0);
+        QCOMPARE(editor->items()->recordCount(), 1);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
+    // A code list changed elsewhere is read again by the editor that offers it, keeping the record's
+    // values.
+    void changedCodeListIsReadAgain()
+    {
+        TsPrepravyEditForm* editor = newTransport();
+        auto* currencies = editor->findChild<QComboBox*>(QStringLiteral("cbMENA_ID"));
+        QVERIFY(currencies);
+        const int before = currencies->count();
+        fixture().addCurrency(QStringLiteral("USD"));
+        PostRefreshEvent(QStringLiteral("TaMenyEditForm"), ALL_MENY_CHANGE);
+        QCoreApplication::processEvents();
+        QCOMPARE(currencies->count(), before + 1);
+        QVERIFY(currencies->findText(QStringLiteral("USD")) >= 0);
+        QCOMPARE(editor->value(QStringLiteral("MENA_ID")).toLongLong(), m_home);
+        editor->Zmeneno = false;
+        editor->close();
+    }
+
     // A locked transport opens for reading only.
     void lockedTransportIsReadOnly()
     {
@@ -417,6 +435,12 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je otevřen pouze pro čtení")));
         QVERIFY(!editor->BtnZapsat()->isEnabled());
         QVERIFY(!editor->BtnZapsatDalsi()->isEnabled());
+        // Its lists take no row either, by key or by button.
+        editor->pages()->setCurrentWidget(editor->itemsPage());
+        editor->ActionNew()->trigger();
+        QCOMPARE(editor->items()->recordCount(), 0);
+        QVERIFY(!editor->itemsGrid()->actionNew()->isEnabled());
+        QVERIFY(!editor->otherCostsGrid()->actionNew()->isEnabled());
         editor->close();
     }
 

@@ -398,6 +398,22 @@ private slots:
         editor->close();
     }
 
+    // An inactive customer is refused before anything is taken from it: the name stays empty.
+    void inactiveCustomerRefused()
+    {
+        const qint64 customer = m_fixture->addCompany(QStringLiteral("Spící odběratel"), QStringLiteral("Tichá 1"));
+        db().executeImmediate(QStringLiteral("update ALL_FIRMY set NEAKTIVNI = 'T' where ID = %1").arg(customer));
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        data->setValue(QStringLiteral("PRIJEMCE_ID_FIRMY"), customer);
+        settle();
+        QVERIFY(m_dialogs->showed(QStringLiteral("Odběratel je označen jako neaktivní a nelze jej použít")));
+        QVERIFY(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")).isNull());
+        QVERIFY(data->value(QStringLiteral("NAZEV_FIRMY")).toString().isEmpty());
+        m_dialogs->queueAnswer(BtnNo);
+        editor->close();
+    }
+
     // A foreign currency without a rate on the date is refused with the focus on the rate; a typed
     // rate is stored per one unit.
     void foreignCurrencyNeedsARate()
