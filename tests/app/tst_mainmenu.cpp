@@ -26,6 +26,7 @@ struct Row
     const char* form;
     const char* caption;
     const char* message;
+    const char* filter = ""; // the filter window a list opens with, "Class: caption"; the list reads once it is confirmed
 };
 
 // clang-format off
@@ -113,6 +114,28 @@ const Row kRows[] = {
     {"actPrepravy", "TsPrepravyForm", "Přepravy", ""},
     {"actRadyPreprav", "TsRadyPrepravForm", "Řady přeprav", ""},
     {"actSPZ", "TsSPZForm", "Seznam SPZ", ""},
+    {"actOdeslatSMS", "TaSendSMSFrm", "Odeslání SMS", ""},
+    {"actNastaveniTelefonu", "TaTapiSettingsFrm", "Nastavení telefonu", ""},
+    {"actOveritPlatceDPH", "TaOvereniPlatcuDphForm", "Ověřit plátce DPH", ""},
+    {"actSStavyZasilek", "TsStavyZasilekForm", "Stavy zásilky", ""},
+    {"actPeriodickeNaklady", "TdPeriodickeNakladyForm", "Definice periodických nákladů na vozidla", ""},
+    {"actNakladyNaVozidlo", "TdNakladyNaVozidloForm", "Náklady na vozidlo", "", "TdNakladyNaVozidloFiltrFrm: Náklady na vozidlo - filtr"},
+    {"actPreceneni", "TdPreceneniCerpaniForm", "Přecenění čerpání", ""},
+    {"actGenerovaniStazek", "TdGenerovaniStazekForm", "Vytvoření prázdných stazek pro vybraná vozidla a období", ""},
+    {"actPodkladyFakturace", "TdPodkladyFakturaceFiltrFrm", "Období pro předlohy fakturace", ""},
+    {"actKnihaJizd", "TdKnihaJizdForm", "Kniha jízd", ""},
+    {"actVypocetMezd", "TdMzdyNastaveniForm", "Nastavení mezd", ""},
+    {"actKraceniDiet", "TdKraceniDietForm", "Krácení stravného za bezplatná jídla", ""},
+    {"actPredlohyMezd", "TdMzdyFiltrForm", "Období pro vypracování předloh mezd", ""},
+    {"actPredlohyMezd2", "TdPredlohyMezd2FiltrFrm", "Období pro vypracování předloh mezd", ""},
+    {"actHodiny", "TdHodinyFiltrFrm", "Období pro výpočet odpracovaných hodin", ""},
+    {"actSpotrebaPHM", "TdSpotrebaPHMFiltrFrm", "Období pro výpočet spotřeby PHM", ""},
+    {"actVykonyVozidel", "TdVykonyVozidelFiltrFrm", "Výkony vozidel - výběr období", ""},
+    {"actVysledovka", "TdVysledovkaVozidelFiltrFrm", "Období pro výsledovku vozidel", ""},
+    {"actSpotrebyMechanismu", "TdSpotrebyMechanismuFiltrFrm", "Období pro spotřebu mechanismů", ""},
+    {"actDenik", "TsDenikForm", "Spediční deník", "", "TsDenikFiltrForm: Spediční deník - podmínky pro výběr záznamů"},
+    {"actSkupinyZasilek", "TsSkupinyZasilekForm", "Seznam CODE (Skupiny zásilek)", ""},
+    {"actVykonVozidla", "TsVykonVozidlaForm", "Výkon vozidla za období", ""},
 };
 // clang-format on
 
@@ -150,9 +173,10 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("filter");
         for (const Row& row : kRows)
             QTest::newRow(row.entry) << QString::fromUtf8(row.entry) << QString::fromUtf8(row.form) << QString::fromUtf8(row.caption)
-                                     << QString::fromUtf8(row.message);
+                                     << QString::fromUtf8(row.message) << QString::fromUtf8(row.filter);
     }
     void entryOpensItsWindow()
     {
@@ -160,6 +184,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, caption);
         QFETCH(QString, message);
+        QFETCH(QString, filter);
         QAction* action = m_session->mainForm().menuAction(entry);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
@@ -167,10 +192,18 @@ private slots:
         test::visitEntryWindows(*m_session, entry, [&](QWidget* window) {
             opened.append(formClassName(window) + QStringLiteral(": ") + window->windowTitle());
             // A list opens over its data.
-            if (auto* list = qobject_cast<TSabCiselnik*>(window))
+            if (auto* list = qobject_cast<TSabCiselnik*>(window); list && filter.isEmpty())
                 QVERIFY2(list->IBData()->isOpen(), qPrintable(formClassName(window)));
         });
-        QCOMPARE(opened, form.isEmpty() ? QStringList() : QStringList{form + QStringLiteral(": ") + caption});
+        QStringList expected;
+        if (!form.isEmpty())
+            expected << form + QStringLiteral(": ") + caption;
+        if (!filter.isEmpty())
+            expected << filter;
+        // A list and its filter window come up together, in either order.
+        opened.sort();
+        expected.sort();
+        QCOMPARE(opened, expected);
         const QString shown = m_session->dialogs()->messages().join(QLatin1Char('|'));
         if (message.isEmpty())
             QVERIFY2(shown.isEmpty(), qPrintable(shown));

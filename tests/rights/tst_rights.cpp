@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -172,8 +173,25 @@ private:
     {
         static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|--[^\n]*"), QRegularExpression::DotMatchesEverythingOption);
         static const QRegularExpression writes(
-            QStringLiteral("\\b(insert\\s+into|delete\\s+from|merge\\s+into|update\\s+\\w+(\\s+\\w+)?\\s+set|execute\\s+statement)\\b"),
+            QStringLiteral(
+                "\\b(?:insert\\s+into\\s+(\\w+)|delete\\s+from\\s+(\\w+)|merge\\s+into\\s+(\\w+)|update\\s+(\\w+)(?:\\s+\\w+)?\\s+set|"
+                "(execute\\s+statement))\\b"),
             QRegularExpression::CaseInsensitiveOption);
+        // Writing into a global temporary table writes the caller's own scratch rows only.
+        QSet<QString> temporary;
+        for (const QStringList& row : rows(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_TYPE in (4, 5)")))
+            temporary.insert(row.at(0).toUpper());
+        auto writesData = [&temporary](const QString& source) {
+            for (auto match = writes.globalMatch(source); match.hasNext();) {
+                const QRegularExpressionMatch m = match.next();
+                QString target;
+                for (int group = 1; group <= 4 && target.isEmpty(); ++group)
+                    target = m.captured(group);
+                if (!m.captured(5).isEmpty() || !temporary.contains(target.toUpper()))
+                    return true;
+            }
+            return false;
+        };
         QMap<QString, int> writing;
         QMap<QString, int> inputs;
         for (const QStringList& row :
@@ -181,7 +199,7 @@ private:
                                  "where A.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME and A.RDB$PARAMETER_TYPE = 0) from RDB$PROCEDURES P "
                                  "where coalesce(P.RDB$SYSTEM_FLAG, 0) = 0 and P.RDB$PACKAGE_NAME is null"))) {
             inputs.insert(row.at(0), row.at(2).toInt());
-            if (QString(row.at(1)).remove(comments).contains(writes))
+            if (writesData(QString(row.at(1)).remove(comments)))
                 writing.insert(row.at(0), row.at(2).toInt());
         }
         const QList<QStringList> calls = rows(QStringLiteral("select RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME from RDB$DEPENDENCIES "

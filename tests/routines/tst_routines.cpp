@@ -638,6 +638,12 @@ private slots:
                                  "drop procedure DOP_STAZKY_CERPANI_PRECENENI",
                                  "alter table DOP_EV_DIET_DETAIL drop constraint FK_DOP_EV_DIET_DET_MENY",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY",
+                                 "alter table DOP_NAKLADY_NA_VOZIDLO drop constraint FK_DOP_NAKLADY_NA_VOZ_MENY",
+                                 "drop procedure DOP_SEL_NAKLADY_NA_VOZIDLO",
+                                 "drop procedure DOP_VYSLEDOVKA_VOZIDEL",
+                                 "drop procedure DOP_TECHNICKE_NAKLADY",
+                                 "drop trigger DOP_NAKLADY_NA_VOZIDLO_BIU",
+                                 "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})

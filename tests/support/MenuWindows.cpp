@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace kvoro::test {
@@ -59,12 +60,23 @@ QSet<QString> visitMenuWindows(MainWindowSession& session, const std::function<v
                         opened.append(w);
                 }
                 check(opened);
+                QList<QPointer<QWidget>> openedNow;
                 for (QWidget* w : opened)
-                    w->close();
+                    openedNow.append(w);
+                for (const QPointer<QWidget>& w : openedNow) {
+                    if (w)
+                        w->close();
+                }
             }
         }
+        // A window may take windows it owns with it when it closes (a filter dialog of its list).
+        QList<QPointer<QWidget>> open;
         for (QWidget* window : windows)
-            window->close();
+            open.append(window);
+        for (const QPointer<QWidget>& window : open) {
+            if (window)
+                window->close();
+        }
         MainWindowSession::settle();
     }
     return seen;
