@@ -343,7 +343,9 @@ private slots:
         auto newDb = newDatabase();
         // Stand-ins of the old shape replace the shipped consignments and transports with their rows
         // and procedures.
-        for (const char* drop : {"drop trigger SPE_VAZEBNI_ZAS_PRE_AI_STAV",
+        for (const char* drop : {"drop procedure SPE_STAT_VYKONY_VOZIDEL",
+                                 "drop procedure SPE_STAT_VYKON_VOZIDLA",
+                                 "drop trigger SPE_VAZEBNI_ZAS_PRE_AI_STAV",
                                  "drop trigger SPE_PREPRAVY_AU_STAV",
                                  "drop procedure SPE_ZASILKA_STAV_PO_UDALOSTI",
                                  "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
