@@ -435,55 +435,8 @@ BEGIN
     SUSPEND;
 END^
 
-/* The odometer and the fuel in the tank of a vehicle at a moment. The odometer comes from the
-   latest event at or before the moment: an arrival of one of the vehicle's trip sheets with its
-   reading after the trip (a sheet made in advance has none yet) or an odometer setting (a setting of the same moment wins, it corrects the reading); without either,
-   from the vehicle's own reading. The fuel is what the latest sheet left in the tank, else the
-   vehicle's current fuel. */
-ALTER PROCEDURE DOP_ZJISTENI_TACHOMETRU (VSTUP_ID_VOZIDLA INTEGER, VSTUP_DATUM_CAS TIMESTAMP)
-RETURNS (
-  STAV_TACHOMETRU  INTEGER,
-  STAV_PHM         NUMERIC(18,3)
-)
-AS
-  DECLARE SETTING_AT TIMESTAMP;
-  DECLARE SETTING_KM INTEGER;
-  DECLARE SHEET_AT TIMESTAMP;
-  DECLARE SHEET_KM NUMERIC(18,3);
-  DECLARE SHEET_PHM NUMERIC(18,3);
-BEGIN
-  STAV_TACHOMETRU = NULL;
-  STAV_PHM = NULL;
-  SELECT V.STAV_TACHOMETRU, V.AKT_STAV_NADRZE FROM DOP_VOZIDLA V WHERE V.ID = :VSTUP_ID_VOZIDLA
-    INTO :STAV_TACHOMETRU, :STAV_PHM;
-  SELECT FIRST 1 N.DATUM, N.STAV_TACHOMETRU FROM DOP_NASTAVENI_TACHOMETRU N
-   WHERE N.ID_VOZIDLA = :VSTUP_ID_VOZIDLA AND N.DATUM <= :VSTUP_DATUM_CAS
-   ORDER BY N.DATUM DESC, N.ID DESC
-    INTO :SETTING_AT, :SETTING_KM;
-  SELECT FIRST 1 S.PRIJEZD, S.POCITADLO_KM_PO, S.STAV_PHM_PO FROM (
-      SELECT (X.DATUM_PRIJEZDU + COALESCE(X.CAS_PRIJEZDU, TIME '00:00')) AS PRIJEZD,
-             X.POCITADLO_KM_PO, X.STAV_PHM_PO, X.ID
-        FROM DOP_STAZKY X
-       WHERE X.ID_VOZIDLA_MOTOR = :VSTUP_ID_VOZIDLA AND X.DATUM_PRIJEZDU IS NOT NULL
-         AND X.POCITADLO_KM_PO IS NOT NULL
-         AND X.DATUM_PRIJEZDU <= CAST(:VSTUP_DATUM_CAS AS DATE)) S
-   WHERE S.PRIJEZD <= :VSTUP_DATUM_CAS
-   ORDER BY S.PRIJEZD DESC, S.ID DESC
-    INTO :SHEET_AT, :SHEET_KM, :SHEET_PHM;
-  IF (SHEET_AT IS NOT NULL) THEN
-  BEGIN
-    IF (SHEET_PHM IS NOT NULL) THEN STAV_PHM = SHEET_PHM;
-    IF (SETTING_AT IS NULL OR SHEET_AT > SETTING_AT) THEN
-    BEGIN
-      IF (SHEET_KM IS NOT NULL) THEN STAV_TACHOMETRU = CAST(SHEET_KM AS INTEGER);
-    END
-    ELSE
-      STAV_TACHOMETRU = SETTING_KM;
-  END
-  ELSE IF (SETTING_AT IS NOT NULL) THEN
-    STAV_TACHOMETRU = SETTING_KM;
-  SUSPEND;
-END^
+/* Trip sheets' arrivals join the odometer at a moment together with the logbook's journeys:
+   DOP_ZJISTENI_TACHOMETRU reads them through KNIHA_JIZD_TACHOMETR (45_logbook.sql). */
 
 /* Kilometres a vehicle drove and litres it drew, from its trip sheets. The kilometres are the
    odometer's difference of every sheet with both readings, whether the vehicle pulled or was the
