@@ -8,6 +8,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/report/TSabPrint.h"
 #include "trips/TdStazkyEditAForm.h"
 #include "trips/WindowParts.h"
 
@@ -123,7 +124,14 @@ TdPredlohyMezdForm::TdPredlohyMezdForm(const QString& obdobi, const QDate& from,
     connect(m_activityGrid, &DataGrid::currentRowChanged, this, [this](int row) { m_source->setEnabled(row >= 0); });
     connectGridSignals(
         Grid(), this, [this](int) { openActivities(); }, [](int) {});
-    // Printing: every driver with his activities, the dates written into the detail select.
+    // Printing: every driver with his activities, the dates written into the detail select, through
+    // the shipped layouts "PredlohyMezd*.pts".
+    TridaTisku = [] {
+        auto* print = new TSabPrint;
+        print->setObjectName(QStringLiteral("TdPredlohyMezdPrintFrm"));
+        print->PrefixSestav = QStringLiteral("PredlohyMezd");
+        return static_cast<QWidget*>(print);
+    };
     SQLSestavy = QStringLiteral("Select * from PREDLOHA_PRO_MZDY_MASTER ('%1', '%2', '%3')")
                      .arg(QString(m_obdobi).replace(QLatin1Char('\''), QStringLiteral("''")), shortDate(from), shortDate(to));
     SQLDetail = {QStringLiteral("Select * from PREDLOHA_PRO_MZDY (:ID, '") + shortDate(from) + QStringLiteral("', '") + shortDate(to)

@@ -5,6 +5,8 @@
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/grid/GridModel.h"
+#include "framework/report/ReportRenderer.h"
+#include "framework/report/TSabPrint.h"
 #include "framework/routines/ValueEdits.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Typing.h"
@@ -21,9 +23,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -412,6 +416,29 @@ private slots:
         QCOMPARE(numberOf(activities->valueAt(1, activities->fieldIndex(QStringLiteral("CASTKA")))), 308.5);
         QCOMPARE(numberOf(list->IBData()->value(QStringLiteral("CASOVA_CASTKA_CELKEM"))), 715.0);
         QCOMPARE(numberOf(list->IBData()->value(QStringLiteral("UKOLOVA_CASTKA_CELKEM"))), 308.5);
+
+        // The shipped layout prints every driver with his activities and totals.
+        const QString reports = m_folder->filePath(QStringLiteral("station/Sestavy")); // beside the station's kvoro.ini
+        QDir().mkpath(reports);
+        const QString layout = QStringLiteral("PredlohyMezd.pts");
+        QFile::remove(QDir(reports).filePath(layout));
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/") + layout, QDir(reports).filePath(layout)));
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settleEvents();
+        TSabPrint* print = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TSabPrint*>(w); p && p->isVisible())
+                print = p;
+        }
+        QVERIFY(print);
+        QCOMPARE(print->reportFileName(), layout);
+        const std::optional<ReportDocument> document = print->document();
+        QVERIFY(document);
+        const QString text = document->plainText();
+        // Plain text is written without diacritics.
+        for (const char* expected : {"Predlohy pro mzdy podle cinnosti", "Novak Jan", "Rizeni", "715,00", "308,50"})
+            QVERIFY2(text.contains(QString::fromLatin1(expected)), qPrintable(QString::fromLatin1(expected) + QLatin1Char('\n') + text));
+        print->close();
 
         // "Ukázat zdroj výpočtu" opens the sheet on the back-side row the line came from.
         list->GridCinnosti()->setCurrentRow(1);
