@@ -95,11 +95,14 @@ int visitEntryWindows(MainWindowSession& session, const QString& entry, const st
         }
     });
     modalWatch.start();
-    const QWidgetList windows = session.openFromMenu(entry);
+    // Guarded: a window closing may take windows it owns along (a list's member panel).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : session.openFromMenu(entry))
+        windows.append(window);
     modalWatch.stop();
-    for (QWidget* window : windows) {
-        if (!window->isVisible())
-            continue; // a modal one, visited and closed already
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window || !window->isVisible())
+            continue; // a modal one, visited and closed already, or gone with its owner
         ++visited;
         visit(window);
         window->close();
