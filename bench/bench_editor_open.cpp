@@ -6,6 +6,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "bench/BenchClient.h"
 #include "bench/BenchSupport.h"
 #include "masterdata/TdKodyPoplatkuEditForm.h"
 #include "tests/support/TestSupport.h"
@@ -23,21 +24,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerApplicationForms();
-    test::TestProgramFolder folder;
-    test::TestDialogs dialogs;
-    const QString path = test::freshDatabase(folder.path());
-    TaMainForm main;
-    main.setStartUpLogin(false);
-    LoginValues values;
-    values.user = QStringLiteral("SYSDBA");
-    values.databasePath = path;
-    QString error;
-    if (!main.connectWith(values, &error)) {
-        bench::out() << "login failed: " << error << Qt::endl;
+    bench::LoggedInClient client;
+    if (!client.loggedIn())
         return 1;
-    }
-    FbDatabase& db = *main.dataModule().database();
+    FbDatabase& db = client.database();
     db.executeImmediate(QStringLiteral("insert into DOP_KODY_POPLATKU (ID, CISLO_KODU, NAZEV_KODU) values (1, 1, 'Dálnice')"));
 
     auto raw = [&] {

@@ -5,6 +5,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "bench/BenchClient.h"
 #include "bench/BenchSupport.h"
 #include "forwarding/TsDenikFiltrForm.h"
 #include "forwarding/TsDenikForm.h"
@@ -29,21 +30,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerApplicationForms();
-    test::TestProgramFolder folder;
-    test::TestDialogs dialogs;
-    const QString path = test::freshDatabase(folder.path());
-    TaMainForm main;
-    main.setStartUpLogin(false);
-    LoginValues values;
-    values.user = QStringLiteral("SYSDBA");
-    values.databasePath = path;
-    QString error;
-    if (!main.connectWith(values, &error)) {
-        bench::out() << "login failed: " << error << Qt::endl;
+    bench::LoggedInClient client;
+    if (!client.loggedIn())
         return 1;
-    }
-    FbDatabase& db = *main.dataModule().database();
+    FbDatabase& db = client.database();
     db.executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
     db.executeImmediate(QStringLiteral("insert into SPE_DODACI_PODMINKY (NAZEV, POPIS) values ('EXW', 'Ze závodu')"));
     db.executeImmediate(QStringLiteral("insert into SPE_STAVY_ZASILEK (ZKRATKA, VLASTNI_STYL, STYL_PISMA) values ('NAKL', 'T', 'B')"));
@@ -100,7 +90,7 @@ int main(int argc, char* argv[])
     int journalRows = 0;
     int firstRows = 0;
     const auto open = [&](bool loadAll) {
-        main.dataModule().SetLoadAllRecords(loadAll);
+        client.main().dataModule().SetLoadAllRecords(loadAll);
         auto* journal = new TsDenikForm;
         journal->TypFormulare = 1;
         journal->show();

@@ -6,6 +6,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "bench/BenchClient.h"
 #include "bench/BenchSupport.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "tests/support/TestSupport.h"
@@ -49,21 +50,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerApplicationForms();
-    test::TestProgramFolder folder;
-    test::TestDialogs dialogs;
-    const QString path = test::freshDatabase(folder.path());
-    TaMainForm main;
-    main.setStartUpLogin(false);
-    LoginValues values;
-    values.user = QStringLiteral("SYSDBA");
-    values.databasePath = path;
-    QString error;
-    if (!main.connectWith(values, &error)) {
-        bench::out() << "login failed: " << error << Qt::endl;
+    bench::LoggedInClient client;
+    if (!client.loggedIn())
         return 1;
-    }
-    FbDatabase& db = *main.dataModule().database();
+    FbDatabase& db = client.database();
     const test::TripFixture fixture(db);
     const qint64 vehicle = fixture.vehicle;
     const qint64 state = fixture.state;
@@ -72,7 +62,7 @@ int main(int argc, char* argv[])
     db.executeImmediate(QStringLiteral("update DOP_VOZIDLA set STAV_TACHOMETRU = 0, ID_RIDIC = %1 where ID = %2").arg(driver).arg(vehicle));
 
     const QByteArray content = exportFile();
-    const QString file = folder.path() + QStringLiteral("/Jizdy.csv");
+    const QString file = client.folder().path() + QStringLiteral("/Jizdy.csv");
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
@@ -143,8 +133,8 @@ int main(int argc, char* argv[])
     const int stored = db.selectValue(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA")).toInt();
     const bool ok = read.trips.size() == kTrips && saved == 3 && stored == 6 * rows.size();
     out << "saved " << saved << ", legs stored " << stored << Qt::endl;
-    if (!ok && !dialogs.messages().isEmpty())
-        out << "last message: " << dialogs.messages().constLast() << Qt::endl;
+    if (!ok && !client.dialogs().messages().isEmpty())
+        out << "last message: " << client.dialogs().messages().constLast() << Qt::endl;
     out << (ok ? "OK" : "WRONG") << Qt::endl;
     return ok ? 0 : 1;
 }

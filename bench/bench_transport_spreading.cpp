@@ -7,6 +7,7 @@
 #include "app/AppForms.h"
 #include "app/TDMMain.h"
 #include "app/TaMainForm.h"
+#include "bench/BenchClient.h"
 #include "bench/BenchSupport.h"
 #include "forwarding/ConsignmentLinksPage.h"
 #include "forwarding/LoadingListPage.h"
@@ -31,21 +32,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerApplicationForms();
-    test::TestProgramFolder folder;
-    test::TestDialogs dialogs;
-    const QString path = test::freshDatabase(folder.path());
-    TaMainForm main;
-    main.setStartUpLogin(false);
-    LoginValues values;
-    values.user = QStringLiteral("SYSDBA");
-    values.databasePath = path;
-    QString error;
-    if (!main.connectWith(values, &error)) {
-        bench::out() << "login failed: " << error << Qt::endl;
+    bench::LoggedInClient client;
+    if (!client.loggedIn())
         return 1;
-    }
-    FbDatabase& db = *main.dataModule().database();
+    FbDatabase& db = client.database();
     db.executeImmediate(QStringLiteral("insert into ALL_MENY (ZKRATKA_MENY, TUZEMSKA_MENA, MNOZSTVI_MENY) values ('CZK', 'T', 1)"));
     db.executeImmediate(
         QStringLiteral("insert into ALL_SAZBY_DPH (PLATNOST_OD, SAZBA_0, SAZBA_1, SAZBA_2) values ('2000-01-01', 0, 12, 21)"));
@@ -128,7 +118,9 @@ int main(int argc, char* argv[])
     };
     const std::vector<double> ms = bench::timeAlternating(kRuns, {raw, editor});
     const double sum =
-        db.selectValue(QStringLiteral("select cast(sum(NAKLADY_NA_PREPRAVU) as double precision) from SPE_VAZEBNI_ZAS_PRE where ID_PREPRAVA = %1").arg(transport))
+        db.selectValue(
+              QStringLiteral("select cast(sum(NAKLADY_NA_PREPRAVU) as double precision) from SPE_VAZEBNI_ZAS_PRE where ID_PREPRAVA = %1")
+                  .arg(transport))
             .toDouble();
     auto& out = bench::out();
     out << "transport with " << kConsignments << " consignments, spread and saved: " << saved << " of " << kRuns << Qt::endl;
@@ -137,7 +129,9 @@ int main(int argc, char* argv[])
     out << "ratio editor/raw: " << QString::number(ms[1] / ms[0], 'f', 1) << Qt::endl;
     const bool ok = saved == kRuns && std::abs(sum - 123456.789) < 0.0005;
     out << "stored shares add up to the cost: " << QString::number(sum, 'f', 3) << " of "
-        << db.selectValue(QStringLiteral("select cast(CASTKA_DOMACI_FAKTUROVANA as varchar(30)) from SPE_PREPRAVY where ID = %1").arg(transport)).toString()
+        << db.selectValue(
+                 QStringLiteral("select cast(CASTKA_DOMACI_FAKTUROVANA as varchar(30)) from SPE_PREPRAVY where ID = %1").arg(transport))
+               .toString()
         << Qt::endl;
     out << (ok ? "OK" : "WRONG") << Qt::endl;
     return ok ? 0 : 1;
