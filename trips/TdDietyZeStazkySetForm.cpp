@@ -14,16 +14,6 @@
 
 namespace kvoro {
 
-namespace {
-
-FbDatabase* database()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->database() : nullptr;
-}
-
-} // namespace
-
 TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(parent)
 {
     setObjectName(QStringLiteral("TdDietyZeStazkySetForm"));
@@ -89,7 +79,7 @@ TripPerDiemPlan::Settings TdDietyZeStazkySetForm::read(FbDatabase& database)
 
 bool TdDietyZeStazkySetForm::FirstShow()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
     try {
@@ -110,7 +100,7 @@ bool TdDietyZeStazkySetForm::FirstShow()
 
 bool TdDietyZeStazkySetForm::Ulozit()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!db || !db->isConnected())
         return false;
     try {

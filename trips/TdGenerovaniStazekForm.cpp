@@ -29,12 +29,6 @@ namespace {
 
 enum Column { ColPlate, ColTrailer, ColDriver, ColMate };
 
-FbDatabase* database()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->database() : nullptr;
-}
-
 // Del in a choice empties it: the vehicle goes without a trailer or co-driver this time.
 class ClearableChoice : public QComboBox
 {
@@ -158,7 +152,7 @@ QComboBox* TdGenerovaniStazekForm::makeChoice(const QList<std::pair<QVariant, QS
 
 bool TdGenerovaniStazekForm::FirstShow()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
     // Only motor vehicles in use are generated for; trailers are what they pull.
@@ -247,7 +241,7 @@ int TdGenerovaniStazekForm::generovat()
         DialogService::instance().information(QStringLiteral("Nejsou vybrána žádná vozidla."));
         return 0;
     }
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return 0;
     const QList<QDate> dates = TripBatches::generationDays(from, to, days);

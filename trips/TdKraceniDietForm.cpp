@@ -17,12 +17,6 @@ namespace kvoro {
 
 namespace {
 
-FbDatabase* database()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->database() : nullptr;
-}
-
 const char* const kColumns[] = {"PASMO_1", "PASMO_2", "PASMO_3"};
 const char* const kDefaults[] = {"70", "35", "25"};
 
@@ -71,7 +65,7 @@ TdKraceniDietForm::TdKraceniDietForm(QWidget* parent) : TSabForm(parent)
 
 bool TdKraceniDietForm::FirstShow()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
     try {
@@ -90,7 +84,7 @@ bool TdKraceniDietForm::FirstShow()
 
 bool TdKraceniDietForm::ulozit()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!db || !db->isConnected())
         return false;
     std::array<Decimal, 3> values;

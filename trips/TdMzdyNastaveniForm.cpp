@@ -17,16 +17,6 @@
 
 namespace kvoro {
 
-namespace {
-
-FbDatabase* database()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->database() : nullptr;
-}
-
-} // namespace
-
 TdMzdyNastaveniForm::TdMzdyNastaveniForm(QWidget* parent) : TSabForm(parent)
 {
     setObjectName(QStringLiteral("TdMzdyNastaveniForm"));
@@ -59,7 +49,7 @@ TdMzdyNastaveniForm::TdMzdyNastaveniForm(QWidget* parent) : TSabForm(parent)
 
 bool TdMzdyNastaveniForm::FirstShow()
 {
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
     try {
@@ -89,7 +79,7 @@ bool TdMzdyNastaveniForm::ulozit()
         }
         share = QVariant::fromValue(*value);
     }
-    FbDatabase* db = database();
+    FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
     try {

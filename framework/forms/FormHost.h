@@ -42,4 +42,11 @@ public:
 // missing; empty without a host or when the folder cannot be made.
 QString userSettingsFile(const QString& className);
 
+// The database of the host's connection; null while there is no host.
+inline FbDatabase* hostDatabase()
+{
+    FormHost* host = FormHost::instance();
+    return host ? host->database() : nullptr;
+}
+
 } // namespace kvoro
