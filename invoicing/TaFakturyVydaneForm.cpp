@@ -10,6 +10,9 @@
 #include "framework/forms/LockIcon.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/Lookups.h"
+#include "invoicing/AcontoExport.h"
+#include "invoicing/FibuExport.h"
+#include "invoicing/InvoiceExportRun.h"
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyVydaneFiltrForm.h"
@@ -144,12 +147,13 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
     connect(menu, &QMenu::aboutToShow, this,
             [this] { m_uzamknout->setText(focusedLocked() ? QStringLiteral("Odemknout") : QStringLiteral("Uzamknout")); });
     if (auto* exportMenu = menu->findChild<QMenu*>(QStringLiteral("ItemExport"))) {
-        // The accounting exports come with their own module.
-        for (const auto& [name, caption] : {std::pair{"ItemExportAconto", "Aconto"}, std::pair{"ItemExportFIBU", "FIBU"}}) {
-            QAction* item = exportMenu->addAction(QString::fromLatin1(caption));
-            item->setObjectName(QString::fromLatin1(name));
-            setEnabledWhy(item, false, why::notBuilt);
-        }
+        // The accounting exports of the picked invoices.
+        QAction* aconto = exportMenu->addAction(QStringLiteral("Aconto"));
+        aconto->setObjectName(QStringLiteral("ItemExportAconto"));
+        connect(aconto, &QAction::triggered, this, &TaFakturyVydaneForm::itemExportAcontoClick);
+        QAction* fibu = exportMenu->addAction(QStringLiteral("FIBU"));
+        fibu->setObjectName(QStringLiteral("ItemExportFIBU"));
+        connect(fibu, &QAction::triggered, this, &TaFakturyVydaneForm::itemExportFIBUClick);
     }
     resize(980, 520);
 }
@@ -233,6 +237,35 @@ void TaFakturyVydaneForm::UzamknoutOdemknout()
         return;
     }
     RefreshExecute();
+}
+
+QList<qint64> TaFakturyVydaneForm::pickedInvoices() const
+{
+    QList<qint64> ids;
+    TMyIBDataSet* data = IBData();
+    if (!data->isOpen())
+        return ids;
+    const int key = data->fieldIndex(QStringLiteral("ID"));
+    for (int row : gridSelectedRows(Grid()))
+        ids.append(data->valueAt(row, key).toLongLong());
+    return ids;
+}
+
+void TaFakturyVydaneForm::itemExportAcontoClick()
+{
+    AcontoExport exporter;
+    if (const qsizetype count = InvoiceExportRun::run(this, *IBData()->database(), exporter, pickedInvoices()))
+        DialogService::instance().information(exportedInvoicesText(count));
+}
+
+void TaFakturyVydaneForm::itemExportFIBUClick()
+{
+    FibuExport exporter;
+    const qsizetype count = InvoiceExportRun::run(this, *IBData()->database(), exporter, pickedInvoices());
+    if (count == 0)
+        return;
+    RefreshExecute();
+    DialogService::instance().information(exportedInvoicesText(count));
 }
 
 void TaFakturyVydaneForm::DeleteExecute()

@@ -26,9 +26,14 @@ public:
     void UzamknoutOdemknout();
     void ZobrazitLegendu();
     void DeleteExecute() override;
+    // "Aconto" and "FIBU" in the export menu: the picked invoices into a file for the accounting;
+    // FIBU marks them exported and locked.
+    void itemExportAcontoClick();
+    void itemExportFIBUClick();
 
 private:
     bool focusedLocked() const;
+    QList<qint64> pickedInvoices() const;
 
     QAction* m_legenda;
     QAction* m_kopie;
