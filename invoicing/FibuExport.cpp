@@ -62,7 +62,8 @@ public:
 private:
     Refusal tooLong(const QString& value, int width, const QString& field) const
     {
-        return {QStringLiteral("Faktura č. %1: %2 „%3“ je delší než %4 %5.").arg(m_doklad, field, value).arg(width).arg(charactersWord(width))};
+        return {
+            QStringLiteral("Faktura č. %1: %2 „%3“ je delší než %4 %5.").arg(m_doklad, field, value).arg(width).arg(charactersWord(width))};
     }
     QString m_doklad;
 };
@@ -149,7 +150,8 @@ std::optional<QString> FibuExport::addInvoice(const ExportedInvoice& invoice)
                     same.append(c.code);
             }
             if (same.size() > 1)
-                throw Refusal{which + QStringLiteral(" má více kódů DPH se stejnou sazbou: ") + same.join(QStringLiteral(", ")) + QLatin1Char('.')};
+                throw Refusal{which + QStringLiteral(" má více kódů DPH se stejnou sazbou: ") + same.join(QStringLiteral(", "))
+                              + QLatin1Char('.')};
         }
 
         const bool domestic = exportText(h, "TUZEMSKA_MENA") == QLatin1String("T");
@@ -159,13 +161,16 @@ std::optional<QString> FibuExport::addInvoice(const ExportedInvoice& invoice)
         const Decimal kurz = rateValue.isNull() ? Decimal::fromInt(1) : exportNumber(h, "KURZ_SKUTECNY");
         const std::array<Decimal, 3> dph{exportNumber(h, "DPH_0"), exportNumber(h, "DPH_1"), exportNumber(h, "DPH_2")};
         const Decimal cena = exportNumber(h, "CENA_CELKEM");
-        const auto day = [&h](const char* column) { return h.value(QString::fromLatin1(column)).toDate().toString(QStringLiteral("yyyyMMdd")); };
+        const auto day = [&h](const char* column) {
+            return h.value(QString::fromLatin1(column)).toDate().toString(QStringLiteral("yyyyMMdd"));
+        };
 
         const Fields f(doklad);
         const QString number = f.zeros(doklad, 7, QStringLiteral("číslo dokladu"));
         const QString total = QStringLiteral("částka");
         QString head = QStringLiteral("K 555") + number + QStringLiteral("11") + day("DATUM_ZD_PLNENI") + day("DATUM_ZALOZENI")
-                       + f.zeros(customer, 7, QStringLiteral("zkratka odběratele")) + f.amount(exactProduct(kurz, cena), total) + spaces(40);
+                       + f.zeros(customer, 7, QStringLiteral("zkratka odběratele")) + f.amount(exactProduct(kurz, cena), total)
+                       + spaces(40);
         for (size_t position = 0; position < 3; ++position) {
             if (position < codes.size())
                 head += f.zeros(codes[position].code, 2, QStringLiteral("kód DPH"))
@@ -181,8 +186,9 @@ std::optional<QString> FibuExport::addInvoice(const ExportedInvoice& invoice)
                 head += f.amount(position < codes.size() ? dph[size_t(codes[position].slot)] : Decimal(), total);
         }
         head += f.right(exportText(h, "ZKRATKA_MENY"), 3, QStringLiteral("zkratka měny"));
-        head += domestic ? QString(13, QLatin1Char('0'))
-                         : f.zeros(QString::number(kurz.rounded(6, Rounding::HalfAwayFromZero).rescaled(6).units()), 13, QStringLiteral("kurz"));
+        head += domestic
+                    ? QString(13, QLatin1Char('0'))
+                    : f.zeros(QString::number(kurz.rounded(6, Rounding::HalfAwayFromZero).rescaled(6).units()), 13, QStringLiteral("kurz"));
         head += spaces(54) + day("DATUM_SPLATNOSTI");
 
         QStringList lines{head};

@@ -35,6 +35,8 @@ bool collect(QWidget* parent, FbDatabase& database, InvoiceExporter& exporter, c
     progress.setAccessibleName(QStringLiteral("Průběh exportu"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
+    // A reset at the last step would forget a "Přerušit" pressed during it.
+    progress.setAutoReset(false);
     BusyCursor busy;
     bool asked = false;
     try {
@@ -47,9 +49,11 @@ bool collect(QWidget* parent, FbDatabase& database, InvoiceExporter& exporter, c
             if (progress.wasCanceled())
                 return false;
             const ExportedInvoice invoice = reader.read(invoices[i]);
-            if (exporter.marksInvoices() && !asked && invoice.header.value(QStringLiteral("VYEXPORTOVANO")).toString() == QLatin1String("T")) {
+            if (exporter.marksInvoices() && !asked
+                && invoice.header.value(QStringLiteral("VYEXPORTOVANO")).toString() == QLatin1String("T")) {
                 asked = true;
-                if (DialogService::instance().question(QStringLiteral("Exportujete již exportovaný doklad.\nPokračovat v exportu?")) != BtnYes)
+                if (DialogService::instance().question(QStringLiteral("Exportujete již exportovaný doklad.\nPokračovat v exportu?"))
+                    != BtnYes)
                     return false;
             }
             if (const std::optional<QString> refusal = exporter.addInvoice(invoice)) {
@@ -58,7 +62,10 @@ bool collect(QWidget* parent, FbDatabase& database, InvoiceExporter& exporter, c
                 return false;
             }
         }
+        // The last step handles the events too: a "Přerušit" pressed meanwhile still counts.
         progress.setValue(int(invoices.size()));
+        if (progress.wasCanceled())
+            return false;
         transaction.commit();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Faktury nelze načíst pro export."), e);

@@ -9,14 +9,13 @@ namespace kvoro {
 
 QString InvoiceExporter::itemsSelect()
 {
-    return QStringLiteral(
-        "select p.popis, p.cena_zaklad, p.dph_procenta, p.dph_castka, p.cena_s_dph, p.mnozstvi, p.id_typy_polozek_fv, "
-        "tp.kod_dph, tp.sazba_dph, tp.ucet_md, tp.ucet_d, p.id_zasilky, z.id_strediska, s.cislo_strediska "
-        "from fakt_vydane_pol p "
-        "left join all_typy_polozek_fv tp on tp.id = p.id_typy_polozek_fv "
-        "left join spe_zasilky z on z.id = p.id_zasilky "
-        "left join dop_strediska s on s.id = p.id_strediska "
-        "where p.id_faktury_vydane = :id_faktury and p.mnozstvi <> 0 order by p.cislo_radku");
+    return QStringLiteral("select p.popis, p.cena_zaklad, p.dph_procenta, p.dph_castka, p.cena_s_dph, p.mnozstvi, p.id_typy_polozek_fv, "
+                          "tp.kod_dph, tp.sazba_dph, tp.ucet_md, tp.ucet_d, p.id_zasilky, z.id_strediska, s.cislo_strediska "
+                          "from fakt_vydane_pol p "
+                          "left join all_typy_polozek_fv tp on tp.id = p.id_typy_polozek_fv "
+                          "left join spe_zasilky z on z.id = p.id_zasilky "
+                          "left join dop_strediska s on s.id = p.id_strediska "
+                          "where p.id_faktury_vydane = :id_faktury and p.mnozstvi <> 0 order by p.cislo_radku");
 }
 
 std::optional<QString> InvoiceExporter::appendInvoice(qint64 id, const QString& number, const QStringList& lines)
@@ -26,7 +25,8 @@ std::optional<QString> InvoiceExporter::appendInvoice(qint64 id, const QString& 
         text += line + QLatin1String("\r\n");
     const QString bad = fbtext::firstUnencodable(text, fbtext::Encoding::Windows1250);
     if (!bad.isEmpty())
-        return exportRefused(QStringLiteral("Faktura č. %1 obsahuje znak „%2“, který nelze zapsat v kódování Windows-1250.").arg(number, bad));
+        return exportRefused(
+            QStringLiteral("Faktura č. %1 obsahuje znak „%2“, který nelze zapsat v kódování Windows-1250.").arg(number, bad));
     m_bytes += fbtext::encode(text, fbtext::Encoding::Windows1250);
     m_written.append(id);
     return std::nullopt;

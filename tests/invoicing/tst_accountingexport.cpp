@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -44,6 +45,7 @@ private:
     qint64 m_standard = 0;
     qint64 m_reduced = 0;
     qint64 m_zero = 0;
+    int m_number = 0;
 
     QString folder() const { return m_session->folder().filePath(QStringLiteral("export/nova")); }
 
@@ -60,6 +62,7 @@ private:
     qint64 invoice(const Columns& header, const QList<QStringList>& items)
     {
         Columns columns{{QStringLiteral("ID_RADY"), QString::number(m_series)},
+                        {QStringLiteral("CISLO_DOKLADU"), QString::number(++m_number)},
                         {QStringLiteral("PRIJEMCE_ID_FIRMY"), QString::number(m_company)},
                         {QStringLiteral("NAZEV_FIRMY"), quoted(QStringLiteral("Dopravní servis s.r.o."))},
                         {QStringLiteral("ADRESA_ULICE"), quoted(QStringLiteral("Vídeňská 12"))},
@@ -97,38 +100,36 @@ private:
     // ";" and a line break.
     qint64 domesticInvoice(const QString& doklad = QStringLiteral("F260001"))
     {
-        return invoice({{QStringLiteral("DOKLAD"), quoted(doklad)},
-                        {QStringLiteral("VAR_SYMBOL"), quoted(QStringLiteral("260001"))},
-                        {QStringLiteral("ANOTACE"), quoted(QStringLiteral("Přepravy; únor"))},
-                        {QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("'2026-03-02'")},
-                        {QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("'2026-02-28'")},
-                        {QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("'2026-03-16'")},
-                        {QStringLiteral("ID_MENY"), QString::number(m_fixture->homeCurrency())},
-                        {QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("1")},
-                        {QStringLiteral("KURZ_SKUTECNY"), QStringLiteral("1")},
-                        {QStringLiteral("ZAKLAD_0"), QStringLiteral("0.346")},
-                        {QStringLiteral("ZAKLAD_1"), QStringLiteral("225")},
-                        {QStringLiteral("ZAKLAD_2"), QStringLiteral("2469.134")},
-                        {QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("2694.48")},
-                        {QStringLiteral("DPH_1"), QStringLiteral("27")},
-                        {QStringLiteral("DPH_2"), QStringLiteral("518.52")},
-                        {QStringLiteral("DPH_CELKEM"), QStringLiteral("545.52")},
-                        {QStringLiteral("CENA_0"), QStringLiteral("0.346")},
-                        {QStringLiteral("CENA_1"), QStringLiteral("252")},
-                        {QStringLiteral("CENA_2"), QStringLiteral("2987.654")},
-                        {QStringLiteral("CENA_CELKEM"), QStringLiteral("3240")}},
-                       {{QStringLiteral("1"), quoted(QStringLiteral("Přeprava Praha – Brno; expres")), QStringLiteral("1234.567"),
-                         QStringLiteral("21"), QStringLiteral("259.259"), QStringLiteral("1493.826"), QStringLiteral("2"),
-                         QString::number(m_standard), QString::number(m_centre)},
-                        {QStringLiteral("2"), quoted(QStringLiteral("Vykládka\nnavíc")), QStringLiteral("150"), QStringLiteral("12"),
-                         QStringLiteral("18"), QStringLiteral("168"), QStringLiteral("1.5"), QString::number(m_reduced),
-                         QStringLiteral("null")},
-                        {QStringLiteral("3"), quoted(QStringLiteral("Nevyúčtováno")), QStringLiteral("500"), QStringLiteral("21"),
-                         QStringLiteral("105"), QStringLiteral("605"), QStringLiteral("0"), QString::number(m_standard),
-                         QStringLiteral("null")},
-                        {QString::number(kRoundingLine), quoted(roundingItemText()), QStringLiteral("0.346"), QStringLiteral("0"),
-                         QStringLiteral("0"), QStringLiteral("0.346"), QStringLiteral("1"), QStringLiteral("null"),
-                         QStringLiteral("null")}});
+        return invoice(
+            {{QStringLiteral("DOKLAD"), quoted(doklad)},
+             {QStringLiteral("VAR_SYMBOL"), quoted(QStringLiteral("260001"))},
+             {QStringLiteral("ANOTACE"), quoted(QStringLiteral("Přepravy; únor"))},
+             {QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("'2026-03-02'")},
+             {QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("'2026-02-28'")},
+             {QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("'2026-03-16'")},
+             {QStringLiteral("ID_MENY"), QString::number(m_fixture->homeCurrency())},
+             {QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("1")},
+             {QStringLiteral("KURZ_SKUTECNY"), QStringLiteral("1")},
+             {QStringLiteral("ZAKLAD_0"), QStringLiteral("0.346")},
+             {QStringLiteral("ZAKLAD_1"), QStringLiteral("225")},
+             {QStringLiteral("ZAKLAD_2"), QStringLiteral("2469.134")},
+             {QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("2694.48")},
+             {QStringLiteral("DPH_1"), QStringLiteral("27")},
+             {QStringLiteral("DPH_2"), QStringLiteral("518.52")},
+             {QStringLiteral("DPH_CELKEM"), QStringLiteral("545.52")},
+             {QStringLiteral("CENA_0"), QStringLiteral("0.346")},
+             {QStringLiteral("CENA_1"), QStringLiteral("252")},
+             {QStringLiteral("CENA_2"), QStringLiteral("2987.654")},
+             {QStringLiteral("CENA_CELKEM"), QStringLiteral("3240")}},
+            {{QStringLiteral("1"), quoted(QStringLiteral("Přeprava Praha – Brno; expres")), QStringLiteral("1234.567"),
+              QStringLiteral("21"), QStringLiteral("259.259"), QStringLiteral("1493.826"), QStringLiteral("2"), QString::number(m_standard),
+              QString::number(m_centre)},
+             {QStringLiteral("2"), quoted(QStringLiteral("Vykládka\nnavíc")), QStringLiteral("150"), QStringLiteral("12"),
+              QStringLiteral("18"), QStringLiteral("168"), QStringLiteral("1.5"), QString::number(m_reduced), QStringLiteral("null")},
+             {QStringLiteral("3"), quoted(QStringLiteral("Nevyúčtováno")), QStringLiteral("500"), QStringLiteral("21"),
+              QStringLiteral("105"), QStringLiteral("605"), QStringLiteral("0"), QString::number(m_standard), QStringLiteral("null")},
+             {QString::number(kRoundingLine), quoted(roundingItemText()), QStringLiteral("0.346"), QStringLiteral("0"), QStringLiteral("0"),
+              QStringLiteral("0.346"), QStringLiteral("1"), QStringLiteral("null"), QStringLiteral("null")}});
     }
 
     // A credit note in forints quoted per 100 at 6.25: the rate 0.0625, negative amounts, and
@@ -164,29 +165,33 @@ private:
     qint64 euroInvoice()
     {
         const qint64 eur = m_fixture->addCurrency(QStringLiteral("EUR"), 1, QStringLiteral("25.125"), QDate(2026, 1, 1));
-        return invoice({{QStringLiteral("DOKLAD"), quoted(QStringLiteral("F260002"))},
-                        {QStringLiteral("VAR_SYMBOL"), quoted(QStringLiteral("260002"))},
-                        {QStringLiteral("ANOTACE"), quoted(QStringLiteral("Hamburk"))},
-                        {QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("'2026-03-31'")},
-                        {QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("'2026-03-31'")},
-                        {QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("'2026-04-30'")},
-                        {QStringLiteral("ID_MENY"), QString::number(eur)},
-                        {QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("25.125")},
-                        {QStringLiteral("KURZ_SKUTECNY"), QStringLiteral("25.125")},
-                        {QStringLiteral("ZAKLAD_0"), QStringLiteral("1000.2")},
-                        {QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("1000.2")},
-                        {QStringLiteral("CENA_0"), QStringLiteral("1000.2")},
-                        {QStringLiteral("CENA_CELKEM"), QStringLiteral("1000.2")}},
-                       {{QStringLiteral("1"), quoted(QStringLiteral("Přeprava Hamburk")), QStringLiteral("1000.2"), QStringLiteral("0"),
-                         QStringLiteral("0"), QStringLiteral("1000.2"), QStringLiteral("1"), QString::number(m_zero),
-                         QStringLiteral("null")}});
+        return invoice(
+            {{QStringLiteral("DOKLAD"), quoted(QStringLiteral("F260002"))},
+             {QStringLiteral("VAR_SYMBOL"), quoted(QStringLiteral("260002"))},
+             {QStringLiteral("ANOTACE"), quoted(QStringLiteral("Hamburk"))},
+             {QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("'2026-03-31'")},
+             {QStringLiteral("DATUM_ZD_PLNENI"), QStringLiteral("'2026-03-31'")},
+             {QStringLiteral("DATUM_SPLATNOSTI"), QStringLiteral("'2026-04-30'")},
+             {QStringLiteral("ID_MENY"), QString::number(eur)},
+             {QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("25.125")},
+             {QStringLiteral("KURZ_SKUTECNY"), QStringLiteral("25.125")},
+             {QStringLiteral("ZAKLAD_0"), QStringLiteral("1000.2")},
+             {QStringLiteral("ZAKLAD_CELKEM"), QStringLiteral("1000.2")},
+             {QStringLiteral("CENA_0"), QStringLiteral("1000.2")},
+             {QStringLiteral("CENA_CELKEM"), QStringLiteral("1000.2")}},
+            {{QStringLiteral("1"), quoted(QStringLiteral("Přeprava Hamburk")), QStringLiteral("1000.2"), QStringLiteral("0"),
+              QStringLiteral("0"), QStringLiteral("1000.2"), QStringLiteral("1"), QString::number(m_zero), QStringLiteral("null")}});
     }
 
-    QString marks(qint64 id) { return stored(QStringLiteral("select VYEXPORTOVANO || UZAVRENO from FAKT_VYDANE where ID = %1").arg(id)).toString(); }
+    QString marks(qint64 id)
+    {
+        return stored(QStringLiteral("select VYEXPORTOVANO || UZAVRENO from FAKT_VYDANE where ID = %1").arg(id)).toString();
+    }
 
     // The list with every invoice picked and the export menu's entry run, the save dialog
-    // answered with `path` (empty: cancelled).
-    TaFakturyVydaneForm* exportAll(const QString& entry, const QString& path)
+    // answered with `path` (empty: cancelled); `cancelProgress` presses "Přerušit" as soon as the
+    // progress window shows.
+    TaFakturyVydaneForm* exportAll(const QString& entry, const QString& path, bool cancelProgress = false)
     {
         auto* list = test::showList<TaFakturyVydaneForm>();
         dataGrid(list->Grid())->view()->selectAll();
@@ -194,6 +199,12 @@ private:
         auto* action = list->findChild<QAction*>(entry);
         if (!action || !action->isEnabled())
             return nullptr;
+        if (cancelProgress) {
+            QTimer::singleShot(0, list, [list] {
+                if (auto* progress = list->findChild<QProgressDialog*>(QStringLiteral("ExportProgress")))
+                    progress->findChild<QPushButton*>()->click();
+            });
+        }
         action->trigger();
         settle();
         return list;
@@ -212,6 +223,7 @@ private slots:
     {
         QVERIFY(startSession());
         m_fixture = std::make_unique<test::InvoiceFixture>(db());
+        m_number = 0;
         const qint64 czk = m_fixture->homeCurrency();
         m_series = m_fixture->addSeries(QStringLiteral("F26"), 4);
         for (const auto& [number, code] : {std::pair{1, "CZ"}, std::pair{2, "SK"}})
@@ -253,7 +265,7 @@ private slots:
         QFETCH(QString, expected);
         const qint64 id = invoice == QLatin1String("domestic")             ? domesticInvoice()
                           : invoice == QLatin1String("forint credit note") ? forintCreditNote()
-                                                                            : euroInvoice();
+                                                                           : euroInvoice();
         const QString path = QDir(folder()).filePath(expected);
         QVERIFY(exportAll(entry, path));
         const QByteArray written = contents(path);
@@ -274,10 +286,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Ne") << "no" << "Exportujete již exportovaný doklad.\nPokračovat v exportu?";
+        QTest::newRow("Ne") << "no"
+                            << "Exportujete již exportovaný doklad.\nPokračovat v exportu?";
         QTest::newRow("save dialog cancelled") << "cancel" << QString();
         QTest::newRow("progress cancelled") << "progress" << QString();
-        QTest::newRow("refused") << "refused" << "Faktura č. F2600003: číslo dokladu „F2600003“ je delší než 7 znaků.\nNelze exportovat";
+        QTest::newRow("refused") << "refused"
+                                 << "Faktura č. F2600003: číslo dokladu „F2600003“ je delší než 7 znaků.\nNelze exportovat";
     }
     void stoppedRunsLeaveNothing()
     {
@@ -290,15 +304,8 @@ private slots:
             m_dialogs->queueAnswer(BtnNo);
         }
         const QString path = QDir(folder()).filePath(QStringLiteral("FIBU.txt"));
-        if (how == QLatin1String("progress")) {
-            QTimer::singleShot(0, [] {
-                for (QWidget* window : QApplication::topLevelWidgets()) {
-                    if (auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ExportProgress")))
-                        progress->cancel();
-                }
-            });
-        }
-        auto* list = exportAll(QStringLiteral("ItemExportFIBU"), how == QLatin1String("cancel") ? QString() : path);
+        auto* list = exportAll(QStringLiteral("ItemExportFIBU"), how == QLatin1String("cancel") ? QString() : path,
+                               how == QLatin1String("progress"));
         QVERIFY(list);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(marks(fresh), QStringLiteral("FF"));
@@ -349,7 +356,8 @@ private slots:
         other.disconnect();
         exec(QStringLiteral("grant select on FAKT_VYDANE to KAREL"));
         other.connect(params);
-        QCOMPARE(other.selectValue(QStringLiteral("select DOKLAD from FAKT_EXPORT_ACONTO_SEL(%1)").arg(id)).toString(), QStringLiteral("F260001"));
+        QCOMPARE(other.selectValue(QStringLiteral("select DOKLAD from FAKT_EXPORT_ACONTO_SEL(%1)").arg(id)).toString(),
+                 QStringLiteral("F260001"));
         other.disconnect();
     }
 };

@@ -61,13 +61,27 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("aconto");
         QTest::addColumn<QString>("fibu");
-        QTest::newRow("trailing zeros") << "1234.500" << "1234,5" << "123450";
-        QTest::newRow("thousandths") << "25.125" << "25,125" << "2513";
-        QTest::newRow("zero") << "0.000" << "0" << "0";
-        QTest::newRow("whole") << "100.000" << "100" << "10000";
-        QTest::newRow("negative") << "-12.340" << "-12,34" << "-1234";
-        QTest::newRow("negative tie away from zero") << "-6.245" << "-6,245" << "-625";
-        QTest::newRow("negative under a half hundredth") << "-0.004" << "-0,004" << "0";
+        QTest::newRow("trailing zeros") << "1234.500"
+                                        << "1234,5"
+                                        << "123450";
+        QTest::newRow("thousandths") << "25.125"
+                                     << "25,125"
+                                     << "2513";
+        QTest::newRow("zero") << "0.000"
+                              << "0"
+                              << "0";
+        QTest::newRow("whole") << "100.000"
+                               << "100"
+                               << "10000";
+        QTest::newRow("negative") << "-12.340"
+                                  << "-12,34"
+                                  << "-1234";
+        QTest::newRow("negative tie away from zero") << "-6.245"
+                                                     << "-6,245"
+                                                     << "-625";
+        QTest::newRow("negative under a half hundredth") << "-0.004"
+                                                         << "-0,004"
+                                                         << "0";
     }
     void numberForms()
     {
@@ -93,13 +107,15 @@ private slots:
         const QString no = QStringLiteral("\nNelze exportovat");
         QTest::newRow("number cut to seven") << "DOKLAD" << QVariant(QStringLiteral("FV2026001"))
                                              << "Faktura č. FV2026001: číslo dokladu „FV2026001“ je delší než 7 znaků." + no;
-        QTest::newRow("no abbreviation") << "EXTERNI_CISLO" << QVariant(QStringLiteral("  ")) << "Faktura č. F1: odběratel nemá zkratku." + no;
+        QTest::newRow("no abbreviation") << "EXTERNI_CISLO" << QVariant(QStringLiteral("  "))
+                                         << "Faktura č. F1: odběratel nemá zkratku." + no;
         QTest::newRow("long abbreviation") << "EXTERNI_CISLO" << QVariant(QStringLiteral("ODBERATEL"))
                                            << "Faktura č. F1: zkratka odběratele „ODBERATEL“ je delší než 7 znaků." + no;
         QTest::newRow("no tax point") << "DATUM_ZD_PLNENI" << QVariant() << "Faktura č. F1 nemá vyplněné datum zdanitelného plnění." + no;
         QTest::newRow("no issue date") << "DATUM_ZALOZENI" << QVariant() << "Faktura č. F1 nemá vyplněné datum vystavení." + no;
         QTest::newRow("no due date") << "DATUM_SPLATNOSTI" << QVariant() << "Faktura č. F1 nemá vyplněné datum splatnosti." + no;
-        QTest::newRow("foreign without rate") << "TUZEMSKA_MENA" << QVariant(QStringLiteral("F")) << "Faktura č. F1 nemá vyplněný kurz." + no;
+        QTest::newRow("foreign without rate") << "TUZEMSKA_MENA" << QVariant(QStringLiteral("F"))
+                                              << "Faktura č. F1 nemá vyplněný kurz." + no;
         QTest::newRow("item without type") << "item:KOD_DPH" << QVariant() << "Faktura č. F1 nemá nastavený typ některé položky." + no;
         QTest::newRow("unknown kind") << "item:SAZBA_DPH" << QVariant(QStringLiteral("X"))
                                       << "U faktury č. F1 je neznámý druh DPH (0, N, V) některé položky." + no;
@@ -111,7 +127,8 @@ private slots:
                                           << "Faktura č. F1: číslo střediska „10001“ je delší než 4 znaky." + no;
         QTest::newRow("two codes on one rate") << "codes:21V,22V" << QVariant()
                                                << "Faktura č. F1 má více kódů DPH se stejnou sazbou: 21, 22." + no;
-        QTest::newRow("one code on two rates") << "codes:21V,21N" << QVariant() << "Faktura č. F1 má kód DPH 21 u položek s různými sazbami." + no;
+        QTest::newRow("one code on two rates") << "codes:21V,21N" << QVariant()
+                                               << "Faktura č. F1 má kód DPH 21 u položek s různými sazbami." + no;
         QTest::newRow("four codes") << "codes:13V,10N,12V,11V" << QVariant()
                                     << "Faktura č. F1 má více než 3 různé kódy DPH:\n10\n11\n12\n13\n" + no;
     }
