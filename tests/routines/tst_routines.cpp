@@ -645,6 +645,7 @@ private slots:
                                  "drop trigger DOP_NAKLADY_NA_VOZIDLO_BIU",
                                  "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",
+                                 "drop procedure FAKT_EXPORT_ACONTO_SEL",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
