@@ -251,21 +251,30 @@ QList<qint64> TaFakturyVydaneForm::pickedInvoices() const
     return ids;
 }
 
+qsizetype TaFakturyVydaneForm::exportPicked(InvoiceExporter& exporter)
+{
+    FbDatabase* database = IBData()->database();
+    if (!database)
+        return 0;
+    const qsizetype count = InvoiceExportRun::run(this, *database, exporter, pickedInvoices());
+    if (count > 0) {
+        if (exporter.marksInvoices())
+            RefreshExecute();
+        DialogService::instance().information(exportedInvoicesText(count));
+    }
+    return count;
+}
+
 void TaFakturyVydaneForm::itemExportAcontoClick()
 {
     AcontoExport exporter;
-    if (const qsizetype count = InvoiceExportRun::run(this, *IBData()->database(), exporter, pickedInvoices()))
-        DialogService::instance().information(exportedInvoicesText(count));
+    exportPicked(exporter);
 }
 
 void TaFakturyVydaneForm::itemExportFIBUClick()
 {
     FibuExport exporter;
-    const qsizetype count = InvoiceExportRun::run(this, *IBData()->database(), exporter, pickedInvoices());
-    if (count == 0)
-        return;
-    RefreshExecute();
-    DialogService::instance().information(exportedInvoicesText(count));
+    exportPicked(exporter);
 }
 
 void TaFakturyVydaneForm::DeleteExecute()

@@ -6,6 +6,8 @@ class QAction;
 
 namespace kvoro {
 
+class InvoiceExporter;
+
 // "Faktury vydané": the issued invoices with their currency, states, supplier, customer and
 // author for the printout, the payment state in the row colours ("Legenda"), a lock in front of
 // the number of a locked invoice, locking and unlocking of the picked invoices and the copy of
@@ -34,6 +36,9 @@ public:
 private:
     bool focusedLocked() const;
     QList<qint64> pickedInvoices() const;
+    // The picked invoices through the export, then the list refreshed when it marked them and
+    // the user told how many went into the file.
+    qsizetype exportPicked(InvoiceExporter& exporter);
 
     QAction* m_legenda;
     QAction* m_kopie;

@@ -1,5 +1,6 @@
 #include "app/AppForms.h"
 #include "framework/core/DialogService.h"
+#include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/grid/DataGrid.h"
@@ -267,7 +268,8 @@ private slots:
                           : invoice == QLatin1String("forint credit note") ? forintCreditNote()
                                                                            : euroInvoice();
         const QString path = QDir(folder()).filePath(expected);
-        QVERIFY(exportAll(entry, path));
+        TaFakturyVydaneForm* list = exportAll(entry, path);
+        QVERIFY(list);
         const QByteArray written = contents(path);
         const QByteArray wanted = contents(QStringLiteral(QT_TESTCASE_SOURCEDIR "/export/") + expected);
         QVERIFY(!wanted.isEmpty());
@@ -277,6 +279,10 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Exportována 1 faktura")));
         const bool fibu = entry == QLatin1String("ItemExportFIBU");
         QCOMPARE(marks(id), fibu ? QStringLiteral("TT") : QStringLiteral("FF"));
+        // The list shows the marks at once.
+        TMyIBDataSet* rows = list->IBData();
+        QCOMPARE(rows->valueAt(0, rows->fieldIndex(QStringLiteral("UZAVRENO"))).toString(),
+                 fibu ? QStringLiteral("T") : QStringLiteral("F"));
         QCOMPARE(FormHost::instance()->globalIni()->readString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("export_dir")), folder());
     }
 
