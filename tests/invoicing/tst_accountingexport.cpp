@@ -286,8 +286,8 @@ private slots:
         QCOMPARE(FormHost::instance()->globalIni()->readString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("export_dir")), folder());
     }
 
-    // "Ne" to the question, a cancelled save dialog, a cancelled progress and a refused invoice
-    // leave neither a file nor a mark.
+    // "Ne" to the question, a cancelled save dialog, a cancelled progress, a refused invoice and
+    // marks the database refuses leave neither a file nor a mark.
     void stoppedRunsLeaveNothing_data()
     {
         QTest::addColumn<QString>("how");
@@ -296,6 +296,8 @@ private slots:
                             << "Exportujete již exportovaný doklad.\nPokračovat v exportu?";
         QTest::newRow("save dialog cancelled") << "cancel" << QString();
         QTest::newRow("progress cancelled") << "progress" << QString();
+        QTest::newRow("mark refused") << "marks"
+                                      << "Faktury nelze označit jako exportované.";
         QTest::newRow("refused") << "refused"
                                  << "Faktura č. F2600003: číslo dokladu „F2600003“ je delší než 7 znaků.\nNelze exportovat";
     }
@@ -309,6 +311,8 @@ private slots:
             exec(QStringLiteral("update FAKT_VYDANE set VYEXPORTOVANO = 'T' where ID = %1").arg(second));
             m_dialogs->queueAnswer(BtnNo);
         }
+        if (how == QLatin1String("marks"))
+            exec(QStringLiteral("create trigger REFUSE_MARKS for FAKT_VYDANE before update as begin exception E_KVORO; end"));
         const QString path = QDir(folder()).filePath(QStringLiteral("FIBU.txt"));
         auto* list = exportAll(QStringLiteral("ItemExportFIBU"), how == QLatin1String("cancel") ? QString() : path,
                                how == QLatin1String("progress"));
