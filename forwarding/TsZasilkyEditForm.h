@@ -64,6 +64,12 @@ public:
     GoodsPlaceEdit* editGoodsPlace(GoodsPlaceEdit::Kind kind);
     // The goods-kind list as a picker for the focused goods line.
     void vybratDruhZbozi();
+    // "CODE": the group list as a picker of the consignment's group.
+    void vybratSkupinu();
+    // "Ceník": the ordering party's and the general price lists as a picker; the picked list's
+    // lines are appended to the invoice items (vlozitCenik).
+    void vybratCenik();
+    bool vlozitCenik(const QVariant& priceList);
 
 protected:
     void fillNewRecord() override;
@@ -98,6 +104,7 @@ private:
     void goodsFieldChanged(const QString& name);
     void stateChosen();
     void termsChosen();
+    void groupChosen();
     void ownFirmChosen();
     QString linkedCondition(const QString& roleFlag, Party anchor) const;
     void applyDefaultTimes();
@@ -114,6 +121,10 @@ private:
     QWidget* m_pageTransport = nullptr;
     QWidget* m_pageSender = nullptr;
     QComboBox* m_stateBox = nullptr;
+    QPushButton* m_groupButton = nullptr;
+    QPushButton* m_priceListButton = nullptr;
+    // The mark a price list transfers its pick with (the goods kinds transfer with none).
+    static constexpr int kPriceListMark = 2;
     QLabel* m_homeCurrency1 = nullptr;
     QLabel* m_homeCurrency2 = nullptr;
 

@@ -645,6 +645,7 @@ private slots:
                                  "drop trigger DOP_NAKLADY_NA_VOZIDLO_BIU",
                                  "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",
+                                 "alter table SPE_CENOVE_NABIDKY drop constraint FK_SPE_CENOVE_NABIDKY_MENY",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
