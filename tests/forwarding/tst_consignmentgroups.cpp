@@ -11,7 +11,6 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
-#include "framework/routines/DocumentNumbering.h"
 #include "framework/settings/IniFile.h"
 #include "tests/support/ForwardingFixture.h"
 #include "tests/support/JournalTestKit.h"
@@ -101,9 +100,7 @@ private slots:
     {
         fx().addGroup(QStringLiteral("G-100"), QStringLiteral("A"));
         const qint64 wanted = fx().addGroup(QStringLiteral("G-200"), QStringLiteral("A"));
-        exec(QStringLiteral("insert into SPE_RADY_ZASILEK (NAZEV_RADY, POPIS) values ('ZZK', 'Zásilky')"));
-        const qint64 series = lastId(QStringLiteral("SPE_RADY_ZASILEK"));
-        QVERIFY(createSeriesGenerator(db(), SeriesKind::Consignments, series));
+        const qint64 series = test::ForwardingFixture(db()).addConsignmentSeries(QStringLiteral("ZZK"));
         const qint64 consignment = fx().addConsignment(QStringLiteral("ZZK/1"), {{QStringLiteral("ZADAL"), QStringLiteral("SYSDBA")},
                                                                                  {QStringLiteral("ID_RADA"), series},
                                                                                  {QStringLiteral("RADA"), QStringLiteral("ZZK")},

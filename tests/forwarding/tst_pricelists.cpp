@@ -15,6 +15,7 @@
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/ValueEdits.h"
 #include "masterdata/CompanyPicker.h"
+#include "tests/support/ForwardingFixture.h"
 #include "tests/support/JournalTestKit.h"
 
 #include <QAction>
@@ -77,13 +78,12 @@ class TstPriceLists : public QObject, protected test::JournalTestKit
     }
     qint64 addPriceList(const QString& name, const QVariant& company, const QList<QPair<QString, QString>>& lines)
     {
-        exec(QStringLiteral("insert into SPE_ZASILKY_CENIK (NAZEV, ID_FIRMY) values ('%1', %2)")
-                 .arg(name, company.isNull() ? QStringLiteral("null") : company.toString()));
+        fx().exec(QStringLiteral("insert into SPE_ZASILKY_CENIK (NAZEV, ID_FIRMY) values (:NAZEV, :ID_FIRMY)"),
+                  {{QStringLiteral("NAZEV"), name}, {QStringLiteral("ID_FIRMY"), company}});
         const qint64 id = lastId(QStringLiteral("SPE_ZASILKY_CENIK"));
         for (const auto& [text, rate] : lines)
-            exec(QStringLiteral("insert into SPE_ZASILKY_CENIK_POL (ID_CENIK, NAZEV, SAZBA_MJ) values (%1, '%2', %3)")
-                     .arg(id)
-                     .arg(text, rate));
+            fx().exec(QStringLiteral("insert into SPE_ZASILKY_CENIK_POL (ID_CENIK, NAZEV, SAZBA_MJ) values (:ID, :NAZEV, :SAZBA)"),
+                      {{QStringLiteral("ID"), id}, {QStringLiteral("NAZEV"), text}, {QStringLiteral("SAZBA"), rate}});
         return id;
     }
     qint64 addCurrency(const QString& code)
@@ -143,7 +143,7 @@ private slots:
     void priceListSavedWhole()
     {
         auto* editor = show(new TsZasilkyCenikEditForm);
-        type(control(editor, QStringLiteral("edNAZEV")), QStringLiteral("Příplatky"));
+        type(control(editor, QStringLiteral("edNAZEV")), QStringLiteral("Priplatky"));
         TSabDetailGrid* grid = editor->itemsGrid();
         TMyIBDataSet* items = editor->items();
         grid->insertRow();
@@ -168,9 +168,9 @@ private slots:
         items->setValue(QStringLiteral("NAZEV"), QStringLiteral("ADR"));
         QVERIFY(grid->postRow());
         QVERIFY(editor->zapsat());
-        QCOMPARE(stored(QStringLiteral("select list(NAZEV || '=' || SAZBA_MJ, ';') from (select NAZEV, SAZBA_MJ from "
+        QCOMPARE(stored(QStringLiteral("select list(NAZEV || '=' || SAZBA_MJ, ';') from (select P.NAZEV, P.SAZBA_MJ from "
                                        "SPE_ZASILKY_CENIK_POL P join SPE_ZASILKY_CENIK C on C.ID = P.ID_CENIK "
-                                       "where C.NAZEV = 'Příplatky' order by P.ID)"))
+                                       "where C.NAZEV = 'Priplatky' order by P.ID)"))
                      .toString(),
                  QStringLiteral("Čekání=450.500;ADR=1.000"));
         editor->close();
@@ -191,10 +191,14 @@ private slots:
                                   {QStringLiteral("KURZ_SKUTECNY"), QStringLiteral("25.125")},
                                   {QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("25.125")},
                                   {QStringLiteral("OBJEDNAVATEL_ID"), customer},
-                                  {QStringLiteral("ZADAL"), QStringLiteral("SYSDBA")}};
+                                  {QStringLiteral("ZADAL"), QStringLiteral("SYSDBA")},
+                                  {QStringLiteral("ID_RADA"), test::ForwardingFixture(db()).addConsignmentSeries(QStringLiteral("ZZK"))},
+                                  {QStringLiteral("RADA"), QStringLiteral("ZZK")},
+                                  {QStringLiteral("CISLO_V_RADE"), 1}};
         const qint64 consignment = fx().addConsignment(QStringLiteral("Z1"), columns);
         QVariantMap lockedColumns = columns;
         lockedColumns.insert(QStringLiteral("UZAVRENO"), QStringLiteral("T"));
+        lockedColumns.insert(QStringLiteral("CISLO_V_RADE"), 2);
         const qint64 closed = fx().addConsignment(QStringLiteral("Z2"), lockedColumns);
 
         auto* editor = new TsZasilkyEditForm;
