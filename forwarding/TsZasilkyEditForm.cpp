@@ -517,6 +517,7 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     auto* layout = new QVBoxLayout(page);
     m_goodsGrid = new TSabDetailGrid(m_goods, page);
     m_goodsGrid->setObjectName(QStringLiteral("GridZbozi"));
+    rememberLayout(m_goodsGrid);
     m_goodsGrid->GeneratorID = QStringLiteral("GEN_SPE_ZASILKY_ZBOZI_ID");
     m_goodsGrid->fillNewRow = [this] { fillNewGoods(); };
     m_goodsGrid->addColumn(QStringLiteral("CISLO_RADKU"), QStringLiteral("Ř."), 30, true);
@@ -789,8 +790,11 @@ void TsZasilkyEditForm::afterOpen()
             record.insert(data->field(i).name, data->value(i));
         return record;
     }());
+    // Begun from a list of one transport's consignments: the new consignment travels on it.
+    if (isNew && !m_transportLinks->parentPage() && !m_linkedTransport.isNull())
+        m_transportLinks->addOther(m_linkedTransport);
     updatePrintColumns();
-    if (!isNew || m_transportLinks->parentPage())
+    if (!isNew || m_transportLinks->parentPage() || !m_linkedTransport.isNull())
         SpocitatFinance();
     // The home currency's code stands beside the home amounts.
     try {
@@ -1406,7 +1410,7 @@ void TsZasilkyEditForm::afterStored()
 
 void TsZasilkyEditForm::closeEvent(QCloseEvent* event)
 {
-    TSabEdit::closeEvent(event);
+    ForwardingEditor::closeEvent(event);
     if (!event->isAccepted())
         return;
     // A log that cannot be written must not keep the window open.

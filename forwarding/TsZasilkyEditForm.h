@@ -50,6 +50,10 @@ public:
     // invoices and dates of payment, the goods lines and the invoice items; nothing is stored.
     bool copyFrom(const QVariant& sourceId);
 
+    // A new consignment begun from a list of one transport's consignments gets a link row to
+    // that transport when it opens; set before the editor shows.
+    void setLinkedTransport(const QVariant& id) { m_linkedTransport = id; }
+
     // The requests another window posts after filling the editor by program.
     void KontrolaKurzu();
     void KontrolaNeaktivnichAdres();
@@ -139,6 +143,7 @@ private:
     GoodsPrintMatrix m_printMatrix;
     bool m_copyingPlace = false; // a chosen place company goes into every leg, not field by field
     bool m_printGuard = false;
+    QVariant m_linkedTransport;
 };
 
 } // namespace kvoro
