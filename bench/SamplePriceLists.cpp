@@ -28,8 +28,7 @@ qint64 insertReturning(FbDatabase& database, FbTransaction& transaction, const Q
     statement.prepare(sql + QStringLiteral(" returning ID"));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         statement.setParameter(it.key(), it.value());
-    auto cursor = statement.openCursor();
-    return cursor->fetchNext() ? cursor->value(0).toLongLong() : 0;
+    return statement.execute().value(QStringLiteral("ID")).toLongLong();
 }
 
 } // namespace
