@@ -13,6 +13,7 @@
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/report/ReportRenderer.h"
 #include "framework/routines/ValueEdits.h"
 #include "masterdata/CompanyPicker.h"
 #include "tests/support/ForwardingFixture.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -293,15 +296,29 @@ private slots:
         QVERIFY(list->windowTitle().startsWith(QStringLiteral("Cenové nabídky [Alfa s.r.o.]")));
         QCOMPARE(column(list->IBData(), "DATUM"), (QStringList{"2026-03-31", "2026-04-01"}));
 
-        // The print takes the company's address as parameters 5 to 8.
+        // The shipped layout addresses the letter to the company: its address is the report's
+        // parameters 5 to 8.
         exec(QStringLiteral("update ALL_FIRMY set ADRESA_ULICE = 'Dlouhá 5', ADRESA_MESTO = 'Brno', ADRESA_PSC = '602 00' where ID = %1")
                  .arg(a));
-        TsCenoveNabidkyPrintFrm print;
-        PrintSource source;
-        source.opener = list;
-        source.grid = dataGrid(list->Grid());
-        print.setPrintSource(source);
-        QCOMPARE(print.Parametry.mid(5, 4), (QStringList{"Alfa s.r.o.", "Dlouhá 5", "Brno", "602 00"}));
+        const QString reports = m_session->folder().filePath(QStringLiteral("Sestavy"));
+        QDir().mkpath(reports);
+        QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../reports/CenoveNabidky.pts"),
+                    QDir(reports).filePath(QStringLiteral("CenoveNabidky.pts")));
+        list->action(TSabCiselnik::ListAction::Tisk)->trigger();
+        settle();
+        auto* print = shown<TsCenoveNabidkyPrintFrm>();
+        QVERIFY(print);
+        QCOMPARE(print->Parametry.mid(5, 4), (QStringList{"Alfa s.r.o.", "Dlouhá 5", "Brno", "602 00"}));
+        auto* picker = print->findChild<QComboBox*>(QStringLiteral("ComboBoxPredloha"));
+        picker->setCurrentIndex(picker->findData(QStringLiteral("CenoveNabidky.pts")));
+        const std::optional<ReportDocument> document = print->document();
+        QVERIFY(document);
+        const QString text = document->plainText();
+        // The plain text is written without diacritics.
+        for (const char* expected : {"Alfa s.r.o.", "Dlouha 5", "602 00  Brno", "31.3.2026", "1.4.2026"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("2.4.2026")));
+        print->close();
         list->close();
     }
 
