@@ -320,6 +320,29 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("2.4.2026")));
         print->close();
         list->close();
+        settle();
+
+        // The filter offers the company chosen last; leaving the box brings its name back, an
+        // emptied box forgets it.
+        FormRegistry::open(QStringLiteral("TsCenoveNabidkyFiltrFrm"));
+        settle();
+        filter = shown<TsCenoveNabidkyFiltrFrm>();
+        QVERIFY(filter);
+        QCOMPARE(filter->firma()->text(), QStringLiteral("Alfa s.r.o."));
+        QLineEdit* firma = filter->firma()->edit();
+        firma->setFocus();
+        QTest::keyClick(firma, Qt::Key_End);
+        QTest::keyClicks(firma, QStringLiteral(" x"));
+        QTest::keyClick(firma, Qt::Key_Tab);
+        QCOMPARE(filter->firma()->text(), QStringLiteral("Alfa s.r.o."));
+        typeInto(filter->firma()->edit(), QString());
+        QTest::mouseClick(filter->BtnOK(), Qt::LeftButton);
+        settle();
+        list = shown<TsCenoveNabidkyFrm>();
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Cenové nabídky"));
+        QCOMPARE(column(list->IBData(), "DATUM").size(), 4);
+        list->close();
     }
 
     // An offer is stored only with a company and a currency, each refused with its sentence and
