@@ -134,6 +134,15 @@ private slots:
         QCOMPARE(list->idFirmy().toLongLong(), brien);
         QCOMPARE(box->text(), QStringLiteral("O'Brien Freight"));
         QCOMPARE(column(list->IBData(), "NAZEV"), (QStringList{"Obecný", "Pro O'Briena"}));
+        // A new list begun here belongs to the customer, with nothing yet to save.
+        list->InsertExecute();
+        settle();
+        auto* created = qobject_cast<TsZasilkyCenikEditForm*>(list->lastEditor());
+        QVERIFY(created);
+        QCOMPARE(created->value(QStringLiteral("ID_FIRMY")).toLongLong(), brien);
+        QCOMPARE(created->companyPicker()->box()->text(), QStringLiteral("O'Brien Freight"));
+        QVERIFY(!created->Zmeneno);
+        created->close();
 
         typeInto(box->edit(), QString());
         QVERIFY(list->idFirmy().isNull());
