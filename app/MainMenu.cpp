@@ -140,7 +140,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("T:Spedice/Přepravy"), QStringLiteral("Evidence přeprav"), QStringLiteral("actPrepravy"), QStringLiteral("TsPrepravyForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Přepravy"), QStringLiteral("Číselné řady"), QStringLiteral("actRadyPreprav"), QStringLiteral("TsRadyPrepravForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice"), QStringLiteral("Seznam SPZ"), QStringLiteral("actSPZ"), QStringLiteral("TsSPZForm"), 0, E::Data, QString()},
-        {QStringLiteral("T:Spedice"), QStringLiteral("Cenové nabídky"), QStringLiteral("actCenoveNabidky"), QStringLiteral("TsCenoveNabidkyFrm"), 0, E::Data, QString()},
+        {QStringLiteral("T:Spedice"), QStringLiteral("Cenové nabídky"), QStringLiteral("actCenoveNabidky"), QStringLiteral("TsCenoveNabidkyFiltrFrm"), 0, E::Data | E::Singleton, QString()},
         {QStringLiteral("T:Spedice/Statistiky"), QStringLiteral("Výkon vozidla za období"), QStringLiteral("actVykonVozidla"), QStringLiteral("TsVykonVozidlaForm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury ze zásilky"), QStringLiteral("actPopisZasilky"), QStringLiteral("TaPopisFaktZasilkyFrm"), 0, E::Data, QString()},
         {QStringLiteral("T:Spedice/Parametry"), QStringLiteral("Formát popisu položky do faktury z přepravy"), QStringLiteral("actPopisPrepravy"), QStringLiteral("TaPopisFaktPrepravyFrm"), 0, E::Data, QString()},

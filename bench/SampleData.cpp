@@ -2216,6 +2216,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("SPE_STAVY_ZASILEK"), [&] { summary.consignmentStates = fillConsignmentStates(database, transaction); });
     when(QStringLiteral("SPE_ZASILKY_SKUPINY"),
          [&] { summary.consignmentGroups = fillConsignmentGroups(database, transaction, QDate::currentDate().year()); });
+    when(QStringLiteral("SPE_ZASILKY_CENIK"), [&] { summary.priceLists = fillPriceLists(database, transaction, &summary.priceOffers); });
     when(QStringLiteral("ALL_TYPY_POLOZEK_FV"), [&] { summary.invoiceItemTypes = fillItemTypesAndTexts(database, transaction); });
     when(QStringLiteral("FAKT_VYDANE"), [&] { summary.issuedInvoices = fillInvoices(database, transaction, seed, QDate::currentDate()); });
     when(QStringLiteral("SPE_ZASILKY"),

@@ -140,6 +140,8 @@ struct SampleSummary
     int vehicles = 0;
     int consignmentStates = 0;
     int consignmentGroups = 0;
+    int priceLists = 0;
+    int priceOffers = 0;
     int tyreChanges = 0;
     int fillingChanges = 0;
     int invoiceItemTypes = 0;
@@ -224,6 +226,10 @@ int fillVehicles(FbDatabase& database, FbTransaction& transaction, quint64 seed)
 // and cancelled rows) and a few groups of consolidated consignments of `year`.
 int fillConsignmentStates(FbDatabase& database, FbTransaction& transaction);
 int fillConsignmentGroups(FbDatabase& database, FbTransaction& transaction, int year);
+// Consignment price lists (general ones and the own lists of the first customers) and price
+// offers to those customers on a few routes; returns the price lists, the offers count into
+// `offers`. Needs the partners, cities and currencies.
+int fillPriceLists(FbDatabase& database, FbTransaction& transaction, int* offers = nullptr);
 // Tyre changes with their positions and changes of operating fillings over the last two years
 // for the vehicles with an axle layout, and the code lists they use; returns the tyre changes,
 // the filling changes count into `fillingChanges`.

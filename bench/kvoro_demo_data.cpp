@@ -72,6 +72,7 @@ int main(int argc, char* argv[])
         out << ", " << summary.wageRows << " wage rows";
         out << ", " << summary.series << " number series";
         out << ", " << summary.consignmentStates << " consignment states, " << summary.consignmentGroups << " consignment groups";
+        out << ", " << summary.priceLists << " price lists, " << summary.priceOffers << " price offers";
         out << ", " << summary.invoiceItemTypes << " invoice item types, " << summary.issuedInvoices << " issued invoices, "
             << summary.consignments << " consignments";
         out << ", " << summary.plates << " plates, " << summary.transports << " transports, " << summary.transportLinks

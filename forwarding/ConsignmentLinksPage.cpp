@@ -1,16 +1,38 @@
 #include "forwarding/ConsignmentLinksPage.h"
 
 #include "forwarding/LinkRows.h"
+#include "forwarding/TransportGroupsPanel.h"
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/forms/TSabEdit.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/settings/IniFile.h"
+
+#include <QAction>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvoro {
 
 namespace {
+
+// The group panel's place in the global settings.
+const QString kSection = QStringLiteral("Prepravy");
+const QString kWidthKey = QStringLiteral("SkupZasWidth");
+const QString kVisibleKey = QStringLiteral("SkupZasVisible");
+constexpr int kDefaultWidth = 150;
+
+IniFile* settingsFile()
+{
+    FormHost* host = FormHost::instance();
+    return host ? host->globalIni() : nullptr;
+}
 
 LinkListPage::Side transportSide()
 {
@@ -31,6 +53,7 @@ LinkListPage::Side transportSide()
                                "BRUTTO", "COLLI", "POZICE_OBJEDNAVATELE", "ID_STAVY_ZASILEK", "CASTKA_VALUTY", "CASTKA_DOMACI"})
         side.fromOtherRecord.append({QString::fromLatin1(column), QString::fromLatin1(column)});
     side.fromOtherRecord.append({QStringLiteral("ID_MENY"), QStringLiteral("MENA_ID")});
+    side.fromOtherRecord.append({QStringLiteral("ID_SKUPINY"), QStringLiteral("ID_SKUPINY")});
     return side;
 }
 
@@ -85,10 +108,68 @@ ConsignmentLinksPage::ConsignmentLinksPage(TSabEdit* editor, QWidget* parent) : 
     addButton(
         "BtnOdebratZasilku", QStringLiteral("Odebrat zásilku z vozidla"), {}, [this] { odebratZasilkuZVozidla(); }, true);
     addSpreadButton();
-    // The groups of consignments on a transport come with the forwarding journal.
-    addButton(
-        "BtnSkupiny", QStringLiteral("CODE (Skupiny)"), QStringLiteral("Zobrazí/schová CODE (skupiny zásilek)"), [] {}, false)
-        ->setEnabled(false);
+    // A group focused in the panel selects all of its rows.
+    grid()->grid()->setMultiSelect(true);
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    layout->removeWidget(grid());
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("SplitterSkupiny"));
+    m_splitter->addWidget(grid());
+    m_groups = new TransportGroupsPanel(this, m_splitter);
+    m_splitter->addWidget(m_groups);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    layout->addWidget(m_splitter);
+    m_groupsToggle = addButton(
+        "BtnSkupiny", QStringLiteral("CODE (Skupiny)"), QStringLiteral("Zobrazí/schová CODE (skupiny zásilek)"),
+        [this] { setGroupsShown(m_groupsToggle->isChecked()); }, false);
+    m_groupsToggle->setCheckable(true);
+    IniFile* ini = settingsFile();
+    m_groupsWidth = ini ? ini->readInt(kSection, kWidthKey, kDefaultWidth) : kDefaultWidth;
+    if (m_groupsWidth <= 0)
+        m_groupsWidth = kDefaultWidth;
+    const bool shown = ini && ini->readBool(kSection, kVisibleKey, false);
+    m_groupsToggle->setChecked(shown);
+    m_groups->setVisible(shown);
+    m_splitter->setSizes({1000, m_groupsWidth});
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const int width = m_splitter->sizes().value(1);
+        if (width <= 0 || !m_groups->isVisible())
+            return;
+        m_groupsWidth = width;
+        if (IniFile* ini = settingsFile())
+            ini->writeInt(kSection, kWidthKey, width);
+    });
+}
+
+void ConsignmentLinksPage::setGroupsShown(bool shown)
+{
+    if (m_groupsToggle->isChecked() != shown)
+        m_groupsToggle->setChecked(shown);
+    m_groups->setVisible(shown);
+    if (shown) {
+        const int total = std::max(m_splitter->width(), m_groupsWidth + 100);
+        m_splitter->setSizes({total - m_groupsWidth, m_groupsWidth});
+        m_groups->rebuild();
+    }
+    if (IniFile* ini = settingsFile())
+        ini->writeBool(kSection, kVisibleKey, shown);
+}
+
+qint64 ConsignmentLinksPage::editorHandle() const
+{
+    return editor()->handle();
+}
+
+bool ConsignmentLinksPage::groupsShown() const
+{
+    return m_groupsToggle->isChecked();
+}
+
+void ConsignmentLinksPage::setReadOnly(bool readOnly)
+{
+    LinkListPage::setReadOnly(readOnly);
+    m_groups->setReadOnly(readOnly);
 }
 
 void ConsignmentLinksPage::otherChosen()
@@ -109,6 +190,13 @@ void ConsignmentLinksPage::otherChosen()
                     rows->setValue(columns[size_t(i)].name, cursor->value(i));
         }
         cursor.reset();
+        // The group panel follows the rows' groups.
+        FbStatement group(database, rows->transaction());
+        group.prepare(QStringLiteral("select ID_SKUPINY from SPE_ZASILKY where ID = :ID"));
+        group.setParameter(QStringLiteral("ID"), consignment);
+        auto groupCursor = group.openCursor();
+        if (groupCursor->fetchNext() && rows->hasField(QStringLiteral("ID_SKUPINY")))
+            rows->setValue(QStringLiteral("ID_SKUPINY"), groupCursor->value(0));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít náhled na seznam zásilek."), e);
         return;

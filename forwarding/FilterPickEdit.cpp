@@ -56,6 +56,7 @@ void FilterPickEdit::pick(const QVariant& key)
     else
         m_edit->setText(key.toString());
     m_setting = false;
+    emit picked(key);
 }
 
 TSabCiselnik* FilterPickEdit::openPicker()

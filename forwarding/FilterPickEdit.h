@@ -41,6 +41,10 @@ public:
     TSabCiselnik* openPicker();
     void clear();
 
+Q_SIGNALS:
+    // A record was picked (from the list or by pick()).
+    void picked(const QVariant& key);
+
 private:
     void transferValue(const QVariant& value, int mark) override;
 

@@ -23,6 +23,7 @@
 #include "masterdata/CurrencyRate.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,6 +72,24 @@ ForwardingEditor::ForwardingEditor(ForwardingKind kind, QWidget* parent) : Docum
         m_itemGuard = false;
     });
     setLockField(QStringLiteral("UZAVRENO"));
+}
+
+bool ForwardingEditor::FirstShow()
+{
+    if (!DocumentEditor::FirstShow())
+        return false;
+    for (TSabDetailGrid* grid : std::as_const(m_layoutGrids))
+        grid->restoreLayout(this);
+    return true;
+}
+
+void ForwardingEditor::closeEvent(QCloseEvent* event)
+{
+    DocumentEditor::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (TSabDetailGrid* grid : std::as_const(m_layoutGrids))
+        grid->storeLayout(this);
 }
 
 IniFile* ForwardingEditor::settings() const
@@ -213,6 +232,7 @@ QWidget* ForwardingEditor::buildItemsPage(const QString& toolTip, const QString&
     connect(m_itemsGrid, &TSabDetailGrid::changed, this, &ForwardingEditor::sumInvoiced);
     connect(m_items, &TMyIBDataSet::rowRemoved, this, &ForwardingEditor::sumInvoiced);
     m_pageItems = page;
+    rememberLayout(m_itemsGrid);
     addDetail({m_items,
                m_itemsGrid,
                page,

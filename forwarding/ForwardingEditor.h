@@ -117,6 +117,11 @@ protected:
     bool beforeSave() override;
     void afterStored() override;
     QWidget* firstControl() const override { return m_dateBox; }
+    // The detail grids whose columns (widths, order, what is shown) the user's settings keep:
+    // read when the editor shows, written when it closes.
+    void rememberLayout(TSabDetailGrid* grid) { m_layoutGrids.append(grid); }
+    bool FirstShow() override;
+    void closeEvent(QCloseEvent* event) override;
 
     CurrencyRate* m_rate = nullptr;
     QWidget* m_dateBox = nullptr;
@@ -142,6 +147,7 @@ private:
     void readNumberFormat();
 
     ForwardingKind m_kind;
+    QList<TSabDetailGrid*> m_layoutGrids;
     QString m_format;
     bool m_formatRead = false;
 };

@@ -1,6 +1,8 @@
 #include "forwarding/ForwardingForms.h"
 
 #include "forwarding/LoadingListPage.h"
+#include "forwarding/TsCenoveNabidkyEditFrm.h"
+#include "forwarding/TsCenoveNabidkyFiltrFrm.h"
 #include "forwarding/TsDenikForm.h"
 #include "forwarding/TsPrepravyEditForm.h"
 #include "forwarding/TsPrepravyForm.h"
@@ -9,6 +11,8 @@
 #include "forwarding/TsSkupinyZasilekForm.h"
 #include "forwarding/TsStavyZasilekEditForm.h"
 #include "forwarding/TsStavyZasilekForm.h"
+#include "forwarding/TsZasilkyCenikEditForm.h"
+#include "forwarding/TsZasilkyCenikForm.h"
 #include "forwarding/TsZasilkyEditForm.h"
 #include "forwarding/TsZasilkyForm.h"
 #include "framework/forms/FormOpeners.h"
@@ -29,6 +33,11 @@ void registerForwardingForms()
     registerEditForm<TsStavyZasilekEditForm>(QStringLiteral("TsStavyZasilekEditForm"));
     registerListForm<TsSkupinyZasilekForm>(QStringLiteral("TsSkupinyZasilekForm"));
     registerListForm<TsDenikForm>(QStringLiteral("TsDenikForm"));
+    registerListForm<TsZasilkyCenikForm>(QStringLiteral("TsZasilkyCenikForm"));
+    registerEditForm<TsZasilkyCenikEditForm>(QStringLiteral("TsZasilkyCenikEditForm"));
+    // The offers begin with their filter, whose "OK" makes the list.
+    registerSingleWindow<TsCenoveNabidkyFiltrFrm>(QStringLiteral("TsCenoveNabidkyFiltrFrm"));
+    registerEditForm<TsCenoveNabidkyEditFrm>(QStringLiteral("TsCenoveNabidkyEditFrm"));
 }
 
 } // namespace kvoro

@@ -75,7 +75,7 @@ public:
     LegPlaceEdit* editPlace(bool loading);
     // Deletes the focused row ("Odebrat zásilku z přepravy" / "… z vozidla").
     void removeFocused();
-    void setReadOnly(bool readOnly);
+    virtual void setReadOnly(bool readOnly);
     bool readOnly() const { return m_readOnly; }
 
     // "Rozpočítat náklady": every row spread again, every manual mark cleared.

@@ -62,6 +62,11 @@ void LoadingListPage::mirrorFromParent()
     m_links->mirrorFromParent(editor()->TypEditace == EditMode::New, record);
 }
 
+bool LoadingListPage::addConsignment(const QVariant& id)
+{
+    return m_links->addOther(id);
+}
+
 Decimal LoadingListPage::revenues() const
 {
     return m_links->sum(QStringLiteral("VYNOS_PREPRAVY"));

@@ -18,6 +18,7 @@ public:
 
     bool open() override;
     void mirrorFromParent() override;
+    bool addConsignment(const QVariant& id) override;
     Decimal revenues() const override;
     void costChanged() override;
     bool settle() override;

@@ -36,6 +36,12 @@ public:
     // After open, when the editor was opened from a consignment editor (editor()->parentEditor()):
     // the rows of that consignment come in, marked as stored by the parent.
     virtual void mirrorFromParent() {}
+    // A new row for the consignment, filled as if picked; false when it could not be made.
+    virtual bool addConsignment(const QVariant& id)
+    {
+        Q_UNUSED(id)
+        return false;
+    }
     // The sum of the transport's revenue shares over the rows shown (CELKEM_VYNOSY).
     virtual Decimal revenues() const { return {}; }
     // The transport's invoiced domestic price changed: spread it over the rows again.

@@ -321,7 +321,10 @@ void TsPrepravyEditForm::afterOpen()
     m_loadingList->open();
     if (m_parentEditor)
         m_loadingList->mirrorFromParent();
-    if (TypEditace != EditMode::New || m_parentEditor)
+    // Begun from a list of one consignment's transports: the new transport carries it.
+    else if (TypEditace == EditMode::New && !m_linkedConsignment.isNull())
+        m_loadingList->addConsignment(m_linkedConsignment);
+    if (TypEditace != EditMode::New || m_parentEditor || !m_linkedConsignment.isNull())
         SpocitatFinance();
     pages()->setCurrentWidget(m_loadingList);
 }

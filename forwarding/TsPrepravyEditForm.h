@@ -33,6 +33,10 @@ public:
     void setParentEditor(QWidget* editor) { m_parentEditor = editor; }
     QWidget* parentEditor() const { return m_parentEditor; }
 
+    // A new transport begun from a list of one consignment's transports gets a link row to that
+    // consignment when it opens; set before the editor shows.
+    void setLinkedConsignment(const QVariant& id) { m_linkedConsignment = id; }
+
     TransportLoadingList* loadingList() const { return m_loadingList; }
     QWidget* carrierPage() const { return m_pageCarrier; }
     TSabDetailGrid* otherRevenuesGrid() const { return m_revenuesGrid; }
@@ -94,6 +98,7 @@ private:
     TMyIBDataSet* m_otherCosts = nullptr;
     TSabDetailGrid* m_revenuesGrid = nullptr;
     TSabDetailGrid* m_costsGrid = nullptr;
+    QVariant m_linkedConsignment;
     bool m_plateGuard = false;
     bool m_otherGuard = false;
 };

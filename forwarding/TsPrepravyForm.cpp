@@ -70,7 +70,13 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
     setGridMultiSelect(Grid(), true);
     Tabulka = QStringLiteral("SPE_PREPRAVY");
     ZpravaAktualizace = SPE_PREPRAVY_CHANGE;
-    TridaEditace = editorClass<TsPrepravyEditForm>();
+    // Embedded under a consignment, a new transport carries that consignment.
+    TridaEditace = [this]() -> TSabEdit* {
+        auto* editor = new TsPrepravyEditForm;
+        if (isHostedList(this))
+            editor->setLinkedConsignment(hostedValue(this));
+        return editor;
+    };
 
     addExportMarkButton(
         *this, QStringLiteral("BtnExportPreprav"), QStringLiteral("Označit pro export"), [this](bool mark) { OznacitExport(mark); },

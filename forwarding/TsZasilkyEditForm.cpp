@@ -7,6 +7,7 @@
 #include "forwarding/Spreading.h"
 #include "forwarding/TransportLinksPage.h"
 #include "forwarding/TsPrepravyEditForm.h"
+#include "forwarding/TsZasilkyCenikForm.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
@@ -41,6 +42,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -258,6 +260,9 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : ForwardingEditor(consign
     onLocked([this](bool locked) {
         if (locked)
             m_transportLinks->setReadOnly(true);
+        m_groupButton->setEnabled(!locked);
+        if (m_priceListButton)
+            m_priceListButton->setEnabled(!locked);
     });
     addPage(buildOtherPage(m_otherRevenues, "GridOstVynosy", "Nelze otevřít seznam ostatních výnosů."), QStringLiteral("Ostatní výnosy"));
     addPage(buildOtherPage(m_otherCosts, "GridOstNaklady", "Nelze otevřít seznam ostatních nákladů."), QStringLiteral("Ostatní náklady"));
@@ -269,8 +274,10 @@ TsZasilkyEditForm::TsZasilkyEditForm(QWidget* parent) : ForwardingEditor(consign
     auto* priceList = new QPushButton(QStringLiteral("Ceník"), items);
     priceList->setObjectName(QStringLiteral("BtnCenik"));
     priceList->setAccessibleName(QStringLiteral("Ceník"));
-    // The consignment price lists come with their own windows.
-    priceList->setEnabled(false);
+    priceList->setToolTip(QStringLiteral("Vložit položky z ceníku objednavatele"));
+    priceList->setAutoDefault(false);
+    connect(priceList, &QPushButton::clicked, this, [this] { vybratCenik(); });
+    m_priceListButton = priceList;
     static_cast<QVBoxLayout*>(items->layout())->addWidget(priceList, 0, Qt::AlignLeft);
     addPage(items, QStringLiteral("Fakturační položky"));
 
@@ -322,14 +329,12 @@ void TsZasilkyEditForm::buildHeader()
     addText(middle, QStringLiteral("HODNOTA_ZBOZI_CASTKA"), QStringLiteral("Hodnota zboží"));
     addCombo(middle, QStringLiteral("HODNOTA_ZBOZI_MENA_ID"), QStringLiteral("Měna hodnoty zboží"), m_currencies,
              QStringLiteral("ZKRATKA_MENY"));
-    QLineEdit* group = withButton(middle, QStringLiteral("CISLO_SKUPINY"), QStringLiteral("CODE"), 0, "BtnSkupina", [] {});
+    QLineEdit* group =
+        withButton(middle, QStringLiteral("CISLO_SKUPINY"), QStringLiteral("CODE"), 0, "BtnSkupina", [this] { vybratSkupinu(); });
     group->setReadOnly(true);
     group->setToolTip(QStringLiteral("CODE (Skupina)"));
-    if (QPushButton* groupButton = header->findChild<QPushButton*>(QStringLiteral("BtnSkupina"))) {
-        groupButton->setAccessibleName(QStringLiteral("Vybrat skupinu"));
-        // The group list comes with the group windows.
-        groupButton->setEnabled(false);
-    }
+    m_groupButton = header->findChild<QPushButton*>(QStringLiteral("BtnSkupina"));
+    m_groupButton->setAccessibleName(QStringLiteral("Vybrat skupinu"));
     addCheck(middle, QStringLiteral("VYRIZENO"), QStringLiteral("Vyřízeno"));
     addCheck(middle, QStringLiteral("VRACENE_PALETY"), QStringLiteral("Vrácené palety"));
     addText(middle, QStringLiteral("FAKT_PRIJATA"), QStringLiteral("Faktura přijatá"))->setReadOnly(true);
@@ -512,6 +517,7 @@ QWidget* TsZasilkyEditForm::buildGoodsPage()
     auto* layout = new QVBoxLayout(page);
     m_goodsGrid = new TSabDetailGrid(m_goods, page);
     m_goodsGrid->setObjectName(QStringLiteral("GridZbozi"));
+    rememberLayout(m_goodsGrid);
     m_goodsGrid->GeneratorID = QStringLiteral("GEN_SPE_ZASILKY_ZBOZI_ID");
     m_goodsGrid->fillNewRow = [this] { fillNewGoods(); };
     m_goodsGrid->addColumn(QStringLiteral("CISLO_RADKU"), QStringLiteral("Ř."), 30, true);
@@ -784,8 +790,11 @@ void TsZasilkyEditForm::afterOpen()
             record.insert(data->field(i).name, data->value(i));
         return record;
     }());
+    // Begun from a list of one transport's consignments: the new consignment travels on it.
+    if (isNew && !m_transportLinks->parentPage() && !m_linkedTransport.isNull())
+        m_transportLinks->addOther(m_linkedTransport);
     updatePrintColumns();
-    if (!isNew || m_transportLinks->parentPage())
+    if (!isNew || m_transportLinks->parentPage() || !m_linkedTransport.isNull())
         SpocitatFinance();
     // The home currency's code stands beside the home amounts.
     try {
@@ -871,6 +880,8 @@ void TsZasilkyEditForm::fieldChanged(const QString& name)
         termsChosen();
     else if (name == QStringLiteral("ID_FIRMY"))
         ownFirmChosen();
+    else if (name == QStringLiteral("ID_SKUPINY"))
+        groupChosen();
 }
 
 void TsZasilkyEditForm::objednavatelChanged()
@@ -1125,8 +1136,67 @@ void TsZasilkyEditForm::vybratDruhZbozi()
         Chyba(QStringLiteral("Nelze otevřít seznam zboží."));
 }
 
-void TsZasilkyEditForm::transferValue(const QVariant& value, int)
+void TsZasilkyEditForm::vybratCenik()
 {
+    if (locked() || !items()->isOpen())
+        return;
+    ListSelection selection;
+    selection.target = this;
+    auto* list = qobject_cast<TsZasilkyCenikForm*>(openListForSelection(QStringLiteral("TsZasilkyCenikForm"), selection, handle()));
+    if (!list) {
+        Chyba(QStringLiteral("Nelze otevřít ceník."));
+        return;
+    }
+    list->ZnackaPrenosu = kPriceListMark;
+    list->SetIdFirmy(value(QStringLiteral("OBJEDNAVATEL_ID")));
+}
+
+bool TsZasilkyEditForm::vlozitCenik(const QVariant& priceList)
+{
+    if (locked() || !items()->isOpen() || priceList.isNull())
+        return false;
+    BusyCursor busy;
+    QList<QVariantList> lines;
+    try {
+        lines = IBDataEdit()->database()->selectRows(
+            QStringLiteral("select NAZEV, SAZBA_MJ, ZDROJ_POCTU_MJ from SPE_ZASILKY_CENIK_POL where ID_CENIK = :ID_CENIK order by ID"),
+            {{QStringLiteral("ID_CENIK"), priceList.toLongLong()}});
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze načíst položky ceníku."), e);
+        return false;
+    }
+    if (!itemsGrid()->settle())
+        return false;
+    bool all = true;
+    {
+        // Each line runs the item's defaults and price rule; the invoiced sum follows once.
+        const QSignalBlocker quiet(itemsGrid());
+        try {
+            for (const QVariantList& line : std::as_const(lines)) {
+                appendDetail(itemsGrid(), [this, &line] {
+                    fillNewItem();
+                    items()->setValue(QStringLiteral("POPIS"), line.value(0));
+                    items()->setValue(QStringLiteral("MNOZSTVI"), 1);
+                    items()->setValue(QStringLiteral("CENA_ZAKLAD"), line.value(1));
+                });
+            }
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze vložit položky ceníku."), e);
+            all = false;
+        }
+    }
+    itemsGrid()->updateButtons();
+    sumInvoiced();
+    Zmeneno = true;
+    return all;
+}
+
+void TsZasilkyEditForm::transferValue(const QVariant& value, int mark)
+{
+    if (mark == kPriceListMark) {
+        vlozitCenik(value);
+        return;
+    }
     // The goods kind picked for the focused line: its code, from which the line takes the rest.
     if (!m_goods->isOpen() || m_goods->isEmpty())
         return;
@@ -1164,6 +1234,31 @@ void TsZasilkyEditForm::stateChosen()
     setValue(QStringLiteral("VYRIZENO"), m_consignmentStates->value(QStringLiteral("VYRIZENA")).toString() == QStringLiteral("T")
                                              ? QStringLiteral("T")
                                              : QStringLiteral("F"));
+}
+
+void TsZasilkyEditForm::vybratSkupinu()
+{
+    if (locked() || !IBDataEdit()->isOpen())
+        return;
+    ListSelection selection;
+    selection.dataset = IBDataEdit();
+    selection.field = QStringLiteral("ID_SKUPINY");
+    if (!openListForSelection(QStringLiteral("TsSkupinyZasilekForm"), selection, handle()))
+        Chyba(QStringLiteral("Nelze otevřít seznam CODE (skupin zásilek)."));
+}
+
+void TsZasilkyEditForm::groupChosen()
+{
+    const QVariant id = value(QStringLiteral("ID_SKUPINY"));
+    if (id.isNull())
+        return;
+    try {
+        setValue(QStringLiteral("CISLO_SKUPINY"),
+                 IBDataEdit()->database()->selectValue(QStringLiteral("select CISLO_SKUPINY from SPE_ZASILKY_SKUPINY where ID = :ID"),
+                                                       {{QStringLiteral("ID"), id}}));
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze načíst CODE (skupinu zásilek)."), e);
+    }
 }
 
 void TsZasilkyEditForm::termsChosen()
@@ -1315,7 +1410,7 @@ void TsZasilkyEditForm::afterStored()
 
 void TsZasilkyEditForm::closeEvent(QCloseEvent* event)
 {
-    TSabEdit::closeEvent(event);
+    ForwardingEditor::closeEvent(event);
     if (!event->isAccepted())
         return;
     // A log that cannot be written must not keep the window open.

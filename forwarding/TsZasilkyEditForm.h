@@ -50,6 +50,10 @@ public:
     // invoices and dates of payment, the goods lines and the invoice items; nothing is stored.
     bool copyFrom(const QVariant& sourceId);
 
+    // A new consignment begun from a list of one transport's consignments gets a link row to
+    // that transport when it opens; set before the editor shows.
+    void setLinkedTransport(const QVariant& id) { m_linkedTransport = id; }
+
     // The requests another window posts after filling the editor by program.
     void KontrolaKurzu();
     void KontrolaNeaktivnichAdres();
@@ -64,6 +68,12 @@ public:
     GoodsPlaceEdit* editGoodsPlace(GoodsPlaceEdit::Kind kind);
     // The goods-kind list as a picker for the focused goods line.
     void vybratDruhZbozi();
+    // "CODE": the group list as a picker of the consignment's group.
+    void vybratSkupinu();
+    // "Ceník": the ordering party's and the general price lists as a picker; the picked list's
+    // lines are appended to the invoice items (vlozitCenik).
+    void vybratCenik();
+    bool vlozitCenik(const QVariant& priceList);
 
 protected:
     void fillNewRecord() override;
@@ -98,6 +108,7 @@ private:
     void goodsFieldChanged(const QString& name);
     void stateChosen();
     void termsChosen();
+    void groupChosen();
     void ownFirmChosen();
     QString linkedCondition(const QString& roleFlag, Party anchor) const;
     void applyDefaultTimes();
@@ -114,6 +125,10 @@ private:
     QWidget* m_pageTransport = nullptr;
     QWidget* m_pageSender = nullptr;
     QComboBox* m_stateBox = nullptr;
+    QPushButton* m_groupButton = nullptr;
+    QPushButton* m_priceListButton = nullptr;
+    // The mark a price list transfers its pick with (the goods kinds transfer with none).
+    static constexpr int kPriceListMark = 2;
     QLabel* m_homeCurrency1 = nullptr;
     QLabel* m_homeCurrency2 = nullptr;
 
@@ -128,6 +143,7 @@ private:
     GoodsPrintMatrix m_printMatrix;
     bool m_copyingPlace = false; // a chosen place company goes into every leg, not field by field
     bool m_printGuard = false;
+    QVariant m_linkedTransport;
 };
 
 } // namespace kvoro

@@ -128,7 +128,13 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
     setGridMultiSelect(Grid(), true);
     Tabulka = QStringLiteral("SPE_ZASILKY");
     ZpravaAktualizace = SPE_ZASILKY_CHANGE;
-    TridaEditace = editorClass<TsZasilkyEditForm>();
+    // Embedded under a transport, a new consignment travels on that transport.
+    TridaEditace = [this]() -> TSabEdit* {
+        auto* editor = new TsZasilkyEditForm;
+        if (isHostedList(this))
+            editor->setLinkedTransport(hostedValue(this));
+        return editor;
+    };
 
     m_copy = new QAction(QStringLiteral("Vytvořit kopii zásilky"), this);
     m_copy->setObjectName(QStringLiteral("ActionKopie"));

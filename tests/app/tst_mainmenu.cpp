@@ -135,6 +135,8 @@ const Row kRows[] = {
     {"actSpotrebyMechanismu", "TdSpotrebyMechanismuFiltrFrm", "Období pro spotřebu mechanismů", ""},
     {"actDenik", "TsDenikForm", "Spediční deník", "", "TsDenikFiltrForm: Spediční deník - podmínky pro výběr záznamů"},
     {"actSkupinyZasilek", "TsSkupinyZasilekForm", "Seznam CODE (Skupiny zásilek)", ""},
+    {"actZasilkyCenik", "TsZasilkyCenikForm", "Definice fakturačních položek pro zásilky (ceník)", ""},
+    {"actCenoveNabidky", "TsCenoveNabidkyFiltrFrm", "Výběr firmy pro cenové nabídky", ""},
     {"actVykonVozidla", "TsVykonVozidlaForm", "Výkon vozidla za období", ""},
 };
 // clang-format on

@@ -303,6 +303,19 @@ private slots:
         QCOMPARE(summary.consignmentGroups,
                  db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_SKUPINY where DATUM_ZALOZENI is not null")).toInt());
         QVERIFY(summary.consignmentGroups > 0);
+        // Price lists, general ones and a customer's own, every line priced; offers to customers.
+        QCOMPARE(summary.priceLists, db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK")).toInt());
+        QVERIFY(db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK where ID_FIRMY is null")).toInt() > 0);
+        QVERIFY(db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK C join ALL_FIRMY F on F.ID = C.ID_FIRMY "
+                                              "where F.ZAKAZNIK = 'T'"))
+                    .toInt()
+                > 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK_POL where SAZBA_MJ <= 0")).toInt(), 0);
+        QVERIFY(summary.priceOffers > 0);
+        QCOMPARE(summary.priceOffers, db.selectValue(QStringLiteral("select count(*) from SPE_CENOVE_NABIDKY N join ALL_FIRMY F on "
+                                                                    "F.ID = N.ID_FIRMY where F.ZAKAZNIK = 'T' and N.ID_MESTA_ODKUD "
+                                                                    "<> N.ID_MESTA_KAM"))
+                                          .toInt());
         // A year of issued invoices: totals that add up from the items and end in whole units, all
         // four payment states of the list, and the busiest series' counter at its last number.
         QCOMPARE(summary.issuedInvoices, db.selectValue(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt());

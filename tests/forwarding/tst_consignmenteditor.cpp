@@ -5,8 +5,11 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
 #include "framework/routines/DocumentNumbering.h"
 #include "framework/routines/Lookups.h"
 #include "masterdata/CompanyPicker.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -665,6 +669,27 @@ private slots:
             place->close();
         }
         editor->close();
+    }
+
+    // The widths the user gave the goods and the invoice items columns come back in the next
+    // editor; the two grids keep them apart.
+    void gridLayoutsRemembered()
+    {
+        FormHost::instance()->setOption(QStringLiteral("ItemUzivNastaveniGridu"), true);
+        TsZasilkyEditForm* editor = newConsignment();
+        QHeaderView* goods = editor->goodsGrid()->grid()->view()->header();
+        QHeaderView* items = editor->itemsGrid()->grid()->view()->header();
+        const int goodsColumn = editor->goodsGrid()->grid()->model()->columnOfField(QStringLiteral("DRUH_ZBOZI"));
+        const int itemsColumn = editor->itemsGrid()->grid()->model()->columnOfField(QStringLiteral("POPIS"));
+        goods->resizeSection(goodsColumn, 233);
+        items->resizeSection(itemsColumn, 377);
+        editor->close();
+        settle();
+
+        TsZasilkyEditForm* again = newConsignment();
+        QCOMPARE(again->goodsGrid()->grid()->view()->header()->sectionSize(goodsColumn), 233);
+        QCOMPARE(again->itemsGrid()->grid()->view()->header()->sectionSize(itemsColumn), 377);
+        again->close();
     }
 };
 

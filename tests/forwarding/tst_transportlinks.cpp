@@ -1,10 +1,17 @@
+#include "app/AppForms.h"
+#include "forwarding/ConsignmentLinksPage.h"
 #include "forwarding/LegPlaceEdit.h"
 #include "forwarding/LinkRows.h"
+#include "forwarding/LoadingListPage.h"
 #include "forwarding/TransportLinksPage.h"
+#include "forwarding/TsPrepravyEditForm.h"
+#include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsZasilkyEditForm.h"
+#include "forwarding/TsZasilkyForm.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/HostedList.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/GridModel.h"
 #include "framework/routines/DocumentNumbering.h"
@@ -100,6 +107,7 @@ class TstTransportLinks : public QObject, protected test::EditorTestKit
     }
 
 private slots:
+    void initTestCase() { registerApplicationForms(); }
     void init()
     {
         QVERIFY(startSession());
@@ -322,6 +330,45 @@ private slots:
                      .toString(),
                  QStringLiteral("Wien;München"));
         editor->close();
+    }
+
+    // "Nový záznam" in a list embedded under a consignment begins a transport that carries it,
+    // and under a transport a consignment that travels on it: one link row, nothing stored.
+    void newRecordFromAnEmbeddedListIsLinked()
+    {
+        const qint64 consignment = addConsignment(QStringLiteral("ZZK/00001"), QStringLiteral("100"), QStringLiteral("900"));
+        const qint64 transport = addTransport(QStringLiteral("P1"), QStringLiteral("0"));
+        const auto newEditor = [](TSabCiselnik* list, QWidget* panel, const QString& select, const QString& parameter,
+                                  const QVariant& owner) {
+            embedList(list, panel, select, parameter);
+            panel->show();
+            reopenHostedList(list, owner);
+            list->InsertExecute();
+            settle();
+            return list->lastEditor();
+        };
+        QWidget transportsPanel;
+        auto* transports = new TsPrepravyForm;
+        auto* transportEditor = qobject_cast<TsPrepravyEditForm*>(newEditor(
+            transports, &transportsPanel, TsPrepravyForm::transportsOfConsignmentSelect(), QStringLiteral("ID_ZASILKA"), consignment));
+        QVERIFY(transportEditor);
+        TMyIBDataSet* carried = qobject_cast<LoadingListPage*>(transportEditor->loadingList())->links()->links();
+        QCOMPARE(carried->recordCount(), 1);
+        QCOMPARE(carried->value(QStringLiteral("ID_ZASILKA")).toLongLong(), consignment);
+        QCOMPARE(carried->value(QStringLiteral("CISLO_ZASILKY")).toString().trimmed(), QStringLiteral("ZZK/00001"));
+        transportEditor->close();
+
+        QWidget consignmentsPanel;
+        auto* consignments = new TsZasilkyForm;
+        auto* consignmentEditor = qobject_cast<TsZasilkyEditForm*>(newEditor(
+            consignments, &consignmentsPanel, TsZasilkyForm::consignmentsOfTransportSelect(), QStringLiteral("ID_PREPRAVA"), transport));
+        QVERIFY(consignmentEditor);
+        TMyIBDataSet* legs = consignmentEditor->transportLinks()->links();
+        QCOMPARE(legs->recordCount(), 1);
+        QCOMPARE(legs->value(QStringLiteral("ID_PREPRAVA")).toLongLong(), transport);
+        QCOMPARE(legs->value(QStringLiteral("CISLO_PREPRAVY")).toString().trimmed(), QStringLiteral("P1"));
+        consignmentEditor->close();
+        QCOMPARE(committedLinks(), 0);
     }
 };
 

@@ -646,6 +646,7 @@ private slots:
                                  "drop procedure MORVALEX_ZAKAZKY_SKUP_PREPR",
                                  "alter table DOP_DIETY drop constraint FK_DOP_DIETY_MENY_PREPOCET",
                                  "drop procedure FAKT_EXPORT_ACONTO_SEL",
+                                 "alter table SPE_CENOVE_NABIDKY drop constraint FK_SPE_CENOVE_NABIDKY_MENY",
                                  "drop table ALL_MENY",
                                  "drop procedure DOP_SEL_VOZIDLA"})
             m_db.executeImmediate(QString::fromLatin1(drop));
