@@ -6,6 +6,8 @@ class QAction;
 
 namespace kvoro {
 
+class PaymentsPanel;
+
 // "Faktury vydané": the issued invoices with their currency, states, supplier, customer and
 // author for the printout, the payment state in the row colours ("Legenda"), a lock in front of
 // the number of a locked invoice, locking and unlocking of the picked invoices and the copy of
@@ -19,6 +21,7 @@ public:
     QAction* ActionLegenda() const { return m_legenda; }
     QAction* ActionKopie() const { return m_kopie; }
     QAction* ActionUzamknout() const { return m_uzamknout; }
+    PaymentsPanel* panelUhrady() const { return m_uhrady; }
 
     // "Vytvořit kopii faktury": a new invoice in the editor filled from the focused one.
     void VytvoritKopii();
@@ -33,7 +36,7 @@ private:
     QAction* m_legenda;
     QAction* m_kopie;
     QAction* m_uzamknout;
-    QAction* m_uhrady;
+    PaymentsPanel* m_uhrady;
 };
 
 } // namespace kvoro
