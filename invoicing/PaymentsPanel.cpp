@@ -44,8 +44,10 @@ PaymentsPanel::PaymentsPanel(TSabCiselnik* invoices, std::function<InvoicePaymen
     connect(m_timer, &QTimer::timeout, this, &PaymentsPanel::refresh);
     connect(m_action, &QAction::triggered, this, &PaymentsPanel::toggle);
     connect(dataGrid(invoices->Grid()), &DataGrid::currentRowChanged, this, [this] {
-        if (m_payments)
-            m_timer->start();
+        if (!m_payments)
+            return;
+        m_timer->start();
+        m_payments->updateInsertAction();
     });
     // Rows read again or gone: whether there is an invoice to pay may have changed.
     const auto update = [this] {

@@ -135,7 +135,7 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
                             QStringLiteral("Select ID, CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :PRIJEMCE_ID_FIRMY "
                                            "or ID = :ID_NAKL_STREDISKO order by CISLO_STREDISKA"),
                             QStringLiteral("Nelze otevřít seznam středisek."), {DOP_STREDISKA_CHANGE});
-    m_polozky = detailRows("IBDataPolozky", QStringLiteral("Select * from FAKT_PRIJATE_POL where ID_FAKTURY_PRIJATE = :ID_FP order by ID"));
+    m_polozky = detailRows("IBDataPolozky", QStringLiteral("Select * from FAKT_PRIJATE_POL where ID_FAKTURY_PRIJATE = :ID_FAKTURY_PRIJATE order by ID"));
 
     buildHeader();
     buildItems();
@@ -144,7 +144,7 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
 
     addRequired(kIdRady, QStringLiteral("Řada faktur musí být zadána."), m_rada);
     addRequired(kCislo, QStringLiteral("Číslo dokladu musí být zadáno."), m_cislo);
-    addDetail({m_polozky, m_gridPolozky, nullptr, QStringLiteral("ID_FP"), QStringLiteral("Nelze otevřít položky faktury."),
+    addDetail({m_polozky, m_gridPolozky, nullptr, kIdFaktury, QStringLiteral("Nelze otevřít položky faktury."),
                QStringLiteral("Nelze uložit položky faktury."), QStringLiteral("FAKT_PRIJATE_POL")});
 
     DocumentStore& store = documentStore();

@@ -22,9 +22,11 @@
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/Typing.h"
 
+#include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -64,10 +66,22 @@ private:
         TMyIBDataSet* rows = editor->IBDataPolozky();
         rows->setValue(QStringLiteral("DPH_PROCENTA"), percent);
         const int row = rows->recNo();
-        test::retypeCell(grid->grid(), row, QStringLiteral("POPIS"), text);
-        test::retypeCell(grid->grid(), row, QStringLiteral("CENA_ZAKLAD"), price);
-        test::retypeCell(grid->grid(), row, QStringLiteral("MNOZSTVI"), quantity);
+        // Each cell left with a move to another cell of the row: Enter would post it and begin the next.
+        typeCell(grid->grid(), row, QStringLiteral("MNOZSTVI"), quantity, Qt::Key_Backtab);
+        typeCell(grid->grid(), row, QStringLiteral("POPIS"), text, Qt::Key_Tab);
+        typeCell(grid->grid(), row, QStringLiteral("CENA_ZAKLAD"), price, Qt::Key_Tab);
         QVERIFY(grid->postRow());
+    }
+
+    static void typeCell(DataGrid* grid, int row, const QString& field, const QString& text, Qt::Key leave)
+    {
+        QAbstractItemView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(grid->viewRow(row), grid->model()->columnOfField(field)));
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        test::typeText(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), leave);
     }
 
     // Saves as the user does: the button, clicked.
@@ -132,12 +146,13 @@ private slots:
                  .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate))
                  .arg(huf));
         ini()->writeString(QStringLiteral("Fakt_Prijate"), QStringLiteral("Mena"), QString::number(huf));
-        auto* editor = openEditor();
+        QPointer<TaFakturyPrijateEditForm> editor = openEditor();
         test::retype(editor->findChild<QLineEdit*>(QStringLiteral("edPUVODNI_DOKLAD")), QStringLiteral("2026/0815"));
         addItem(editor, QStringLiteral("Přeprava Brno"), QStringLiteral("11,147"), 21);
         addItem(editor, QStringLiteral("Palety"), QStringLiteral("33,333"), 12, QStringLiteral("3"));
         addItem(editor, QStringLiteral("Clo"), QStringLiteral("99,99"), 0, QStringLiteral("0,5"));
         clickSave(editor);
+        QVERIFY(!editor); // saved and closed
         QCOMPARE(invoices(), 1);
         const QString row = QStringLiteral("select %1 from FAKT_PRIJATE");
         QCOMPARE(exact(stored(row.arg(QStringLiteral("DPH_2")))), QStringLiteral("2.341"));
@@ -151,7 +166,6 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE_POL")).toInt(), 3);
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE_POL where ID is null or POPIS = 'Haléřové vyrovnání'")).toInt(),
                  0);
-        editor->close();
     }
 
     // The supplier's issue date is its tax point: a typed date is replaced, and the rates follow.
@@ -188,7 +202,7 @@ private slots:
         editor->findChild<DateEdit*>(QStringLiteral("edDATUM_ZALOZENI"))->setDate(QDate(2026, 1, 31));
         settle();
         QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Dopravce Novák"));
-        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_ULICE")).toString(), QStringLiteral("Krátká 1"));
+        QCOMPARE(data->value(QStringLiteral("ADRESA_ULICE")).toString(), QStringLiteral("Krátká 1"));
         QCOMPARE(data->value(QStringLiteral("DATUM_ZD_PLNENI")).toDate(), QDate(2026, 1, 31));
         QCOMPARE(editor->vatChoices(), (QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("21")}));
         QCOMPARE(data->value(QStringLiteral("DATUM_SPLATNOSTI")).toDate(), due);
@@ -228,6 +242,7 @@ private slots:
         QVERIFY(m_dialogs->showed(message));
         QCOMPARE(invoices(), 1);
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE_POL")).toInt(), 0);
+        m_dialogs->queueAnswer(BtnNo);
         editor->close();
     }
 
@@ -362,7 +377,15 @@ private slots:
         QVERIFY(payments->action(TSabCiselnik::ListAction::Insert)->isEnabled());
         payments->action(TSabCiselnik::ListAction::Insert)->trigger();
         DataGrid* grid = dataGrid(payments->Grid());
-        test::retypeCell(grid, payments->IBData()->recNo(), QStringLiteral("CASTKA"), QString());
+        // The proposed amount typed away.
+        QAbstractItemView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(
+            view->model()->index(grid->viewRow(payments->IBData()->recNo()), grid->model()->columnOfField(QStringLiteral("CASTKA"))));
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         payments->findChild<QAction*>(QStringLiteral("ActionUlozit"))->trigger();
         settle();
         QVERIFY(m_dialogs->showed(QStringLiteral("Částka musí být zadána.")));

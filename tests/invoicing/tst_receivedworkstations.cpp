@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Workstation.h"
 
+#include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QDir>
@@ -49,16 +50,18 @@ class TstReceivedWorkstations : public QObject
         return toDecimal(db.selectValue(sql)).value_or(Decimal()).rescaled(2).toString();
     }
 
-    // The received invoices of `host` with their payments panel on the first invoice.
-    static TaFakturyPrijateForm* openList(test::Workstation& host)
+    // The received invoices of `host` with their payments panel, on the invoice `id`.
+    static TaFakturyPrijateForm* openList(test::Workstation& host, qint64 id)
     {
-        return host.as([] {
+        return host.as([id] {
             auto* list = new TaFakturyPrijateForm;
             list->TypFormulare = 1;
             list->ZobrazitFiltrPriOtevreni = false;
             list->show();
             QCoreApplication::processEvents();
             list->panelUhrady()->action()->trigger();
+            if (list->IBData()->locate(QStringLiteral("ID"), id))
+                setGridCurrentRow(list->Grid(), list->IBData()->recNo(), true);
             return list;
         });
     }
@@ -123,7 +126,7 @@ private slots:
                 editor->GridPolozky()->insertRow();
                 editor->IBDataPolozky()->setValue(QStringLiteral("POPIS"), QStringLiteral("Přeprava"));
                 editor->IBDataPolozky()->setValue(QStringLiteral("CENA_ZAKLAD"), QStringLiteral("1000"));
-                return editor->GridPolozky()->postRow() && editor->zapsat();
+                return editor->GridPolozky()->postRow() && editor->Ulozit();
             }));
         }
         FbDatabase& db = first->db();
@@ -142,8 +145,8 @@ private slots:
     {
         auto first = station(2);
         auto second = station(3);
-        TaFakturyPrijateForm* one = openList(*first);
-        TaFakturyPrijateForm* two = openList(*second);
+        TaFakturyPrijateForm* one = openList(*first, m_invoice);
+        TaFakturyPrijateForm* two = openList(*second, m_invoice);
         QVERIFY(pay(*first, one, QStringLiteral("1000")));
         QVERIFY(pay(*second, two, QStringLiteral("110")));
         FbDatabase& db = first->db();
