@@ -41,6 +41,13 @@ InvoicePaymentsForm::InvoicePaymentsForm(const Kind& kind, QWidget* parent) : TS
         if (IBData()->value(invoiceKey()).isNull())
             throw FbError(FbError::Kind::Refused, QStringLiteral("Faktura musí být zadána."));
     });
+    // Another workstation is changing the invoice right now: the payment stays in the grid to be
+    // stored again, and the user is told so instead of the server's words.
+    IBData()->setPostFailure([](const FbError& error) {
+        if (error.kind() == FbError::Kind::UpdateConflict)
+            throw FbError(FbError::Kind::Refused,
+                          QStringLiteral("Fakturu právě mění jiný uživatel. Úhrada zůstává neuložena, uložte ji prosím znovu za chvíli."));
+    });
     // Connected after the template's own handler, which commits: the invoice is re-read from what
     // is committed.
     connect(IBData(), &TMyIBDataSet::posted, this, [this](int) { announce(IBData()->value(invoiceKey())); });

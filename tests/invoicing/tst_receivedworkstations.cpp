@@ -164,6 +164,7 @@ private slots:
         const int errors = int(m_dialogs->shown().size());
         QVERIFY(!pay(*second, two, QStringLiteral("100")));
         QVERIFY(int(m_dialogs->shown().size()) > errors);
+        QVERIFY(m_dialogs->showed(QStringLiteral("Fakturu právě mění jiný uživatel.")));
         hold.commit();
         QCOMPARE(amount(db, paid), QStringLiteral("1110.00"));
         QVERIFY(second->as([two] {
