@@ -2231,7 +2231,7 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     if (summary.issuedInvoices > 0)
         setInvoiceCounters(database);
     if (summary.receivedInvoices > 0)
-        setReceivedInvoiceCounters(database);
+        setSeriesCounters(database, QStringLiteral("FAKT_PRIJATE"), QStringLiteral("GEN_FAKT_PRIJATE_CISLO"));
     if (summary.consignments > 0)
         setConsignmentCounters(database);
     if (summary.transports > 0)

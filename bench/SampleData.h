@@ -275,7 +275,8 @@ void setInvoiceCounters(FbDatabase& database);
 // The carriers' invoices for the latest transports, in the first received series, with payments.
 // Needs the transports, currencies and VAT rates.
 int fillReceivedInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today);
-void setReceivedInvoiceCounters(FbDatabase& database);
+// The counters of an invoice relation's series ("GEN_FAKT_PRIJATE_CISLO" + series) stand at their last numbers.
+void setSeriesCounters(FbDatabase& database, const QString& relation, const QString& generatorPrefix);
 // `count` consignments of the year up to `today` in the active consignment series, with their
 // parties, goods lines, price item and states; the older ones settled, invoiced, paid or locked.
 // Needs the partners, currencies, rates, series, states and delivery terms.

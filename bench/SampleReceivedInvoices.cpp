@@ -40,10 +40,10 @@ QList<QVariantList> select(FbDatabase& database, FbTransaction& transaction, con
 int fillReceivedInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today)
 {
     Random random(seed * 7919 + 3);
-    const QVariantList series =
-        select(database, transaction, QStringLiteral("select first 1 ID, MASKA, DELKA_CISLIC from FAKT_PRIJATE_RADY where MASKA starting "
-                                                     "with 'FP' order by ID"))
-            .value(0);
+    const QVariantList series = select(database, transaction,
+                                       QStringLiteral("select first 1 ID, MASKA, DELKA_CISLIC from FAKT_PRIJATE_RADY where MASKA starting "
+                                                      "with 'FP' order by ID"))
+                                    .value(0);
     const QVariant home =
         select(database, transaction, QStringLiteral("select first 1 ID from ALL_MENY where TUZEMSKA_MENA = 'T'")).value(0).value(0);
     const QVariantList rates =
@@ -89,11 +89,12 @@ int fillReceivedInvoices(FbDatabase& database, FbTransaction& transaction, quint
         const QDate issued = std::min(today, t.value(2).toDate().addDays(random.range(2, 6)));
         const Decimal price = Decimal::fromDouble(random.range(60, 380) * 100.0, 2);
         const ItemPrice amounts = priceFromBase(price, invoiceRates.sazba2);
-        const InvoiceTotals totals = computeTotals(
-            {{QString(), amounts.cenaZaklad, invoiceRates.sazba2, amounts.dphCastka, Decimal(1, 0)}}, invoiceRates, TotalRounding::Exact);
+        const InvoiceTotals totals = computeTotals({{QString(), amounts.cenaZaklad, invoiceRates.sazba2, amounts.dphCastka, Decimal(1, 0)}},
+                                                   invoiceRates, TotalRounding::Exact);
         const qint64 id = database.generatorValue(QStringLiteral("GEN_FAKT_PRIJATE_ID"), 1);
         const qint64 number = ++invoices;
-        const QString doklad = series.value(1).toString() + QString::number(number).rightJustified(series.value(2).toInt(), QLatin1Char('0'));
+        const QString doklad =
+            series.value(1).toString() + QString::number(number).rightJustified(series.value(2).toInt(), QLatin1Char('0'));
         header.setParameter(QStringLiteral("ID"), id);
         header.setParameter(QStringLiteral("RADA"), series.value(0));
         header.setParameter(QStringLiteral("CISLO"), number);
@@ -140,28 +141,6 @@ int fillReceivedInvoices(FbDatabase& database, FbTransaction& transaction, quint
         payment.execute();
     }
     return invoices;
-}
-
-void setReceivedInvoiceCounters(FbDatabase& database)
-{
-    FbTransaction transaction(&database);
-    transaction.start();
-    const QList<QVariantList> last =
-        select(database, transaction, QStringLiteral("select ID_RADY, max(CISLO_DOKLADU) from FAKT_PRIJATE group by ID_RADY"));
-    const QList<QVariantList> existing =
-        select(database, transaction,
-               QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where RDB$GENERATOR_NAME starting "
-                              "with 'GEN_FAKT_PRIJATE_CISLO'"));
-    transaction.commit();
-    QStringList names;
-    for (const QVariantList& row : existing)
-        names.append(row.value(0).toString());
-    for (const QVariantList& row : last) {
-        const QString generator = QStringLiteral("GEN_FAKT_PRIJATE_CISLO%1").arg(row.value(0).toLongLong());
-        if (!names.contains(generator))
-            database.executeImmediate(QStringLiteral("create generator ") + generator);
-        database.executeImmediate(QStringLiteral("set generator %1 to %2").arg(generator).arg(row.value(1).toLongLong()));
-    }
 }
 
 } // namespace kvoro::sample

@@ -28,7 +28,7 @@ void installPaymentColours(TSabCiselnik& list, const char* lockField)
         changeGridColumn(list.Grid(), column.field, [owner, locked, lockColumn](DataGrid::Column& c) {
             const QString field = c.field;
             c.painter = [owner, locked, lockColumn, field](QPainter* painter, const QStyleOptionViewItem& option,
-                                                          const DataGrid::Cell& cell) {
+                                                           const DataGrid::Cell& cell) {
                 TMyIBDataSet* data = owner->IBData();
                 if (cell.row < 0 || cell.row >= data->recordCount())
                     return false;

@@ -135,7 +135,8 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
                             QStringLiteral("Select ID, CISLO_STREDISKA from DOP_STREDISKA where ID_FIRMY = :PRIJEMCE_ID_FIRMY "
                                            "or ID = :ID_NAKL_STREDISKO order by CISLO_STREDISKA"),
                             QStringLiteral("Nelze otevřít seznam středisek."), {DOP_STREDISKA_CHANGE});
-    m_polozky = detailRows("IBDataPolozky", QStringLiteral("Select * from FAKT_PRIJATE_POL where ID_FAKTURY_PRIJATE = :ID_FAKTURY_PRIJATE order by ID"));
+    m_polozky = detailRows("IBDataPolozky",
+                           QStringLiteral("Select * from FAKT_PRIJATE_POL where ID_FAKTURY_PRIJATE = :ID_FAKTURY_PRIJATE order by ID"));
 
     buildHeader();
     buildItems();
@@ -218,7 +219,8 @@ void TaFakturyPrijateEditForm::buildHeader()
         form->setWidget(row, QFormLayout::FieldRole, holder);
         control->setProperty(kCodeListButtonProperty, QVariant::fromValue<QObject*>(*buttons.begin()));
     };
-    withButtons(doc, m_rada, {button(QStringLiteral("BtnRada"), QStringLiteral("..."), QStringLiteral("Číselné řady faktur přijatých"), [this] {
+    withButtons(doc, m_rada,
+                {button(QStringLiteral("BtnRada"), QStringLiteral("..."), QStringLiteral("Číselné řady faktur přijatých"), [this] {
                     pickInto(QStringLiteral("TaFPRadyForm"), kIdRady, QStringLiteral("Nelze otevřít řady faktur přijatých."));
                 })});
     m_cislo = addText(doc, kCislo, QStringLiteral("Číslo:"), 18);
@@ -252,8 +254,8 @@ void TaFakturyPrijateEditForm::buildHeader()
                         QStringLiteral("Nastavit defaultní měnu"), [this] { NastavitDefaultniMenu(); })});
     m_kurz = addText(dates, QStringLiteral("KURZ_ZADAVANY"), QStringLiteral("Kurz:"), 20);
     m_kurz->setAlignment(Qt::AlignRight);
-    QComboBox* centre =
-        addCombo(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska, QStringLiteral("CISLO_STREDISKA"));
+    QComboBox* centre = addCombo(dates, QStringLiteral("ID_NAKL_STREDISKO"), QStringLiteral("Nákl. středisko:"), m_strediska,
+                                 QStringLiteral("CISLO_STREDISKA"));
     withButtons(dates, centre, {button(QStringLiteral("BtnStredisko"), QStringLiteral("..."), QStringLiteral("Střediska"), [this] {
                     pickInto(QStringLiteral("TaStrediskaForm"), QStringLiteral("ID_NAKL_STREDISKO"),
                              QStringLiteral("Nelze otevřít seznam středisek."));
@@ -271,8 +273,8 @@ void TaFakturyPrijateEditForm::buildHeader()
     m_supplier->setWritesName(false);
     m_supplier->addRow(trade, QStringLiteral("Název firmy:"));
     invoicing->addRow(new QLabel(QStringLiteral("Fakturační adresa")));
-    for (const auto& [field, label, size] : {std::tuple{"ADRESA_ULICE", "Ulice:", 40}, std::tuple{"ADRESA_PSC", "PSČ:", 8},
-                                             std::tuple{"ADRESA_MESTO", "Město:", 40}}) {
+    for (const auto& [field, label, size] :
+         {std::tuple{"ADRESA_ULICE", "Ulice:", 40}, std::tuple{"ADRESA_PSC", "PSČ:", 8}, std::tuple{"ADRESA_MESTO", "Město:", 40}}) {
         const QString name = QString::fromLatin1(field);
         const QString invoicingName = QStringLiteral("FAK_") + name;
         QLineEdit* box = addText(trade, name, QString::fromUtf8(label), size);
@@ -293,8 +295,7 @@ void TaFakturyPrijateEditForm::buildHeader()
     recipient->setObjectName(QStringLiteral("TabPrijemce"));
     addPage(recipient, QStringLiteral("Příjemce"));
     auto [firm, bank] = twoColumns(recipient);
-    m_recipient =
-        new CompanyPicker(this, IBDataEdit(), kRecipient, QStringLiteral("PRIJEMCE_NAZEV_FIRMY"), QStringLiteral("BtnPrijemce"));
+    m_recipient = new CompanyPicker(this, IBDataEdit(), kRecipient, QStringLiteral("PRIJEMCE_NAZEV_FIRMY"), QStringLiteral("BtnPrijemce"));
     m_recipient->setWritesName(false);
     m_recipient->addRow(firm, QStringLiteral("Příjemce:"));
     for (const auto& [field, label, size] :
@@ -596,9 +597,9 @@ void TaFakturyPrijateEditForm::VyplnitDoklad()
     const int row = seriesRow(value(kIdRady));
     if (row < 0 || value(kCislo).isNull())
         return;
-    setValue(kDoklad, invoiceNumber(m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("MASKA"))).toString(),
-                                    value(kCislo).toLongLong(),
-                                    m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("DELKA_CISLIC"))).toInt()));
+    setValue(kDoklad,
+             invoiceNumber(m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("MASKA"))).toString(), value(kCislo).toLongLong(),
+                           m_rady->valueAt(row, m_rady->fieldIndex(QStringLiteral("DELKA_CISLIC"))).toInt()));
 }
 
 void TaFakturyPrijateEditForm::mirrorAddress(const QString& field, const QString& invoicingField)
@@ -811,7 +812,8 @@ bool TaFakturyPrijateEditForm::beforeSave()
     // A foreign currency without a rate would put the invoice at nothing in the home currency.
     const QVariant currency = value(kCurrency);
     const QVariant home = m_rate->homeCurrency();
-    if (!currency.isNull() && currency.toLongLong() != home.toLongLong() && decimalOf(value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
+    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
+        && decimalOf(value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
         dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
         showPage(m_kurz, m_kurz);
         return false;

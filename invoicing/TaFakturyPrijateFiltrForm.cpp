@@ -20,10 +20,10 @@ TaFakturyPrijateFiltrForm::TaFakturyPrijateFiltrForm(TSabCiselnik* list) : TSabF
     panel->setObjectName(QStringLiteral("PanelFaktury"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    m_rady = new FilterPickGrid(QStringLiteral("GridRady"), QStringLiteral("Řada"), database,
-                                QStringLiteral("SELECT ID, MASKA, POPIS FROM FAKT_PRIJATE_RADY order by POPIS"),
-                                {{QStringLiteral("MASKA"), QStringLiteral("Maska"), 70}, {QStringLiteral("POPIS"), QStringLiteral("Řada"), 140}},
-                                panel);
+    m_rady = new FilterPickGrid(
+        QStringLiteral("GridRady"), QStringLiteral("Řada"), database,
+        QStringLiteral("SELECT ID, MASKA, POPIS FROM FAKT_PRIJATE_RADY order by POPIS"),
+        {{QStringLiteral("MASKA"), QStringLiteral("Maska"), 70}, {QStringLiteral("POPIS"), QStringLiteral("Řada"), 140}}, panel);
     m_strediska = new FilterPickGrid(QStringLiteral("GridStrediska"), QStringLiteral("Nákl. středisko"), database,
                                      QStringLiteral("Select ID, CISLO_STREDISKA, NAZEV_STREDISKA from DOP_STREDISKA "
                                                     "where ID_FIRMY = :ID order by CISLO_STREDISKA"),

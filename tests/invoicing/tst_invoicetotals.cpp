@@ -186,10 +186,12 @@ private slots:
         QTest::newRow("three rates, hundredths: no rounding item")
             << "100@0*1|33.333@12*3|10.01@21*1" << TotalRounding::Hundredths
             << QStringList{"100.000", "99.999", "10.010", "0.000", "12.000", "2.110", "210.010", "14.110", "224.120", "0.000"};
-        QTest::newRow("T 100.50 gives 100") << "100.50@0*1" << TotalRounding::Units << QStringList{"100.000", "0.000",   "0.000", "0.000",   "0.000",
-                                                                                   "0.000",   "100.000", "0.000", "100.000", "-0.500"};
-        QTest::newRow("T 101.50 gives 102") << "101.50@0*1" << TotalRounding::Units << QStringList{"102.000", "0.000",   "0.000", "0.000",   "0.000",
-                                                                                   "0.000",   "102.000", "0.000", "102.000", "0.500"};
+        QTest::newRow("T 100.50 gives 100") << "100.50@0*1" << TotalRounding::Units
+                                            << QStringList{"100.000", "0.000",   "0.000", "0.000",   "0.000",
+                                                           "0.000",   "100.000", "0.000", "100.000", "-0.500"};
+        QTest::newRow("T 101.50 gives 102") << "101.50@0*1" << TotalRounding::Units
+                                            << QStringList{"102.000", "0.000",   "0.000", "0.000",   "0.000",
+                                                           "0.000",   "102.000", "0.000", "102.000", "0.500"};
         QTest::newRow("credit note: VAT away from zero")
             << "-100.1@21*1" << TotalRounding::Units
             << QStringList{"0.130", "0.000", "-100.100", "0.000", "0.000", "-21.030", "-99.970", "-21.030", "-121.000", "0.130"};
@@ -212,9 +214,9 @@ private slots:
         QTest::newRow("exact: VAT traces are not raised")
             << "0.05@21*1|0.05@21*1|0.05@21*1" << TotalRounding::Exact
             << QStringList{"0.000", "0.000", "0.150", "0.000", "0.000", "0.033", "0.150", "0.033", "0.183", "0.000"};
-        QTest::newRow("exact: credit note")
-            << "-100.1@21*1|10@15*1" << TotalRounding::Exact
-            << QStringList{"0.000", "0.000", "-100.100", "0.000", "0.000", "-21.021", "-100.100", "-21.021", "-121.121", "0.000"};
+        QTest::newRow("exact: credit note") << "-100.1@21*1|10@15*1" << TotalRounding::Exact
+                                            << QStringList{"0.000",   "0.000",    "-100.100", "0.000",    "0.000",
+                                                           "-21.021", "-100.100", "-21.021",  "-121.121", "0.000"};
     }
     void totals()
     {

@@ -26,8 +26,8 @@
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
 #include <QComboBox>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -214,10 +214,14 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("number taken") << "number" << "Číslo dokladu je v této řadě již obsazeno jiným dokladem.";
-        QTest::newRow("item outside the rates") << "rate" << "Sazba DPH položky neodpovídá sazbám DPH faktury.";
-        QTest::newRow("currency without a rate") << "currency" << "Kurz měny musí být zadán.";
-        QTest::newRow("no series") << "series" << "Řada faktur musí být zadána.";
+        QTest::newRow("number taken") << "number"
+                                      << "Číslo dokladu je v této řadě již obsazeno jiným dokladem.";
+        QTest::newRow("item outside the rates") << "rate"
+                                                << "Sazba DPH položky neodpovídá sazbám DPH faktury.";
+        QTest::newRow("currency without a rate") << "currency"
+                                                 << "Kurz měny musí být zadán.";
+        QTest::newRow("no series") << "series"
+                                   << "Řada faktur musí být zadána.";
     }
     void refusals()
     {
@@ -420,10 +424,12 @@ private slots:
         exec(QStringLiteral("insert into SPE_PREPRAVY (ID, CISLO_PREPRAVY) values (900, 'P900')"));
         const qint64 invoice = m_fixture->addReceivedInvoice(m_series, 1, QStringLiteral("0"), QDate(2026, 2, 1));
         exec(QStringLiteral("update FAKT_PRIJATE set KURZ_SKUTECNY = 25 where ID = %1").arg(invoice));
-        exec(QStringLiteral("insert into FAKT_PRIJATE_POL (ID_FAKTURY_PRIJATE, CENA_ZAKLAD, MNOZSTVI, ID_PREPRAVY) values (%1, 10.5, 2, 900)")
+        exec(QStringLiteral(
+                 "insert into FAKT_PRIJATE_POL (ID_FAKTURY_PRIJATE, CENA_ZAKLAD, MNOZSTVI, ID_PREPRAVY) values (%1, 10.5, 2, 900)")
                  .arg(invoice));
-        exec(QStringLiteral("insert into FAKT_PRIJATE_POL (ID_FAKTURY_PRIJATE, CENA_ZAKLAD, MNOZSTVI, ID_PREPRAVY) values (%1, 4, 0.5, 900)")
-                 .arg(invoice));
+        exec(
+            QStringLiteral("insert into FAKT_PRIJATE_POL (ID_FAKTURY_PRIJATE, CENA_ZAKLAD, MNOZSTVI, ID_PREPRAVY) values (%1, 4, 0.5, 900)")
+                .arg(invoice));
         QCOMPARE(stored(QStringLiteral("select FAKT_NAKLADY from SPE_SEL_PREPRAVY where ID = 900")).toDouble(), 575.0);
     }
 };

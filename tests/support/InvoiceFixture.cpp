@@ -118,9 +118,8 @@ qint64 InvoiceFixture::addInvoice(qint64 series, qint64 number, bool locked)
 
 qint64 InvoiceFixture::addReceivedSeries(const QString& mask, int digits, qint64 counter)
 {
-    m_db.executeImmediate(QStringLiteral("insert into FAKT_PRIJATE_RADY (POPIS, MASKA, DELKA_CISLIC) values ('Řada %1', '%1', %2)")
-                              .arg(mask)
-                              .arg(digits));
+    m_db.executeImmediate(
+        QStringLiteral("insert into FAKT_PRIJATE_RADY (POPIS, MASKA, DELKA_CISLIC) values ('Řada %1', '%1', %2)").arg(mask).arg(digits));
     const qint64 series = lastId(QStringLiteral("FAKT_PRIJATE_RADY"));
     m_db.executeImmediate(QStringLiteral("create generator GEN_FAKT_PRIJATE_CISLO%1").arg(series));
     m_db.executeImmediate(QStringLiteral("set generator GEN_FAKT_PRIJATE_CISLO%1 to %2").arg(series).arg(counter));
