@@ -9,6 +9,7 @@
 #include "invoicing/InvoicePaymentsForm.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QTimer>
@@ -43,6 +44,7 @@ PaymentsPanel::PaymentsPanel(TSabCiselnik* invoices, std::function<InvoicePaymen
     m_timer->setInterval(kFollowDelayMs);
     connect(m_timer, &QTimer::timeout, this, &PaymentsPanel::refresh);
     connect(m_action, &QAction::triggered, this, &PaymentsPanel::toggle);
+    invoices->installEventFilter(this);
     connect(dataGrid(invoices->Grid()), &DataGrid::currentRowChanged, this, [this] {
         if (!m_payments)
             return;
@@ -62,6 +64,11 @@ PaymentsPanel::PaymentsPanel(TSabCiselnik* invoices, std::function<InvoicePaymen
 void PaymentsPanel::toggle()
 {
     if (m_payments) {
+        // A payment being typed is stored or dropped as the user answers; "Storno" keeps the panel.
+        if (!m_payments->close()) {
+            m_action->setChecked(true);
+            return;
+        }
         m_timer->stop();
         delete m_payments;
         m_panel->hide();
@@ -78,6 +85,17 @@ void PaymentsPanel::toggle()
     payments->show();
     m_action->setChecked(true);
     refresh();
+}
+
+bool PaymentsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The invoice list closing takes the payments along: a payment being typed is settled first,
+    // and "Storno" keeps both open.
+    if (watched == m_invoices && event->type() == QEvent::Close && m_payments && !m_payments->close()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PaymentsPanel::refresh()

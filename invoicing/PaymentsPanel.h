@@ -34,6 +34,9 @@ public:
     // Reads the payments of the invoice focused now.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TSabCiselnik* m_invoices;
     std::function<InvoicePaymentsForm*()> m_create;

@@ -320,15 +320,21 @@ private slots:
         // A payment deleted: the list shows the amount after the deletion, not before it.
         rows->last();
         setGridCurrentRow(payments->Grid(), rows->recordCount() - 1, true);
-        m_dialogs->queueAnswer(BtnYes);
         payments->action(TSabCiselnik::ListAction::Delete)->trigger();
         settle();
         QCOMPARE(exact(stored(QStringLiteral("select UHRAZENO from %1 where ID = %2").arg(relation).arg(id))), QStringLiteral("1000.000"));
         QCOMPARE(invoiceValue("ZBYVA_UHRADIT"), QStringLiteral("210.000"));
 
-        // The button releases the panel.
+        // The button releases the panel; a payment being typed is first offered for saving.
+        payments->action(TSabCiselnik::ListAction::Insert)->trigger();
+        m_dialogs->queueAnswer(BtnCancel);
+        list->findChild<QAction*>(QStringLiteral("ActionUhrady"))->trigger();
+        QVERIFY(panel->payments()); // kept with its row
+        QCOMPARE(rows->state(), TMyIBDataSet::State::Insert);
+        m_dialogs->queueAnswer(BtnNo);
         list->findChild<QAction*>(QStringLiteral("ActionUhrady"))->trigger();
         QVERIFY(!panel->payments());
+        QCOMPARE(stored(QStringLiteral("select count(*) from %1_UHRADY").arg(relation)).toInt(), 1);
         QVERIFY(!panel->panel()->isVisible());
         list->close();
     }
