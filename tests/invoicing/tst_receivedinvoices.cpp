@@ -436,7 +436,7 @@ private slots:
         exec(
             QStringLiteral("insert into FAKT_PRIJATE_POL (ID_FAKTURY_PRIJATE, CENA_ZAKLAD, MNOZSTVI, ID_PREPRAVY) values (%1, 4, 0.5, 900)")
                 .arg(invoice));
-        QCOMPARE(stored(QStringLiteral("select FAKT_NAKLADY from SPE_SEL_PREPRAVY where ID = 900")).toDouble(), 575.0);
+        QCOMPARE(exact(stored(QStringLiteral("select FAKT_NAKLADY from SPE_SEL_PREPRAVY where ID = 900"))), QStringLiteral("575.000"));
     }
 };
 
