@@ -209,6 +209,28 @@ private slots:
         editor->close();
     }
 
+    // A supplier's street typed follows into the invoicing address while that followed it; one typed
+    // apart stays. The recipient's boxes never touch the invoicing address.
+    void supplierAddressMirroring()
+    {
+        auto* editor = openEditor();
+        TMyIBDataSet* data = editor->IBDataEdit();
+        editor->pages()->setCurrentIndex(1);
+        const auto box = [editor](const char* name) { return editor->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        test::retype(box("edADRESA_ULICE"), QStringLiteral("Dlouhá 1"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_ULICE")).toString(), QStringLiteral("Dlouhá 1"));
+        test::retype(box("edFAK_ADRESA_ULICE"), QStringLiteral("P.O. Box 12"));
+        test::retype(box("edADRESA_ULICE"), QStringLiteral("Dlouhá 2"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_ULICE")).toString(), QStringLiteral("P.O. Box 12"));
+        test::retype(box("edADRESA_MESTO"), QStringLiteral("Brno"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_MESTO")).toString(), QStringLiteral("Brno"));
+        editor->pages()->setCurrentIndex(2);
+        test::retype(box("edPRIJEMCE_MESTO"), QStringLiteral("Zlín"));
+        QCOMPARE(data->value(QStringLiteral("FAK_ADRESA_MESTO")).toString(), QStringLiteral("Brno"));
+        m_dialogs->queueAnswer(BtnNo);
+        editor->close();
+    }
+
     // What the issued invoices refuse is refused here in the same words, and nothing is stored.
     void refusals_data()
     {
