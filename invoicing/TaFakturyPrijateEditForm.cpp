@@ -19,17 +19,16 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/InvoiceTotalsPanel.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -386,49 +385,15 @@ void TaFakturyPrijateEditForm::configureItemColumns()
 
 void TaFakturyPrijateEditForm::buildTotals()
 {
-    auto* box = new QWidget(Panel());
-    box->setObjectName(QStringLiteral("PanelSoucty"));
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QStringList rows{QStringLiteral("Základ"), QStringLiteral("DPH"), QStringLiteral("Včetně DPH")};
-    const QStringList prefixes{QStringLiteral("ZAKLAD_"), QStringLiteral("DPH_"), QStringLiteral("CENA_")};
-    for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(rows[r], box), r + 1, 0);
-        for (int c = 0; c < 4; ++c) {
-            const QString field = prefixes[r] + (c < 3 ? QString::number(c) : QStringLiteral("CELKEM"));
-            auto* label = new QLabel(box);
-            label->setObjectName(QStringLiteral("lbl") + field);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setAccessibleName(rows[r] + QLatin1Char(' ') + (c < 3 ? QString::number(c) : QStringLiteral("celkem")));
-            grid->addWidget(label, r + 1, c + 1);
-            m_totalLabels.insert(field, label);
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        auto* rate = new QLabel(box);
-        rate->setObjectName(QStringLiteral("lblSAZBA_DPH_") + QString::number(c));
-        rate->setAlignment(Qt::AlignRight);
-        grid->addWidget(rate, 0, c + 1);
-        m_totalLabels.insert(QStringLiteral("SAZBA_DPH_") + QString::number(c), rate);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("Celkem"), box), 0, 4, Qt::AlignRight);
-    formLayout()->addRow(box);
+    // The thousandth as stored: nothing of what the supplier charged is hidden.
+    m_totals = new InvoiceTotalsPanel(3, Panel());
+    formLayout()->addRow(m_totals);
 }
 
 void TaFakturyPrijateEditForm::refreshTotalsLabels()
 {
-    if (!IBDataEdit()->isOpen())
-        return;
-    const QLocale czech(QLocale::Czech);
-    for (auto it = m_totalLabels.cbegin(); it != m_totalLabels.cend(); ++it) {
-        const QVariant v = value(it.key());
-        if (v.isNull())
-            it.value()->clear();
-        else if (it.key().startsWith(QLatin1String("SAZBA_DPH_")))
-            it.value()->setText(percentText(decimalOf(v)) + QStringLiteral(" %"));
-        else // the thousandth as stored: nothing of what the supplier charged is hidden
-            it.value()->setText(czech.toString(decimalOf(v).toDouble(), 'f', 3));
-    }
+    if (IBDataEdit()->isOpen())
+        m_totals->showValues([this](const QString& field) { return value(field); });
 }
 
 QWidget* TaFakturyPrijateEditForm::firstControl() const

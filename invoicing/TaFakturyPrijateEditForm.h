@@ -4,19 +4,18 @@
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace kvoro {
 
 class CompanyPicker;
 class CurrencyRate;
+class InvoiceTotalsPanel;
 class DocumentNumber;
 class TSabDetailGrid;
 
@@ -96,7 +95,7 @@ private:
     CompanyPicker* m_supplier = nullptr;
     CompanyPicker* m_recipient = nullptr;
     CurrencyRate* m_rate = nullptr;
-    QHash<QString, QLabel*> m_totalLabels;
+    InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{{QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
     QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
