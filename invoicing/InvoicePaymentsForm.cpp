@@ -81,6 +81,13 @@ void InvoicePaymentsForm::updateInsertAction()
 void InvoicePaymentsForm::InsertExecute()
 {
     if (m_invoices) {
+        // A payment still being typed is stored first, with the invoice it was begun for.
+        if (IBData()->isEditing()) {
+            if (QAction* save = findChild<QAction*>(QStringLiteral("ActionUlozit")))
+                save->trigger();
+            if (IBData()->isEditing())
+                return;
+        }
         const QVariant invoice = focusedInvoice();
         if (invoice.isNull())
             return;

@@ -81,6 +81,10 @@ void PaymentsPanel::toggle()
     // The panel is the list's own: no count or close buttons of the payments below it.
     payments->LabelPocet()->parentWidget()->hide();
     m_payments = payments;
+    connect(payments->IBData(), &TMyIBDataSet::stateChanged, this, [this](TMyIBDataSet::State state) {
+        if (state == TMyIBDataSet::State::Browse && m_payments && hostedValue(m_payments) != m_payments->focusedInvoice())
+            m_timer->start();
+    });
     m_panel->show();
     payments->show();
     m_action->setChecked(true);
@@ -101,7 +105,8 @@ bool PaymentsPanel::eventFilter(QObject* watched, QEvent* event)
 void PaymentsPanel::refresh()
 {
     m_timer->stop();
-    if (!m_payments)
+    // A payment being typed keeps its rows; they follow the focus once it is stored or dropped.
+    if (!m_payments || m_payments->IBData()->isEditing())
         return;
     try {
         reopenHostedList(m_payments, m_payments->focusedInvoice());

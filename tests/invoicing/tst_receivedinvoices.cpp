@@ -389,6 +389,36 @@ private slots:
         list->close();
     }
 
+    // A payment being typed when the focus moves to another invoice stays, is stored with its own
+    // invoice, and only then the panel reads the focused invoice's payments.
+    void typedPaymentSurvivesAMove()
+    {
+        const qint64 first = m_fixture->addReceivedInvoice(m_series, 1, QStringLiteral("1210"), QDate(2026, 2, 1));
+        const qint64 second = m_fixture->addReceivedInvoice(m_series, 2, QStringLiteral("500"), QDate(2026, 1, 1));
+        auto* list = test::showList<TaFakturyPrijateForm>();
+        PaymentsPanel* panel = list->panelUhrady();
+        panel->action()->trigger();
+        settle();
+        InvoicePaymentsForm* payments = panel->payments();
+        payments->action(TSabCiselnik::ListAction::Insert)->trigger();
+        TMyIBDataSet* rows = payments->IBData();
+        QCOMPARE(rows->value(QStringLiteral("ID_FAKT_PRIJATE")).toLongLong(), first);
+        DataGrid* grid = dataGrid(list->Grid());
+        grid->setCurrentRow(1);
+        QCOMPARE(payments->focusedInvoice().toLongLong(), second);
+        QTest::qWait(400);
+        QCOMPARE(rows->state(), TMyIBDataSet::State::Insert);
+        payments->findChild<QAction*>(QStringLiteral("ActionUlozit"))->trigger();
+        settle();
+        QCOMPARE(stored(QStringLiteral("select ID_FAKT_PRIJATE from FAKT_PRIJATE_UHRADY")).toLongLong(), first);
+        // The list re-reads the paid invoice's row and goes back to it; the panel shows what is focused.
+        QTRY_VERIFY(!panel->timer()->isActive());
+        const qint64 focused = payments->focusedInvoice().toLongLong();
+        QCOMPARE(hostedValue(payments).toLongLong(), focused);
+        QCOMPARE(rows->recordCount(), focused == first ? 1 : 0);
+        list->close();
+    }
+
     // A payment must have an amount: nothing is stored without one. An empty list offers no payment.
     void paymentNeedsAnAmountAndAnInvoice()
     {
