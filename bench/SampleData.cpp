@@ -2225,10 +2225,14 @@ SampleSummary fillSampleData(FbDatabase& database, const SampleSize& size, quint
     when(QStringLiteral("SPE_PREPRAVY"),
          [&] { summary.transports = fillTransports(database, transaction, seed, QDate::currentDate(), size.transports); });
     when(QStringLiteral("SPE_VAZEBNI_ZAS_PRE"), [&] { summary.transportLinks = fillTransportLinks(database, transaction, seed); });
+    when(QStringLiteral("FAKT_PRIJATE"),
+         [&] { summary.receivedInvoices = fillReceivedInvoices(database, transaction, seed, QDate::currentDate()); });
     const bool rightsItems = relationExists(database, transaction, QStringLiteral("PRAVA_SKUPINY"));
     transaction.commit();
     if (summary.issuedInvoices > 0)
         setInvoiceCounters(database);
+    if (summary.receivedInvoices > 0)
+        setSeriesCounters(database, QStringLiteral("FAKT_PRIJATE"), QStringLiteral("GEN_FAKT_PRIJATE_CISLO"));
     if (summary.consignments > 0)
         setConsignmentCounters(database);
     if (summary.transports > 0)

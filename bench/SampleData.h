@@ -146,6 +146,7 @@ struct SampleSummary
     int fillingChanges = 0;
     int invoiceItemTypes = 0;
     int issuedInvoices = 0;
+    int receivedInvoices = 0;
     int tripSheets = 0;
     int advances = 0; // travel advances, most taken by a sheet
     int perdiemDecrees = 0; // domestic and foreign rate decrees
@@ -277,6 +278,11 @@ int fillItemTypesAndTexts(FbDatabase& database, FbTransaction& transaction);
 int fillInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today);
 // The series' counters stand at their last invoices (generators are metadata: committed apart).
 void setInvoiceCounters(FbDatabase& database);
+// The carriers' invoices for the latest transports, in the first received series, with payments.
+// Needs the transports, currencies and VAT rates.
+int fillReceivedInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed, const QDate& today);
+// The counters of an invoice relation's series ("GEN_FAKT_PRIJATE_CISLO" + series) stand at their last numbers.
+void setSeriesCounters(FbDatabase& database, const QString& relation, const QString& generatorPrefix);
 // `count` consignments of the year up to `today` in the active consignment series, with their
 // parties, goods lines, price item and states; the older ones settled, invoiced, paid or locked.
 // Needs the partners, currencies, rates, series, states and delivery terms.

@@ -329,27 +329,32 @@ int fillInvoices(FbDatabase& database, FbTransaction& transaction, quint64 seed,
     return invoices;
 }
 
-void setInvoiceCounters(FbDatabase& database)
+void setSeriesCounters(FbDatabase& database, const QString& relation, const QString& generatorPrefix)
 {
     // Each series counts on from its last invoice; the counters are metadata, made outside the data's transaction.
     FbTransaction transaction(&database);
     transaction.start();
     const QList<QVariantList> last =
-        rows(database, transaction, QStringLiteral("select ID_RADY, max(CISLO_DOKLADU) from FAKT_VYDANE group by ID_RADY"));
+        rows(database, transaction, QStringLiteral("select ID_RADY, max(CISLO_DOKLADU) from %1 group by ID_RADY").arg(relation));
     const QList<QVariantList> existing =
         rows(database, transaction,
-             QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where RDB$GENERATOR_NAME starting "
-                            "with 'GEN_FAKT_VYDANE_CISLO'"));
+             QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where RDB$GENERATOR_NAME starting with '%1'")
+                 .arg(generatorPrefix));
     transaction.commit();
     QStringList names;
     for (const QVariantList& row : existing)
         names.append(row.value(0).toString());
     for (const QVariantList& row : last) {
-        const QString generator = QStringLiteral("GEN_FAKT_VYDANE_CISLO%1").arg(row.value(0).toLongLong());
+        const QString generator = generatorPrefix + QString::number(row.value(0).toLongLong());
         if (!names.contains(generator))
             database.executeImmediate(QStringLiteral("create generator ") + generator);
         database.executeImmediate(QStringLiteral("set generator %1 to %2").arg(generator).arg(row.value(1).toLongLong()));
     }
+}
+
+void setInvoiceCounters(FbDatabase& database)
+{
+    setSeriesCounters(database, QStringLiteral("FAKT_VYDANE"), QStringLiteral("GEN_FAKT_VYDANE_CISLO"));
 }
 
 } // namespace kvoro::sample

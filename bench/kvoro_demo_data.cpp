@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
             << summary.consignments << " consignments";
         out << ", " << summary.plates << " plates, " << summary.transports << " transports, " << summary.transportLinks
             << " consignments on transports";
+        out << ", " << summary.receivedInvoices << " received invoices";
         if (!summary.skipped.isEmpty())
             out << " (not in this schema: " << summary.skipped.join(QStringLiteral(", ")) << ")";
         out << Qt::endl;

@@ -85,6 +85,23 @@ InvoiceTotals computeTotals(const std::vector<InvoiceItem>& items, const Invoice
         vat[size_t(index)] = vat[size_t(index)] + lineAmount(item.dphCastka, item.mnozstvi);
     }
     InvoiceTotals totals;
+    if (rounding == TotalRounding::Exact) {
+        // What the supplier charged, summed as it stands: the columns keep the thousandth.
+        Decimal zakladSum(0, 3);
+        Decimal dphSum(0, 3);
+        for (size_t i = 0; i < 3; ++i) {
+            totals.zaklad[i] = base[i].rescaled(3);
+            totals.dph[i] = vat[i].rescaled(3);
+            totals.cena[i] = totals.zaklad[i] + totals.dph[i];
+            zakladSum = zakladSum + totals.zaklad[i];
+            dphSum = dphSum + totals.dph[i];
+        }
+        totals.zakladCelkem = zakladSum;
+        totals.dphCelkem = dphSum;
+        totals.cenaCelkem = zakladSum + dphSum;
+        totals.rounding = Decimal(0, 3);
+        return totals;
+    }
     Decimal vatTotal;
     for (size_t i = 0; i < 3; ++i) {
         totals.dph[i] = roundUpHundredth(vat[i]);

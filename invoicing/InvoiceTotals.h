@@ -20,8 +20,10 @@ QString roundingItemText();
 // Its line number, after every ordinary item.
 constexpr int kRoundingLine = 9999;
 
-// How the grand total is rounded (setting "faktury_vydane"/"zaokrouhlovani").
-enum class TotalRounding { Units, Hundredths };
+// How the grand total is rounded (setting "faktury_vydane"/"zaokrouhlovani"). Exact is a received
+// invoice's: the sums as the items give them to the thousandth, VAT not rounded up, no rounding
+// item.
+enum class TotalRounding { Units, Hundredths, Exact };
 // "setiny" (any case, trimmed) is hundredths, anything else whole units.
 TotalRounding totalRoundingFromSetting(const QString& value);
 

@@ -13,7 +13,10 @@
 #include "invoicing/AcontoExport.h"
 #include "invoicing/FibuExport.h"
 #include "invoicing/InvoiceExportRun.h"
+#include "invoicing/InvoiceListLook.h"
 #include "invoicing/InvoiceRules.h"
+#include "invoicing/PaymentsPanel.h"
+#include "invoicing/TaFaktVydaneUhradyForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyVydaneFiltrForm.h"
 #include "invoicing/TaFakturyVydanePrintFrm.h"
@@ -91,47 +94,11 @@ TaFakturyVydaneForm::TaFakturyVydaneForm(QWidget* parent) : TSabCiselnik(parent)
     setGridMultiSelect(Grid(), true);
 
     // The row's payment state colours every cell; a locked invoice shows a lock before its number.
-    const QIcon locked = lockIcon();
-    for (const DataGrid::Column& column : dataGrid(Grid())->columns()) {
-        changeGridColumn(Grid(), column.field, [this, locked](DataGrid::Column& c) {
-            const QString field = c.field;
-            c.painter = [this, locked, field](QPainter* painter, const QStyleOptionViewItem& option, const DataGrid::Cell& cell) {
-                TMyIBDataSet* data = IBData();
-                if (cell.row < 0 || cell.row >= data->recordCount())
-                    return false;
-                const PaymentState state = paymentState(
-                    toDecimal(data->valueAt(cell.row, data->fieldIndex(QStringLiteral("ZBYVA_UHRADIT")))),
-                    data->valueAt(cell.row, data->fieldIndex(QStringLiteral("DATUM_SPLATNOSTI"))).toDate(), QDate::currentDate());
-                const bool lock = field == QLatin1String("DOKLAD")
-                                  && data->valueAt(cell.row, data->fieldIndex(QStringLiteral("UZAVRENO"))).toString() == QLatin1String("T");
-                if (state == PaymentState::Paid && !lock)
-                    return false;
-                QStyleOptionViewItem item(option);
-                item.text = cell.text;
-                item.features |= QStyleOptionViewItem::HasDisplay;
-                if (state != PaymentState::Paid)
-                    item.font.setBold(true);
-                if (state == PaymentState::UnpaidAfterDue)
-                    item.palette.setColor(QPalette::Text, Qt::red);
-                else if (state == PaymentState::Overpaid)
-                    item.palette.setColor(QPalette::Text, QColor(0, 255, 0));
-                if (lock) {
-                    item.icon = locked;
-                    item.features |= QStyleOptionViewItem::HasDecoration;
-                    item.decorationSize = QSize(14, 14);
-                }
-                const QWidget* widget = option.widget;
-                (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-                return true;
-            };
-        });
-    }
+    installPaymentColours(*this, "UZAVRENO");
 
     QToolBar* bar = ToolBar1();
     bar->addSeparator();
-    m_uhrady = bar->addAction(QStringLiteral("Úhrady"));
-    m_uhrady->setObjectName(QStringLiteral("ActionUhrady"));
-    setEnabledWhy(m_uhrady, false, why::notBuilt); // the payments panel comes with the payments
+    m_uhrady = new PaymentsPanel(this, [] { return new TaFaktVydaneUhradyForm; });
     m_legenda = bar->addAction(QStringLiteral("Legenda"));
     m_legenda->setObjectName(QStringLiteral("ActionLegenda"));
     connect(m_legenda, &QAction::triggered, this, &TaFakturyVydaneForm::ZobrazitLegendu);
@@ -168,24 +135,7 @@ bool TaFakturyVydaneForm::focusedLocked() const
 
 void TaFakturyVydaneForm::ZobrazitLegendu()
 {
-    static QPointer<QWidget> legend;
-    if (!legend) {
-        legend = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        legend->setAttribute(Qt::WA_DeleteOnClose);
-        legend->setObjectName(QStringLiteral("TaLegendaFVForm"));
-        legend->setWindowTitle(QStringLiteral("Legenda"));
-        auto* layout = new QVBoxLayout(legend);
-        for (const auto& [state, style] :
-             {std::pair{PaymentState::UnpaidBeforeDue, "font-weight: bold"},
-              std::pair{PaymentState::UnpaidAfterDue, "font-weight: bold; color: red"}, std::pair{PaymentState::Paid, ""},
-              std::pair{PaymentState::Overpaid, "font-weight: bold; color: lime"}}) {
-            auto* label = new QLabel(paymentStateText(state), legend);
-            label->setStyleSheet(QString::fromLatin1(style));
-            layout->addWidget(label);
-        }
-    }
-    legend->show();
-    legend->raise();
+    showPaymentLegend();
 }
 
 void TaFakturyVydaneForm::VytvoritKopii()

@@ -7,6 +7,7 @@ class QAction;
 namespace kvoro {
 
 class InvoiceExporter;
+class PaymentsPanel;
 
 // "Faktury vydané": the issued invoices with their currency, states, supplier, customer and
 // author for the printout, the payment state in the row colours ("Legenda"), a lock in front of
@@ -21,6 +22,7 @@ public:
     QAction* ActionLegenda() const { return m_legenda; }
     QAction* ActionKopie() const { return m_kopie; }
     QAction* ActionUzamknout() const { return m_uzamknout; }
+    PaymentsPanel* panelUhrady() const { return m_uhrady; }
 
     // "Vytvořit kopii faktury": a new invoice in the editor filled from the focused one.
     void VytvoritKopii();
@@ -43,7 +45,7 @@ private:
     QAction* m_legenda;
     QAction* m_kopie;
     QAction* m_uzamknout;
-    QAction* m_uhrady;
+    PaymentsPanel* m_uhrady;
 };
 
 } // namespace kvoro

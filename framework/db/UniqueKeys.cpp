@@ -118,6 +118,7 @@ const std::vector<UniqueKeyText>& uniqueKeyTexts()
             {"UNQ_SPE_PREPRAVY_CISLO_INDEX", "SPE_PREPRAVY", "Číslo přepravy", "jiná přeprava", "A.CISLO_PREPRAVY",
              "'(dopravce ' || A.DOPRAVCE_NAZEV_FIRMY || ')'", "CISLO_PREPRAVY || '|' || COALESCE(ID_UNIKATNI_INDEX, 0)"},
             {"UNQ_FAKT_VYDANE_CISLO", "FAKT_VYDANE", "Číslo dokladu", "faktura", "A.CISLO_DOKLADU", "A.DOKLAD"},
+            {"UNQ_FAKT_PRIJATE_CISLO", "FAKT_PRIJATE", "Číslo dokladu", "faktura přijatá", "A.CISLO_DOKLADU", "A.DOKLAD"},
             {"UNQ_PRAVA_SKUPINY_TAB_RELACE", "PRAVA_SKUPINY_TAB", "Relace", "skupina práv", "A.RELATION_NAME", rightsGroup},
             {"UNQ_PRAVA_ROLE", "PRAVA_ROLE", "Skupina uživatelů", "skupina práv", "A.ROLE_NAME", rightsGroup},
             {"UNQ_DOP_PARAMETRY_UZIVATEL", "DOP_PARAMETRY", "Uživatel", "nastavení parametrů č.", "A.UZIVATEL", "A.ID"},

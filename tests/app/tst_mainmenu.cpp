@@ -35,6 +35,8 @@ const Row kRows[] = {
     {"actSeznamAdres", "TaFirmyForm", "Firmy", ""},
     {"actStrediska", "TaStrediskaForm", "Střediska", ""},
     {"actFakturyVydane", "TaFakturyVydaneForm", "Faktury vydané", ""},
+    {"actFakturyPrijate", "TaFakturyPrijateForm", "Faktury přijaté", ""},
+    {"actSplatnostFaktur", "TaFakturySplatnostForm", "Přednastavená splatnost faktur", ""},
     {"actRadyFV", "TaFVRadyForm", "Řady faktur vydaných", ""},
     {"actRadyFP", "TaFPRadyForm", "Řady faktur přijatých", ""},
     {"actNovyKurzListek", "TaKurzListkyEditForm", "Nový kurzovní lístek", "Nemáte zadané žádné měny. Zadejte měny v číselníku měn."},

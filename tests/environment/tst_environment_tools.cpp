@@ -333,6 +333,21 @@ private slots:
         const qint64 series = db.selectValue(busiest.arg(QStringLiteral("ID_RADY"))).toLongLong();
         QCOMPARE(db.selectValue(QStringLiteral("select gen_id(GEN_FAKT_VYDANE_CISLO%1, 0) from RDB$DATABASE").arg(series)).toLongLong(),
                  db.selectValue(busiest.arg(QStringLiteral("max(CISLO_DOKLADU)"))).toLongLong());
+        // Received invoices: each bills a transport of its carrier, paid in full, in part or not yet,
+        // the series' counter at the last number.
+        QCOMPARE(summary.receivedInvoices, db.selectValue(QStringLiteral("select count(*) from FAKT_PRIJATE")).toInt());
+        QVERIFY(summary.receivedInvoices > 0);
+        QCOMPARE(db.selectValue(QStringLiteral("select count(*) from FAKT_PRIJATE f join FAKT_PRIJATE_POL p on p.ID_FAKTURY_PRIJATE = f.ID "
+                                               "join SPE_PREPRAVY t on t.ID = p.ID_PREPRAVY where t.DOPRAVCE_ID = f.DODAVATEL_ID_FIRMY"))
+                     .toInt(),
+                 summary.receivedInvoices);
+        for (const char* state : {"ZBYVA_UHRADIT = 0", "ZBYVA_UHRADIT > 0 and UHRAZENO > 0", "UHRAZENO = 0"})
+            QVERIFY2(db.selectValue(QStringLiteral("select count(*) from FAKT_PRIJATE where ") + QString::fromLatin1(state)).toInt() > 0,
+                     state);
+        QCOMPARE(db.selectValue(QStringLiteral("select gen_id(GEN_FAKT_PRIJATE_CISLO%1, 0) from RDB$DATABASE")
+                                    .arg(db.selectValue(QStringLiteral("select min(ID_RADY) from FAKT_PRIJATE")).toLongLong()))
+                     .toLongLong(),
+                 db.selectValue(QStringLiteral("select max(CISLO_DOKLADU) from FAKT_PRIJATE")).toLongLong());
         // Consignments: unique numbers, the settled mark of their state, header sums that add up
         // from the goods lines, one price item each, and each series' counter at its last number.
         QCOMPARE(summary.consignments, db.selectValue(QStringLiteral("select count(*) from SPE_ZASILKY")).toInt());

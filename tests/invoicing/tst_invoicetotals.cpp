@@ -41,6 +41,8 @@ const InvoiceRates kRates{dec("0"), dec("12"), dec("21")};
 
 } // namespace
 
+Q_DECLARE_METATYPE(kvoro::TotalRounding)
+
 class TstInvoiceTotals : public QObject
 {
     Q_OBJECT
@@ -175,41 +177,53 @@ private slots:
     void totals_data()
     {
         QTest::addColumn<QString>("items");
-        QTest::addColumn<bool>("units");
+        QTest::addColumn<TotalRounding>("rounding");
         // ZAKLAD_0..2, DPH_0..2, ZAKLAD_CELKEM, DPH_CELKEM, CENA_CELKEM and the rounding item.
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("three rates, whole units")
-            << "100@0*1|33.333@12*3|10.01@21*1" << true
+            << "100@0*1|33.333@12*3|10.01@21*1" << TotalRounding::Units
             << QStringList{"99.880", "99.999", "10.010", "0.000", "12.000", "2.110", "209.890", "14.110", "224.000", "-0.120"};
         QTest::newRow("three rates, hundredths: no rounding item")
-            << "100@0*1|33.333@12*3|10.01@21*1" << false
+            << "100@0*1|33.333@12*3|10.01@21*1" << TotalRounding::Hundredths
             << QStringList{"100.000", "99.999", "10.010", "0.000", "12.000", "2.110", "210.010", "14.110", "224.120", "0.000"};
-        QTest::newRow("T 100.50 gives 100") << "100.50@0*1" << true << QStringList{"100.000", "0.000",   "0.000", "0.000",   "0.000",
-                                                                                   "0.000",   "100.000", "0.000", "100.000", "-0.500"};
-        QTest::newRow("T 101.50 gives 102") << "101.50@0*1" << true << QStringList{"102.000", "0.000",   "0.000", "0.000",   "0.000",
-                                                                                   "0.000",   "102.000", "0.000", "102.000", "0.500"};
+        QTest::newRow("T 100.50 gives 100") << "100.50@0*1" << TotalRounding::Units
+                                            << QStringList{"100.000", "0.000",   "0.000", "0.000",   "0.000",
+                                                           "0.000",   "100.000", "0.000", "100.000", "-0.500"};
+        QTest::newRow("T 101.50 gives 102") << "101.50@0*1" << TotalRounding::Units
+                                            << QStringList{"102.000", "0.000",   "0.000", "0.000",   "0.000",
+                                                           "0.000",   "102.000", "0.000", "102.000", "0.500"};
         QTest::newRow("credit note: VAT away from zero")
-            << "-100.1@21*1" << true
+            << "-100.1@21*1" << TotalRounding::Units
             << QStringList{"0.130", "0.000", "-100.100", "0.000", "0.000", "-21.030", "-99.970", "-21.030", "-121.000", "0.130"};
         QTest::newRow("an item of a rate of its own counts nowhere")
-            << "100@21*1|50@15*1" << true
+            << "100@21*1|50@15*1" << TotalRounding::Units
             << QStringList{"0.000", "0.000", "100.000", "0.000", "0.000", "21.000", "100.000", "21.000", "121.000", "0.000"};
         QTest::newRow("EUR amounts with a part quantity")
-            << "12.5@21*2.5" << true
+            << "12.5@21*2.5" << TotalRounding::Units
             << QStringList{"0.180", "0.000", "31.250", "0.000", "0.000", "6.570", "31.430", "6.570", "38.000", "0.180"};
         QTest::newRow("the old rounding item is left out")
-            << "100.50@0*1|R:0.5@0*1" << true
+            << "100.50@0*1|R:0.5@0*1" << TotalRounding::Units
             << QStringList{"100.000", "0.000", "0.000", "0.000", "0.000", "0.000", "100.000", "0.000", "100.000", "-0.500"};
         QTest::newRow("VAT summed over items before rounding up")
-            << "0.05@21*1|0.05@21*1|0.05@21*1" << false
+            << "0.05@21*1|0.05@21*1|0.05@21*1" << TotalRounding::Hundredths
             << QStringList{"0.000", "0.000", "0.150", "0.000", "0.000", "0.040", "0.150", "0.040", "0.190", "0.000"};
+        // A received invoice: VAT per rate summed as the items carry it, to the thousandth.
+        QTest::newRow("exact: no rounding up, no rounding item")
+            << "11.147@21*1|33.333@12*3|99.99@0*0.5" << TotalRounding::Exact
+            << QStringList{"49.995", "99.999", "11.147", "0.000", "12.000", "2.341", "161.141", "14.341", "175.482", "0.000"};
+        QTest::newRow("exact: VAT traces are not raised")
+            << "0.05@21*1|0.05@21*1|0.05@21*1" << TotalRounding::Exact
+            << QStringList{"0.000", "0.000", "0.150", "0.000", "0.000", "0.033", "0.150", "0.033", "0.183", "0.000"};
+        QTest::newRow("exact: credit note") << "-100.1@21*1|10@15*1" << TotalRounding::Exact
+                                            << QStringList{"0.000",   "0.000",    "-100.100", "0.000",    "0.000",
+                                                           "-21.021", "-100.100", "-21.021",  "-121.121", "0.000"};
     }
     void totals()
     {
         QFETCH(QString, items);
-        QFETCH(bool, units);
+        QFETCH(TotalRounding, rounding);
         QFETCH(QStringList, expected);
-        const InvoiceTotals t = computeTotals(itemsOf(items), kRates, units ? TotalRounding::Units : TotalRounding::Hundredths);
+        const InvoiceTotals t = computeTotals(itemsOf(items), kRates, rounding);
         const QStringList actual{t.zaklad[0].toString(),  t.zaklad[1].toString(), t.zaklad[2].toString(),    t.dph[0].toString(),
                                  t.dph[1].toString(),     t.dph[2].toString(),    t.zakladCelkem.toString(), t.dphCelkem.toString(),
                                  t.cenaCelkem.toString(), t.rounding.toString()};

@@ -621,6 +621,7 @@ private slots:
                                  "alter table DOP_NEHODY drop constraint FK_DOP_NEHODY_MENY",
                                  "alter table DOP_SERVIS_VOZIDEL drop constraint FK_DOP_SERVIS_VOZIDEL_MENY",
                                  "alter table FAKT_VYDANE drop constraint FK_FAKT_VYDANE_MENY",
+                                 "alter table FAKT_PRIJATE drop constraint FK_FAKT_PRIJATE_MENY",
                                  "drop view DOP_SEL_STAZKY_CERPANI",
                                  "drop view DOP_SEL_STAZKY_NAKLADY",
                                  "drop view DOP_SEL_STAZKY_VYUCTOVANI",

@@ -116,4 +116,30 @@ qint64 InvoiceFixture::addInvoice(qint64 series, qint64 number, bool locked)
     return id;
 }
 
+qint64 InvoiceFixture::addReceivedSeries(const QString& mask, int digits, qint64 counter)
+{
+    m_db.executeImmediate(
+        QStringLiteral("insert into FAKT_PRIJATE_RADY (POPIS, MASKA, DELKA_CISLIC) values ('Řada %1', '%1', %2)").arg(mask).arg(digits));
+    const qint64 series = lastId(QStringLiteral("FAKT_PRIJATE_RADY"));
+    m_db.executeImmediate(QStringLiteral("create generator GEN_FAKT_PRIJATE_CISLO%1").arg(series));
+    m_db.executeImmediate(QStringLiteral("set generator GEN_FAKT_PRIJATE_CISLO%1 to %2").arg(series).arg(counter));
+    return series;
+}
+
+qint64 InvoiceFixture::addReceivedInvoice(qint64 series, qint64 number, const QString& total, const QDate& due)
+{
+    const qint64 id = m_db.selectValue(QStringLiteral("select gen_id(GEN_FAKT_PRIJATE_ID, 1) from RDB$DATABASE")).toLongLong();
+    m_db.executeImmediate(
+        QStringLiteral("insert into FAKT_PRIJATE (ID, ID_RADY, CISLO_DOKLADU, DOKLAD, DATUM_ZALOZENI, DATUM_SPLATNOSTI, NAZEV_FIRMY, "
+                       "ID_MENY, KURZ_ZADAVANY, KURZ_SKUTECNY, ZAKLAD_0, ZAKLAD_CELKEM, CENA_0, CENA_CELKEM) values (%1, %2, %3, "
+                       "'FP%3', '%4', '%5', 'Dopravce', %6, 1, 1, %7, %7, %7, %7)")
+            .arg(id)
+            .arg(series)
+            .arg(number)
+            .arg(due.addDays(-14).toString(Qt::ISODate), due.toString(Qt::ISODate))
+            .arg(homeCurrency())
+            .arg(total));
+    return id;
+}
+
 } // namespace kvoro::test

@@ -29,6 +29,10 @@ public:
     qint64 addItemType(const QString& kind, const QString& text, const QString& price);
     // A stored invoice with one item of 100 at the standard rate.
     qint64 addInvoice(qint64 series, qint64 number, bool locked = false);
+    // A series of received invoices "mask" + number padded to `digits`; its generator stands at `counter`.
+    qint64 addReceivedSeries(const QString& mask, int digits, qint64 counter);
+    // A stored received invoice of `total` with VAT, in the home currency, due on `due`.
+    qint64 addReceivedInvoice(qint64 series, qint64 number, const QString& total, const QDate& due);
 
 private:
     qint64 lastId(const QString& relation);
