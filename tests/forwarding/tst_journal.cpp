@@ -1,4 +1,5 @@
 #include "app/AppForms.h"
+#include "app/TaMainForm.h"
 #include "forwarding/ConsignmentLinksPage.h"
 #include "forwarding/FilterPickEdit.h"
 #include "forwarding/LoadingListPage.h"
@@ -151,6 +152,7 @@ private slots:
     void dispatchingByDragAndDrop()
     {
         test::ForwardingFixture plates(db());
+        plates.addVatRates();
         const qint64 motor = plates.addVehicleKind(1, QStringLiteral("Tahač"), QStringLiteral("M"));
         const qint64 trailerKind = plates.addVehicleKind(2, QStringLiteral("Návěs"), QStringLiteral("P"));
         const qint64 trailer = plates.addPlate(QStringLiteral("3N11111"), trailerKind, 0);
@@ -275,7 +277,9 @@ private slots:
         QCOMPARE(panel->value(0, "VOLNE").toString(), QStringLiteral("F"));
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_VOLNE")).toInt(), 1);
 
-        // "Odebrat SPZ" asks; "Ne" keeps the plate.
+        // "Odebrat SPZ" asks, as every delete does when the user wants to be asked; "Ne" keeps the
+        // plate.
+        m_session->mainForm().setOption(QStringLiteral("ItemDotazyMazani"), true);
         panel->focusRow(panel->locate(first, QString()));
         m_dialogs->queueAnswer(BtnNo);
         triggerPanelItem(panel, "ItemOdebratSPZ");
