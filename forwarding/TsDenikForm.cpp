@@ -22,6 +22,7 @@
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/DisabledReason.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -877,14 +879,30 @@ bool TsDenikForm::adjustCell(int row, const QString& field, QStyleOptionViewItem
 
 void TsDenikForm::EditExecute()
 {
+    // Alt with a double click leaves the click to the grid's own editing.
+    if (m_altDoubleClick) {
+        m_altDoubleClick = false;
+        return;
+    }
     if (!action(ListAction::Edit)->isEnabled())
         return;
     const QVariant consignment = rowValue("ID");
     if (consignment.isNull())
         return;
+    const QString field = focusedField();
+    // The invoicing columns open their editor on its invoice items.
+    const auto showItems = [&field](QWidget* editor) {
+        auto* document = qobject_cast<DocumentEditor*>(editor);
+        if (!document || (field != QLatin1String("FAKTURACE_PRE") && field != QLatin1String("FAKTURACE_ZAS")))
+            return;
+        for (int page = 0; page < document->pages()->count(); ++page) {
+            if (document->pages()->tabText(page) == QStringLiteral("Fakturační položky"))
+                document->pages()->setCurrentIndex(page);
+        }
+    };
     BusyCursor busy;
     try {
-        if (isTransportColumn(focusedField())) {
+        if (isTransportColumn(field)) {
             const QVariant transport = rowValue("ID_PREPRAVA");
             if (transport.isNull()) {
                 DialogService::instance().warning(QStringLiteral("Zásilka nemá přidělenu žádnou přepravu"));
@@ -898,9 +916,11 @@ void TsDenikForm::EditExecute()
             editor->IdProAktualizaci = consignment.toLongLong();
             editor->OknoVolajici = handle();
             editor->show();
+            showItems(editor);
             return;
         }
         TSabCiselnik::EditExecute();
+        showItems(lastEditor());
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), errorText(e));
     }
@@ -1300,6 +1320,12 @@ void TsDenikForm::installDispatching()
 bool TsDenikForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick && watched == dataGrid(Grid())->view()->viewport()) {
+        // Read by the editing the double click triggers, and forgotten right after it.
+        m_altDoubleClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier;
+        if (m_altDoubleClick)
+            QTimer::singleShot(0, this, [this] { m_altDoubleClick = false; });
+    }
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
         return TSabCiselnik::eventFilter(watched, event);
     DataGrid* journal = dataGrid(Grid());

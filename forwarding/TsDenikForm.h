@@ -145,6 +145,7 @@ private:
     ConsignmentStates m_states;
     bool m_initialised = false;
     bool m_slozitSelected = false;
+    bool m_altDoubleClick = false;
     double m_invoiceRatio = 0.5;
 };
 

@@ -12,6 +12,7 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
 #include "framework/grid/DataGrid.h"
@@ -522,6 +523,62 @@ private slots:
         m_dialogs->clear();
         journal->EditExecute();
         QCOMPARE(lastMessage(), QStringLiteral("Zásilka nemá přidělenu žádnou přepravu"));
+        journal->close();
+    }
+
+    // "Oprava záznamu" opens the editor the focused column belongs to, on its invoice items for
+    // the invoicing columns; a double click does the same unless Alt is held.
+    void editOpensTheColumnsEditor_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("transport");
+        QTest::addColumn<bool>("items");
+        QTest::newRow("consignment column") << "CISLO_ZASILKY" << false << false;
+        QTest::newRow("Fakturace Zás.") << "FAKTURACE_ZAS" << false << true;
+        QTest::newRow("transport column") << "SPZT" << true << false;
+        QTest::newRow("Fakturace Přep.") << "FAKTURACE_PRE" << true << true;
+    }
+    void editOpensTheColumnsEditor()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, transport);
+        QFETCH(bool, items);
+        test::ForwardingFixture(db()).addVatRates();
+        const qint64 id = fx().addConsignment(QStringLiteral("Z1"));
+        fx().link(id, fx().addTransport(QStringLiteral("P1")));
+        TsDenikForm* journal = openJournal();
+        focusCell(journal, 0, field);
+        const auto shownEditor = []() -> DocumentEditor* {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* e = qobject_cast<DocumentEditor*>(w); e && e->isVisible())
+                    return e;
+            }
+            return nullptr;
+        };
+        journal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(journal));
+        dataGrid(journal->Grid())->view()->setFocus();
+        QTest::keyClick(dataGrid(journal->Grid())->view(), Qt::Key_F4);
+        settle();
+        DocumentEditor* editor = shownEditor();
+        QVERIFY(editor);
+        QCOMPARE(bool(qobject_cast<TsPrepravyEditForm*>(editor)), transport);
+        QCOMPARE(editor->pages()->tabText(editor->pages()->currentIndex()) == QStringLiteral("Fakturační položky"), items);
+        editor->close();
+        settle();
+        QVERIFY(!shownEditor());
+
+        DataGrid* grid = dataGrid(journal->Grid());
+        const QModelIndex cell = grid->model()->index(grid->viewRow(0), grid->model()->columnOfField(QStringLiteral("CISLO_PREPRAVY")));
+        const QPoint at = grid->view()->visualRect(cell).center();
+        QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        settle();
+        QVERIFY(!shownEditor());
+        QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        editor = shownEditor();
+        QVERIFY(qobject_cast<TsPrepravyEditForm*>(editor));
+        editor->close();
         journal->close();
     }
 
