@@ -1396,12 +1396,8 @@ bool TsDenikForm::dropVehicle(int row, const QVariant& plate, const QString& pan
     if (data->isEditing() && !ulozitRadek())
         return false;
     setGridCurrentRow(Grid(), row, true);
-    DispatchDrop drop;
-    drop.source = DispatchGrid::VehiclePanel;
-    drop.sourceField = panelField;
-    drop.target = DispatchGrid::Journal;
-    drop.rowHasTransport = !rowValue("ID_PREPRAVA").isNull();
-    const DispatchAction action = dispatchAction(drop);
+    const DispatchAction action =
+        dispatchAction({DispatchGrid::VehiclePanel, panelField, DispatchGrid::Journal, !rowValue("ID_PREPRAVA").isNull()});
     if (action == DispatchAction::NewTransport)
         return openNewTransport(rowValue("ID"), plate);
     const int panelRow = m_vehiclePanel->locate(plate, QString());
@@ -1426,12 +1422,8 @@ bool TsDenikForm::dropPlateBack(const QString& journalField)
     const int row = gridCurrentRow(Grid());
     if (row < 0 || row >= IBData()->recordCount())
         return false;
-    DispatchDrop drop;
-    drop.source = DispatchGrid::Journal;
-    drop.sourceField = journalField;
-    drop.target = DispatchGrid::VehiclePanel;
-    drop.rowHasTransport = !rowValue("ID_PREPRAVA").isNull();
-    const DispatchAction action = dispatchAction(drop);
+    const DispatchAction action =
+        dispatchAction({DispatchGrid::Journal, journalField, DispatchGrid::VehiclePanel, !rowValue("ID_PREPRAVA").isNull()});
     if (action == DispatchAction::None)
         return false;
     if (IBData()->isEditing() && !ulozitRadek())

@@ -271,7 +271,8 @@ private slots:
             const QString name = QString::fromLatin1(user);
             admin->executeImmediate(QStringLiteral("create or alter user %1 password 'heslo'").arg(name));
             for (const char* grant : {"grant select on SPE_SEL_SPZ_DENIK to %1", "grant select, update on SPE_PREPRAVY to %1",
-                                      "grant execute on procedure SPE_VLOZIT_SPZ_NA_PREPRAVU to %1"})
+                                      "grant execute on procedure SPE_VLOZIT_SPZ_NA_PREPRAVU to %1",
+                                      "grant select, delete on SPE_SPZ to %1"})
                 admin->executeImmediate(QString::fromLatin1(grant).arg(name));
         }
         auto eva = connectAs(QStringLiteral("EVA"), QStringLiteral("heslo"));
@@ -331,6 +332,11 @@ private slots:
             m_tractor);
         QCOMPARE(admin->selectRows(QStringLiteral("select UZIVATEL, ID_SPZ from SPE_SPZ_ROZPIS")),
                  (QList<QVariantList>{{QStringLiteral("PETR"), m_tractor}}));
+
+        // A plate deleted by one dispatcher takes the other's marks with it.
+        writeVehicleMarks(*eva, VehicleMark::Zadane, {other}, true);
+        petr->executeImmediate(QStringLiteral("delete from SPE_SPZ where ID = %1").arg(other));
+        QCOMPARE(admin->selectValue(QStringLiteral("select count(*) from SPE_SPZ_ZADANE")).toInt(), 0);
     }
 };
 

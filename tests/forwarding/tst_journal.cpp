@@ -194,8 +194,11 @@ private slots:
         QCOMPARE(transportOf(transport).mid(2), (QVariantList{QVariant(), QVariant()}));
         QCOMPARE(transportOf(transport).mid(0, 2), (QVariantList{tractor, QStringLiteral("1T22222")}));
 
-        // The tractor plate back to the panel: the transport loses it, its "Rozpis" is "Ne".
+        // The tractor plate back to the panel: the panel goes to that vehicle as the drag enters;
+        // the transport loses it, its "Rozpis" is "Ne".
+        panel->focusRow(panelRow(panel, QStringLiteral("2S33333")));
         QVERIFY(dragRow(grid, rowOfTransport(journal, QStringLiteral("P1")), QStringLiteral("SPZT"), panel->grid(), -1));
+        QCOMPARE(panel->focusedRow(), panelRow(panel, QStringLiteral("1T22222")));
         QCOMPARE(transportOf(transport).mid(0, 2), (QVariantList{QVariant(), QVariant()}));
         QCOMPARE(panel->value(panelRow(panel, QStringLiteral("1T22222")), "ROZPIS").toString(), QStringLiteral("Ne"));
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_ROZPIS")).toInt(), 0);
