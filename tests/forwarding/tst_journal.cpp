@@ -202,6 +202,16 @@ private slots:
         QCOMPARE(transportOf(transport).mid(0, 2), (QVariantList{QVariant(), QVariant()}));
         QCOMPARE(panel->value(panelRow(panel, QStringLiteral("1T22222")), "ROZPIS").toString(), QStringLiteral("Ne"));
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_ROZPIS")).toInt(), 0);
+        // A transport locked meanwhile refuses the vehicle with its sentence; nothing changes.
+        fx().exec(QStringLiteral("update SPE_PREPRAVY set UZAVRENO = 'T' where ID = %1").arg(transport));
+        m_dialogs->clear();
+        QVERIFY(!dragRow(panel->grid(), panelRow(panel, QStringLiteral("2S33333")), QStringLiteral("SPZ"), grid,
+                         rowOfTransport(journal, QStringLiteral("P1"))));
+        QCOMPARE(lastMessage(), QStringLiteral("Přeprava je uzamčena, vozidlo na ni nelze přiřadit."));
+        QCOMPARE(transportOf(transport).mid(0, 2), (QVariantList{QVariant(), QVariant()}));
+        QCOMPARE(panel->value(panelRow(panel, QStringLiteral("2S33333")), "ROZPIS").toString(), QStringLiteral("Ne"));
+        fx().exec(QStringLiteral("update SPE_PREPRAVY set UZAVRENO = 'F' where ID = %1").arg(transport));
+
         // A drag from any other journal column starts nothing.
         QVERIFY(!(grid->model()->flags(grid->model()->index(0, grid->model()->columnOfField(QStringLiteral("RIDIC"))))
                   & Qt::ItemIsDragEnabled));
