@@ -602,6 +602,14 @@ bool TsDenikForm::FirstShow()
         if (m_invoiceRatio <= 0 || m_invoiceRatio >= 1)
             m_invoiceRatio = 0.5;
     }
+    // The vehicle panel's columns keep the user's layout beside the journal's own.
+    if (FormHost* host = FormHost::instance()) {
+        DataGrid* panel = m_vehiclePanel->grid();
+        panel->setIniFile(host->globalIni());
+        panel->setSaveSettingsOption([host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
+                                     [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
+        panel->loadLayout(host->userSettings(), formClassName(this), getSettingFileName());
+    }
     return TSabCiselnik::FirstShow();
 }
 
@@ -1292,6 +1300,9 @@ void TsDenikForm::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettings();
+    if (FormHost* host = FormHost::instance())
+        m_vehiclePanel->grid()->saveLayout(host->userSettings(), formClassName(this), getSettingFileName(),
+                                           host->option(QStringLiteral("ItemUzivNastaveniGridu")));
     m_detailTimer->stop();
     TSabCiselnik::closeEvent(event);
 }

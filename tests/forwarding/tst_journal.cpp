@@ -310,6 +310,16 @@ private slots:
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_VOLNE")).toInt(), 0);
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_ZADANE")).toInt(), 1);
 
+        // The panel's columns as the user left them come back with the journal.
+        m_session->mainForm().setOption(QStringLiteral("ItemUzivNastaveniGridu"), true);
+        panel->grid()->setColumnVisible(QStringLiteral("NAZEV_FIRMY"), true);
+        journal->close();
+        settle();
+        journal = openJournal();
+        panel = journal->vehiclePanel();
+        QVERIFY(panel->grid()->isColumnVisible(QStringLiteral("NAZEV_FIRMY")));
+        QVERIFY(!panel->grid()->isColumnVisible(QStringLiteral("RIDIC")));
+
         plates.addPlate(QStringLiteral("4X44444"), motor, 0);
         PoslatZpravu(journal, SPE_SPZ_CHANGE, 0, 0);
         settle();
