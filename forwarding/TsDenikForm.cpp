@@ -1349,8 +1349,8 @@ bool TsDenikForm::eventFilter(QObject* watched, QEvent* event)
     m_vehiclePanel->setDragging(type == QEvent::DragEnter || type == QEvent::DragMove);
     if (type == QEvent::DragLeave || type == QEvent::Drop) {
         journal->view()->setAutoScroll(true);
-        if (type == QEvent::Drop)
-            m_vehiclePanel->infoTimer()->start();
+        // What was not shown during the drag is shown now.
+        m_vehiclePanel->infoTimer()->start();
         return TSabCiselnik::eventFilter(watched, event);
     }
     auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -245,6 +245,50 @@ private slots:
         journal->close();
     }
 
+    // While a vehicle is dragged over the journal, the journal neither scrolls by itself (it has
+    // no focus) nor keeps a selection; while anything is dragged the vehicle box stays as it was,
+    // and catches up when the drag leaves.
+    void dragHoverKeepsJournalAndBoxStill()
+    {
+        test::ForwardingFixture plates(db());
+        const qint64 motor = plates.addVehicleKind(1, QStringLiteral("Tahač"), QStringLiteral("M"));
+        const qint64 carrier = fx().addCompany(QStringLiteral("Autodoprava Hrubý"), QStringLiteral("AH"));
+        plates.addPlate(QStringLiteral("1A11111"), motor, 0, carrier);
+        plates.addPlate(QStringLiteral("2B22222"), motor, 0);
+        fx().addConsignment(QStringLiteral("Z1"));
+        fx().addConsignment(QStringLiteral("Z2"));
+        TsDenikForm* journal = openJournal();
+        VehiclePanel* panel = journal->vehiclePanel();
+        DataGrid* grid = dataGrid(journal->Grid());
+        panel->focusRow(0);
+        QTRY_COMPARE(panel->carrierLabel()->text(), QStringLiteral("Autodoprava Hrubý"));
+
+        GridModel* model = panel->grid()->model();
+        std::unique_ptr<QMimeData> mime(model->mimeData({model->index(0, model->columnOfField(QStringLiteral("SPZ")))}));
+        QVERIFY(mime);
+        grid->setCurrentRow(0, true);
+        grid->view()->selectionModel()->select(grid->model()->index(grid->viewRow(1), 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        panel->grid()->view()->setFocus();
+        QWidget* viewport = grid->view()->viewport();
+        const QPoint at = grid->view()->visualRect(grid->model()->index(grid->viewRow(1), 0)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QVERIFY(!grid->view()->hasAutoScroll());
+        QVERIFY(grid->view()->selectionModel()->selectedRows().isEmpty());
+
+        panel->focusRow(1);
+        QTest::qWait(450);
+        QCOMPARE(panel->carrierLabel()->text(), QStringLiteral("Autodoprava Hrubý"));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+        QVERIFY(grid->view()->hasAutoScroll());
+        QTRY_COMPARE(panel->carrierLabel()->text(), QString());
+        journal->close();
+    }
+
     // The panel's marks and popup: "Všechny volné" twice is one mark per plate and the count
     // below the grid; "Rezervované" flips; a plate is deleted only when confirmed, the
     // transports keep its text; a plate saved elsewhere (message 1432) or F5 brings new rows; the
