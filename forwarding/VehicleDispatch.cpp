@@ -5,30 +5,38 @@
 
 namespace kvoro {
 
+namespace {
+
+struct MarkNames
+{
+    const char* relation;
+    const char* field;
+    const char* failure;
+};
+
+const MarkNames& namesOf(VehicleMark mark)
+{
+    static const MarkNames names[] = {{"SPE_SPZ_VOLNE", "VOLNE", "Chyba při zápisu volných SPZ."},
+                                      {"SPE_SPZ_ZADANE", "ZADANE", "Chyba při zápisu zadaných SPZ."},
+                                      {"SPE_SPZ_ROZPIS", "ROZPIS", "Chyba při zápisu rozpisu SPZ."}};
+    return names[int(mark)];
+}
+
+} // namespace
+
 QString vehicleMarkRelation(VehicleMark mark)
 {
-    switch (mark) {
-    case VehicleMark::Volne:
-        return QStringLiteral("SPE_SPZ_VOLNE");
-    case VehicleMark::Zadane:
-        return QStringLiteral("SPE_SPZ_ZADANE");
-    case VehicleMark::Rozpis:
-        break;
-    }
-    return QStringLiteral("SPE_SPZ_ROZPIS");
+    return QString::fromLatin1(namesOf(mark).relation);
+}
+
+QString vehicleMarkField(VehicleMark mark)
+{
+    return QString::fromLatin1(namesOf(mark).field);
 }
 
 QString vehicleMarkFailure(VehicleMark mark)
 {
-    switch (mark) {
-    case VehicleMark::Volne:
-        return QStringLiteral("Chyba při zápisu volných SPZ.");
-    case VehicleMark::Zadane:
-        return QStringLiteral("Chyba při zápisu zadaných SPZ.");
-    case VehicleMark::Rozpis:
-        break;
-    }
-    return QStringLiteral("Chyba při zápisu rozpisu SPZ.");
+    return QString::fromUtf8(namesOf(mark).failure);
 }
 
 void writeVehicleMarks(FbTransaction& transaction, VehicleMark mark, const QList<qint64>& plates, bool on)

@@ -12,8 +12,10 @@ class FbTransaction;
 // The three marks each dispatcher keeps on the vehicles of the journal's vehicle panel.
 enum class VehicleMark { Volne, Zadane, Rozpis };
 
-// The relation that holds a mark, and the sentence shown when writing it failed.
+// The relation that holds a mark, the panel's column showing it, and the sentence shown when
+// writing it failed.
 QString vehicleMarkRelation(VehicleMark mark);
+QString vehicleMarkField(VehicleMark mark);
 QString vehicleMarkFailure(VehicleMark mark);
 
 // Sets or clears the connected user's mark on the plates in one transaction of its own: all or

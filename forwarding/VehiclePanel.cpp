@@ -28,19 +28,6 @@ namespace kvoro {
 
 namespace {
 
-const char* fieldOf(VehicleMark mark)
-{
-    switch (mark) {
-    case VehicleMark::Volne:
-        return "VOLNE";
-    case VehicleMark::Zadane:
-        return "ZADANE";
-    case VehicleMark::Rozpis:
-        break;
-    }
-    return "ROZPIS";
-}
-
 QVariant markValue(VehicleMark mark, bool on)
 {
     if (mark == VehicleMark::Rozpis)
@@ -307,7 +294,9 @@ int VehiclePanel::locate(const QVariant& tractorId, const QString& plate) const
 
 bool VehiclePanel::markIs(int row, VehicleMark mark) const
 {
-    return ticked(value(row, fieldOf(mark)));
+    if (row < 0 || row >= m_rows->recordCount())
+        return false;
+    return ticked(m_rows->valueAt(row, m_rows->fieldIndex(vehicleMarkField(mark))));
 }
 
 void VehiclePanel::showMark(int row, VehicleMark mark, bool on)
@@ -317,7 +306,7 @@ void VehiclePanel::showMark(int row, VehicleMark mark, bool on)
     QVariantList values;
     for (int f = 0; f < m_rows->fieldCount(); ++f)
         values << m_rows->valueAt(row, f);
-    values[m_rows->fieldIndex(QString::fromLatin1(fieldOf(mark)))] = markValue(mark, on);
+    values[m_rows->fieldIndex(vehicleMarkField(mark))] = markValue(mark, on);
     m_rows->replaceRow(row, values);
     if (mark == VehicleMark::Volne || mark == VehicleMark::Zadane)
         updateCount();
