@@ -28,6 +28,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -328,6 +329,17 @@ private slots:
         QCOMPARE(panel->value(0, "ZADANE").toString(), QStringLiteral("T"));
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from SPE_SPZ_ZADANE")).toInt(), 1);
         QCOMPARE(panel->countLabel()->text(), QStringLiteral("Volných: 2, rezervovaných: 1"));
+        // A reserved row not selected is light red; the other one is not.
+        panel->focusRow(1);
+        const QImage shown = panel->grid()->view()->viewport()->grab().toImage();
+        const auto cellColour = [&](int row) {
+            const QRect cell = panel->grid()->view()->visualRect(
+                panel->grid()->model()->index(panel->grid()->viewRow(row), panel->grid()->model()->columnOfField(QStringLiteral("SPZ"))));
+            return shown.pixelColor(cell.right() - 2, cell.center().y() - cell.height() / 2 + 1).rgb();
+        };
+        QCOMPARE(cellColour(0), QColor(255, 174, 174).rgb());
+        QVERIFY(cellColour(1) != QColor(255, 174, 174).rgb());
+        panel->focusRow(0);
         // Space on the "Volné" cell flips it back.
         panel->grid()->view()->setCurrentIndex(
             panel->grid()->model()->index(0, panel->grid()->model()->columnOfField(QStringLiteral("VOLNE"))));
