@@ -124,6 +124,20 @@ int fillPlates(FbDatabase& database, FbTransaction& transaction, quint64 seed)
             made += 2;
         }
     }
+    // The dispatcher's marks on the journal's vehicle panel: some vehicles free, a few reserved.
+    const QList<QVariantList> motor =
+        rowsOf(database, transaction, QStringLiteral("select ID from SPE_SEL_SPZ where MOTOR_PRIP = 'M' order by SPZ"));
+    FbStatement free(&database, &transaction);
+    free.prepare(QStringLiteral("insert into SPE_SPZ_VOLNE (UZIVATEL, ID_SPZ) values (CURRENT_USER, :ID)"));
+    FbStatement reserved(&database, &transaction);
+    reserved.prepare(QStringLiteral("insert into SPE_SPZ_ZADANE (UZIVATEL, ID_SPZ) values (CURRENT_USER, :ID)"));
+    for (int i = 0; i < motor.size(); ++i) {
+        FbStatement* mark = i % 3 == 0 ? &free : i % 7 == 1 ? &reserved : nullptr;
+        if (mark) {
+            mark->setParameter(QStringLiteral("ID"), motor.at(i).value(0));
+            mark->execute();
+        }
+    }
     return made;
 }
 

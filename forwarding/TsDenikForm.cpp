@@ -1,8 +1,10 @@
 #include "forwarding/TsDenikForm.h"
 #include "forwarding/CommittedStatement.h"
 
+#include "forwarding/ConsignmentLinksPage.h"
 #include "forwarding/ListMarks.h"
 #include "forwarding/ListRules.h"
+#include "forwarding/LoadingListPage.h"
 #include "forwarding/StateCells.h"
 #include "forwarding/TransportMarks.h"
 #include "forwarding/TsDenikFiltrForm.h"
@@ -11,6 +13,7 @@
 #include "forwarding/TsZasilkyEditForm.h"
 #include "forwarding/TsZasilkyForm.h"
 #include "forwarding/TsZasilkyPrintFrm.h"
+#include "forwarding/VehiclePanel.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/FormRegistry.h"
 #include "framework/core/MessageBus.h"
@@ -19,6 +22,7 @@
 #include "framework/db/SqlText.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/DisabledReason.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
@@ -26,6 +30,7 @@
 #include "framework/forms/HostedList.h"
 #include "framework/forms/UserSettingsFile.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
 #include "framework/grid/GridRoutines.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/settings/IniFile.h"
@@ -40,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -347,6 +353,7 @@ TsDenikForm::TsDenikForm(QWidget* parent) : TSabCiselnik(parent)
     connect(m_detailTimer, &QTimer::timeout, this, &TsDenikForm::refreshDetails);
     connect(grid, &DataGrid::currentRowChanged, this, &TsDenikForm::rowChanged);
     buildPages();
+    installDispatching();
     resize(1200, 760);
 }
 
@@ -362,8 +369,7 @@ void TsDenikForm::buildPages()
     m_splitter = new QSplitter(Qt::Vertical, across);
     m_splitter->setObjectName(QStringLiteral("SplitterZalozky"));
     m_splitter->addWidget(grid);
-    m_vehiclePanel = new QWidget(across);
-    m_vehiclePanel->setObjectName(QStringLiteral("PanelSPZ"));
+    m_vehiclePanel = new VehiclePanel(IBData()->database(), across);
     across->addWidget(m_splitter);
     across->addWidget(m_vehiclePanel);
     layout->insertWidget(index, across, 1);
@@ -596,6 +602,14 @@ bool TsDenikForm::FirstShow()
         if (m_invoiceRatio <= 0 || m_invoiceRatio >= 1)
             m_invoiceRatio = 0.5;
     }
+    // The vehicle panel's columns keep the user's layout beside the journal's own.
+    if (FormHost* host = FormHost::instance()) {
+        DataGrid* panel = m_vehiclePanel->grid();
+        panel->setIniFile(host->globalIni());
+        panel->setSaveSettingsOption([host] { return host->option(QStringLiteral("ItemUzivNastaveniGridu")); },
+                                     [host](bool on) { host->setOption(QStringLiteral("ItemUzivNastaveniGridu"), on); });
+        panel->loadLayout(host->userSettings(), formClassName(this), getSettingFileName());
+    }
     return TSabCiselnik::FirstShow();
 }
 
@@ -638,6 +652,8 @@ void TsDenikForm::afterOpen()
     loadStates();
     m_initialised = true;
     refreshDetails();
+    m_vehiclePanel->setMessageTarget(handle());
+    m_vehiclePanel->reread();
 }
 
 void TsDenikForm::loadStates()
@@ -871,14 +887,30 @@ bool TsDenikForm::adjustCell(int row, const QString& field, QStyleOptionViewItem
 
 void TsDenikForm::EditExecute()
 {
+    // Alt with a double click leaves the click to the grid's own editing.
+    if (m_altDoubleClick) {
+        m_altDoubleClick = false;
+        return;
+    }
     if (!action(ListAction::Edit)->isEnabled())
         return;
     const QVariant consignment = rowValue("ID");
     if (consignment.isNull())
         return;
+    const QString field = focusedField();
+    // The invoicing columns open their editor on its invoice items.
+    const auto showItems = [&field](QWidget* editor) {
+        auto* document = qobject_cast<DocumentEditor*>(editor);
+        if (!document || (field != QLatin1String("FAKTURACE_PRE") && field != QLatin1String("FAKTURACE_ZAS")))
+            return;
+        for (int page = 0; page < document->pages()->count(); ++page) {
+            if (document->pages()->tabText(page) == QStringLiteral("Fakturační položky"))
+                document->pages()->setCurrentIndex(page);
+        }
+    };
     BusyCursor busy;
     try {
-        if (isTransportColumn(focusedField())) {
+        if (isTransportColumn(field)) {
             const QVariant transport = rowValue("ID_PREPRAVA");
             if (transport.isNull()) {
                 DialogService::instance().warning(QStringLiteral("Zásilka nemá přidělenu žádnou přepravu"));
@@ -892,9 +924,11 @@ void TsDenikForm::EditExecute()
             editor->IdProAktualizaci = consignment.toLongLong();
             editor->OknoVolajici = handle();
             editor->show();
+            showItems(editor);
             return;
         }
         TSabCiselnik::EditExecute();
+        showItems(lastEditor());
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při otvírání formuláře editace."), errorText(e));
     }
@@ -925,6 +959,8 @@ void TsDenikForm::RefreshExecute()
 {
     TSabCiselnik::RefreshExecute();
     loadStates();
+    if (m_initialised)
+        m_vehiclePanel->reread();
     if (m_pages->currentIndex() == PagePrepravy && m_transports)
         m_transports->RefreshExecute();
     else if (m_pages->currentIndex() == PageZasilky && m_consignments)
@@ -1233,6 +1269,8 @@ void TsDenikForm::handleMessage(int message, qint64 wParam, qint64 lParam)
         return;
     }
     TSabCiselnik::handleMessage(message, wParam, lParam);
+    if (message == SPE_SPZ_CHANGE && m_initialised)
+        m_vehiclePanel->reread();
     if (message == SPE_STAVY_ZASILEK_CHANGE) {
         loadStates();
         dataGrid(Grid())->view()->viewport()->update();
@@ -1262,8 +1300,187 @@ void TsDenikForm::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettings();
+    if (FormHost* host = FormHost::instance())
+        m_vehiclePanel->grid()->saveLayout(host->userSettings(), formClassName(this), getSettingFileName(),
+                                           host->option(QStringLiteral("ItemUzivNastaveniGridu")));
     m_detailTimer->stop();
     TSabCiselnik::closeEvent(event);
+}
+
+void TsDenikForm::installDispatching()
+{
+    DataGrid* journal = dataGrid(Grid());
+    DataGrid* panel = m_vehiclePanel->grid();
+    journal->model()->setRowDragFields({QStringLiteral("SPZT"), QStringLiteral("SPZN")});
+    journal->setRowDragEnabled(true);
+    panel->setRowDragEnabled(true);
+    journal->setDropHandler([this, journal, panel](const QList<QVariant>& keys, const QMimeData* data, int row) {
+        if (!GridModel::draggedFrom(data, journal->model()->dropSource(), panel) || keys.isEmpty())
+            return false;
+        return dropVehicle(row, keys.first(), panel->focusedField());
+    });
+    panel->setDropHandler([this, journal, panel](const QList<QVariant>&, const QMimeData* data, int) {
+        if (!GridModel::draggedFrom(data, panel->model()->dropSource(), journal))
+            return false;
+        return dropPlateBack(journal->focusedField());
+    });
+    journal->view()->viewport()->installEventFilter(this);
+    panel->view()->viewport()->installEventFilter(this);
+}
+
+bool TsDenikForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick && watched == dataGrid(Grid())->view()->viewport()) {
+        // Read by the editing the double click triggers, and forgotten right after it.
+        m_altDoubleClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier;
+        if (m_altDoubleClick)
+            QTimer::singleShot(0, this, [this] { m_altDoubleClick = false; });
+    }
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
+        return TSabCiselnik::eventFilter(watched, event);
+    DataGrid* journal = dataGrid(Grid());
+    DataGrid* panel = m_vehiclePanel->grid();
+    const bool onJournal = watched == journal->view()->viewport();
+    const bool onPanel = watched == panel->view()->viewport();
+    if (!onJournal && !onPanel)
+        return TSabCiselnik::eventFilter(watched, event);
+    // No vehicle information is read while anything is dragged.
+    m_vehiclePanel->setDragging(type == QEvent::DragEnter || type == QEvent::DragMove);
+    if (type == QEvent::DragLeave || type == QEvent::Drop) {
+        journal->view()->setAutoScroll(true);
+        // What was not shown during the drag is shown now.
+        m_vehiclePanel->infoTimer()->start();
+        return TSabCiselnik::eventFilter(watched, event);
+    }
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    DataGrid* source = GridModel::draggedFrom(drag->mimeData(), drag->source(), panel)     ? panel
+                       : GridModel::draggedFrom(drag->mimeData(), drag->source(), journal) ? journal
+                                                                                           : nullptr;
+    if (onJournal && source == panel) {
+        // The dispatcher aims at a row: the journal keeps where it is unless it has the focus.
+        journal->view()->setAutoScroll(journal->view()->hasFocus());
+        journal->view()->clearSelection();
+    } else if (onPanel && source == journal && type == QEvent::DragEnter) {
+        // The panel shows the vehicle the journal row names.
+        const int row = m_vehiclePanel->locate(rowValue("ID_TAHAC"), rowValue("SPZT").toString());
+        if (row >= 0)
+            m_vehiclePanel->focusRow(row);
+    }
+    return TSabCiselnik::eventFilter(watched, event);
+}
+
+ShownTransport TsDenikForm::shownTransport(int row) const
+{
+    TMyIBDataSet* data = IBData();
+    const auto at = [data, row](const char* field) { return data->valueAt(row, data->fieldIndex(QString::fromLatin1(field))); };
+    ShownTransport shown;
+    shown.id = at("ID_PREPRAVA").toLongLong();
+    shown.tractorId = at("ID_TAHAC");
+    shown.tractorPlate = at("SPZT").toString();
+    shown.trailerId = at("ID_NAVES");
+    shown.trailerPlate = at("SPZN").toString();
+    return shown;
+}
+
+void TsDenikForm::rereadKeepingPosition()
+{
+    const GridPosition position = gridPosition(Grid(), false);
+    RefreshData(*IBData(), rowValue("ID"), true);
+    restoreGridPosition(Grid(), position);
+    updateActions();
+}
+
+static void showOutcome(const DispatchOutcome& outcome)
+{
+    if (outcome.status == DispatchOutcome::Refused)
+        DialogService::instance().warning(outcome.sentence);
+    else if (outcome.status == DispatchOutcome::Failed)
+        Chyba(outcome.sentence, outcome.detail);
+}
+
+bool TsDenikForm::dropVehicle(int row, const QVariant& plate, const QString& panelField)
+{
+    TMyIBDataSet* data = IBData();
+    if (row < 0 || row >= data->recordCount() || plate.isNull())
+        return false;
+    if (data->isEditing() && !ulozitRadek())
+        return false;
+    setGridCurrentRow(Grid(), row, true);
+    const DispatchAction action =
+        dispatchAction({DispatchGrid::VehiclePanel, panelField, DispatchGrid::Journal, !rowValue("ID_PREPRAVA").isNull()});
+    if (action == DispatchAction::NewTransport)
+        return openNewTransport(rowValue("ID"), plate);
+    const int panelRow = m_vehiclePanel->locate(plate, QString());
+    VehicleDispatch dispatch(*data->database());
+    DispatchOutcome outcome;
+    if (action == DispatchAction::AssignTrailer)
+        outcome = dispatch.assignTrailer(shownTransport(row), m_vehiclePanel->value(panelRow, "ID_SPZ_PRIPOJNE"),
+                                         m_vehiclePanel->value(panelRow, "SPZ_PRIPOJNE").toString());
+    else
+        outcome = dispatch.assignTractor(shownTransport(row), plate.toLongLong());
+    showOutcome(outcome);
+    if (outcome.done() && action == DispatchAction::AssignTractor) {
+        m_vehiclePanel->showMark(panelRow, VehicleMark::Rozpis, true);
+        m_vehiclePanel->infoTimer()->start();
+    }
+    rereadKeepingPosition();
+    return outcome.done();
+}
+
+bool TsDenikForm::dropPlateBack(const QString& journalField)
+{
+    const int row = gridCurrentRow(Grid());
+    if (row < 0 || row >= IBData()->recordCount())
+        return false;
+    const DispatchAction action =
+        dispatchAction({DispatchGrid::Journal, journalField, DispatchGrid::VehiclePanel, !rowValue("ID_PREPRAVA").isNull()});
+    if (action == DispatchAction::None)
+        return false;
+    if (IBData()->isEditing() && !ulozitRadek())
+        return false;
+    VehicleDispatch dispatch(*IBData()->database());
+    DispatchOutcome outcome;
+    int panelRow = -1;
+    if (action == DispatchAction::RemoveTractor) {
+        // The plate taken back is the transport's own vehicle, or exactly its typed plate.
+        panelRow = m_vehiclePanel->locate(rowValue("ID_TAHAC"), rowValue("SPZT").toString());
+        outcome = dispatch.removeTractor(shownTransport(row), m_vehiclePanel->value(panelRow, "ID"));
+    } else {
+        outcome = dispatch.removeTrailer(shownTransport(row));
+    }
+    showOutcome(outcome);
+    if (outcome.done() && panelRow >= 0)
+        m_vehiclePanel->showMark(panelRow, VehicleMark::Rozpis, false);
+    rereadKeepingPosition();
+    return outcome.done();
+}
+
+bool TsDenikForm::openNewTransport(const QVariant& consignment, const QVariant& plate)
+{
+    try {
+        auto* editor = new TsPrepravyEditForm;
+        editor->TypEditace = EditMode::New;
+        editor->ZpravaAktualizace = SPE_ZASILKY_CHANGE;
+        editor->IdProAktualizaci = consignment.toLongLong();
+        editor->OknoVolajici = handle();
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        if (!editor->IBDataEdit()->isOpen())
+            throw FbError(FbError::Kind::Refused, QStringLiteral("Přepravu nelze otevřít."));
+        // The editor's own reactions fill the plate, the carrier and the rest from the tractor.
+        editor->setValue(QStringLiteral("ID_TAHAC"), plate);
+        editor->binder()->load();
+        auto* page = qobject_cast<LoadingListPage*>(editor->loadingList());
+        if (!page || !page->links()->addOther(consignment))
+            throw FbError(FbError::Kind::Refused, QStringLiteral("Zásilku nelze přidat na přepravu."));
+        // Nothing is stored until the dispatcher saves: closing it leaves no transport behind.
+        editor->Zmeneno = false;
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při vytváření přepravy."), errorText(e));
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvoro

@@ -3,6 +3,7 @@
 #include "forwarding/StateStyle.h"
 #include "forwarding/TsPrepravyForm.h"
 #include "forwarding/TsZasilkyForm.h"
+#include "forwarding/VehicleDispatch.h"
 #include "framework/forms/TSabCiselnik.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@ namespace kvoro {
 
 class DataGrid;
 class FieldBinder;
+class VehiclePanel;
 
 // "Spediční deník": every unsettled consignment with each transport it travels on, the
 // dispatcher's working screen. Consignment columns are edited in place, the detail pages show
@@ -65,6 +67,7 @@ public:
     QAction* actionUlozitRadek() const { return m_ulozitRadek; }
     QAction* actionZrusitRadek() const { return m_zrusitRadek; }
     const ConsignmentStates& states() const { return m_states; }
+    VehiclePanel* vehiclePanel() const { return m_vehiclePanel; }
 
     // The filter dialog's select: read at once when the journal is open, else at the first open.
     bool applyFilter(const QString& select);
@@ -88,12 +91,18 @@ public:
     void rereadConsignment(qint64 id);
     // Re-reads the active detail page for the focused row.
     void refreshDetails();
+    // A vehicle of the panel dropped on a journal row, with the panel's focused column deciding
+    // between the tractor and its coupled trailer; false when nothing changed.
+    bool dropVehicle(int row, const QVariant& plate, const QString& panelField);
+    // The focused row's tractor or trailer plate dragged back to the panel.
+    bool dropPlateBack(const QString& journalField);
 
 protected:
     bool FirstShow() override;
     void afterOpen() override;
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -105,6 +114,10 @@ private:
     QString focusedField() const;
     void updateRowActions();
     void saveSettings();
+    void installDispatching();
+    void rereadKeepingPosition();
+    bool openNewTransport(const QVariant& consignment, const QVariant& plate);
+    ShownTransport shownTransport(int row) const;
     bool refreshGoods();
     void addGoodsLine();
     void deleteGoodsLine();
@@ -113,7 +126,7 @@ private:
     QTabWidget* m_pages = nullptr;
     QSplitter* m_splitter = nullptr;
     QSplitter* m_invoiceSplitter = nullptr;
-    QWidget* m_vehiclePanel = nullptr;
+    VehiclePanel* m_vehiclePanel = nullptr;
     FieldBinder* m_binder = nullptr;
     TMyIBDataSet* m_goods = nullptr;
     DataGrid* m_goodsGrid = nullptr;
@@ -132,6 +145,7 @@ private:
     ConsignmentStates m_states;
     bool m_initialised = false;
     bool m_slozitSelected = false;
+    bool m_altDoubleClick = false;
     double m_invoiceRatio = 0.5;
 };
 

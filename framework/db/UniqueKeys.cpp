@@ -135,6 +135,12 @@ const std::vector<UniqueKeyText>& uniqueKeyTexts()
             {"PK_SPE_ZASILKY_ZBOZI_NETISK", "SPE_ZASILKY_ZBOZI_NETISK", "Zboží zásilky", "přeprava",
              "(select Z.CISLO_ZASILKY from SPE_ZASILKY_ZBOZI G join SPE_ZASILKY Z on Z.ID = G.ID_ZASILKY where G.ID = A.ID_ZASILKY_ZBOZI)",
              "(select CISLO_PREPRAVY from SPE_PREPRAVY where ID = A.ID_PREPRAVY)"},
+            {"PK_SPE_SPZ_VOLNE", "SPE_SPZ_VOLNE", "SPZ", "značka Volné uživatele", "(select SPZ from SPE_SPZ where ID = A.ID_SPZ)",
+             "A.UZIVATEL"},
+            {"PK_SPE_SPZ_ZADANE", "SPE_SPZ_ZADANE", "SPZ", "značka Rezervované uživatele", "(select SPZ from SPE_SPZ where ID = A.ID_SPZ)",
+             "A.UZIVATEL"},
+            {"PK_SPE_SPZ_ROZPIS", "SPE_SPZ_ROZPIS", "SPZ", "značka Rozpis uživatele", "(select SPZ from SPE_SPZ where ID = A.ID_SPZ)",
+             "A.UZIVATEL"},
         };
     }();
     return keys;

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QUrl>
@@ -111,6 +112,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     layout->setSpacing(0);
 
     d->model = new GridModel(this);
+    d->model->setDragSourceTag(QByteArray::number(quintptr(this)));
     d->groupPanel = new gridui::GroupPanel(this);
     d->groupPanel->hide();
     d->view = new gridui::GridView(this);

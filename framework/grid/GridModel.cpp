@@ -569,7 +569,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (isGroupRow(index.row()))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Qt::ItemFlags result = DataSetModel::flags(index);
-    if (m_dragEnabled)
+    if (m_dragEnabled
+        && (m_dragFields.isEmpty()
+            || (index.column() < int(m_columns.size()) && m_dragFields.contains(m_columns[size_t(index.column())].field))))
         result |= Qt::ItemIsDragEnabled;
     if (m_dropHandler)
         result |= Qt::ItemIsDropEnabled;
@@ -584,6 +586,25 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const
 QString GridModel::rowsMimeType()
 {
     return QStringLiteral("application/x-kvoro-grid-rows");
+}
+
+QString GridModel::sourceMimeType()
+{
+    return QStringLiteral("application/x-kvoro-grid-source");
+}
+
+bool GridModel::draggedFrom(const QMimeData* data, const QObject* source, const QObject* grid)
+{
+    if (!grid)
+        return false;
+    if (source) {
+        for (const QObject* o = source; o; o = o->parent()) {
+            if (o == grid)
+                return true;
+        }
+        return false;
+    }
+    return data && data->data(sourceMimeType()) == QByteArray::number(quintptr(grid));
 }
 
 QList<QVariant> GridModel::keysFromMime(const QMimeData* data)
@@ -629,6 +650,8 @@ QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << keys;
     mime->setData(rowsMimeType(), bytes);
+    if (!m_sourceTag.isEmpty())
+        mime->setData(sourceMimeType(), m_sourceTag);
     mime->setText(lines.join(QLatin1Char('\n')));
     return mime;
 }

@@ -4,6 +4,7 @@
 #include "framework/grid/GridRows.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -94,9 +95,21 @@ public:
     QVariant keyAt(int sourceRow) const;
 
     static QString rowsMimeType();
+    // The dragging grid's own mark on its rows.
+    static QString sourceMimeType();
+    void setDragSourceTag(const QByteArray& tag) { m_sourceTag = tag; }
+    // The widget the drop being handled was dragged from (QDropEvent::source()), set by the view
+    // around the drop; null otherwise or for a drag from another program.
+    void setDropSource(QObject* source) { m_dropSource = source; }
+    QObject* dropSource() const { return m_dropSource; }
+    // Whether the rows come from `grid`: by the drag's source (a widget inside the grid), else by
+    // the mark the grid puts on the rows it drags (a drag replayed without a drag manager has no
+    // source).
+    static bool draggedFrom(const QMimeData* data, const QObject* source, const QObject* grid);
     static QList<QVariant> keysFromMime(const QMimeData* data);
     void setRowDragEnabled(bool enabled) { m_dragEnabled = enabled; }
     bool isRowDragEnabled() const { return m_dragEnabled; }
+    void setRowDragFields(const QStringList& fields) { m_dragFields = fields; }
     // Called for rows dropped on the grid: their keys, the mime data and the source row they
     // were dropped on (-1 below the rows). True when the owner took them.
     using DropHandler = std::function<bool(const QList<QVariant>& keys, const QMimeData* data, int targetRow)>;
@@ -158,6 +171,9 @@ private:
     int m_newRow = -1; // inserted and not posted yet: shown whatever the filters say
 
     bool m_dragEnabled = false;
+    QStringList m_dragFields;
+    QByteArray m_sourceTag;
+    QPointer<QObject> m_dropSource;
     QString m_keyField;
     DropHandler m_dropHandler;
 };

@@ -5,6 +5,7 @@
 #include "framework/grid/GridUi.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,6 +40,14 @@ GridView::GridView(DataGrid* grid) : QTreeView(grid), m_grid(grid)
     colours.setColor(QPalette::AlternateBase, QColor(238, 238, 238));
     setPalette(colours);
     setFrameStyle(QFrame::Box | QFrame::Plain); // drawn in event()
+}
+
+void GridView::dropEvent(QDropEvent* event)
+{
+    // The grid's drop handler may ask where the drag came from.
+    m_grid->model()->setDropSource(event->source());
+    QTreeView::dropEvent(event);
+    m_grid->model()->setDropSource(nullptr);
 }
 
 QRect GridView::expanderRect(const QModelIndex& index, const QRect& rowRect) const

@@ -29,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QRect expanderRect(const QModelIndex& index, const QRect& rowRect) const;

@@ -283,6 +283,13 @@ private slots:
                                  "drop table DOP_VYMENY_PNEU_DET",
                                  "drop table DOP_VYMENY_PNEU",
                                  "drop table DOP_VOZIDLA",
+                                 "drop view SPE_SEL_SPZ_DENIK",
+                                 "drop table SPE_SPZ_VOLNE",
+                                 "drop table SPE_SPZ_ZADANE",
+                                 "drop table SPE_SPZ_ROZPIS",
+                                 "drop procedure SPE_SPZ_ZNACKA_VLASTNIK",
+                                 "drop procedure SPE_SEL_POSLEDNI_ZASILKA_SPZ",
+                                 "drop procedure SPE_VLOZIT_SPZ_NA_PREPRAVU",
                                  "drop view SPE_SEL_SPZ",
                                  "drop table SPE_SPZ"})
             newDb->executeImmediate(QString::fromLatin1(drop));
@@ -345,6 +352,8 @@ private slots:
         // and procedures.
         for (const char* drop : {"drop procedure SPE_STAT_VYKONY_VOZIDEL",
                                  "drop procedure SPE_STAT_VYKON_VOZIDLA",
+                                 "drop procedure SPE_SEL_POSLEDNI_ZASILKA_SPZ",
+                                 "drop procedure SPE_VLOZIT_SPZ_NA_PREPRAVU",
                                  "drop trigger SPE_VAZEBNI_ZAS_PRE_AI_STAV",
                                  "drop trigger SPE_PREPRAVY_AU_STAV",
                                  "drop procedure SPE_ZASILKA_STAV_PO_UDALOSTI",
