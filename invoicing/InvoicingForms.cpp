@@ -2,8 +2,12 @@
 
 #include "framework/forms/FormOpeners.h"
 #include "invoicing/TaFaktVydaneDoplTextyForm.h"
+#include "invoicing/TaFakturyPrepravForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyVydaneForm.h"
+#include "invoicing/TaFakturyZasilekForm.h"
+#include "invoicing/TaPopisFaktPrepravyFrm.h"
+#include "invoicing/TaPopisFaktZasilkyFrm.h"
 #include "invoicing/TaTypyPolozekFVFrm.h"
 
 namespace kvoro {
@@ -14,6 +18,11 @@ void registerInvoicingForms()
     registerEditForm<TaFakturyVydaneEditForm>(QStringLiteral("TaFakturyVydaneEditForm"));
     registerListForm<TaTypyPolozekFVFrm>(QStringLiteral("TaTypyPolozekFVFrm"));
     registerListForm<TaFaktVydaneDoplTextyForm>(QStringLiteral("TaFaktVydaneDoplTextyForm"));
+    registerListForm<TaPopisFaktZasilkyFrm>(QStringLiteral("TaPopisFaktZasilkyFrm"));
+    registerListForm<TaPopisFaktPrepravyFrm>(QStringLiteral("TaPopisFaktPrepravyFrm"));
+    // The invoices of a consignment or transport in the forwarding lists' detail panels.
+    registerHostedListForm<TaFakturyZasilekForm>(QStringLiteral("TaFakturyZasilekForm"));
+    registerHostedListForm<TaFakturyPrepravForm>(QStringLiteral("TaFakturyPrepravForm"));
 }
 
 } // namespace kvoro

@@ -4,8 +4,8 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
-#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/CompanyColumns.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -19,6 +19,8 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/ForwardingLines.h"
+#include "invoicing/ItemDescription.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
@@ -26,15 +28,19 @@
 
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -72,19 +78,6 @@ IniFile* localSettings()
     return host ? host->globalIni() : nullptr;
 }
 
-// Plain text of a percentage for the drop-down: "21", "12.5".
-QString percentText(const Decimal& value)
-{
-    QString text = value.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 Decimal decimalOf(const QVariant& value)
 {
     return toDecimal(value).value_or(Decimal());
@@ -94,6 +87,25 @@ QVariant decimalValue(const Decimal& value)
 {
     return value.toString();
 }
+
+// Watches the drags over the editor and its boxes apart from the editor's own filters.
+class DragWatch : public QObject
+{
+public:
+    DragWatch(QObject* parent, std::function<bool(QObject*, QEvent*)> watch) : QObject(parent), m_watch(std::move(watch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        return m_watch(watched, event);
+    }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_watch;
+};
 
 } // namespace
 
@@ -158,7 +170,18 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::currentRowChanged, this, [this] { updateSourceActions(); });
+    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { updateSourceActions(); });
     declareDocument();
+    m_formats = std::make_unique<DescriptionFormats>();
+    // Rows of the consignment and transport lists are dropped anywhere on the editor, also on a
+    // box that would take their text.
+    setAcceptDrops(true);
+    auto* watch =
+        new DragWatch(this, [this](QObject* watched, QEvent* event) { return dragEvent(watched, static_cast<QDropEvent*>(event)); });
+    installEventFilter(watch);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(watch);
     resize(980, 760);
 }
 
@@ -386,7 +409,7 @@ void TaFakturyVydaneEditForm::buildItems()
     m_gridPolozky->actionPost()->setToolTip(QStringLiteral("Potvrdit změny položky"));
     m_gridPolozky->actionCancel()->setToolTip(QStringLiteral("Stornovat změny položky"));
     QToolBar* bar = m_gridPolozky->toolBar();
-    // Items from consignments and transports come with their own module.
+    // Items from consignments and transports; courier orders have no module here.
     for (const auto& [name, caption] :
          {std::pair{"ActionZeZasilky", "ze zásilky"}, std::pair{"ActionZPrepravy", "z přepravy"},
           std::pair{"ActionOtevritZakazku", "Otevřít zakázku"}, std::pair{"ActionOtevritZasilku", "Otevřít zásilku"},
@@ -395,6 +418,24 @@ void TaFakturyVydaneEditForm::buildItems()
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(false);
     }
+    QAction* fromConsignment = nullptr;
+    QAction* fromTransport = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->objectName() == QLatin1String("ActionZeZasilky"))
+            fromConsignment = action;
+        else if (action->objectName() == QLatin1String("ActionZPrepravy"))
+            fromTransport = action;
+        else if (action->objectName() == QLatin1String("ActionOtevritZasilku"))
+            connect(action, &QAction::triggered, this,
+                    [this] { openItemSource(QStringLiteral("ID_ZASILKY"), QStringLiteral("TsZasilkyEditForm"), SPE_ZASILKY_CHANGE); });
+        else if (action->objectName() == QLatin1String("ActionOtevritPrepravu"))
+            connect(action, &QAction::triggered, this,
+                    [this] { openItemSource(QStringLiteral("ID_PREPRAVY"), QStringLiteral("TsPrepravyEditForm"), SPE_PREPRAVY_CHANGE); });
+    }
+    fromConsignment->setEnabled(true);
+    fromTransport->setEnabled(true);
+    connect(fromConsignment, &QAction::triggered, this, [this] { pickSources(PrenosZasilka); });
+    connect(fromTransport, &QAction::triggered, this, [this] { pickSources(PrenosPreprava); });
     QAction* memo = bar->addAction(QStringLiteral("Rozšířený popis položky"));
     memo->setObjectName(QStringLiteral("ActionRozsirenyPopis"));
     connect(memo, &QAction::triggered, this, [this] {
@@ -953,6 +994,10 @@ void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
     if (!data->isOpen() || JenProCteni)
         return;
     try {
+        if (mark == PrenosZasilka || mark == PrenosPreprava) {
+            SetValue(value, mark);
+            return;
+        }
         if (mark == PrenosDoplText) {
             const QVariant text =
                 data->database()->selectValue(QStringLiteral("Select TEXT from FAKT_VYDANE_DOPL_TEXTY where ID = :ID"), {{kId, value}});
@@ -1073,7 +1118,7 @@ std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int
 void TaFakturyVydaneEditForm::PrepocitatSoucty()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (m_bulk || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
+    if (m_bulk || m_inserting || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     m_inTotals = true;
     try {
@@ -1140,6 +1185,7 @@ void TaFakturyVydaneEditForm::PrepocitatSoucty()
     }
     m_inTotals = false;
     refreshTotalsLabels();
+    Q_EMIT totalsRecomputed();
 }
 
 // --- the copy ----------------------------------------------------------------------------------------
@@ -1367,6 +1413,191 @@ bool TaFakturyVydaneEditForm::Ulozit()
     if (saved)
         m_numberUserGiven = true; // stored: the number is the invoice's now
     return saved;
+}
+
+// --- items from consignments and transports -----------------------------------------------------------
+
+bool TaFakturyVydaneEditForm::insertSource(int kind, const QVariant& id)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    InvoiceLines lines;
+    lines.header = data;
+    lines.items = m_polozky;
+    lines.formats = m_formats.get();
+    lines.appendItem = [this] {
+        const qint64 key = ZjistiGEN_ID(*m_polozky->database(), QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
+        if (key < 0)
+            throw std::runtime_error("no key");
+        m_polozky->append();
+        m_polozky->setValue(kId, key);
+        fillNewItem();
+    };
+    const bool consignment = kind == PrenosZasilka;
+    const bool done = consignment ? kvoro::VlozitZasilku(lines, id) : kvoro::VlozitPrepravu(lines, id);
+    if (done) {
+        // The orderer or the carrier is the customer, with the columns an invoice copies of it.
+        try {
+            const QVariant company =
+                data->database()->selectValue(consignment ? QStringLiteral("Select OBJEDNAVATEL_ID from SPE_ZASILKY where ID = :ID")
+                                                          : QStringLiteral("Select DOPRAVCE_ID from SPE_PREPRAVY where ID = :ID"),
+                                              {{kId, id}});
+            if (!company.isNull())
+                m_customer->setCompany(company);
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
+        }
+    }
+    warnOutsideRates(lines);
+    return done;
+}
+
+int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
+{
+    if (JenProCteni || !IBDataEdit()->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
+        return 0;
+    if (!m_gridPolozky->settle())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int inserted = 0;
+    // Every line runs the price rules as it comes; the totals once, after the last.
+    m_inserting = true;
+    for (const QVariant& id : ids)
+        inserted += insertSource(kind, id) ? 1 : 0;
+    m_inserting = false;
+    QApplication::restoreOverrideCursor();
+    PrepocitatSoucty();
+    binder()->load();
+    m_gridPolozky->updateButtons();
+    updateSourceActions();
+    if (inserted > 0)
+        Zmeneno = true;
+    return inserted;
+}
+
+bool TaFakturyVydaneEditForm::VlozitZasilku(const QVariant& consignmentId)
+{
+    return insertSources(PrenosZasilka, {consignmentId}) == 1;
+}
+
+bool TaFakturyVydaneEditForm::VlozitPrepravu(const QVariant& transportId)
+{
+    return insertSources(PrenosPreprava, {transportId}) == 1;
+}
+
+void TaFakturyVydaneEditForm::SetValue(const QVariant& value, int kind)
+{
+    if ((kind != PrenosZasilka && kind != PrenosPreprava) || value.isNull())
+        return;
+    // A pick of several rows hands them over one by one; they are inserted together.
+    if (m_picked.isEmpty())
+        QTimer::singleShot(0, this, [this] { flushPicked(); });
+    m_picked.append({kind, value});
+}
+
+void TaFakturyVydaneEditForm::flushPicked()
+{
+    const QList<QPair<int, QVariant>> picked = std::exchange(m_picked, {});
+    QList<QVariant> ids;
+    int kind = 0;
+    for (const auto& [k, id] : picked) {
+        if (k != kind && !ids.isEmpty()) {
+            insertSources(kind, ids);
+            ids.clear();
+        }
+        kind = k;
+        ids.append(id);
+    }
+    insertSources(kind, ids);
+}
+
+void TaFakturyVydaneEditForm::pickSources(int kind)
+{
+    if (JenProCteni || !IBDataEdit()->isOpen())
+        return;
+    ListSelection selection;
+    selection.target = this;
+    selection.multi = true;
+    const QString list = kind == PrenosZasilka ? QStringLiteral("TsZasilkyForm") : QStringLiteral("TsPrepravyForm");
+    if (TSabCiselnik* opened = openListForSelection(list, selection, handle()))
+        opened->ZnackaPrenosu = kind;
+    else
+        Chyba(QStringLiteral("Chyba při otvírání formuláře."));
+}
+
+int TaFakturyVydaneEditForm::dragSourceKind(const QObject* source)
+{
+    // The list's own grid, not a grid of one of its panels: the nearest list above the grid named
+    // "Grid" tells which.
+    bool grid = false;
+    for (const QObject* o = source; o; o = o->parent()) {
+        if (!grid) {
+            grid = o->objectName() == QLatin1String("Grid");
+            continue;
+        }
+        if (o->inherits("kvoro::TSabCiselnik")) {
+            if (o->objectName() == QLatin1String("TsZasilkyForm"))
+                return PrenosZasilka;
+            if (o->objectName() == QLatin1String("TsPrepravyForm"))
+                return PrenosPreprava;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool TaFakturyVydaneEditForm::dragEvent(QObject* watched, QDropEvent* drop)
+{
+    const int kind = dragSourceKind(drop->source());
+    if (kind == 0) {
+        // Only rows of those lists are taken here; the boxes keep their own drops of text.
+        if (watched == this)
+            drop->ignore();
+        return watched == this;
+    }
+    if (JenProCteni || !IBDataEdit()->isOpen()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (drop->type() == QEvent::Drop)
+        dropRows(kind, drop->mimeData());
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::dropRows(int kind, const QMimeData* data)
+{
+    const QList<QVariant> keys = DataGrid::draggedKeys(data);
+    if (keys.isEmpty() || insertSources(kind, keys) != keys.size()) {
+        Chyba(QStringLiteral("Chyba při vkládání."));
+        return false;
+    }
+    return true;
+}
+
+void TaFakturyVydaneEditForm::updateSourceActions()
+{
+    QToolBar* bar = m_gridPolozky->toolBar();
+    const bool row = m_polozky->isOpen() && !m_polozky->isEmpty() && m_polozky->recNo() >= 0;
+    for (QAction* action : bar->actions()) {
+        if (action->objectName() == QLatin1String("ActionOtevritZasilku"))
+            action->setEnabled(row && !m_polozky->value(QStringLiteral("ID_ZASILKY")).isNull());
+        else if (action->objectName() == QLatin1String("ActionOtevritPrepravu"))
+            action->setEnabled(row && !m_polozky->value(QStringLiteral("ID_PREPRAVY")).isNull());
+        else if (action->objectName() == QLatin1String("ActionZeZasilky") || action->objectName() == QLatin1String("ActionZPrepravy"))
+            action->setEnabled(!JenProCteni);
+    }
+}
+
+void TaFakturyVydaneEditForm::openItemSource(const QString& field, const QString& editorClass, int changeMessage)
+{
+    if (!m_polozky->isOpen() || m_polozky->isEmpty())
+        return;
+    const QVariant id = m_polozky->value(field);
+    if (id.isNull())
+        return;
+    // The document opens on its invoicing lines.
+    if (!openRecordEditor(editorClass, id, changeMessage, handle(), QStringLiteral("Fakturační položky")))
+        Chyba(QStringLiteral("Chyba při otvírání záznamu."));
 }
 
 } // namespace kvoro
