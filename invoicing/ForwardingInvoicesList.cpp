@@ -27,8 +27,8 @@ const QString kLocked = QStringLiteral("Doklad je uzamčen a nelze jej změnit a
 
 ForwardingInvoicesList::ForwardingInvoicesList(Source source, QWidget* parent) : TSabCiselnik(parent), m_source(source)
 {
-    setSelect(source == Source::Consignment ? QStringLiteral("Select * from FAKT_ZASILEK_S(:ID_ZASILKY)")
-                                            : QStringLiteral("Select * from FAKT_PREPRAV_S(:ID_PREPRAVY)"));
+    setSelect(invoicesSelect(source == Source::Consignment ? QStringLiteral("FAKT_ZASILEK_S(:ID_ZASILKY)")
+                                                           : QStringLiteral("FAKT_PREPRAV_S(:ID_PREPRAVY)")));
     addColumn(QStringLiteral("TYP"), QStringLiteral("Typ"), 60);
     addColumn(QStringLiteral("DOKLAD"), QStringLiteral("Doklad"), 90);
     addColumn(QStringLiteral("DATUM_ZALOZENI"), QStringLiteral("Vystaveno"), 80);
@@ -60,6 +60,12 @@ ForwardingInvoicesList::ForwardingInvoicesList(Source source, QWidget* parent) :
     QAction* received = m_newMenu->addAction(QStringLiteral("Přijatá"));
     received->setObjectName(QStringLiteral("ActionPrijata"));
     setEnabledWhy(received, false, why::notBuilt);
+}
+
+QString ForwardingInvoicesList::invoicesSelect(const QString& procedure)
+{
+    return QStringLiteral("Select A.*, M.ZKRATKA_MENY as MENA from ") + procedure
+           + QStringLiteral(" A left join ALL_MENY M on M.ID = A.ID_MENY");
 }
 
 QVariant ForwardingInvoicesList::focused(const char* field) const

@@ -26,6 +26,9 @@ public:
     // no record or the editor failed to open.
     TaFakturyVydaneEditForm* NovaVydana();
 
+    // The rows of the invoices procedure `procedure` ("FAKT_ZASILEK_S(:ID_ZASILKY)") with their currency.
+    static QString invoicesSelect(const QString& procedure);
+
     void InsertExecute() override;
     void EditExecute() override;
     void DeleteExecute() override;

@@ -10,7 +10,7 @@ TaFakturyPrepravForm::TaFakturyPrepravForm(QWidget* parent) : ForwardingInvoices
 
 QString TaFakturyPrepravForm::hostedSelect()
 {
-    return QStringLiteral("Select * from FAKT_PREPRAV_S(:ID_PREPRAVY)");
+    return invoicesSelect(QStringLiteral("FAKT_PREPRAV_S(:ID_PREPRAVY)"));
 }
 
 QString TaFakturyPrepravForm::hostedParameter()

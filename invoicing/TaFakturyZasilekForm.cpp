@@ -10,7 +10,7 @@ TaFakturyZasilekForm::TaFakturyZasilekForm(QWidget* parent) : ForwardingInvoices
 
 QString TaFakturyZasilekForm::hostedSelect()
 {
-    return QStringLiteral("Select * from FAKT_ZASILEK_S(:ID_ZASILKY)");
+    return invoicesSelect(QStringLiteral("FAKT_ZASILEK_S(:ID_ZASILKY)"));
 }
 
 QString TaFakturyZasilekForm::hostedParameter()
