@@ -7,6 +7,8 @@
 #include "bench/BenchClient.h"
 #include "bench/BenchSupport.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/FormHost.h"
+#include "framework/settings/IniFile.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "tests/support/InvoiceFixture.h"
 #include "tests/support/JournalFixture.h"
@@ -34,6 +36,8 @@ int main(int argc, char* argv[])
     invoices.homeCurrency();
     invoices.addVatRates(QDate(2024, 1, 1), 12, 21);
     const qint64 series = invoices.addSeries(QStringLiteral("B"), 6, 0);
+    // New invoices take this series.
+    FormHost::instance()->globalIni()->writeString(QStringLiteral("FAKTURY_VYDANE"), QStringLiteral("RADA"), QString::number(series));
     test::JournalFixture forwarding(db);
     const qint64 orderer = forwarding.addCompany(QStringLiteral("Pekárny Morava a.s."), QStringLiteral("PEK"));
     db.executeImmediate(QStringLiteral("insert into POPIS_FAKT_ZE_ZASILKY (PORADI, FLAG, STATICKY_TEXT, ODDELOVAC) values "

@@ -116,28 +116,37 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     setRelation(QStringLiteral("FAKT_VYDANE"));
     GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_ID");
 
-    m_polozky = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_polozky->setObjectName(QStringLiteral("IBDataPolozky"));
-    m_polozky->setSelectSql(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE=:ID_FV order by CISLO_RADKU"));
-    m_polozky->setCachedUpdates(true);
-    m_polozky->shareTransaction(IBDataEdit());
+    m_polozky = detailRows("IBDataPolozky",
+                           QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE=:ID_FAKTURY_VYDANE order by CISLO_RADKU"));
 
     // The invoice's own series, currency, state and cost centre stay offered even when retired.
-    m_rady = addLookup("IBDataRady", QStringLiteral("Select * from FAKT_VYDANE_RADY where AKTIVNI = 'T' or ID = :ID_RADY order by POPIS"));
-    m_meny = addLookup("IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY, MNOZSTVI_MENY, TUZEMSKA_MENA from ALL_MENY "
-                                                    "where FLAGDEL<>'T' or ID=:ID_MENY order by ZKRATKA_MENY"));
-    m_staty = addLookup("IBDataStaty", QStringLiteral("Select ID, NAZEV_STATU from ALL_STATY where FLAGDEL<>'T' or ID = :ADRESA_ID_STATY "
-                                                      "or ID = :FAK_ADRESA_ID_STATY order by NAZEV_STATU"));
-    m_strediska = addLookup("IBDataStrediska", QStringLiteral("select id, cislo_strediska from dop_strediska "
-                                                              "where id_firmy = :aktualni_firma or id=:id_nakl_stredisko"));
-    m_typy = addLookup("IBDataTypyPolozek", QStringLiteral("Select ID, DRUH_POHYBU || ' - ' || POPIS as NAZEV, SAZBA_DPH, "
-                                                           "POPIS_POLOZKY_FAKTURY, CENA_ZAKLAD, MNOZSTVI from ALL_TYPY_POLOZEK_FV "
-                                                           "order by DRUH_POHYBU"));
-    m_polStrediska = addLookup("IBDataPolStrediska", QStringLiteral("select s.id, s.cislo_strediska || ' - ' || s.nazev_strediska "
-                                                                    "as stredisko from dop_strediska s where s.id_firmy = :id_firmy"));
+    m_rady = addLookup("IBDataRady", QStringLiteral("Select * from FAKT_VYDANE_RADY where AKTIVNI = 'T' or ID = :ID_RADY order by POPIS"),
+                       QStringLiteral("Nelze otevřít řady faktur vydaných."), {FAKT_VYDANE_RADY_CHANGE});
+    m_meny = addLookup("IBDataMeny",
+                       QStringLiteral("Select ID, ZKRATKA_MENY, MNOZSTVI_MENY, TUZEMSKA_MENA from ALL_MENY "
+                                      "where FLAGDEL<>'T' or ID=:ID_MENY order by ZKRATKA_MENY"),
+                       QStringLiteral("Nelze otevřít číselník měn."), {ALL_MENY_CHANGE});
+    m_staty = addLookup("IBDataStaty",
+                        QStringLiteral("Select ID, NAZEV_STATU from ALL_STATY where FLAGDEL<>'T' or ID = :ADRESA_ID_STATY "
+                                       "or ID = :FAK_ADRESA_ID_STATY order by NAZEV_STATU"),
+                        QStringLiteral("Nelze otevřít číselník států."));
+    m_strediska = addLookup("IBDataStrediska",
+                            QStringLiteral("select id, cislo_strediska from dop_strediska "
+                                           "where id_firmy = :aktualni_firma or id=:id_nakl_stredisko"),
+                            QStringLiteral("Nelze otevřít seznam středisek."));
+    m_typy = addLookup("IBDataTypyPolozek",
+                       QStringLiteral("Select ID, DRUH_POHYBU || ' - ' || POPIS as NAZEV, SAZBA_DPH, "
+                                      "POPIS_POLOZKY_FAKTURY, CENA_ZAKLAD, MNOZSTVI from ALL_TYPY_POLOZEK_FV "
+                                      "order by DRUH_POHYBU"),
+                       QStringLiteral("Nelze otevřít typy položek."), {ALL_TYPY_POLOZEK_FV_CHANGE});
+    m_polStrediska = addLookup("IBDataPolStrediska",
+                               QStringLiteral("select s.id, s.cislo_strediska || ' - ' || s.nazev_strediska "
+                                              "as stredisko from dop_strediska s where s.id_firmy = :id_firmy"),
+                               QStringLiteral("Nelze otevřít seznam středisek."));
     m_uzivatele =
         addLookup("IBDataUzivatele",
-                  QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T' or PRIHLASOVACI_JMENO = :ZADAL"));
+                  QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T' or PRIHLASOVACI_JMENO = :ZADAL"),
+                  QStringLiteral("Nelze načíst seznam uživatelů."));
 
     auto* pages = new QWidget(Panel());
     auto* layout = new QVBoxLayout(pages);
@@ -186,14 +195,6 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
 }
 
 TaFakturyVydaneEditForm::~TaFakturyVydaneEditForm() = default;
-
-TMyIBDataSet* TaFakturyVydaneEditForm::addLookup(const char* name, const QString& select)
-{
-    auto* lookup = new TMyIBDataSet(IBDataEdit()->database(), this);
-    lookup->setObjectName(QString::fromLatin1(name));
-    lookup->setSelectSql(select);
-    return lookup;
-}
 
 QLineEdit* TaFakturyVydaneEditForm::addField(QWidget* page, const QString& field, const QString& label, int maxLength)
 {
@@ -571,51 +572,20 @@ QWidget* TaFakturyVydaneEditForm::firstControl() const
     return m_rada;
 }
 
-bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failure)
+QVariant TaFakturyVydaneEditForm::lookupParameter(const QString& name) const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    try {
-        lookup->close();
-        for (const QString& name : lookup->paramNames()) {
-            QVariant value;
-            if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
-                const CurrentFirm firm = currentFirm();
-                value = firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
-            } else if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0) {
-                value = data->isOpen() ? data->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
-            } else if (data->isOpen() && data->hasField(name)) {
-                value = data->value(name);
-            }
-            lookup->setParam(name, value);
-        }
-        lookup->open();
-        lookup->fetchAll();
-        return true;
-    } catch (const std::exception& e) {
-        Chyba(failure, errorText(e));
-        return false;
+    // The header's cost centres are the current firm's, the items' those of the invoice's supplier.
+    if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
+        const CurrentFirm firm = currentFirm();
+        return firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
     }
+    if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0)
+        return IBDataEdit()->isOpen() ? IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
+    return DocumentEditor::lookupParameter(name);
 }
 
-void TaFakturyVydaneEditForm::openDetails()
+void TaFakturyVydaneEditForm::lookupsRead()
 {
-    reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
-    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
-    reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
-    reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
-    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
-    if (!reopen(m_uzivatele, QStringLiteral("Nelze načíst seznam uživatelů.")))
-        m_uzivatele->close();
-    try {
-        m_polozky->close();
-        m_polozky->setParam(QStringLiteral("ID_FV"), idRecord);
-        m_polozky->open();
-        m_polozky->fetchAll();
-        VyplnUpdate_2(*m_polozky, QStringLiteral("FAKT_VYDANE_POL"));
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít položky faktury."), errorText(e));
-    }
     configureItemColumns();
 }
 
@@ -626,9 +596,7 @@ void TaFakturyVydaneEditForm::afterOpen()
         return;
     if (!m_number)
         m_number = std::make_unique<DocumentNumber>(*data->database());
-    Otevirani = true;
     if (TypEditace == EditMode::Edit) {
-        openDetails();
         m_numberUserGiven = true; // an invoice stored keeps its number
         // Older invoices may lack their rates.
         if (data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
@@ -643,23 +611,9 @@ void TaFakturyVydaneEditForm::afterOpen()
         m_reacting = false;
     }
     rememberAcceptedAddress();
-    binder()->load();
     refreshTotalsLabels();
     m_gridPolozky->updateButtons();
-    Otevirani = false;
-    Zmeneno = false;
-    const bool locked = TypEditace == EditMode::Edit && data->value(QStringLiteral("UZAVRENO")).toString() == QLatin1String("T");
-    JenProCteni = locked;
-    m_gridPolozky->allowInsert = !locked;
-    m_gridPolozky->allowDelete = !locked;
-    m_gridPolozky->grid()->setEditable(!locked);
-    m_gridPolozky->updateButtons();
-    if (locked) {
-        setWritable(false);
-        DialogService::instance().warning(QStringLiteral("Doklad je otevřen pouze pro čtení"));
-    }
     m_pages->setCurrentIndex(0);
-    focusField(firstControl());
 }
 
 void TaFakturyVydaneEditForm::fillNewRecord()
@@ -670,7 +624,7 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     m_numberUserGiven = false;
     m_doklad.clear();
     // The defaults below look into the series, currencies and cost centres.
-    openDetails();
+    reopenLookups();
     m_reacting = true;
     try {
         data->setValue(QStringLiteral("ZADAL"),
@@ -714,23 +668,6 @@ void TaFakturyVydaneEditForm::fillNewRecord()
         configureItemColumns();
     }
     m_reacting = false;
-}
-
-void TaFakturyVydaneEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
-{
-    DocumentEditor::handleMessage(message, wParam, lParam);
-    if (!IBDataEdit()->isOpen())
-        return;
-    if (message == FAKT_VYDANE_RADY_CHANGE)
-        reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
-    else if (message == ALL_TYPY_POLOZEK_FV_CHANGE)
-        reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
-    else if (message == ALL_MENY_CHANGE)
-        reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
-    else
-        return;
-    configureItemColumns();
-    binder()->load();
 }
 
 // --- the header --------------------------------------------------------------------------------------
@@ -867,7 +804,7 @@ void TaFakturyVydaneEditForm::customerValidated()
         return;
     }
     fillFromCompany(company);
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
+    reopenLookup(m_staty);
     rememberAcceptedAddress();
     issueDateValidated();
 }
@@ -883,7 +820,7 @@ void TaFakturyVydaneEditForm::supplierValidated()
             Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
         }
     }
-    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    reopenLookup(m_polStrediska);
     configureItemColumns();
 }
 
@@ -1274,8 +1211,8 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
     // The copy is numbered in its series and dated as a new invoice.
     seriesValidated();
     issueDateValidated();
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
-    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    reopenLookup(m_staty);
+    reopenLookup(m_strediska);
     supplierValidated();
     m_reacting = false;
     rememberAcceptedAddress();
@@ -1388,17 +1325,19 @@ void TaFakturyVydaneEditForm::declareDocument()
     };
     store.setNumbering(std::move(numbering));
     setNumberControl(m_cislo);
-    // Every item belongs to this invoice.
-    store.addPart({m_polozky, kIdFaktury, {}, QStringLiteral("Nelze uložit položky faktury."), [this] { focusItem(-1, QString()); }, {}});
+    // Every item belongs to this invoice; a locked invoice's grid turns read-only with it.
+    addDetail({m_polozky, m_gridPolozky, nullptr, kIdFaktury, QStringLiteral("Nelze otevřít položky faktury."),
+               QStringLiteral("Nelze uložit položky faktury."), QStringLiteral("FAKT_VYDANE_POL"), kIdFaktury});
+    setLockField(QStringLiteral("UZAVRENO"));
+    onLocked([this](bool locked) {
+        JenProCteni = locked;
+        updateSourceActions();
+    });
 }
 
-bool TaFakturyVydaneEditForm::Ulozit()
+bool TaFakturyVydaneEditForm::beforeSave()
 {
-    if (!recordStillOpen() || JenProCteni)
-        return false;
-    if (!m_gridPolozky->settle())
-        return false;
-    if (!PovinnePolozky() || !checkItems())
+    if (!checkItems())
         return false;
     if (lockedInDatabase()) {
         DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
@@ -1408,7 +1347,14 @@ bool TaFakturyVydaneEditForm::Ulozit()
         ini->writeString(kSectionRada, QStringLiteral("RADA"), IBDataEdit()->value(kIdRady).toString());
     // Filling the items' owner key is no change the user made: the totals stay.
     m_bulk = true;
-    const bool saved = saveDocument();
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::Ulozit()
+{
+    if (JenProCteni)
+        return false;
+    const bool saved = DocumentEditor::Ulozit();
     m_bulk = false;
     if (saved)
         m_numberUserGiven = true; // stored: the number is the invoice's now

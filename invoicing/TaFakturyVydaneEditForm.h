@@ -100,7 +100,10 @@ protected:
     void fillNewRecord() override;
     // The invoice's step after it opened: its rates, addresses and totals, and its lock.
     void afterOpen() override;
-    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+    bool beforeSave() override;
+    // The current firm and the invoice's supplier for the cost centres' look-ups.
+    QVariant lookupParameter(const QString& name) const override;
+    void lookupsRead() override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -108,13 +111,10 @@ private:
     DateEdit* addDateField(QWidget* page, const QString& field, const QString& label);
     QComboBox* addLookupField(QWidget* page, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
     QPushButton* addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint);
-    TMyIBDataSet* addLookup(const char* name, const QString& select);
     void buildHeader();
     void buildItems();
     void buildTotals();
     void configureItemColumns();
-    void openDetails();
-    bool reopen(TMyIBDataSet* lookup, const QString& failure);
 
     // Reactions to a header value that changed.
     void headerChanged(const QString& field);
