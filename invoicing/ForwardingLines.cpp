@@ -13,8 +13,52 @@
 #include <QDate>
 #include <QLocale>
 
-
 namespace kvoro {
+
+SourceReads::SourceReads(FbDatabase& database) : m_database(database), m_transaction(std::make_unique<FbTransaction>(&database))
+{
+    m_transaction->start();
+}
+
+SourceReads::~SourceReads()
+{
+    qDeleteAll(m_statements);
+    m_statements.clear();
+    try {
+        if (m_transaction->isActive())
+            m_transaction->commit();
+    } catch (const std::exception&) {
+        // Only reads went through it: nothing is lost.
+    }
+}
+
+QList<QVariantList> SourceReads::rows(const QString& sql, const QVariantMap& params)
+{
+    FbStatement*& statement = m_statements[sql];
+    if (!statement) {
+        auto prepared = std::make_unique<FbStatement>(&m_database, m_transaction.get());
+        prepared->prepare(sql);
+        statement = prepared.release();
+    }
+    for (auto it = params.begin(); it != params.end(); ++it)
+        statement->setParameter(it.key(), it.value());
+    QList<QVariantList> rows;
+    std::unique_ptr<FbResultSet> cursor = statement->openCursor();
+    const int columns = int(cursor->columns().size());
+    while (cursor->fetchNext()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(cursor->value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+RowReader SourceReads::reader()
+{
+    return [this](const QString& sql, const QVariantMap& params) { return rows(sql, params); };
+}
 
 namespace {
 
@@ -128,10 +172,11 @@ bool insertLines(InvoiceLines& invoice, const QVariant& id, const Source& source
     TMyIBDataSet& header = *invoice.header;
     TMyIBDataSet& items = *invoice.items;
     FbDatabase& database = *header.database();
+    const RowReader read = invoice.read ? invoice.read : ownTransactionReader(database);
 
     QVariantList record;
     try {
-        record = database.selectRow(source.headerSelect, {{QStringLiteral("ID"), id}});
+        record = read(source.headerSelect, {{QStringLiteral("ID"), id}}).value(0);
     } catch (const std::exception& e) {
         Chyba(source.headerFailure, errorText(e));
         return false;
@@ -179,13 +224,13 @@ bool insertLines(InvoiceLines& invoice, const QVariant& id, const Source& source
     const QVariant costCentre = source.consignment ? record[4] : QVariant();
     bool adding = false;
     try {
-        const QList<QVariantList> lines = database.selectRows(source.linesSelect, {{QStringLiteral("ID"), id}});
+        const QList<QVariantList> lines = read(source.linesSelect, {{QStringLiteral("ID"), id}});
         for (const QVariantList& line : lines) {
             QString text = line[1].toString();
             // The price line without a text is described by the format; a hand line keeps its own.
             if (line[5].toString() == QLatin1String("C") && text.trimmed().isEmpty() && invoice.formats)
-                text = source.consignment ? describeConsignment(database, *invoice.formats, id)
-                                          : describeTransport(database, *invoice.formats, id);
+                text = source.consignment ? describeConsignment(database, *invoice.formats, id, read)
+                                          : describeTransport(database, *invoice.formats, id, read);
             adding = true;
             if (invoice.appendItem)
                 invoice.appendItem();

@@ -1,15 +1,40 @@
 #pragma once
 
+#include "invoicing/ItemDescription.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace kvoro {
 
-class DescriptionFormats;
+class FbDatabase;
+class FbStatement;
+class FbTransaction;
 class TMyIBDataSet;
+
+// The reads of many insertions in a row through one transaction, each statement prepared once;
+// the transaction ends with the object. A batch of hundreds of consignments so costs one commit
+// instead of several per consignment.
+class SourceReads
+{
+public:
+    explicit SourceReads(FbDatabase& database);
+    ~SourceReads();
+    Q_DISABLE_COPY_MOVE(SourceReads)
+
+    QList<QVariantList> rows(const QString& sql, const QVariantMap& params);
+    RowReader reader();
+
+private:
+    FbDatabase& m_database;
+    std::unique_ptr<FbTransaction> m_transaction;
+    QHash<QString, FbStatement*> m_statements;
+};
 
 // The lines of a consignment or a transport put on an open invoice (issued or received), over the
 // editor's header and items by column name: the currency and, for a consignment, the rate of its
@@ -26,6 +51,8 @@ struct InvoiceLines
     bool itemCostCentre = true;
     // The description of a price line without a text of its own.
     DescriptionFormats* formats = nullptr;
+    // How the records are read; empty: each read in a transaction of its own.
+    RowReader read;
     // Inserted lines whose VAT percentage is none of the invoice's three rates, gathered over
     // the insertions for warnOutsideRates.
     QStringList outsideRates;

@@ -69,15 +69,21 @@ QString positiveAmountText(const QVariant& value)
     return QLocale().toString(amount->toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
-DescriptionValues consignmentValues(FbDatabase& database, const QVariant& id, QString* number)
+RowReader ownTransactionReader(FbDatabase& database)
+{
+    return [&database](const QString& sql, const QVariantMap& params) { return database.selectRows(sql, params); };
+}
+
+DescriptionValues consignmentValues(const RowReader& read, const QVariant& id, QString* number)
 {
     DescriptionValues values;
     try {
-        const QVariantList row = database.selectRow(QStringLiteral("select nakladka_mesto, vykladka_mesto, pozice_objednavatele, "
-                                                                   "cislo_zasilky, nakladka_datum_od, vykladka_datum_do, colli, brutto "
-                                                                   "from spe_zasilky where id = :id"),
-                                                    {{QStringLiteral("id"), id}});
-        if (!row.isEmpty()) {
+        const QList<QVariantList> rows = read(QStringLiteral("select nakladka_mesto, vykladka_mesto, pozice_objednavatele, "
+                                                             "cislo_zasilky, nakladka_datum_od, vykladka_datum_do, colli, brutto "
+                                                             "from spe_zasilky where id = :id"),
+                                              {{QStringLiteral("id"), id}});
+        if (!rows.isEmpty()) {
+            const QVariantList& row = rows.first();
             values.insert(QLatin1Char('O'), fromToText(row[0].toString(), row[1].toString()));
             values.insert(QLatin1Char('P'), row[2].toString());
             values.insert(QLatin1Char('C'), row[3].toString());
@@ -91,9 +97,9 @@ DescriptionValues consignmentValues(FbDatabase& database, const QVariant& id, QS
         QString plates;
         QString notes;
         const QList<QVariantList> transports =
-            database.selectRows(QStringLiteral("Select SPZT, CMR from SPE_PREPRAVY where ID in "
-                                               "(Select ID_PREPRAVA from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = :ID_ZASILKA) order by ID"),
-                                {{QStringLiteral("ID_ZASILKA"), id}});
+            read(QStringLiteral("Select SPZT, CMR from SPE_PREPRAVY where ID in "
+                                "(Select ID_PREPRAVA from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = :ID_ZASILKA) order by ID"),
+                 {{QStringLiteral("ID_ZASILKA"), id}});
         for (const QVariantList& transport : transports) {
             joinInto(plates, transport[0]);
             joinInto(notes, transport[1]);
@@ -106,13 +112,14 @@ DescriptionValues consignmentValues(FbDatabase& database, const QVariant& id, QS
     return values;
 }
 
-DescriptionValues transportValues(FbDatabase& database, const QVariant& id, QString* number)
+DescriptionValues transportValues(const RowReader& read, const QVariant& id, QString* number)
 {
     DescriptionValues values;
     try {
-        const QVariantList row = database.selectRow(QStringLiteral("Select CISLO_PREPRAVY, SPZT, CMR from SPE_PREPRAVY where ID = :ID"),
-                                                    {{QStringLiteral("ID"), id}});
-        if (!row.isEmpty()) {
+        const QList<QVariantList> rows =
+            read(QStringLiteral("Select CISLO_PREPRAVY, SPZT, CMR from SPE_PREPRAVY where ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (!rows.isEmpty()) {
+            const QVariantList& row = rows.first();
             values.insert(QLatin1Char('C'), row[0].toString());
             values.insert(QLatin1Char('S'), row[1].toString().trimmed());
             values.insert(QLatin1Char('R'), row[2].toString().trimmed());
@@ -120,10 +127,9 @@ DescriptionValues transportValues(FbDatabase& database, const QVariant& id, QStr
                 *number = row[0].toString();
         }
         // From the loading city of the first consignment aboard to the unloading city of the last.
-        const QList<QVariantList> legs =
-            database.selectRows(QStringLiteral("Select NAKLADKA_MESTO, VYKLADKA_MESTO from SPE_VAZEBNI_ZAS_PRE "
-                                               "where ID_PREPRAVA = :ID_PREPRAVA order by CISLO_RADKU_PREPRAVY"),
-                                {{QStringLiteral("ID_PREPRAVA"), id}});
+        const QList<QVariantList> legs = read(QStringLiteral("Select NAKLADKA_MESTO, VYKLADKA_MESTO from SPE_VAZEBNI_ZAS_PRE "
+                                                             "where ID_PREPRAVA = :ID_PREPRAVA order by CISLO_RADKU_PREPRAVY"),
+                                              {{QStringLiteral("ID_PREPRAVA"), id}});
         if (!legs.isEmpty())
             values.insert(QLatin1Char('O'), fromToText(legs.first()[0].toString(), legs.last()[1].toString()));
     } catch (const std::exception& e) {
@@ -187,11 +193,11 @@ bool DescriptionFormats::event(QEvent* event)
 
 namespace {
 
-QString describe(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, DescribedSource source)
+QString describe(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, DescribedSource source, const RowReader& read)
 {
     const bool consignment = source == DescribedSource::Consignment;
     QString number;
-    const DescriptionValues values = consignment ? consignmentValues(database, id, &number) : transportValues(database, id, &number);
+    const DescriptionValues values = consignment ? consignmentValues(read, id, &number) : transportValues(read, id, &number);
     const QString fallback = (consignment ? QStringLiteral("Úhrada zásilky ") : QStringLiteral("Úhrada přepravy ")) + number;
     try {
         return composeDescription(formats.format(database, source), values, fallback);
@@ -207,12 +213,22 @@ QString describe(FbDatabase& database, DescriptionFormats& formats, const QVaria
 
 QString describeConsignment(FbDatabase& database, DescriptionFormats& formats, const QVariant& id)
 {
-    return describe(database, formats, id, DescribedSource::Consignment);
+    return describe(database, formats, id, DescribedSource::Consignment, ownTransactionReader(database));
 }
 
 QString describeTransport(FbDatabase& database, DescriptionFormats& formats, const QVariant& id)
 {
-    return describe(database, formats, id, DescribedSource::Transport);
+    return describe(database, formats, id, DescribedSource::Transport, ownTransactionReader(database));
+}
+
+QString describeConsignment(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, const RowReader& read)
+{
+    return describe(database, formats, id, DescribedSource::Consignment, read);
+}
+
+QString describeTransport(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, const RowReader& read)
+{
+    return describe(database, formats, id, DescribedSource::Transport, read);
 }
 
 } // namespace kvoro

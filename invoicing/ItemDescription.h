@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,10 +41,16 @@ QString fromToText(const QString& from, const QString& to);
 // A count or weight as the description writes it: empty when not above 0.
 QString positiveAmountText(const QVariant& value);
 
-// The values of a consignment or a transport. A read that fails is reported with `failure`, and
-// what was read before it stays.
-DescriptionValues consignmentValues(FbDatabase& database, const QVariant& id, QString* number = nullptr);
-DescriptionValues transportValues(FbDatabase& database, const QVariant& id, QString* number = nullptr);
+// The rows of a select with its parameters; the database's error goes to the caller. Many
+// descriptions in a row read through one transaction so.
+using RowReader = std::function<QList<QVariantList>(const QString& sql, const QVariantMap& params)>;
+// Each read in a transaction of its own.
+RowReader ownTransactionReader(FbDatabase& database);
+
+// The values of a consignment or a transport. A read that fails is shown, and what was read
+// before it stays.
+DescriptionValues consignmentValues(const RowReader& read, const QVariant& id, QString* number = nullptr);
+DescriptionValues transportValues(const RowReader& read, const QVariant& id, QString* number = nullptr);
 
 // The format rows of both sources, read on first use and again once the format's code list has
 // broadcast a change since; between those, every description uses the rows held here.
@@ -71,5 +78,8 @@ private:
 // načítání informací o zásilce." …) and the description is made of what could be read.
 QString describeConsignment(FbDatabase& database, DescriptionFormats& formats, const QVariant& id);
 QString describeTransport(FbDatabase& database, DescriptionFormats& formats, const QVariant& id);
+// With `read`, the records' values are read through it.
+QString describeConsignment(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, const RowReader& read);
+QString describeTransport(FbDatabase& database, DescriptionFormats& formats, const QVariant& id, const RowReader& read);
 
 } // namespace kvoro

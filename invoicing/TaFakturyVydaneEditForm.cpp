@@ -1363,13 +1363,21 @@ bool TaFakturyVydaneEditForm::Ulozit()
 
 // --- items from consignments and transports -----------------------------------------------------------
 
-bool TaFakturyVydaneEditForm::insertSource(int kind, const QVariant& id)
+int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
 {
     TMyIBDataSet* data = IBDataEdit();
+    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
+        return 0;
+    if (!m_gridPolozky->settle())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     InvoiceLines lines;
     lines.header = data;
     lines.items = m_polozky;
     lines.formats = m_formats.get();
+    // The records of the batch are read through one transaction.
+    SourceReads reads(*data->database());
+    lines.read = reads.reader();
     lines.appendItem = [this] {
         const qint64 key = ZjistiGEN_ID(*m_polozky->database(), QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
         if (key < 0)
@@ -1379,39 +1387,34 @@ bool TaFakturyVydaneEditForm::insertSource(int kind, const QVariant& id)
         fillNewItem();
     };
     const bool consignment = kind == PrenosZasilka;
-    const bool done = consignment ? kvoro::VlozitZasilku(lines, id) : kvoro::VlozitPrepravu(lines, id);
-    if (done) {
-        // The orderer or the carrier is the customer, with the columns an invoice copies of it.
+    int inserted = 0;
+    QVariant last;
+    // Every line runs the price rules as it comes; the totals once, after the last.
+    m_inserting = true;
+    for (const QVariant& id : ids) {
+        if (consignment ? kvoro::VlozitZasilku(lines, id) : kvoro::VlozitPrepravu(lines, id)) {
+            ++inserted;
+            last = id;
+        }
+    }
+    m_inserting = false;
+    // The orderer or the carrier of the last one is the customer, with the columns an invoice
+    // copies of it (copied once, not for every record of the batch).
+    if (!last.isNull()) {
         try {
             const QVariant company =
                 data->database()->selectValue(consignment ? QStringLiteral("Select OBJEDNAVATEL_ID from SPE_ZASILKY where ID = :ID")
                                                           : QStringLiteral("Select DOPRAVCE_ID from SPE_PREPRAVY where ID = :ID"),
-                                              {{kId, id}});
+                                              {{kId, last}});
             if (!company.isNull())
                 m_customer->setCompany(company);
         } catch (const std::exception& e) {
             Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
         }
     }
-    warnOutsideRates(lines);
-    return done;
-}
-
-int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
-{
-    if (JenProCteni || !IBDataEdit()->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
-        return 0;
-    if (!m_gridPolozky->settle())
-        return 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    int inserted = 0;
-    // Every line runs the price rules as it comes; the totals once, after the last.
-    m_inserting = true;
-    for (const QVariant& id : ids)
-        inserted += insertSource(kind, id) ? 1 : 0;
-    m_inserting = false;
     QApplication::restoreOverrideCursor();
     PrepocitatSoucty();
+    warnOutsideRates(lines);
     binder()->load();
     m_gridPolozky->updateButtons();
     updateSourceActions();

@@ -143,7 +143,6 @@ private:
     void declareDocument();
     void focusItem(int row, const QString& field);
     void refreshTotalsLabels();
-    bool insertSource(int kind, const QVariant& id);
     // Picked rows arrive one by one: they are inserted together once the pick is over.
     void flushPicked();
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
