@@ -10,6 +10,7 @@
 #include "framework/forms/HostedList.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
+#include "framework/grid/GridModel.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ItemDescription.h"
@@ -496,7 +497,18 @@ private slots:
         QCOMPARE(rows->value(QStringLiteral("JEN_KDYZ_NENI_PRAZDNY")).toString(), QStringLiteral("F"));
         rows->setValue(QStringLiteral("FLAG"), QStringLiteral("C"));
         QCOMPARE(rows->value(QStringLiteral("STATICKY_TEXT")).toString(), QStringLiteral("Naše pozice: "));
+        // The separator typed into its cell.
+        DataGrid* grid = dataGrid(list->Grid());
+        const QModelIndex cell =
+            grid->view()->model()->index(grid->viewRow(rows->recNo()), grid->model()->columnOfField(QStringLiteral("ODDELOVAC")));
+        grid->view()->setCurrentIndex(cell);
+        grid->view()->edit(cell);
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" / "));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(list->ulozitZaznam());
+        QCOMPARE(stored(QStringLiteral("select ODDELOVAC from POPIS_FAKT_ZE_ZASILKY where FLAG = 'C'")).toString(), QStringLiteral(" / "));
         list->InsertExecute();
         QCOMPARE(rows->value(QStringLiteral("PORADI")).toInt(), 2);
         rows->setValue(QStringLiteral("FLAG"), QStringLiteral("S"));
