@@ -311,6 +311,18 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select FAKT_VYDANA from SPE_PREPRAVY where ID = %1").arg(transport)).toString(),
                  QStringLiteral("FV260001"));
         editor->close();
+
+        // The transport list's invoices panel lists it by its item links.
+        auto* list = test::showList<TsPrepravyForm>();
+        setGridCurrentRow(list->Grid(), rowOf(list->IBData(), "ID", transport));
+        list->detailPanels()->setShown(TsPrepravyForm::PanelFaktury, true);
+        auto* panel = qobject_cast<TSabCiselnik*>(list->detailPanels()->content(TsPrepravyForm::PanelFaktury));
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QStringLiteral("TaFakturyPrepravForm"));
+        QTRY_COMPARE(panel->IBData()->recordCount(), 1);
+        QCOMPARE(panel->IBData()->value(QStringLiteral("DOKLAD")).toString(), QStringLiteral("FV260001"));
+        QCOMPARE(panel->IBData()->value(QStringLiteral("MENA")).toString(), QStringLiteral("CZK"));
+        list->close();
     }
 
     // The values of a consignment: the route only with both cities, the plates of every
