@@ -10,7 +10,6 @@
 #include "framework/core/Messages.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/DetailPanels.h"
-#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
@@ -31,6 +30,8 @@ QString TsPrepravyForm::transportsOfConsignmentSelect()
 TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
 {
     setObjectName(QStringLiteral("TsPrepravyForm"));
+    // Transports are dragged from here onto an invoice.
+    dataGrid(Grid())->setRowDragEnabled(true);
     setWindowTitle(QStringLiteral("Přepravy"));
     setSelect(QStringLiteral("Select * from SPE_SEL_PREPRAVY A"));
     addColumn(QStringLiteral("TISTENO"), QStringLiteral("Tisk"), 40);
@@ -108,8 +109,11 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
     invoices.caption = QStringLiteral(" Faktury (detail přepravy)");
     invoices.buttonText = QStringLiteral("Zobrazit detail Faktury");
     invoices.failure = QStringLiteral("Chyba zobrazení detailu faktur.");
-    invoices.enabled = false;
-    invoices.disabledReason = why::notBuilt;
+    // The invoices belong to the invoicing module, which registers its panel by name.
+    invoices.create = [](QWidget* panel) -> QWidget* { return openHostedList(QStringLiteral("TaFakturyPrepravForm"), panel); };
+    invoices.refresh = [this](QWidget* content) {
+        reopenHostedList(static_cast<TSabCiselnik*>(content), currentKey().isNull() ? QVariant() : QVariant(currentKey().toLongLong()));
+    };
     m_panels->add(invoices);
     resize(1000, 600);
 }
@@ -131,6 +135,7 @@ void TsPrepravyForm::RefreshExecute()
 {
     TSabCiselnik::RefreshExecute();
     m_panels->restartTimer(PanelZasilky);
+    m_panels->restartTimer(PanelFaktury);
 }
 
 bool TsPrepravyForm::adjustCell(int row, const QString& field, QStyleOptionViewItem& item) const

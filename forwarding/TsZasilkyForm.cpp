@@ -12,7 +12,6 @@
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/DetailPanels.h"
-#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
@@ -234,8 +233,11 @@ void TsZasilkyForm::addDetailPanels()
     invoices.caption = QStringLiteral(" Faktury (detail zásilky)");
     invoices.buttonText = QStringLiteral("Zobrazit detail Faktury");
     invoices.failure = QStringLiteral("Chyba zobrazení detailu faktur.");
-    invoices.enabled = false;
-    invoices.disabledReason = why::notBuilt;
+    // The invoices belong to the invoicing module, which registers its panel by name.
+    invoices.create = [](QWidget* panel) -> QWidget* { return openHostedList(QStringLiteral("TaFakturyZasilekForm"), panel); };
+    invoices.refresh = [this](QWidget* content) {
+        reopenHostedList(static_cast<TSabCiselnik*>(content), currentKey().isNull() ? QVariant() : QVariant(currentKey().toLongLong()));
+    };
     m_panels->add(invoices);
 }
 
@@ -267,6 +269,7 @@ void TsZasilkyForm::RefreshExecute()
     TSabCiselnik::RefreshExecute();
     m_panels->restartTimer(PanelZbozi);
     m_panels->restartTimer(PanelPrepravy);
+    m_panels->restartTimer(PanelFaktury);
 }
 
 bool TsZasilkyForm::adjustCell(int row, const QString& field, QStyleOptionViewItem& item) const

@@ -126,4 +126,16 @@ InvoiceTotals computeTotals(const std::vector<InvoiceItem>& items, const Invoice
     return totals;
 }
 
+QString percentText(const Decimal& value)
+{
+    QString text = value.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace kvoro

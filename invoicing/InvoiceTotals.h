@@ -54,6 +54,9 @@ struct InvoiceItem
     Decimal mnozstvi;
 };
 
+// A percentage as the items' drop-down offers it: "21", "12.5".
+QString percentText(const Decimal& value);
+
 // Which of the invoice's rates the percentage is (0, 1, 2, tested in that order); -1 for none.
 int rateIndex(const Decimal& percent, const InvoiceRates& rates);
 // The first item, other than the rounding item, whose percentage is none of the three rates;

@@ -7,8 +7,12 @@
 #include "invoicing/TaFakturyPrijateEditForm.h"
 #include "invoicing/TaFakturyPrijateForm.h"
 #include "invoicing/TaFakturySplatnostForm.h"
+#include "invoicing/TaFakturyPrepravForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyVydaneForm.h"
+#include "invoicing/TaFakturyZasilekForm.h"
+#include "invoicing/TaPopisFaktPrepravyFrm.h"
+#include "invoicing/TaPopisFaktZasilkyFrm.h"
 #include "invoicing/TaTypyPolozekFVFrm.h"
 
 namespace kvoro {
@@ -24,6 +28,11 @@ void registerInvoicingForms()
     registerListForm<TaFaktVydaneUhradyForm>(QStringLiteral("TaFaktVydaneUhradyForm"));
     registerListForm<TaFaktPrijateUhradyForm>(QStringLiteral("TaFaktPrijateUhradyForm"));
     registerSingleWindow<TaFakturySplatnostForm>(QStringLiteral("TaFakturySplatnostForm"));
+    registerListForm<TaPopisFaktZasilkyFrm>(QStringLiteral("TaPopisFaktZasilkyFrm"));
+    registerListForm<TaPopisFaktPrepravyFrm>(QStringLiteral("TaPopisFaktPrepravyFrm"));
+    // The invoices of a consignment or transport in the forwarding lists' detail panels.
+    registerHostedListForm<TaFakturyZasilekForm>(QStringLiteral("TaFakturyZasilekForm"));
+    registerHostedListForm<TaFakturyPrepravForm>(QStringLiteral("TaFakturyPrepravForm"));
 }
 
 } // namespace kvoro

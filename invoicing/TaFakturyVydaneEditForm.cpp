@@ -4,8 +4,8 @@
 #include "framework/core/FormRegistry.h"
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
-#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/CompanyColumns.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
@@ -19,6 +19,8 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/ForwardingLines.h"
+#include "invoicing/ItemDescription.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
@@ -26,15 +28,19 @@
 
 #include "framework/routines/ValueEdits.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -72,19 +78,6 @@ IniFile* localSettings()
     return host ? host->globalIni() : nullptr;
 }
 
-// Plain text of a percentage for the drop-down: "21", "12.5".
-QString percentText(const Decimal& value)
-{
-    QString text = value.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 Decimal decimalOf(const QVariant& value)
 {
     return toDecimal(value).value_or(Decimal());
@@ -95,6 +88,25 @@ QVariant decimalValue(const Decimal& value)
     return value.toString();
 }
 
+// Watches the drags over the editor and its boxes apart from the editor's own filters.
+class DragWatch : public QObject
+{
+public:
+    DragWatch(QObject* parent, std::function<bool(QObject*, QEvent*)> watch) : QObject(parent), m_watch(std::move(watch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        return m_watch(watched, event);
+    }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_watch;
+};
+
 } // namespace
 
 TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEditor(parent)
@@ -104,28 +116,37 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     setRelation(QStringLiteral("FAKT_VYDANE"));
     GeneratorID = QStringLiteral("GEN_FAKT_VYDANE_ID");
 
-    m_polozky = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_polozky->setObjectName(QStringLiteral("IBDataPolozky"));
-    m_polozky->setSelectSql(QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE=:ID_FV order by CISLO_RADKU"));
-    m_polozky->setCachedUpdates(true);
-    m_polozky->shareTransaction(IBDataEdit());
+    m_polozky = detailRows("IBDataPolozky",
+                           QStringLiteral("Select * from FAKT_VYDANE_POL where ID_FAKTURY_VYDANE=:ID_FAKTURY_VYDANE order by CISLO_RADKU"));
 
     // The invoice's own series, currency, state and cost centre stay offered even when retired.
-    m_rady = addLookup("IBDataRady", QStringLiteral("Select * from FAKT_VYDANE_RADY where AKTIVNI = 'T' or ID = :ID_RADY order by POPIS"));
-    m_meny = addLookup("IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY, MNOZSTVI_MENY, TUZEMSKA_MENA from ALL_MENY "
-                                                    "where FLAGDEL<>'T' or ID=:ID_MENY order by ZKRATKA_MENY"));
-    m_staty = addLookup("IBDataStaty", QStringLiteral("Select ID, NAZEV_STATU from ALL_STATY where FLAGDEL<>'T' or ID = :ADRESA_ID_STATY "
-                                                      "or ID = :FAK_ADRESA_ID_STATY order by NAZEV_STATU"));
-    m_strediska = addLookup("IBDataStrediska", QStringLiteral("select id, cislo_strediska from dop_strediska "
-                                                              "where id_firmy = :aktualni_firma or id=:id_nakl_stredisko"));
-    m_typy = addLookup("IBDataTypyPolozek", QStringLiteral("Select ID, DRUH_POHYBU || ' - ' || POPIS as NAZEV, SAZBA_DPH, "
-                                                           "POPIS_POLOZKY_FAKTURY, CENA_ZAKLAD, MNOZSTVI from ALL_TYPY_POLOZEK_FV "
-                                                           "order by DRUH_POHYBU"));
-    m_polStrediska = addLookup("IBDataPolStrediska", QStringLiteral("select s.id, s.cislo_strediska || ' - ' || s.nazev_strediska "
-                                                                    "as stredisko from dop_strediska s where s.id_firmy = :id_firmy"));
+    m_rady = addLookup("IBDataRady", QStringLiteral("Select * from FAKT_VYDANE_RADY where AKTIVNI = 'T' or ID = :ID_RADY order by POPIS"),
+                       QStringLiteral("Nelze otevřít řady faktur vydaných."), {FAKT_VYDANE_RADY_CHANGE});
+    m_meny = addLookup("IBDataMeny",
+                       QStringLiteral("Select ID, ZKRATKA_MENY, MNOZSTVI_MENY, TUZEMSKA_MENA from ALL_MENY "
+                                      "where FLAGDEL<>'T' or ID=:ID_MENY order by ZKRATKA_MENY"),
+                       QStringLiteral("Nelze otevřít číselník měn."), {ALL_MENY_CHANGE});
+    m_staty = addLookup("IBDataStaty",
+                        QStringLiteral("Select ID, NAZEV_STATU from ALL_STATY where FLAGDEL<>'T' or ID = :ADRESA_ID_STATY "
+                                       "or ID = :FAK_ADRESA_ID_STATY order by NAZEV_STATU"),
+                        QStringLiteral("Nelze otevřít číselník států."));
+    m_strediska = addLookup("IBDataStrediska",
+                            QStringLiteral("select id, cislo_strediska from dop_strediska "
+                                           "where id_firmy = :aktualni_firma or id=:id_nakl_stredisko"),
+                            QStringLiteral("Nelze otevřít seznam středisek."));
+    m_typy = addLookup("IBDataTypyPolozek",
+                       QStringLiteral("Select ID, DRUH_POHYBU || ' - ' || POPIS as NAZEV, SAZBA_DPH, "
+                                      "POPIS_POLOZKY_FAKTURY, CENA_ZAKLAD, MNOZSTVI from ALL_TYPY_POLOZEK_FV "
+                                      "order by DRUH_POHYBU"),
+                       QStringLiteral("Nelze otevřít typy položek."), {ALL_TYPY_POLOZEK_FV_CHANGE});
+    m_polStrediska = addLookup("IBDataPolStrediska",
+                               QStringLiteral("select s.id, s.cislo_strediska || ' - ' || s.nazev_strediska "
+                                              "as stredisko from dop_strediska s where s.id_firmy = :id_firmy"),
+                               QStringLiteral("Nelze otevřít seznam středisek."));
     m_uzivatele =
         addLookup("IBDataUzivatele",
-                  QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T' or PRIHLASOVACI_JMENO = :ZADAL"));
+                  QStringLiteral("Select PRIHLASOVACI_JMENO from ALL_UZIVATELE where FLAGDEL <> 'T' or PRIHLASOVACI_JMENO = :ZADAL"),
+                  QStringLiteral("Nelze načíst seznam uživatelů."));
 
     auto* pages = new QWidget(Panel());
     auto* layout = new QVBoxLayout(pages);
@@ -158,19 +179,22 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
+    connect(m_polozky, &TMyIBDataSet::currentRowChanged, this, [this] { updateSourceActions(); });
+    connect(m_polozky, &TMyIBDataSet::posted, this, [this] { updateSourceActions(); });
     declareDocument();
+    m_formats = std::make_unique<DescriptionFormats>();
+    // Rows of the consignment and transport lists are dropped anywhere on the editor, also on a
+    // box that would take their text.
+    setAcceptDrops(true);
+    auto* watch =
+        new DragWatch(this, [this](QObject* watched, QEvent* event) { return dragEvent(watched, static_cast<QDropEvent*>(event)); });
+    installEventFilter(watch);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(watch);
     resize(980, 760);
 }
 
 TaFakturyVydaneEditForm::~TaFakturyVydaneEditForm() = default;
-
-TMyIBDataSet* TaFakturyVydaneEditForm::addLookup(const char* name, const QString& select)
-{
-    auto* lookup = new TMyIBDataSet(IBDataEdit()->database(), this);
-    lookup->setObjectName(QString::fromLatin1(name));
-    lookup->setSelectSql(select);
-    return lookup;
-}
 
 QLineEdit* TaFakturyVydaneEditForm::addField(QWidget* page, const QString& field, const QString& label, int maxLength)
 {
@@ -386,7 +410,7 @@ void TaFakturyVydaneEditForm::buildItems()
     m_gridPolozky->actionPost()->setToolTip(QStringLiteral("Potvrdit změny položky"));
     m_gridPolozky->actionCancel()->setToolTip(QStringLiteral("Stornovat změny položky"));
     QToolBar* bar = m_gridPolozky->toolBar();
-    // Items from consignments and transports come with their own module.
+    // Items from consignments and transports; courier orders have no module here.
     for (const auto& [name, caption] :
          {std::pair{"ActionZeZasilky", "ze zásilky"}, std::pair{"ActionZPrepravy", "z přepravy"},
           std::pair{"ActionOtevritZakazku", "Otevřít zakázku"}, std::pair{"ActionOtevritZasilku", "Otevřít zásilku"},
@@ -395,6 +419,24 @@ void TaFakturyVydaneEditForm::buildItems()
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(false);
     }
+    QAction* fromConsignment = nullptr;
+    QAction* fromTransport = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->objectName() == QLatin1String("ActionZeZasilky"))
+            fromConsignment = action;
+        else if (action->objectName() == QLatin1String("ActionZPrepravy"))
+            fromTransport = action;
+        else if (action->objectName() == QLatin1String("ActionOtevritZasilku"))
+            connect(action, &QAction::triggered, this,
+                    [this] { openItemSource(QStringLiteral("ID_ZASILKY"), QStringLiteral("TsZasilkyEditForm"), SPE_ZASILKY_CHANGE); });
+        else if (action->objectName() == QLatin1String("ActionOtevritPrepravu"))
+            connect(action, &QAction::triggered, this,
+                    [this] { openItemSource(QStringLiteral("ID_PREPRAVY"), QStringLiteral("TsPrepravyEditForm"), SPE_PREPRAVY_CHANGE); });
+    }
+    fromConsignment->setEnabled(true);
+    fromTransport->setEnabled(true);
+    connect(fromConsignment, &QAction::triggered, this, [this] { pickSources(PrenosZasilka); });
+    connect(fromTransport, &QAction::triggered, this, [this] { pickSources(PrenosPreprava); });
     QAction* memo = bar->addAction(QStringLiteral("Rozšířený popis položky"));
     memo->setObjectName(QStringLiteral("ActionRozsirenyPopis"));
     connect(memo, &QAction::triggered, this, [this] {
@@ -530,51 +572,20 @@ QWidget* TaFakturyVydaneEditForm::firstControl() const
     return m_rada;
 }
 
-bool TaFakturyVydaneEditForm::reopen(TMyIBDataSet* lookup, const QString& failure)
+QVariant TaFakturyVydaneEditForm::lookupParameter(const QString& name) const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    try {
-        lookup->close();
-        for (const QString& name : lookup->paramNames()) {
-            QVariant value;
-            if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
-                const CurrentFirm firm = currentFirm();
-                value = firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
-            } else if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0) {
-                value = data->isOpen() ? data->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
-            } else if (data->isOpen() && data->hasField(name)) {
-                value = data->value(name);
-            }
-            lookup->setParam(name, value);
-        }
-        lookup->open();
-        lookup->fetchAll();
-        return true;
-    } catch (const std::exception& e) {
-        Chyba(failure, errorText(e));
-        return false;
+    // The header's cost centres are the current firm's, the items' those of the invoice's supplier.
+    if (name.compare(QLatin1String("aktualni_firma"), Qt::CaseInsensitive) == 0) {
+        const CurrentFirm firm = currentFirm();
+        return firm.hasFirm() ? QVariant(firm.firmId) : QVariant();
     }
+    if (name.compare(QLatin1String("id_firmy"), Qt::CaseInsensitive) == 0)
+        return IBDataEdit()->isOpen() ? IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")) : QVariant();
+    return DocumentEditor::lookupParameter(name);
 }
 
-void TaFakturyVydaneEditForm::openDetails()
+void TaFakturyVydaneEditForm::lookupsRead()
 {
-    reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
-    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
-    reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
-    reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
-    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
-    if (!reopen(m_uzivatele, QStringLiteral("Nelze načíst seznam uživatelů.")))
-        m_uzivatele->close();
-    try {
-        m_polozky->close();
-        m_polozky->setParam(QStringLiteral("ID_FV"), idRecord);
-        m_polozky->open();
-        m_polozky->fetchAll();
-        VyplnUpdate_2(*m_polozky, QStringLiteral("FAKT_VYDANE_POL"));
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít položky faktury."), errorText(e));
-    }
     configureItemColumns();
 }
 
@@ -585,9 +596,7 @@ void TaFakturyVydaneEditForm::afterOpen()
         return;
     if (!m_number)
         m_number = std::make_unique<DocumentNumber>(*data->database());
-    Otevirani = true;
     if (TypEditace == EditMode::Edit) {
-        openDetails();
         m_numberUserGiven = true; // an invoice stored keeps its number
         // Older invoices may lack their rates.
         if (data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
@@ -602,23 +611,9 @@ void TaFakturyVydaneEditForm::afterOpen()
         m_reacting = false;
     }
     rememberAcceptedAddress();
-    binder()->load();
     refreshTotalsLabels();
     m_gridPolozky->updateButtons();
-    Otevirani = false;
-    Zmeneno = false;
-    const bool locked = TypEditace == EditMode::Edit && data->value(QStringLiteral("UZAVRENO")).toString() == QLatin1String("T");
-    JenProCteni = locked;
-    m_gridPolozky->allowInsert = !locked;
-    m_gridPolozky->allowDelete = !locked;
-    m_gridPolozky->grid()->setEditable(!locked);
-    m_gridPolozky->updateButtons();
-    if (locked) {
-        setWritable(false);
-        DialogService::instance().warning(QStringLiteral("Doklad je otevřen pouze pro čtení"));
-    }
     m_pages->setCurrentIndex(0);
-    focusField(firstControl());
 }
 
 void TaFakturyVydaneEditForm::fillNewRecord()
@@ -629,7 +624,7 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     m_numberUserGiven = false;
     m_doklad.clear();
     // The defaults below look into the series, currencies and cost centres.
-    openDetails();
+    reopenLookups();
     m_reacting = true;
     try {
         data->setValue(QStringLiteral("ZADAL"),
@@ -673,23 +668,6 @@ void TaFakturyVydaneEditForm::fillNewRecord()
         configureItemColumns();
     }
     m_reacting = false;
-}
-
-void TaFakturyVydaneEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
-{
-    DocumentEditor::handleMessage(message, wParam, lParam);
-    if (!IBDataEdit()->isOpen())
-        return;
-    if (message == FAKT_VYDANE_RADY_CHANGE)
-        reopen(m_rady, QStringLiteral("Nelze otevřít řady faktur vydaných."));
-    else if (message == ALL_TYPY_POLOZEK_FV_CHANGE)
-        reopen(m_typy, QStringLiteral("Nelze otevřít typy položek."));
-    else if (message == ALL_MENY_CHANGE)
-        reopen(m_meny, QStringLiteral("Nelze otevřít číselník měn."));
-    else
-        return;
-    configureItemColumns();
-    binder()->load();
 }
 
 // --- the header --------------------------------------------------------------------------------------
@@ -826,7 +804,7 @@ void TaFakturyVydaneEditForm::customerValidated()
         return;
     }
     fillFromCompany(company);
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
+    reopenLookup(m_staty);
     rememberAcceptedAddress();
     issueDateValidated();
 }
@@ -842,7 +820,7 @@ void TaFakturyVydaneEditForm::supplierValidated()
             Chyba(QStringLiteral("Nelze načíst údaje o firmě."), errorText(e));
         }
     }
-    reopen(m_polStrediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    reopenLookup(m_polStrediska);
     configureItemColumns();
 }
 
@@ -953,6 +931,10 @@ void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
     if (!data->isOpen() || JenProCteni)
         return;
     try {
+        if (mark == PrenosZasilka || mark == PrenosPreprava) {
+            SetValue(value, mark);
+            return;
+        }
         if (mark == PrenosDoplText) {
             const QVariant text =
                 data->database()->selectValue(QStringLiteral("Select TEXT from FAKT_VYDANE_DOPL_TEXTY where ID = :ID"), {{kId, value}});
@@ -1073,7 +1055,7 @@ std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int
 void TaFakturyVydaneEditForm::PrepocitatSoucty()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (m_bulk || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
+    if (m_bulk || m_inserting || m_inTotals || !data->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     m_inTotals = true;
     try {
@@ -1140,6 +1122,7 @@ void TaFakturyVydaneEditForm::PrepocitatSoucty()
     }
     m_inTotals = false;
     refreshTotalsLabels();
+    Q_EMIT totalsRecomputed();
 }
 
 // --- the copy ----------------------------------------------------------------------------------------
@@ -1228,8 +1211,8 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
     // The copy is numbered in its series and dated as a new invoice.
     seriesValidated();
     issueDateValidated();
-    reopen(m_staty, QStringLiteral("Nelze otevřít číselník států."));
-    reopen(m_strediska, QStringLiteral("Nelze otevřít seznam středisek."));
+    reopenLookup(m_staty);
+    reopenLookup(m_strediska);
     supplierValidated();
     m_reacting = false;
     rememberAcceptedAddress();
@@ -1342,17 +1325,19 @@ void TaFakturyVydaneEditForm::declareDocument()
     };
     store.setNumbering(std::move(numbering));
     setNumberControl(m_cislo);
-    // Every item belongs to this invoice.
-    store.addPart({m_polozky, kIdFaktury, {}, QStringLiteral("Nelze uložit položky faktury."), [this] { focusItem(-1, QString()); }, {}});
+    // Every item belongs to this invoice; a locked invoice's grid turns read-only with it.
+    addDetail({m_polozky, m_gridPolozky, nullptr, kIdFaktury, QStringLiteral("Nelze otevřít položky faktury."),
+               QStringLiteral("Nelze uložit položky faktury."), QStringLiteral("FAKT_VYDANE_POL"), kIdFaktury});
+    setLockField(QStringLiteral("UZAVRENO"));
+    onLocked([this](bool locked) {
+        JenProCteni = locked;
+        updateSourceActions();
+    });
 }
 
-bool TaFakturyVydaneEditForm::Ulozit()
+bool TaFakturyVydaneEditForm::beforeSave()
 {
-    if (!recordStillOpen() || JenProCteni)
-        return false;
-    if (!m_gridPolozky->settle())
-        return false;
-    if (!PovinnePolozky() || !checkItems())
+    if (!checkItems())
         return false;
     if (lockedInDatabase()) {
         DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
@@ -1362,11 +1347,206 @@ bool TaFakturyVydaneEditForm::Ulozit()
         ini->writeString(kSectionRada, QStringLiteral("RADA"), IBDataEdit()->value(kIdRady).toString());
     // Filling the items' owner key is no change the user made: the totals stay.
     m_bulk = true;
-    const bool saved = saveDocument();
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::Ulozit()
+{
+    if (JenProCteni)
+        return false;
+    const bool saved = DocumentEditor::Ulozit();
     m_bulk = false;
     if (saved)
         m_numberUserGiven = true; // stored: the number is the invoice's now
     return saved;
+}
+
+// --- items from consignments and transports -----------------------------------------------------------
+
+int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
+        return 0;
+    if (!m_gridPolozky->settle())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    InvoiceLines lines;
+    lines.header = data;
+    lines.items = m_polozky;
+    lines.formats = m_formats.get();
+    // The records of the batch are read through one transaction.
+    SourceReads reads(*data->database());
+    lines.read = reads.reader();
+    lines.appendItem = [this] {
+        const qint64 key = ZjistiGEN_ID(*m_polozky->database(), QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
+        if (key < 0)
+            throw std::runtime_error("no key");
+        m_polozky->append();
+        m_polozky->setValue(kId, key);
+        fillNewItem();
+    };
+    const bool consignment = kind == PrenosZasilka;
+    int inserted = 0;
+    QVariant last;
+    // Every line runs the price rules as it comes; the totals once, after the last.
+    m_inserting = true;
+    for (const QVariant& id : ids) {
+        if (consignment ? kvoro::VlozitZasilku(lines, id) : kvoro::VlozitPrepravu(lines, id)) {
+            ++inserted;
+            last = id;
+        }
+    }
+    m_inserting = false;
+    // The orderer or the carrier of the last one is the customer, with the columns an invoice
+    // copies of it (copied once, not for every record of the batch).
+    if (!last.isNull()) {
+        try {
+            const QVariant company =
+                data->database()->selectValue(consignment ? QStringLiteral("Select OBJEDNAVATEL_ID from SPE_ZASILKY where ID = :ID")
+                                                          : QStringLiteral("Select DOPRAVCE_ID from SPE_PREPRAVY where ID = :ID"),
+                                              {{kId, last}});
+            if (!company.isNull())
+                m_customer->setCompany(company);
+        } catch (const std::exception& e) {
+            Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    PrepocitatSoucty();
+    warnOutsideRates(lines);
+    binder()->load();
+    m_gridPolozky->updateButtons();
+    updateSourceActions();
+    if (inserted > 0)
+        Zmeneno = true;
+    return inserted;
+}
+
+bool TaFakturyVydaneEditForm::VlozitZasilku(const QVariant& consignmentId)
+{
+    return insertSources(PrenosZasilka, {consignmentId}) == 1;
+}
+
+bool TaFakturyVydaneEditForm::VlozitPrepravu(const QVariant& transportId)
+{
+    return insertSources(PrenosPreprava, {transportId}) == 1;
+}
+
+void TaFakturyVydaneEditForm::SetValue(const QVariant& value, int kind)
+{
+    if ((kind != PrenosZasilka && kind != PrenosPreprava) || value.isNull())
+        return;
+    // A pick of several rows hands them over one by one; they are inserted together.
+    if (m_picked.isEmpty())
+        QTimer::singleShot(0, this, [this] { flushPicked(); });
+    m_picked.append({kind, value});
+}
+
+void TaFakturyVydaneEditForm::flushPicked()
+{
+    const QList<QPair<int, QVariant>> picked = std::exchange(m_picked, {});
+    QList<QVariant> ids;
+    int kind = 0;
+    for (const auto& [k, id] : picked) {
+        if (k != kind && !ids.isEmpty()) {
+            insertSources(kind, ids);
+            ids.clear();
+        }
+        kind = k;
+        ids.append(id);
+    }
+    insertSources(kind, ids);
+}
+
+void TaFakturyVydaneEditForm::pickSources(int kind)
+{
+    if (JenProCteni || !IBDataEdit()->isOpen())
+        return;
+    ListSelection selection;
+    selection.target = this;
+    selection.multi = true;
+    const QString list = kind == PrenosZasilka ? QStringLiteral("TsZasilkyForm") : QStringLiteral("TsPrepravyForm");
+    if (TSabCiselnik* opened = openListForSelection(list, selection, handle()))
+        opened->ZnackaPrenosu = kind;
+    else
+        Chyba(QStringLiteral("Chyba při otvírání formuláře."));
+}
+
+int TaFakturyVydaneEditForm::dragSourceKind(const QObject* source)
+{
+    // The list's own grid, not a grid of one of its panels: the nearest list above the grid named
+    // "Grid" tells which.
+    bool grid = false;
+    for (const QObject* o = source; o; o = o->parent()) {
+        if (!grid) {
+            grid = o->objectName() == QLatin1String("Grid");
+            continue;
+        }
+        if (o->inherits("kvoro::TSabCiselnik")) {
+            if (o->objectName() == QLatin1String("TsZasilkyForm"))
+                return PrenosZasilka;
+            if (o->objectName() == QLatin1String("TsPrepravyForm"))
+                return PrenosPreprava;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool TaFakturyVydaneEditForm::dragEvent(QObject* watched, QDropEvent* drop)
+{
+    const int kind = dragSourceKind(drop->source());
+    if (kind == 0) {
+        // Only rows of those lists are taken here; the boxes keep their own drops of text.
+        if (watched == this)
+            drop->ignore();
+        return watched == this;
+    }
+    if (JenProCteni || !IBDataEdit()->isOpen()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (drop->type() == QEvent::Drop)
+        dropRows(kind, drop->mimeData());
+    return true;
+}
+
+bool TaFakturyVydaneEditForm::dropRows(int kind, const QMimeData* data)
+{
+    const QList<QVariant> keys = DataGrid::draggedKeys(data);
+    if (keys.isEmpty() || insertSources(kind, keys) != keys.size()) {
+        Chyba(QStringLiteral("Chyba při vkládání."));
+        return false;
+    }
+    return true;
+}
+
+void TaFakturyVydaneEditForm::updateSourceActions()
+{
+    QToolBar* bar = m_gridPolozky->toolBar();
+    const bool row = m_polozky->isOpen() && !m_polozky->isEmpty() && m_polozky->recNo() >= 0;
+    for (QAction* action : bar->actions()) {
+        if (action->objectName() == QLatin1String("ActionOtevritZasilku"))
+            action->setEnabled(row && !m_polozky->value(QStringLiteral("ID_ZASILKY")).isNull());
+        else if (action->objectName() == QLatin1String("ActionOtevritPrepravu"))
+            action->setEnabled(row && !m_polozky->value(QStringLiteral("ID_PREPRAVY")).isNull());
+        else if (action->objectName() == QLatin1String("ActionZeZasilky") || action->objectName() == QLatin1String("ActionZPrepravy"))
+            action->setEnabled(!JenProCteni);
+    }
+}
+
+void TaFakturyVydaneEditForm::openItemSource(const QString& field, const QString& editorClass, int changeMessage)
+{
+    if (!m_polozky->isOpen() || m_polozky->isEmpty())
+        return;
+    const QVariant id = m_polozky->value(field);
+    if (id.isNull())
+        return;
+    // The document opens on its invoicing lines.
+    if (!openRecordEditor(editorClass, id, changeMessage, handle(), QStringLiteral("Fakturační položky")))
+        Chyba(QStringLiteral("Chyba při otvírání záznamu."));
 }
 
 } // namespace kvoro

@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +26,7 @@ struct CompanyCopy;
 
 class CompanyPicker;
 class CurrencyRate;
+class DescriptionFormats;
 class DocumentNumber;
 class TSabDetailGrid;
 
@@ -39,8 +42,8 @@ public:
     explicit TaFakturyVydaneEditForm(QWidget* parent = nullptr);
     ~TaFakturyVydaneEditForm() override;
 
-    // What a pick from a list is for.
-    enum Transfer { PrenosDoplText = 3 };
+    // What a pick from a list is for: a consignment's or a transport's lines, a supplementary text.
+    enum Transfer { PrenosZasilka = 1, PrenosPreprava = 2, PrenosDoplText = 3 };
 
     TMyIBDataSet* IBDataPolozky() const { return m_polozky; }
     TSabDetailGrid* GridPolozky() const { return m_gridPolozky; }
@@ -72,12 +75,35 @@ public:
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
     void vybratDoplnujiciText();
 
+    // The lines of a consignment or a transport become items, its orderer or carrier the customer.
+    bool VlozitZasilku(const QVariant& consignmentId);
+    bool VlozitPrepravu(const QVariant& transportId);
+    // Several consignments (PrenosZasilka) or transports (PrenosPreprava) at once, one after
+    // another, with one run of the totals at the end; how many were inserted.
+    int insertSources(int kind, const QList<QVariant>& ids);
+    // The target of the pickers: kind 1 inserts the consignment, kind 2 the transport.
+    void SetValue(const QVariant& value, int kind);
+    // Opens the consignment or transport list to pick from, several rows at once.
+    void pickSources(int kind);
+    // Whether a drag comes from the grid of the consignment (1) or transport (2) list; 0 for any
+    // other source.
+    static int dragSourceKind(const QObject* source);
+    // Rows of that kind dropped on the editor, each inserted; "Chyba při vkládání." when any failed.
+    bool dropRows(int kind, const QMimeData* data);
+
+Q_SIGNALS:
+    // The totals were computed again.
+    void totalsRecomputed();
+
 protected:
     QWidget* firstControl() const override;
     void fillNewRecord() override;
     // The invoice's step after it opened: its rates, addresses and totals, and its lock.
     void afterOpen() override;
-    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+    bool beforeSave() override;
+    // The current firm and the invoice's supplier for the cost centres' look-ups.
+    QVariant lookupParameter(const QString& name) const override;
+    void lookupsRead() override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -85,13 +111,10 @@ private:
     DateEdit* addDateField(QWidget* page, const QString& field, const QString& label);
     QComboBox* addLookupField(QWidget* page, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
     QPushButton* addButtonTo(QWidget* control, const QString& name, const QString& text, const QString& hint);
-    TMyIBDataSet* addLookup(const char* name, const QString& select);
     void buildHeader();
     void buildItems();
     void buildTotals();
     void configureItemColumns();
-    void openDetails();
-    bool reopen(TMyIBDataSet* lookup, const QString& failure);
 
     // Reactions to a header value that changed.
     void headerChanged(const QString& field);
@@ -120,6 +143,13 @@ private:
     void declareDocument();
     void focusItem(int row, const QString& field);
     void refreshTotalsLabels();
+    // Picked rows arrive one by one: they are inserted together once the pick is over.
+    void flushPicked();
+    void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
+    void updateSourceActions();
+    // A drag over the editor or one of its boxes: rows of the consignment and transport lists are
+    // taken, other sources refused over the editor itself.
+    bool dragEvent(QObject* watched, QDropEvent* drop);
 
     TMyIBDataSet* m_polozky;
     TMyIBDataSet* m_rady;
@@ -149,6 +179,9 @@ private:
     bool m_inTotals = false;
     bool m_itemRule = false;
     bool m_numberUserGiven = false;
+    bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
+    std::unique_ptr<DescriptionFormats> m_formats;
+    QList<QPair<int, QVariant>> m_picked;
 };
 
 } // namespace kvoro

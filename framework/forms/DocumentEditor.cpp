@@ -139,7 +139,8 @@ void DocumentEditor::addDetail(const Detail& detail)
     });
     if (!detail.saveFailure.isEmpty()) {
         QWidget* page = detail.page;
-        documentStore().addPart({detail.rows, {}, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}, {}});
+        documentStore().addPart(
+            {detail.rows, detail.ownerColumn, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}, {}});
     }
 }
 
@@ -235,13 +236,12 @@ TMyIBDataSet* DocumentEditor::addLookup(const char* name, const QString& select,
 
 bool DocumentEditor::reopenLookup(const Lookup& lookup)
 {
-    TMyIBDataSet* data = IBDataEdit();
     try {
         lookup.data->close();
         if (lookup.data->transaction()->isActive())
             lookup.data->transaction()->commit();
         for (const QString& param : lookup.data->paramNames())
-            lookup.data->setParam(param, data->isOpen() && data->hasField(param) ? data->value(param) : QVariant());
+            lookup.data->setParam(param, lookupParameter(param));
         lookup.data->open();
         lookup.data->fetchAll();
         return true;
@@ -249,6 +249,21 @@ bool DocumentEditor::reopenLookup(const Lookup& lookup)
         Chyba(lookup.failure, e);
         return false;
     }
+}
+
+QVariant DocumentEditor::lookupParameter(const QString& name) const
+{
+    TMyIBDataSet* data = IBDataEdit();
+    return data->isOpen() && data->hasField(name) ? data->value(name) : QVariant();
+}
+
+bool DocumentEditor::reopenLookup(TMyIBDataSet* lookup)
+{
+    for (const Lookup& l : m_lookups) {
+        if (l.data == lookup)
+            return reopenLookup(l);
+    }
+    return false;
 }
 
 bool DocumentEditor::reopenLookups()

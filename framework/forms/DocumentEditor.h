@@ -87,6 +87,9 @@ protected:
         QString saveFailure;
         // The relation the rows are written to, when their statements are to be built from it.
         QString writeRelation;
+        // The rows' column the store fills with the header's key before sending them; empty when
+        // the rows carry it from their making.
+        QString ownerColumn;
     };
     // A detail part: opened with the record, its grid's keys on its page, settled before the
     // save and, when it is saved, sent by the store in the order declared.
@@ -109,6 +112,12 @@ protected:
                             std::initializer_list<int> changeMessages = {});
     // Reads every look-up again; false after a shown failure (the editor stays open).
     bool reopenLookups();
+    // Reads one declared look-up again (its parameters changed); false after a shown failure.
+    bool reopenLookup(TMyIBDataSet* lookup);
+    // The value of a look-up's parameter: the record's field of that name (null while the record
+    // is not open or has none). An editor answers for parameters that are no field of its own,
+    // such as the current firm.
+    virtual QVariant lookupParameter(const QString& name) const;
     // After the look-ups were read: what is made of them (a completer, a column's choices).
     virtual void lookupsRead() {}
 

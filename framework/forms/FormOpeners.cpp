@@ -75,6 +75,13 @@ QObject* openRecordEditor(const QString& className, const QVariant& id, int chan
     return FormRegistry::open(className, request);
 }
 
+TSabCiselnik* openHostedList(const QString& className, QWidget* panel)
+{
+    FormRequest request;
+    request.argument = QVariant::fromValue(HostedListRequest{panel});
+    return qobject_cast<TSabCiselnik*>(FormRegistry::open(className, request));
+}
+
 TSabCiselnik* openListForSelection(const QString& className, const ListSelection& selection, qint64 callerHandle)
 {
     FormRequest request;

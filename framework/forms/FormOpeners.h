@@ -2,6 +2,7 @@
 
 #include "framework/core/FormRegistry.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/forms/HostedList.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/forms/TSabEdit.h"
 
@@ -69,6 +70,35 @@ void registerSingleWindow(const QString& className)
                                  [slot](const FormRequest&) -> QObject* { return showSingleWindow(*slot, [] { return new Window; }); });
 }
 
+// What a window asks of a list it shows in one of its panels (FormRequest::argument): the panel.
+struct HostedListRequest
+{
+    QPointer<QWidget> panel;
+};
+
+// Opens a registered list as a hosted list of `panel` (HostedList.h), over the list's own select
+// and parameter; null when no list of that name is registered. A module shows a list of another
+// module in its detail panel so, without its header.
+TSabCiselnik* openHostedList(const QString& className, QWidget* panel);
+
+// Registers a list that lives in other windows' panels: `List::hostedSelect()` with the parameter
+// `List::hostedParameter()` is what it shows of the owner's row.
+template <typename List>
+void registerHostedListForm(const QString& className)
+{
+    FormRegistry::registerOpener(className, [](const FormRequest& request) -> QObject* {
+        if (!request.argument.canConvert<HostedListRequest>())
+            return nullptr;
+        QWidget* panel = request.argument.value<HostedListRequest>().panel;
+        if (!panel)
+            return nullptr;
+        auto* list = new List;
+        embedList(list, panel, List::hostedSelect(), List::hostedParameter());
+        list->show();
+        return list;
+    });
+}
+
 // What a window asks of an editor it opens on a stored record (FormRequest::argument): the
 // record's key and, optionally, the caption of the page to show first.
 struct RecordRequest
@@ -100,3 +130,4 @@ void registerEditForm(const QString& className)
 
 Q_DECLARE_METATYPE(kvoro::ListSelection)
 Q_DECLARE_METATYPE(kvoro::RecordRequest)
+Q_DECLARE_METATYPE(kvoro::HostedListRequest)

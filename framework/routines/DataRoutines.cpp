@@ -405,6 +405,8 @@ QList<QPair<QString, QString>> GeneratorRepairList()
                                             "FAKT_VYDANE_RADY",
                                             "FAKT_VYDANE_UHRADY",
                                             "KNIHA_JIZD",
+                                            "POPIS_FAKT_Z_PREPRAVY",
+                                            "POPIS_FAKT_ZE_ZASILKY",
                                             "PRAVA_ROLE",
                                             "PRAVA_SKUPINY",
                                             "PRAVA_SKUPINY_TAB",

@@ -49,6 +49,8 @@ const Row kRows[] = {
     {"actSazbyDPH", "TaSazbyDPHFrm", "Sazby DPH", ""},
     {"actTypyPolozekFV", "TaTypyPolozekFVFrm", "Typy položek", ""},
     {"actDoplTextyFV", "TaFaktVydaneDoplTextyForm", "Doplňující texty faktur vydaných", ""},
+    {"actPopisZasilky", "TaPopisFaktZasilkyFrm", "Formát popisu položky do faktury ze zásilky", ""},
+    {"actPopisPrepravy", "TaPopisFaktPrepravyFrm", "Formát popisu položky do faktury z přepravy", ""},
     {"actDDruhyVozidel", "TdDruhyVozidelForm", "Druhy vozidel", ""},
     {"actDDruhyNakladu", "TdDruhyNakladuForm", "Druhy nákladů", ""},
     {"actDPaliva", "TdPalivaForm", "Paliva", ""},

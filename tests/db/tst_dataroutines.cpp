@@ -131,7 +131,7 @@ private slots:
     void repairListIsComplete()
     {
         const auto list = GeneratorRepairList();
-        QCOMPARE(list.size(), 98);
+        QCOMPARE(list.size(), 100);
         // The invoicing items of trip sheets draw their keys from a generator too.
         QVERIFY(list.contains(qMakePair(QStringLiteral("DOP_STAZKY_FAKTURACE"), QStringLiteral("GEN_DOP_STAZKY_FAKTURACE_ID"))));
         QCOMPARE(list.first(), qMakePair(QStringLiteral("ALL_BANKY"), QStringLiteral("GEN_ALL_BANKY_ID")));

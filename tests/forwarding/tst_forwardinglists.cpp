@@ -232,7 +232,7 @@ private slots:
         fx().link(second, fx().addTransport(QStringLiteral("P3")));
         auto* list = test::showList<TsZasilkyForm>();
         DetailPanels* panels = list->detailPanels();
-        QVERIFY(!panels->button(TsZasilkyForm::PanelFaktury)->isEnabled());
+        QVERIFY(panels->button(TsZasilkyForm::PanelFaktury)->isEnabled());
         setGridCurrentRow(list->Grid(), rowOf(list->IBData(), QStringLiteral("Z1")));
         panels->button(TsZasilkyForm::PanelPrepravy)->trigger();
         auto* hosted = qobject_cast<TsPrepravyForm*>(panels->content(TsZasilkyForm::PanelPrepravy));
