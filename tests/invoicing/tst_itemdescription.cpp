@@ -18,10 +18,10 @@ std::vector<DescriptionPiece> formatOf(const QStringList& rows)
 }
 
 // "C=Z26/0001;P=" : the values by code.
-DescriptionValues valuesOf(const QString& spec)
+DescriptionValues valuesOf(const QString& pairs)
 {
     DescriptionValues values;
-    for (const QString& pair : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString& pair : pairs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         values.insert(pair.at(0), pair.mid(2));
     return values;
 }
