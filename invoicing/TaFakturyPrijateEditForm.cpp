@@ -67,12 +67,6 @@ Decimal decimalOf(const QVariant& value)
     return toDecimal(value).value_or(Decimal());
 }
 
-// Plain text of a percentage for the drop-down: "21", "12.5".
-QString percentText(const Decimal& value)
-{
-    return QString::number(value.toDouble(), 'g', 15);
-}
-
 // The supplier as a received invoice keeps it: trade and invoicing address, numbers, its account.
 CompanyColumnMap receivedSupplier()
 {
