@@ -84,7 +84,11 @@ bool RecordLookups::reopen(TMyIBDataSet* lookup)
         if (l.data == lookup)
             failure = l.failure;
     }
-    TMyIBDataSet* record = m_editor->IBDataEdit();
+    return readFor(lookup, m_editor->IBDataEdit(), failure);
+}
+
+bool RecordLookups::readFor(TMyIBDataSet* lookup, const TMyIBDataSet* record, const QString& failure)
+{
     try {
         lookup->close();
         if (lookup->transaction()->isActive())
