@@ -419,9 +419,15 @@ void DocumentEditor::bindCombo(QComboBox* box, const QString& field, TMyIBDataSe
 QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
                                         const QString& display, const QString& listClass, const QString& listCondition)
 {
+    return addPickCombo(form, field, label, lookup, display, listClass, [listCondition] { return listCondition; });
+}
+
+QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                        const QString& display, const QString& listClass, const std::function<QString()>& listCondition)
+{
     if (!m_pickers)
         m_pickers = new RecordLookups(this);
-    return m_pickers->addCombo(form, field, label, lookup, display, listClass, listCondition);
+    return m_pickers->addComboWithCondition(form, field, label, lookup, display, listClass, listCondition);
 }
 
 QPlainTextEdit* DocumentEditor::addNote(QFormLayout* form, const QString& field, const QString& label)

@@ -143,6 +143,9 @@ protected:
     // picker for `field`, limited by `listCondition`; named "cb" + field and "Btn" + field.
     QComboBox* addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
                             const QString& listClass, const QString& listCondition = {});
+    // The same with the list's condition asked when the button is pressed (it follows the record).
+    QComboBox* addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
+                            const QString& listClass, const std::function<QString()>& listCondition);
     QPlainTextEdit* addNote(QFormLayout* form, const QString& field, const QString& label);
     // A text box with a "..." button beside it; the quick keys of a box with a list press it.
     QLineEdit* withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength, const char* buttonName,
