@@ -141,8 +141,14 @@ void DocumentEditor::addDetail(const Detail& detail)
 {
     m_details.push_back(detail);
     TSabDetailGrid* grid = detail.grid;
-    if (!grid)
+    if (!grid) {
+        // Rows kept outside a grid (ticks, say): the subclass writes them before the save.
+        if (!detail.saveFailure.isEmpty()) {
+            QWidget* page = detail.page;
+            documentStore().addPart({detail.rows, {}, {}, detail.saveFailure, [this, page] { showPage(page); }, {}, detail.prepare});
+        }
         return;
+    }
     if (detail.page && !m_pageKeys.contains(detail.page))
         setPageKeys(
             detail.page, [grid] { grid->insertRow(); }, [grid] { grid->editRow(); }, [grid] { grid->deleteRow(); });
@@ -423,11 +429,12 @@ QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field,
 }
 
 QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
-                                        const QString& display, const QString& listClass, const std::function<QString()>& listCondition)
+                                        const QString& display, const QString& listClass, const std::function<QString()>& listCondition,
+                                        const QString& comboName, const QString& buttonName)
 {
     if (!m_pickers)
         m_pickers = new RecordLookups(this);
-    return m_pickers->addComboWithCondition(form, field, label, lookup, display, listClass, listCondition);
+    return m_pickers->addComboWithCondition(form, field, label, lookup, display, listClass, listCondition, comboName, buttonName);
 }
 
 QPlainTextEdit* DocumentEditor::addNote(QFormLayout* form, const QString& field, const QString& label)

@@ -145,7 +145,8 @@ protected:
                             const QString& listClass, const QString& listCondition = {});
     // The same with the list's condition asked when the button is pressed (it follows the record).
     QComboBox* addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
-                            const QString& listClass, const std::function<QString()>& listCondition);
+                            const QString& listClass, const std::function<QString()>& listCondition, const QString& comboName = {},
+                            const QString& buttonName = {});
     QPlainTextEdit* addNote(QFormLayout* form, const QString& field, const QString& label);
     // A text box with a "..." button beside it; the quick keys of a box with a list press it.
     QLineEdit* withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength, const char* buttonName,
