@@ -20,13 +20,13 @@ TdVymenyNaplniEditForm::TdVymenyNaplniEditForm(QWidget* parent) : VehicleChangeE
     setRelation(QStringLiteral("DOP_VYMENY_NAPLNI"));
     GeneratorID = QStringLiteral("GEN_DOP_VYMENY_NAPLNI_ID");
 
-    m_druhy = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_druhy->setObjectName(QStringLiteral("IBDataDruhyNaplni"));
-    m_druhy->setSelectSql(QStringLiteral("Select ID, NAZEV_NAPLNE from DOP_DRUHY_NAPLNI order by NAZEV_NAPLNE"));
+    m_druhy = addLookup("IBDataDruhyNaplni", QStringLiteral("Select ID, NAZEV_NAPLNE from DOP_DRUHY_NAPLNI order by NAZEV_NAPLNE"),
+                        QStringLiteral("Nelze otevřít seznam druhů provozních náplní."));
 
     QFormLayout* form = formLayout();
-    m_naplne = addLookup(form, Panel(), QStringLiteral("cbNAPLN"), QStringLiteral("Druh provozní kapaliny:"), QStringLiteral("BtnNaplne"),
-                         QStringLiteral("Druhy provozních náplní"));
+    m_naplne = addPickBox(form, Panel(), QStringLiteral("cbNAPLN"), QStringLiteral("Druh provozní kapaliny:"), QStringLiteral("BtnNaplne"),
+                          QStringLiteral("Druhy provozních náplní"));
+    bindCombo(m_naplne, QStringLiteral("ID_NAPLNE"), m_druhy, QStringLiteral("NAZEV_NAPLNE"));
     connect(buttonOf(m_naplne), &QPushButton::clicked, this,
             [this] { openList(QStringLiteral("TdDruhyNaplniForm"), QStringLiteral("ID_NAPLNE")); });
     addVehicle(form);
@@ -63,17 +63,6 @@ QString TdVymenyNaplniEditForm::vehicleCondition() const
     if (!firm.hasFirm())
         return {};
     return QStringLiteral("ID_FIRMY = ") + QString::number(firm.firmId);
-}
-
-void TdVymenyNaplniEditForm::openOwnLookups()
-{
-    reopen(*m_druhy, {}, QStringLiteral("Nelze otevřít seznam druhů provozních náplní."));
-}
-
-bool TdVymenyNaplniEditForm::FirstShow()
-{
-    binder()->bind(m_naplne, QStringLiteral("ID_NAPLNE"), m_druhy, QStringLiteral("ID"), QStringLiteral("NAZEV_NAPLNE"));
-    return VehicleChangeEdit::FirstShow();
 }
 
 QWidget* TdVymenyNaplniEditForm::firstControl() const

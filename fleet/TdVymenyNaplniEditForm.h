@@ -16,9 +16,7 @@ public:
 
 protected:
     QString vehicleCondition() const override;
-    void openOwnLookups() override;
     QWidget* firstControl() const override;
-    bool FirstShow() override;
 
 private:
     QComboBox* m_naplne;

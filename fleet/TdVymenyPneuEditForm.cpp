@@ -49,32 +49,21 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     setRecordName(QStringLiteral("Výměny pneumatik"));
     setRelation(QStringLiteral("DOP_VYMENY_PNEU"));
     GeneratorID = QStringLiteral("GEN_DOP_VYMENY_PNEU_ID");
-    // The change waits in the cache like its positions, so that a failed save can be sent again.
-    IBDataEdit()->setCachedUpdates(true);
 
-    m_manipulaceRows = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_manipulaceRows->setObjectName(QStringLiteral("IBDataManipulace"));
-    m_manipulaceRows->setSelectSql(QStringLiteral("Select ID, NAZEV from DOP_PNEU_MANIPULACE order by NAZEV"));
-    m_positions = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_positions->setObjectName(QStringLiteral("IBDataPneu"));
-    m_positions->setSelectSql(QStringLiteral("Select * from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU=:ID"));
-    m_positions->setCachedUpdates(true);
-    m_positions->shareTransaction(IBDataEdit());
+    m_manipulaceRows = addLookup("IBDataManipulace", QStringLiteral("Select ID, NAZEV from DOP_PNEU_MANIPULACE order by NAZEV"),
+                                 QStringLiteral("Nelze otevřít seznam manipulací s pneu."));
+    m_positions = detailRows("IBDataPneu", QStringLiteral("Select * from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU=:ID_VYMENY_PNEU"));
 
-    m_pages = new QTabWidget(Panel());
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setAccessibleName(QStringLiteral("Stránky výměny pneumatik"));
-    formLayout()->addRow(m_pages);
-
-    m_pageUdaje = new QWidget(m_pages);
+    m_pageUdaje = new QWidget(Panel());
     m_pageUdaje->setObjectName(QStringLiteral("TabUdaje"));
     auto* form = new QFormLayout(m_pageUdaje);
     addVehicle(form);
     m_datum = addDate(form, m_pageUdaje, kDatum, QStringLiteral("Datum:"));
     showWholeKilometres(binder(), addLine(form, m_pageUdaje, QStringLiteral("STAV_TACHOMETRU"), QStringLiteral("Stav tachometru:")));
     addLine(form, m_pageUdaje, QStringLiteral("ZIVOTNOST_PREDPOKLADANA"), QStringLiteral("Předpokl. životnost:"));
-    m_manipulace = addLookup(form, m_pageUdaje, QStringLiteral("cbMANIPULACE"), QStringLiteral("Manipulace:"),
-                             QStringLiteral("BtnManipulace"), QStringLiteral("Manipulace s pneu"));
+    m_manipulace = addPickBox(form, m_pageUdaje, QStringLiteral("cbMANIPULACE"), QStringLiteral("Manipulace:"),
+                              QStringLiteral("BtnManipulace"), QStringLiteral("Manipulace s pneu"));
+    bindCombo(m_manipulace, QStringLiteral("ID_PNEU_MANIPULACE"), m_manipulaceRows, QStringLiteral("NAZEV"));
     connect(buttonOf(m_manipulace), &QPushButton::clicked, this,
             [this] { openList(QStringLiteral("TdPneuManipulaceForm"), QStringLiteral("ID_PNEU_MANIPULACE")); });
     addLine(form, m_pageUdaje, QStringLiteral("DRUH_PNEU"), QStringLiteral("Druh pneu:"), 30);
@@ -82,9 +71,11 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     addPrice(form, m_pageUdaje);
     addSupplier(form, m_pageUdaje);
     addNote(form, m_pageUdaje, QStringLiteral("Poznámka:"));
-    m_pages->addTab(m_pageUdaje, QStringLiteral("Údaje o výměně"));
+    addPage(m_pageUdaje, QStringLiteral("Údaje o výměně"));
+    pages()->setObjectName(QStringLiteral("PageControl1"));
+    pages()->setAccessibleName(QStringLiteral("Stránky výměny pneumatik"));
 
-    m_pagePneu = new QWidget(m_pages);
+    m_pagePneu = new QWidget(Panel());
     m_pagePneu->setObjectName(QStringLiteral("TabPneu"));
     auto* page = new QVBoxLayout(m_pagePneu);
     auto* hint = new QLabel(QStringLiteral("Vyberte pneumatiky, které byly vyměněny"), m_pagePneu);
@@ -123,9 +114,9 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     auto* rear = new QLabel(QStringLiteral("zadní část vozidla"), m_pagePneu);
     rear->setAlignment(Qt::AlignCenter);
     page->addWidget(rear);
-    m_pages->addTab(m_pagePneu, QStringLiteral("Výběr pneumatik"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) == m_pagePneu)
+    addPage(m_pagePneu, QStringLiteral("Výběr pneumatik"));
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (pages()->widget(index) == m_pagePneu)
             buildDiagram();
     });
 
@@ -134,14 +125,10 @@ TdVymenyPneuEditForm::TdVymenyPneuEditForm(QWidget* parent) : VehicleChangeEdit(
     resize(520, 680);
     // The change and its positions go together or not at all; both keep their changes for the
     // next attempt.
-    DocumentStore& store = documentStore();
-    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu."), [this] { m_pages->setCurrentWidget(m_pageUdaje); });
-    store.addPart({m_positions,
-                   {},
-                   {},
-                   QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."),
-                   [this] { m_pages->setCurrentWidget(m_pagePneu); },
-                   {}});
+    documentStore().setHeaderFailure(QStringLiteral("Nelze uložit hlavička záznamu."), [this] { showPage(m_pageUdaje); });
+    addDetail({m_positions, nullptr, m_pagePneu, QStringLiteral("ID_VYMENY_PNEU"),
+               QStringLiteral("Nelze otevřít záznam o vybraných pneumatikách."),
+               QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), QStringLiteral("DOP_VYMENY_PNEU_DET")});
 }
 
 QWidget* TdVymenyPneuEditForm::firstControl() const
@@ -149,59 +136,23 @@ QWidget* TdVymenyPneuEditForm::firstControl() const
     return TypEditace == EditMode::New ? static_cast<QWidget*>(vehicleBox()) : static_cast<QWidget*>(m_datum);
 }
 
-void TdVymenyPneuEditForm::openOwnLookups()
+void TdVymenyPneuEditForm::afterOpen()
 {
-    reopen(*m_manipulaceRows, {}, QStringLiteral("Nelze otevřít seznam manipulací s pneu."));
-}
-
-bool TdVymenyPneuEditForm::FirstShow()
-{
-    binder()->bind(m_manipulace, QStringLiteral("ID_PNEU_MANIPULACE"), m_manipulaceRows, QStringLiteral("ID"), QStringLiteral("NAZEV"));
-    m_pages->setCurrentWidget(m_pageUdaje);
-    const bool shown = VehicleChangeEdit::FirstShow();
-    openPositions();
-    return shown;
-}
-
-bool TdVymenyPneuEditForm::beginNext()
-{
-    m_pages->setCurrentWidget(m_pageUdaje);
-    const bool opened = VehicleChangeEdit::beginNext();
-    if (opened)
-        openPositions();
-    return opened;
-}
-
-void TdVymenyPneuEditForm::openPositions()
-{
+    pages()->setCurrentWidget(m_pageUdaje);
     // A stored change keeps its vehicle: the positions belong to its layout.
     const bool isNew = TypEditace == EditMode::New;
     vehicleBox()->setEnabled(isNew);
     buttonOf(vehicleBox())->setEnabled(isNew);
     m_diagramBuilt = false;
-    const bool wasOpening = Otevirani;
-    Otevirani = true;
     clearTicks();
-    try {
-        m_positions->close();
-        m_positions->setParam(QStringLiteral("ID"), idRecord);
-        m_positions->open();
-        m_positions->fetchAll();
-        if (!m_statementsBuilt)
-            m_statementsBuilt = VyplnUpdate_2(*m_positions, QStringLiteral("DOP_VYMENY_PNEU_DET"));
-        const int name = m_positions->fieldIndex(kNazevPneu);
-        for (int row = 0; row < m_positions->recordCount(); ++row) {
-            const QString code = m_positions->valueAt(row, name).toString().trimmed().toUpper();
-            if (QCheckBox* box = m_boxes.value(code))
-                box->setChecked(true);
-        }
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít záznam o vybraných pneumatikách."), e);
+    if (!m_positions->isOpen())
+        return;
+    const int name = m_positions->fieldIndex(kNazevPneu);
+    for (int row = 0; row < m_positions->recordCount(); ++row) {
+        const QString code = m_positions->valueAt(row, name).toString().trimmed().toUpper();
+        if (QCheckBox* box = m_boxes.value(code))
+            box->setChecked(true);
     }
-    Otevirani = wasOpening;
-    Zmeneno = false;
-    if (m_pages->currentWidget() == m_pagePneu)
-        buildDiagram();
 }
 
 void TdVymenyPneuEditForm::clearTicks()
@@ -215,7 +166,7 @@ void TdVymenyPneuEditForm::vehicleChanged()
     // Ticks of another vehicle's layout would be stored on positions this one may not have.
     clearTicks();
     m_diagramBuilt = false;
-    if (m_pages->currentWidget() == m_pagePneu)
+    if (pages()->currentWidget() == m_pagePneu)
         buildDiagram();
 }
 
@@ -265,11 +216,11 @@ void TdVymenyPneuEditForm::buildDiagram()
 bool TdVymenyPneuEditForm::PovinnePolozky()
 {
     // The messages name fields of the first page.
-    QWidget* shown = m_pages->currentWidget();
-    m_pages->setCurrentWidget(m_pageUdaje);
+    QWidget* shown = pages()->currentWidget();
+    pages()->setCurrentWidget(m_pageUdaje);
     if (!VehicleChangeEdit::PovinnePolozky())
         return false;
-    m_pages->setCurrentWidget(shown);
+    pages()->setCurrentWidget(shown);
     return true;
 }
 
@@ -309,12 +260,10 @@ void TdVymenyPneuEditForm::writePositions(const QStringList& layout)
     }
 }
 
-bool TdVymenyPneuEditForm::Ulozit()
+bool TdVymenyPneuEditForm::beforeSave()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!recordStillOpen() || !m_positions->isOpen())
-        return false;
-    if (!PovinnePolozky())
+    if (!m_positions->isOpen())
         return false;
     // Only positions of the vehicle's layout are stored, whatever was ticked before.
     const QStringList layout = tyrePositions(layoutOf(data->value(kVozidlo)).value_or(QString())).value_or(QStringList());
@@ -324,7 +273,7 @@ bool TdVymenyPneuEditForm::Ulozit()
         Chyba(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách."), e);
         return false;
     }
-    return saveDocument();
+    return true;
 }
 
 } // namespace kvoro

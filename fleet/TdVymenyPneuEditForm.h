@@ -20,7 +20,6 @@ class TdVymenyPneuEditForm : public VehicleChangeEdit
 public:
     explicit TdVymenyPneuEditForm(QWidget* parent = nullptr);
 
-    QTabWidget* pages() const { return m_pages; }
     QWidget* pageUdaje() const { return m_pageUdaje; }
     QWidget* pagePneu() const { return m_pagePneu; }
     // The check box of a position ("L1", "P4P" …).
@@ -33,22 +32,18 @@ public:
     TMyIBDataSet* positionRows() const { return m_positions; }
 
     bool PovinnePolozky() override;
-    bool Ulozit() override;
 
 protected:
     QString vehicleColumns() const override { return QStringLiteral("ID, VOZIDLO, TYP_NAPRAV"); }
     void vehicleChanged() override;
-    void openOwnLookups() override;
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
+    void afterOpen() override;
+    bool beforeSave() override;
 
 private:
-    void openPositions();
     void clearTicks();
     void writePositions(const QStringList& layout);
 
-    QTabWidget* m_pages;
     QWidget* m_pageUdaje;
     QWidget* m_pagePneu;
     QComboBox* m_manipulace;
@@ -59,7 +54,6 @@ private:
     QHash<QString, QWidget*> m_wheels;
     QVariant m_diagramVehicle; // the vehicle the diagram was built for
     bool m_diagramBuilt = false;
-    bool m_statementsBuilt = false;
 };
 
 } // namespace kvoro

@@ -1,10 +1,10 @@
 #include "fleet/VehicleChangeEdit.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
 #include "framework/db/FbClient.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormOpeners.h"
-#include "framework/forms/RecordLookups.h"
 #include "framework/routines/Ciselniky.h"
 #include "framework/routines/EditKeys.h"
 #include "framework/routines/Lookups.h"
@@ -35,20 +35,9 @@ const QString kTachometr = QStringLiteral("STAV_TACHOMETRU");
 
 } // namespace
 
-VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent), m_lookups(new RecordLookups(this))
+VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : DocumentEditor(parent)
 {
-    FbDatabase* database = IBDataEdit()->database();
-    auto lookup = [this, database](const char* name) {
-        auto* set = new TMyIBDataSet(database, this);
-        set->setObjectName(QString::fromLatin1(name));
-        return set;
-    };
-    m_meny = lookup("IBDataMeny");
-    m_dodavatele = lookup("IBDataDodavatele");
     m_rate = new CurrencyRate(IBDataEdit(), {kMena, kDatum, kKurz, kKurzSkutecny}, this);
-    // Retired or inactive suppliers are not offered, except the one the record names already.
-    m_dodavatele->setSelectSql(QStringLiteral("Select ID, NAZEV_FIRMY from ALL_FIRMY where ((DODAVATEL = 'T') and (FLAGDEL <> 'T') and "
-                                              "(coalesce(NEAKTIVNI, 'F') <> 'T')) or (ID = :ID) order by NAZEV_FIRMY"));
 
     // A value written by a picker or a default reaches the row without passing a control.
     connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
@@ -63,10 +52,10 @@ VehicleChangeEdit::VehicleChangeEdit(QWidget* parent) : TSabEdit(parent), m_look
         }
         if (name == kDatum || name == kMena)
             proposeRate();
-        if (name == kDodavatel && m_dodavatel && m_dodavatele->isOpen()) {
+        if (name == kDodavatel && m_dodavatele && m_dodavatele->isOpen()) {
             const QVariant id = IBDataEdit()->value(kDodavatel);
             if (!id.isNull() && !m_dodavatele->locate(QStringLiteral("ID"), id)) {
-                reopen(*m_dodavatele, {{QStringLiteral("ID"), id}}, QStringLiteral("Nelze otevřít seznam dodavatelů."));
+                reopenLookup(m_dodavatele);
                 binder()->load();
             }
         }
@@ -78,8 +67,8 @@ QPushButton* VehicleChangeEdit::buttonOf(QWidget* control) const
     return qobject_cast<QPushButton*>(control->property(kCodeListButtonProperty).value<QObject*>());
 }
 
-QComboBox* VehicleChangeEdit::addLookup(QFormLayout* form, QWidget* owner, const QString& name, const QString& label,
-                                        const QString& buttonName, const QString& hint)
+QComboBox* VehicleChangeEdit::addPickBox(QFormLayout* form, QWidget* owner, const QString& name, const QString& label,
+                                         const QString& buttonName, const QString& hint)
 {
     auto* row = new QWidget(owner);
     auto* layout = new QHBoxLayout(row);
@@ -106,12 +95,12 @@ QComboBox* VehicleChangeEdit::addLookup(QFormLayout* form, QWidget* owner, const
 QComboBox* VehicleChangeEdit::addVehicle(QFormLayout* form)
 {
     // The "or ID = :ID_VOZIDLA" keeps a retired vehicle of an older change shown.
-    m_vozidla = m_lookups->add(QStringLiteral("IBDataVozidla"),
-                               QStringLiteral("Select ") + vehicleColumns()
-                                   + QStringLiteral(" from DOP_SEL_VOZIDLA where (FLAGDEL = 'F') or (ID = :ID_VOZIDLA)"),
-                               QStringLiteral("Nelze otevřít seznam vozidel."));
+    m_vozidla = addLookup("IBDataVozidla",
+                          QStringLiteral("Select ") + vehicleColumns()
+                              + QStringLiteral(" from DOP_SEL_VOZIDLA where (FLAGDEL = 'F') or (ID = :ID_VOZIDLA)"),
+                          QStringLiteral("Nelze otevřít seznam vozidel."), {DOP_VOZIDLA_CHANGE});
     // The condition follows the current company, so it is asked when the list is opened.
-    m_vozidlo = m_lookups->addComboWithCondition(
+    m_vozidlo = addPickCombo(
         form, kVozidlo, QStringLiteral("Vozidlo:"), m_vozidla, QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"),
         [this] { return vehicleCondition(); }, QStringLiteral("cbVOZIDLO"), QStringLiteral("BtnVozidlo"));
     installRychleKlavesyEditu(m_vozidlo);
@@ -161,16 +150,25 @@ QPlainTextEdit* VehicleChangeEdit::addNote(QFormLayout* form, QWidget* owner, co
 void VehicleChangeEdit::addPrice(QFormLayout* form, QWidget* owner)
 {
     addLine(form, owner, QStringLiteral("CASTKA_VALUTY"), QStringLiteral("Částka za výměnu:"));
-    m_mena =
-        addLookup(form, owner, QStringLiteral("cbMENA"), QStringLiteral("Měna:"), QStringLiteral("BtnMena"), QStringLiteral("Vybrat měnu"));
+    m_meny = addLookup("IBDataMeny", QStringLiteral("Select ID, ZKRATKA_MENY from ALL_MENY where FLAGDEL='F' or ID=:ID_MENY"),
+                       QStringLiteral("Nelze otevřít seznam měn."), {ALL_MENY_CHANGE});
+    m_mena = addPickBox(form, owner, QStringLiteral("cbMENA"), QStringLiteral("Měna:"), QStringLiteral("BtnMena"),
+                        QStringLiteral("Vybrat měnu"));
+    bindCombo(m_mena, kMena, m_meny, QStringLiteral("ZKRATKA_MENY"));
     connect(buttonOf(m_mena), &QPushButton::clicked, this, [this] { openList(QStringLiteral("TaMenyForm"), kMena); });
     addLine(form, owner, kKurz, QStringLiteral("Kurz:"));
 }
 
 void VehicleChangeEdit::addSupplier(QFormLayout* form, QWidget* owner)
 {
-    m_dodavatel = addLookup(form, owner, QStringLiteral("cbDODAVATEL"), QStringLiteral("Dodavatel:"), QStringLiteral("BtnDodavatel"),
-                            QStringLiteral("Vybrat dodavatele"));
+    // Retired or inactive suppliers are not offered, except the one the record names already.
+    m_dodavatele = addLookup("IBDataDodavatele",
+                             QStringLiteral("Select ID, NAZEV_FIRMY from ALL_FIRMY where ((DODAVATEL = 'T') and (FLAGDEL <> 'T') and "
+                                            "(coalesce(NEAKTIVNI, 'F') <> 'T')) or (ID = :ID_DODAVATEL) order by NAZEV_FIRMY"),
+                             QStringLiteral("Nelze otevřít seznam dodavatelů."));
+    m_dodavatel = addPickBox(form, owner, QStringLiteral("cbDODAVATEL"), QStringLiteral("Dodavatel:"), QStringLiteral("BtnDodavatel"),
+                             QStringLiteral("Vybrat dodavatele"));
+    bindCombo(m_dodavatel, kDodavatel, m_dodavatele, QStringLiteral("NAZEV_FIRMY"));
     connect(buttonOf(m_dodavatel), &QPushButton::clicked, this, &VehicleChangeEdit::vybratDodavatele);
     addLine(form, owner, QStringLiteral("FAKTURA"), QStringLiteral("Faktura:"), 30);
     addLine(form, owner, QStringLiteral("INTERNI_DOKLAD"), QStringLiteral("Interní doklad:"), 30);
@@ -193,57 +191,6 @@ void VehicleChangeEdit::openList(const QString& className, const QString& field,
     selection.condition = condition;
     if (!openListForSelection(className, selection, handle()))
         Chyba(QStringLiteral("Seznam nelze otevřít."));
-}
-
-bool VehicleChangeEdit::reopen(TMyIBDataSet& lookup, const QVariantMap& params, const QString& failure)
-{
-    try {
-        lookup.close();
-        if (lookup.transaction()->isActive())
-            lookup.transaction()->commit();
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            lookup.setParam(it.key(), it.value());
-        lookup.open();
-        lookup.fetchAll();
-        return true;
-    } catch (const std::exception& e) {
-        // The editor stays usable without the choice.
-        Chyba(failure, e);
-        return false;
-    }
-}
-
-void VehicleChangeEdit::openLookups()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    if (m_vozidla)
-        m_lookups->reopen(m_vozidla);
-    if (m_mena)
-        OtevritMeny(*m_meny, data->value(kMena));
-    if (m_dodavatel)
-        reopen(*m_dodavatele, {{QStringLiteral("ID"), data->value(kDodavatel)}}, QStringLiteral("Nelze otevřít seznam dodavatelů."));
-    openOwnLookups();
-    binder()->load();
-}
-
-bool VehicleChangeEdit::FirstShow()
-{
-    if (m_mena)
-        binder()->bind(m_mena, kMena, m_meny, QStringLiteral("ID"), QStringLiteral("ZKRATKA_MENY"));
-    if (m_dodavatel)
-        binder()->bind(m_dodavatel, kDodavatel, m_dodavatele, QStringLiteral("ID"), QStringLiteral("NAZEV_FIRMY"));
-    const bool shown = TSabEdit::FirstShow();
-    if (IBDataEdit()->isOpen())
-        openLookups();
-    return shown;
-}
-
-bool VehicleChangeEdit::beginNext()
-{
-    const bool opened = TSabEdit::beginNext();
-    if (opened)
-        openLookups();
-    return opened;
 }
 
 QVariant VehicleChangeEdit::focusedIdOf(const QString& listName) const
@@ -328,7 +275,7 @@ std::optional<QString> VehicleChangeEdit::layoutOf(const QVariant& vehicleId) co
 
 bool VehicleChangeEdit::PovinnePolozky()
 {
-    if (!TSabEdit::PovinnePolozky())
+    if (!DocumentEditor::PovinnePolozky())
         return false;
     m_rate->updateUnitRate();
     return true;

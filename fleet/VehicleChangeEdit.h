@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/TSabEdit.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/routines/ValueEdits.h"
 
 class QComboBox;
@@ -12,14 +12,13 @@ class QPushButton;
 namespace kvoro {
 
 class CurrencyRate;
-class RecordLookups;
 
 // What a tyre change and a filling change of a vehicle share: the vehicle, the date and the
 // odometer proposed for them, the price in any currency with the rate of the day, the supplier
 // and the document numbers. A new record proposes the vehicle and the currency; the odometer is
 // proposed only for a new record, so that moving the date of a stored change keeps what was read
 // from the odometer then.
-class VehicleChangeEdit : public TSabEdit
+class VehicleChangeEdit : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -44,30 +43,24 @@ protected:
     QComboBox* addVehicle(QFormLayout* form);
     DateEdit* addDate(QFormLayout* form, QWidget* owner, const QString& field, const QString& label);
     QLineEdit* addLine(QFormLayout* form, QWidget* owner, const QString& field, const QString& label, int maxLength = 0);
-    QComboBox* addLookup(QFormLayout* form, QWidget* owner, const QString& name, const QString& label, const QString& buttonName,
-                         const QString& hint);
+    // A combo with the "..." button beside it that the subclass connects (buttonOf).
+    QComboBox* addPickBox(QFormLayout* form, QWidget* owner, const QString& name, const QString& label, const QString& buttonName,
+                          const QString& hint);
     void addPrice(QFormLayout* form, QWidget* owner);
     void addSupplier(QFormLayout* form, QWidget* owner);
     QPlainTextEdit* addNote(QFormLayout* form, QWidget* owner, const QString& label);
     QPushButton* buttonOf(QWidget* control) const;
     // Opens a list of another window in selection mode writing the key into the field.
     void openList(const QString& className, const QString& field, const QString& condition = {});
-    bool reopen(TMyIBDataSet& lookup, const QVariantMap& params, const QString& failure);
 
     // Which vehicle list to offer and the condition of the vehicle list opened by the button.
     virtual QString vehicleColumns() const { return QStringLiteral("ID, VOZIDLO"); }
     virtual QString vehicleCondition() const { return {}; }
     // After the vehicle changed in a new record (the odometer is proposed already).
     virtual void vehicleChanged() {}
-    // The look-ups of the subclass, with the record open.
-    virtual void openOwnLookups() {}
-
     void fillNewRecord() override;
-    bool FirstShow() override;
-    bool beginNext() override;
 
 private:
-    void openLookups();
     void proposeOdometer();
     void proposeRate();
     QVariant homeCurrency() const;
@@ -76,10 +69,9 @@ private:
     QComboBox* m_vozidlo = nullptr;
     QComboBox* m_mena = nullptr;
     QComboBox* m_dodavatel = nullptr;
-    RecordLookups* m_lookups;
     TMyIBDataSet* m_vozidla = nullptr;
-    TMyIBDataSet* m_meny;
-    TMyIBDataSet* m_dodavatele;
+    TMyIBDataSet* m_meny = nullptr;
+    TMyIBDataSet* m_dodavatele = nullptr;
     bool m_proposing = false;
     CurrencyRate* m_rate;
 };

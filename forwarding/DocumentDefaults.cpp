@@ -2,8 +2,8 @@
 
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
+#include "framework/documents/CurrentFirm.h"
 #include "framework/settings/IniFile.h"
-#include "masterdata/MasterdataHost.h"
 
 namespace kvoro {
 
@@ -19,16 +19,17 @@ void fillRememberedSeries(TMyIBDataSet& data, const IniFile* ini, const QString&
 
 void fillCurrentFirm(TMyIBDataSet& data)
 {
-    MasterdataHost* host = masterdataHost();
-    if (!host || host->currentFirmId() <= 0)
+    // The session's value: without a firm nothing is assumed.
+    const CurrentFirm firm = currentFirm();
+    if (!firm.hasFirm())
         return;
-    data.setValue(QStringLiteral("ID_FIRMY"), host->currentFirmId());
-    if (host->currentCostCentreId() > 0)
-        data.setValue(QStringLiteral("ID_STREDISKA"), host->currentCostCentreId());
+    data.setValue(QStringLiteral("ID_FIRMY"), firm.firmId);
+    if (firm.hasCostCentre())
+        data.setValue(QStringLiteral("ID_STREDISKA"), firm.costCentreId);
     try {
         data.setValue(QStringLiteral("FIRMA"),
                       data.database()->selectValue(QStringLiteral("Select NAZEV_FIRMY from ALL_FIRMY where ID = :ID"),
-                                                   {{QStringLiteral("ID"), host->currentFirmId()}}));
+                                                   {{QStringLiteral("ID"), firm.firmId}}));
     } catch (const std::exception&) {
         // The name only shows; the key is what is stored.
     }

@@ -48,22 +48,15 @@ void GoodsPlaceEdit::companyChosen(const QVariant& id)
     if (!goods || id.isNull())
         return;
     try {
-        FbDatabase* database = goods->database();
-        FbTransaction transaction(database);
-        transaction.start();
-        FbStatement statement(database, &transaction);
-        statement.prepare(
+        const QVariantList company = goods->database()->selectRow(
             QStringLiteral("select F.NAZEV_FIRMY, F.ADRESA_ULICE, F.ADRESA_ULICE2, F.ADRESA_MESTO, F.ADRESA_PSC, S.ZKRATKA_STATU "
-                           "from ALL_FIRMY F left join ALL_STATY S on S.ID = F.ADRESA_ID_STATY where F.ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
+                           "from ALL_FIRMY F left join ALL_STATY S on S.ID = F.ADRESA_ID_STATY where F.ID = :ID"),
+            {{QStringLiteral("ID"), id}});
+        if (!company.isEmpty()) {
             const char* suffixes[] = {"_MISTO", "_ULICE", "_ULICE2", "_MESTO", "_PSC", "_STAT"};
             for (int i = 0; i < 6; ++i)
-                goods->setValue(m_prefix + QString::fromLatin1(suffixes[i]), cursor->value(i).toString().trimmed());
+                goods->setValue(m_prefix + QString::fromLatin1(suffixes[i]), company.value(i).toString().trimmed());
         }
-        cursor.reset();
-        transaction.commit();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze načíst firmu."), e);
     }

@@ -73,25 +73,19 @@ LegPlaceEdit::~LegPlaceEdit() = default;
 bool LegPlaceEdit::copyCompany(TMyIBDataSet& links, const QString& prefix, const QVariant& id)
 {
     try {
-        FbDatabase* database = links.database();
-        FbTransaction transaction(database);
-        transaction.start();
-        FbStatement statement(database, &transaction);
-        statement.prepare(QStringLiteral("Select NAZEV_FIRMY, ADRESA_ULICE, ADRESA_ULICE2, ADRESA_MESTO, ADRESA_PSC, KOD_OBLASTI, "
-                                         "TELEFON_1, ADRESA_ID_STATY from ALL_FIRMY where ID = :ID"));
-        statement.setParameter(QStringLiteral("ID"), id);
-        auto cursor = statement.openCursor();
-        if (cursor->fetchNext()) {
+        const QVariantList company = links.database()->selectRow(
+            QStringLiteral("Select NAZEV_FIRMY, ADRESA_ULICE, ADRESA_ULICE2, ADRESA_MESTO, ADRESA_PSC, KOD_OBLASTI, "
+                           "TELEFON_1, ADRESA_ID_STATY from ALL_FIRMY where ID = :ID"),
+            {{QStringLiteral("ID"), id}});
+        if (!company.isEmpty()) {
             if (!links.isEditing())
                 links.edit();
             const char* suffixes[] = {"_MISTO", "_ULICE", "_ULICE2", "_MESTO", "_PSC", "_KOD_OBLASTI", "_TELEFON"};
             for (int i = 0; i < 7; ++i)
-                links.setValue(prefix + QString::fromLatin1(suffixes[i]), cursor->value(i));
-            links.setValue(prefix + QStringLiteral("_STAT_ID"), cursor->value(7));
+                links.setValue(prefix + QString::fromLatin1(suffixes[i]), company.value(i));
+            links.setValue(prefix + QStringLiteral("_STAT_ID"), company.value(7));
             fillState(links, prefix);
         }
-        cursor.reset();
-        transaction.commit();
         return true;
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze načíst firmu."), e);
@@ -110,19 +104,10 @@ void LegPlaceEdit::fillState(TMyIBDataSet& links, const QString& prefix)
     QVariant nameValue;
     if (!id.isNull()) {
         try {
-            FbDatabase* database = links.database();
-            FbTransaction transaction(database);
-            transaction.start();
-            FbStatement statement(database, &transaction);
-            statement.prepare(QStringLiteral("select ZKRATKA_STATU, NAZEV_STATU from ALL_STATY where ID = :ID"));
-            statement.setParameter(QStringLiteral("ID"), id);
-            auto cursor = statement.openCursor();
-            if (cursor->fetchNext()) {
-                codeValue = cursor->value(0);
-                nameValue = cursor->value(1);
-            }
-            cursor.reset();
-            transaction.commit();
+            const QVariantList state = links.database()->selectRow(
+                QStringLiteral("select ZKRATKA_STATU, NAZEV_STATU from ALL_STATY where ID = :ID"), {{QStringLiteral("ID"), id}});
+            codeValue = state.value(0);
+            nameValue = state.value(1);
         } catch (const std::exception&) {
             // The code and name stay empty; the key is what is stored.
         }

@@ -42,17 +42,6 @@ namespace {
 const QString kId = QStringLiteral("ID");
 const QString kIdFirmy = QStringLiteral("ID_FIRMY");
 
-TMyIBDataSet* detailRows(TSabEdit* editor, const char* name, const QString& select)
-{
-    auto* rows = new TMyIBDataSet(editor->IBDataEdit()->database(), editor);
-    rows->setObjectName(QString::fromLatin1(name));
-    rows->setSelectSql(select);
-    // Cached until the company is saved, and written in the company's own transaction.
-    rows->setCachedUpdates(true);
-    rows->shareTransaction(editor->IBDataEdit());
-    return rows;
-}
-
 QPushButton* smallButton(const QString& text, const QString& name, const QString& hint, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -66,14 +55,12 @@ QPushButton* smallButton(const QString& text, const QString& name, const QString
 
 } // namespace
 
-TaFirmyEditForm::TaFirmyEditForm(QWidget* parent) : TSabEdit(parent)
+TaFirmyEditForm::TaFirmyEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TaFirmyEditForm"));
     setRecordName(QStringLiteral("Firmy"));
     setRelation(QStringLiteral("ALL_FIRMY"));
     GeneratorID = QStringLiteral("GEN_ALL_FIRMY_ID");
-    // The company waits in the cache like its details, so that a failed save can be sent again.
-    IBDataEdit()->setCachedUpdates(true);
     addRunningNumber(QStringLiteral("CISLO_FIRMY"), QStringLiteral("Číslo firmy:"), QStringLiteral("GEN_ALL_FIRMY_CISLO_FIRMY"));
     QLineEdit* zkratka = addText(QStringLiteral("ZKRATKA"), QStringLiteral("Zkratka/\nExt. číslo:"));
     zkratka->setMaxLength(10);
@@ -82,18 +69,18 @@ TaFirmyEditForm::TaFirmyEditForm(QWidget* parent) : TSabEdit(parent)
     keepRunningNumberOnTyping(QStringLiteral("CISLO_FIRMY"), zkratka);
 
     const QString idFirmyParam = QStringLiteral(" where ID_FIRMY=:ID_FIRMY");
-    m_zastupci = detailRows(this, "IBDataZastupci", QStringLiteral("Select * from ALL_FIRMY_ZASTUPCI") + idFirmyParam);
-    m_strediska = detailRows(this, "IBDataStrediska", QStringLiteral("Select * from DOP_SEL_STREDISKA") + idFirmyParam);
-    m_vazby = detailRows(this, "IBDataVazby", QStringLiteral("Select * from ALL_SEL_FIRMA_VAZBY(:ID_FIRMY)"));
-    m_typy = detailRows(this, "IBDataTypy", QStringLiteral("Select * from ALL_SEL_FIRMY_TYPY") + idFirmyParam);
-    m_vozovyPark = detailRows(this, "IBDataVozovyPark", QStringLiteral("Select * from DOP_SEL_FIRMA_DRUHY_VOZIDEL(:ID_FIRMY)"));
-    m_staty = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_staty->setObjectName(QStringLiteral("IBDataStaty"));
-    m_staty->setSelectSql(
-        QStringLiteral("Select ID, STAT from ALL_SEL_STATY where FLAGDEL='F' or ID = :ADRESA_ID_STATY or ID = :FAK_ADRESA_ID_STATY"));
-    m_banky = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_banky->setObjectName(QStringLiteral("IBDataBanky"));
-    m_banky->setSelectSql(QStringLiteral("Select ID, BANKA from ALL_SEL_BANKY"));
+    m_zastupci = detailRows("IBDataZastupci", QStringLiteral("Select * from ALL_FIRMY_ZASTUPCI") + idFirmyParam);
+    m_strediska = detailRows("IBDataStrediska", QStringLiteral("Select * from DOP_SEL_STREDISKA") + idFirmyParam);
+    m_vazby = detailRows("IBDataVazby", QStringLiteral("Select * from ALL_SEL_FIRMA_VAZBY(:ID_FIRMY)"));
+    m_typy = detailRows("IBDataTypy", QStringLiteral("Select * from ALL_SEL_FIRMY_TYPY") + idFirmyParam);
+    m_vozovyPark = detailRows("IBDataVozovyPark", QStringLiteral("Select * from DOP_SEL_FIRMA_DRUHY_VOZIDEL(:ID_FIRMY)"));
+    // Deleted states stay offered only where this record already uses them.
+    m_staty = addLookup(
+        "IBDataStaty",
+        QStringLiteral("Select ID, STAT from ALL_SEL_STATY where FLAGDEL='F' or ID = :ADRESA_ID_STATY or ID = :FAK_ADRESA_ID_STATY"),
+        QStringLiteral("Nelze otevřít seznam států."), {ALL_STATY_CHANGE});
+    m_banky = addLookup("IBDataBanky", QStringLiteral("Select ID, BANKA from ALL_SEL_BANKY"),
+                        QStringLiteral("Nelze otevřít seznam bankovních ústavů."), {ALL_BANKY_CHANGE});
 
     buildPages();
 
@@ -151,13 +138,8 @@ QCheckBox* TaFirmyEditForm::addFlag(QWidget* parent, const QString& field, const
 
 void TaFirmyEditForm::buildPages()
 {
-    m_pages = new QTabWidget(Panel());
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setAccessibleName(QStringLiteral("Stránky firmy"));
-    formLayout()->addRow(m_pages);
-
     // --- Základní informace ------------------------------------------------------------------
-    m_pageZakladni = new QWidget(m_pages);
+    m_pageZakladni = new QWidget(Panel());
     m_pageZakladni->setObjectName(QStringLiteral("TabZakladniInformace"));
     auto* basic = new QGridLayout(m_pageZakladni);
     m_addressPages = new QTabWidget(m_pageZakladni);
@@ -296,17 +278,19 @@ void TaFirmyEditForm::buildPages()
     right->addWidget(roles);
     right->addWidget(typesBox, 1);
     basic->addLayout(right, 1, 1);
-    m_pages->addTab(m_pageZakladni, QStringLiteral("Základní informace"));
+    addPage(m_pageZakladni, QStringLiteral("Základní informace"));
+    pages()->setObjectName(QStringLiteral("PageControl1"));
+    pages()->setAccessibleName(QStringLiteral("Stránky firmy"));
 
     // --- the detail lists ----------------------------------------------------------------------
     const auto detailPage = [this](const char* name, const QString& caption, TSabDetailGrid* grid) {
-        auto* page = new QWidget(m_pages);
+        auto* page = new QWidget(Panel());
         page->setObjectName(QString::fromLatin1(name));
         auto* layout = new QVBoxLayout(page);
         grid->setParent(page);
         grid->setAccessibleName(caption);
         layout->addWidget(grid);
-        m_pages->addTab(page, caption);
+        addPage(page, caption);
         return page;
     };
     m_gridZastupci = new TSabDetailGrid(m_zastupci, this);
@@ -388,7 +372,7 @@ void TaFirmyEditForm::buildPages()
     m_pageVozovyPark = detailPage("TabVozovyPark", QStringLiteral("Vozový park"), m_gridVozovyPark);
 
     // --- Rozlišení -----------------------------------------------------------------------------
-    m_pageRozliseni = new QWidget(m_pages);
+    m_pageRozliseni = new QWidget(Panel());
     m_pageRozliseni->setObjectName(QStringLiteral("TabRozliseni"));
     auto* other = new QFormLayout(m_pageRozliseni);
     other->addRow(QString(), addFlag(m_pageRozliseni, QStringLiteral("NEAKTIVNI"), QStringLiteral("Neaktivní")));
@@ -399,22 +383,12 @@ void TaFirmyEditForm::buildPages()
     note->setAccessibleName(QStringLiteral("Poznámka"));
     other->addRow(noteCaption, note);
     binder()->bind(note, QStringLiteral("POZNAMKA"));
-    m_pages->addTab(m_pageRozliseni, QStringLiteral("Rozlišení"));
+    addPage(m_pageRozliseni, QStringLiteral("Rozlišení"));
 
-    for (TSabDetailGrid* grid : {m_gridTypy, m_gridZastupci, m_gridStrediska, m_gridVazby, m_gridVozovyPark}) {
-        // A row posted, deleted or begun in a list is a change of the company.
-        connect(grid, &TSabDetailGrid::changed, this, [this] {
-            if (!Otevirani)
-                Zmeneno = true;
-        });
-    }
-    // The links and the fleet are read when their page is first shown.
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget* page = m_pages->widget(index);
-        if (page == m_pageVazby && !m_vazby->isOpen())
-            openVazby();
-        else if (page == m_pageVozovyPark && !m_vozovyPark->isOpen())
-            openVozovyPark();
+    // The fleet is read when its page is first shown (by the template, just before this).
+    connect(pages(), &QTabWidget::currentChanged, this, [this] {
+        if (pages()->currentWidget() == m_pageVozovyPark && !Otevirani)
+            fleetShown();
     });
 }
 
@@ -448,107 +422,25 @@ void TaFirmyEditForm::fillNewRecord()
         data->setValue(QString::fromLatin1(flag), QStringLiteral("F"));
 }
 
-bool TaFirmyEditForm::FirstShow()
-{
-    if (!TSabEdit::FirstShow())
-        return false;
-    openDetails();
-    return true;
-}
-
-bool TaFirmyEditForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    openDetails();
-    return true;
-}
-
-void TaFirmyEditForm::openDetails()
+void TaFirmyEditForm::afterOpen()
 {
     TMyIBDataSet* data = IBDataEdit();
-    Otevirani = true;
     if (TypEditace == EditMode::Edit) {
         // Older records may lack the flags added later.
         for (const char* flag : {"NEAKTIVNI", "DODAVATEL"}) {
             if (data->value(QString::fromLatin1(flag)).isNull())
-                data->setValue(QString::fromLatin1(flag), QStringLiteral("F"));
+                setValue(QString::fromLatin1(flag), QStringLiteral("F"));
         }
     }
     rememberAcceptedAddress();
-    openDetail(m_zastupci, QStringLiteral("ALL_FIRMY_ZASTUPCI"), QStringLiteral("Nelze otevřít seznam zástupců."));
-    openDetail(m_strediska, QStringLiteral("DOP_STREDISKA"), QStringLiteral("Nelze otevřít seznam středisek."));
-    openDetail(m_typy, QStringLiteral("ALL_FIRMY_TYPY"), QStringLiteral("Nelze otevřít typ firmy."));
-    // The links and the fleet wait for their pages.
-    m_vazby->close();
-    m_vozovyPark->close();
-    openStaty();
-    openBanky();
-    for (TSabDetailGrid* grid : {m_gridTypy, m_gridZastupci, m_gridStrediska, m_gridVazby, m_gridVozovyPark})
-        grid->updateButtons();
-    Otevirani = false;
-    Zmeneno = false;
-    m_pages->setCurrentWidget(m_pageZakladni);
+    pages()->setCurrentWidget(m_pageZakladni);
     m_addressPages->setCurrentWidget(m_pageObchodni);
-    focusField(firstControl());
 }
 
-bool TaFirmyEditForm::openDetail(TMyIBDataSet* rows, const QString& relation, const QString& failure)
+void TaFirmyEditForm::fleetShown()
 {
-    try {
-        rows->close();
-        rows->setParam(kIdFirmy, idRecord);
-        rows->open();
-        rows->fetchAll();
-        if (!relation.isEmpty() && !m_statementsBuilt.value(rows))
-            m_statementsBuilt.insert(rows, VyplnUpdate_2(*rows, relation));
-    } catch (const std::exception& e) {
-        Chyba(failure, errorText(e));
-        return false;
-    }
-    return true;
-}
-
-void TaFirmyEditForm::openStaty()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    try {
-        m_staty->close();
-        // Deleted states stay offered only where this record already uses them.
-        m_staty->setParam(QStringLiteral("ADRESA_ID_STATY"), data->isOpen() ? data->value(QStringLiteral("ADRESA_ID_STATY")) : QVariant());
-        m_staty->setParam(QStringLiteral("FAK_ADRESA_ID_STATY"),
-                          data->isOpen() ? data->value(QStringLiteral("FAK_ADRESA_ID_STATY")) : QVariant());
-        m_staty->open();
-        m_staty->fetchAll();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít seznam států."), errorText(e));
-    }
-}
-
-void TaFirmyEditForm::openBanky()
-{
-    try {
-        m_banky->close();
-        m_banky->open();
-        m_banky->fetchAll();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít seznam bankovních ústavů."), errorText(e));
-    }
-}
-
-void TaFirmyEditForm::openVazby()
-{
-    openDetail(m_vazby, QStringLiteral("ALL_FIRMY_VAZBY"), QStringLiteral("Nelze otevřít seznam vazeb na jiné firmy."));
-    m_gridVazby->updateButtons();
-}
-
-void TaFirmyEditForm::openVozovyPark()
-{
-    if (!openDetail(m_vozovyPark, QString(), QStringLiteral("Nelze otevřít údaje o vozovém parku.")))
-        return;
-    m_gridVozovyPark->updateButtons();
     DataGrid* grid = m_gridVozovyPark->grid();
-    if (m_vozovyPark->isEmpty())
+    if (!m_vozovyPark->isOpen() || m_vozovyPark->isEmpty() || m_vozovyPark->isEditing())
         return;
     // Straight to the count, ready for typing when it is empty.
     grid->setCurrentRow(0);
@@ -557,44 +449,6 @@ void TaFirmyEditForm::openVozovyPark()
     grid->view()->setFocus();
     if (m_vozovyPark->value(QStringLiteral("POCET")).isNull())
         m_gridVozovyPark->editRow();
-}
-
-void TaFirmyEditForm::handleMessage(int message, qint64 wParam, qint64 lParam)
-{
-    TSabEdit::handleMessage(message, wParam, lParam);
-    if (message == ALL_STATY_CHANGE && m_staty->isOpen())
-        openStaty();
-    else if (message == ALL_BANKY_CHANGE && m_banky->isOpen())
-        openBanky();
-}
-
-void TaFirmyEditForm::showPage(QWidget* page, QWidget* focus)
-{
-    if (page == m_pageObchodni) {
-        m_pages->setCurrentWidget(m_pageZakladni);
-        m_addressPages->setCurrentWidget(m_pageObchodni);
-    } else {
-        m_pages->setCurrentWidget(page);
-    }
-    focusField(focus);
-}
-
-bool TaFirmyEditForm::PovinnePolozky()
-{
-    binder()->commit();
-    TMyIBDataSet* data = IBDataEdit();
-    DialogService& dialogs = DialogService::instance();
-    if (data->value(QStringLiteral("CISLO_FIRMY")).isNull() || data->value(QStringLiteral("CISLO_FIRMY")).toString().trimmed().isEmpty()) {
-        dialogs.warning(QStringLiteral("Číslo firmy musí být zadáno."));
-        showPage(m_pageZakladni, binder()->controlOf(QStringLiteral("CISLO_FIRMY")));
-        return false;
-    }
-    if (data->value(QStringLiteral("NAZEV_FIRMY")).toString().trimmed().isEmpty()) {
-        dialogs.warning(QStringLiteral("Název firmy musí být zadán."));
-        showPage(m_pageObchodni, binder()->controlOf(QStringLiteral("NAZEV_FIRMY")));
-        return false;
-    }
-    return TSabEdit::PovinnePolozky();
 }
 
 void TaFirmyEditForm::writeFleet()
@@ -616,56 +470,50 @@ void TaFirmyEditForm::writeFleet()
     }
 }
 
-bool TaFirmyEditForm::Ulozit()
+void TaFirmyEditForm::afterStored()
 {
-    if (!recordStillOpen())
-        return false;
-    // Rows being typed in the lists go into their caches first.
-    const QPair<TSabDetailGrid*, QWidget*> grids[] = {{m_gridZastupci, m_pageZastupci},
-                                                      {m_gridStrediska, m_pageStrediska},
-                                                      {m_gridVazby, m_pageVazby},
-                                                      {m_gridTypy, m_pageZakladni},
-                                                      {m_gridVozovyPark, m_pageVozovyPark}};
-    for (const auto& [grid, page] : grids) {
-        if (!grid->settle()) {
-            showPage(page, grid->grid()->view());
-            return false;
-        }
-    }
-    if (!PovinnePolozky() || !saveDocument())
-        return false;
     // Fleet rows written for the first time got their keys in the database.
-    if (m_vozovyPark->isOpen())
-        openDetail(m_vozovyPark, QString(), QStringLiteral("Nelze otevřít údaje o vozovém parku."));
-    return true;
+    if (!m_vozovyPark->isOpen())
+        return;
+    m_vozovyPark->close();
+    loadDetail(m_vozovyPark);
 }
 
 void TaFirmyEditForm::declareDocument()
 {
+    addRequired(QStringLiteral("CISLO_FIRMY"), QStringLiteral("Číslo firmy musí být zadáno."),
+                binder()->controlOf(QStringLiteral("CISLO_FIRMY")));
+    addRequired(QStringLiteral("NAZEV_FIRMY"), QStringLiteral("Název firmy musí být zadán."),
+                binder()->controlOf(QStringLiteral("NAZEV_FIRMY")));
     // Either everything or nothing: a part that fails takes the parts before it back too, and
-    // every list keeps its changes for the next attempt.
-    DocumentStore& store = documentStore();
-    store.setHeaderFailure(QStringLiteral("Nelze uložit základní informace o firmě."), [this] { showPage(m_pageZakladni, nullptr); });
-    auto rows = [this](TMyIBDataSet* data, const QString& owner, const char* failure, QWidget* page, TSabDetailGrid* grid) {
-        return DocumentPart{data, owner, {}, QString::fromUtf8(failure), [this, page, grid] { showPage(page, grid->grid()->view()); }, {}};
-    };
-    // Every representative and cost centre belongs to this company.
-    store.addPart(rows(m_zastupci, kIdFirmy, "Nelze uložit zástupce firmy.", m_pageZastupci, m_gridZastupci));
-    store.addPart(rows(m_strediska, kIdFirmy, "Nelze uložit střediska firmy.", m_pageStrediska, m_gridStrediska));
-    store.addPart(rows(m_vazby, {}, "Nelze uložit vazby na jiné firmy.", m_pageVazby, m_gridVazby));
-    store.addPart(rows(m_typy, {}, "Nelze uložit typ firmy.", m_pageZakladni, m_gridTypy));
-    DocumentPart fleet = rows(nullptr, {}, "Nelze uložit údaje o vozovém parku.", m_pageVozovyPark, m_gridVozovyPark);
+    // every list keeps its changes for the next attempt. The links and the fleet wait for their
+    // pages.
+    documentStore().setHeaderFailure(QStringLiteral("Nelze uložit základní informace o firmě."), [this] { showPage(m_pageZakladni); });
+    addDetail({m_zastupci, m_gridZastupci, m_pageZastupci, kIdFirmy, QStringLiteral("Nelze otevřít seznam zástupců."),
+               QStringLiteral("Nelze uložit zástupce firmy."), QStringLiteral("ALL_FIRMY_ZASTUPCI")});
+    addDetail({m_strediska, m_gridStrediska, m_pageStrediska, kIdFirmy, QStringLiteral("Nelze otevřít seznam středisek."),
+               QStringLiteral("Nelze uložit střediska firmy."), QStringLiteral("DOP_STREDISKA")});
+    addDetail({m_vazby, m_gridVazby, m_pageVazby, kIdFirmy, QStringLiteral("Nelze otevřít seznam vazeb na jiné firmy."),
+               QStringLiteral("Nelze uložit vazby na jiné firmy."), QStringLiteral("ALL_FIRMY_VAZBY"), true});
+    addDetail({m_typy, m_gridTypy, m_pageZakladni, kIdFirmy, QStringLiteral("Nelze otevřít typ firmy."),
+               QStringLiteral("Nelze uložit typ firmy."), QStringLiteral("ALL_FIRMY_TYPY")});
+    // The fleet is written by a procedure, only the kinds whose count was changed.
+    addDetail(
+        {m_vozovyPark, m_gridVozovyPark, m_pageVozovyPark, kIdFirmy, QStringLiteral("Nelze otevřít údaje o vozovém parku."), {}, {}, true});
+    DocumentPart fleet;
+    fleet.failure = QStringLiteral("Nelze uložit údaje o vozovém parku.");
+    fleet.showFault = [this] { showPage(m_pageVozovyPark, m_gridVozovyPark->grid()->view()); };
     fleet.send = [this] {
         writeFleet();
         return true;
     };
     fleet.stored = [this] { m_vozovyPark->commitUpdates(); };
-    store.addPart(std::move(fleet));
+    documentStore().addPart(std::move(fleet));
 }
 
 void TaFirmyEditForm::afterSave()
 {
-    TSabEdit::afterSave();
+    DocumentEditor::afterSave();
     // Open cost-centre lists follow; the company lists follow through the template's message.
     PostRefreshEvent(objectName(), DOP_STREDISKA_CHANGE, 0, handle());
     MasterdataHost* host = masterdataHost();
@@ -823,7 +671,7 @@ void TaFirmyEditForm::transferValue(const QVariant& value, int mark)
         return;
     try {
         if (mark == PrenosBanka) {
-            openBanky(); // the bank may have been added in the list just now
+            reopenLookup(m_banky); // the bank may have been added in the list just now
             if (!data->isEditing())
                 data->edit();
             data->setValue(QStringLiteral("ID_BANKY"), value.toLongLong());

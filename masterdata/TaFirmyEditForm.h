@@ -1,10 +1,8 @@
 #pragma once
 
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/TSabCiselnik.h"
-#include "framework/forms/TSabEdit.h"
 #include "masterdata/AcceptedAddress.h"
-
-#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +17,7 @@ class TSabDetailGrid;
 // companies, types and fleet summary. The detail lists cache their changes; saving writes the
 // company and all of them in the editor's one transaction, in a fixed order, and commits only
 // when every part went through — a failure leaves nothing stored and the editor open.
-class TaFirmyEditForm : public TSabEdit, private TransferTarget
+class TaFirmyEditForm : public DocumentEditor, private TransferTarget
 {
     Q_OBJECT
 public:
@@ -28,7 +26,7 @@ public:
     // What a pick from a list (multi-pick of links and types, the bank) is for.
     enum Transfer { PrenosVazba = 1, PrenosTyp = 2, PrenosBanka = 3 };
 
-    QTabWidget* PageControl() const { return m_pages; }
+    QTabWidget* PageControl() const { return pages(); }
     QTabWidget* PageControlAdresy() const { return m_addressPages; }
     TSabDetailGrid* GridZastupci() const { return m_gridZastupci; }
     TSabDetailGrid* GridStrediska() const { return m_gridStrediska; }
@@ -42,9 +40,6 @@ public:
     TMyIBDataSet* IBDataVozovyPark() const { return m_vozovyPark; }
     TMyIBDataSet* IBDataStaty() const { return m_staty; }
 
-    bool PovinnePolozky() override;
-    bool Ulozit() override;
-
     // The pickers of the detail lists and the bank.
     void PridatVazby();
     void PridatTypy();
@@ -55,11 +50,10 @@ public:
 
 protected:
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
     void fillNewRecord() override;
+    void afterOpen() override;
+    void afterStored() override;
     void afterSave() override;
-    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
 
 private:
     // The company's lists in the order of sending.
@@ -70,19 +64,12 @@ private:
     void buildPages();
     void mirrorOnAccept(QLineEdit* edit, const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
-    // Opens the detail lists after the record; each failure is told and the editor stays.
-    void openDetails();
-    bool openDetail(TMyIBDataSet* rows, const QString& relation, const QString& failure);
-    void openStaty();
-    void openBanky();
-    void openVazby();
-    void openVozovyPark();
-    void showPage(QWidget* page, QWidget* focus = nullptr);
+    // The fleet's page, once read: straight to the count.
+    void fleetShown();
     void writeFleet();
     // A valid IČO typed into a new company with no name yet offers the look-up.
     void icoTyped();
 
-    QTabWidget* m_pages;
     QTabWidget* m_addressPages;
     QWidget* m_pageZakladni;
     QWidget* m_pageObchodni;
@@ -105,7 +92,6 @@ private:
     TSabDetailGrid* m_gridVozovyPark;
     AcceptedAddress m_acceptedAddress{{QStringLiteral("NAZEV_FIRMY"), QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"),
                                        QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
-    QHash<TMyIBDataSet*, bool> m_statementsBuilt;
 };
 
 } // namespace kvoro

@@ -44,7 +44,7 @@ void TaPlatebniKartyForm::fillNewRow()
 TaPlatebniKartyCenyFrm* TaPlatebniKartyForm::CenyPHMExecute()
 {
     // A card still being typed is stored first: its prices need its key in the database.
-    if (!ulozitZaznam() || gridCurrentRow(Grid()) < 0 || !IBData()->isOpen())
+    if (!UlozitZaznam() || gridCurrentRow(Grid()) < 0 || !IBData()->isOpen())
         return nullptr;
     IBData()->setRecNo(gridCurrentRow(Grid()));
     const QVariant id = IBData()->value(QStringLiteral("ID"));

@@ -3,6 +3,7 @@
 #include "framework/core/DialogService.h"
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
+#include "trips/WindowParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,6 +14,13 @@
 #include <QVBoxLayout>
 
 namespace kvoro {
+
+namespace {
+
+const QString kRelation = QStringLiteral("DOP_DIETY_ZE_STAZKY_SET");
+const QStringList kColumns = {QStringLiteral("ROZPOCITAVAT_CESTY"), QStringLiteral("CENTRALA"), QStringLiteral("TUZEMSKE_UCELENE")};
+
+} // namespace
 
 TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(parent)
 {
@@ -66,9 +74,13 @@ TdDietyZeStazkySetForm::TdDietyZeStazkySetForm(QWidget* parent) : TSabForm(paren
 
 TripPerDiemPlan::Settings TdDietyZeStazkySetForm::read(FbDatabase& database)
 {
+    return fromRow(database.selectRow(QStringLiteral("Select ") + kColumns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + kRelation
+                                      + QStringLiteral(" where ID = 1")));
+}
+
+TripPerDiemPlan::Settings TdDietyZeStazkySetForm::fromRow(const QVariantList& row)
+{
     TripPerDiemPlan::Settings settings;
-    const QVariantList row = database.selectRow(
-        QStringLiteral("Select ROZPOCITAVAT_CESTY, CENTRALA, TUZEMSKE_UCELENE from DOP_DIETY_ZE_STAZKY_SET where ID = 1"));
     if (!row.isEmpty()) {
         settings.splitTrips = row.value(0).toString() == QLatin1String("T");
         settings.headquarters = row.value(1).toString();
@@ -87,39 +99,29 @@ bool TdDietyZeStazkySetForm::FirstShow()
         db->executeImmediate(QStringLiteral("insert into DOP_DIETY_ZE_STAZKY_SET (ID, ROZPOCITAVAT_CESTY, TUZEMSKE_UCELENE) "
                                             "select 1, 'F', 'F' from RDB$DATABASE where not exists (select 1 from "
                                             "DOP_DIETY_ZE_STAZKY_SET where ID = 1)"));
-        const TripPerDiemPlan::Settings settings = read(*db);
-        m_split->setChecked(settings.splitTrips);
-        m_headquarters->setText(settings.headquarters);
-        m_whole->setChecked(settings.domesticAsWhole);
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít nastavení."), e);
         return false;
     }
+    const std::optional<QVariantList> row = readSettingsRow(*db, kRelation, kColumns, QStringLiteral("Nelze otevřít nastavení."));
+    if (!row)
+        return false;
+    const TripPerDiemPlan::Settings settings = fromRow(*row);
+    m_split->setChecked(settings.splitTrips);
+    m_headquarters->setText(settings.headquarters);
+    m_whole->setChecked(settings.domesticAsWhole);
     return true;
 }
 
 bool TdDietyZeStazkySetForm::Ulozit()
 {
+    const QString headquarters = m_headquarters->text().trimmed();
     FbDatabase* db = hostDatabase();
-    if (!db || !db->isConnected())
-        return false;
-    try {
-        FbTransaction transaction(db);
-        transaction.start();
-        FbStatement store(db, &transaction);
-        store.prepare(QStringLiteral("update or insert into DOP_DIETY_ZE_STAZKY_SET (ID, ROZPOCITAVAT_CESTY, CENTRALA, TUZEMSKE_UCELENE) "
-                                     "values (1, :ROZPOCITAVAT_CESTY, :CENTRALA, :TUZEMSKE_UCELENE) matching (ID)"));
-        store.setParameter(QStringLiteral("ROZPOCITAVAT_CESTY"), m_split->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
-        const QString headquarters = m_headquarters->text().trimmed();
-        store.setParameter(QStringLiteral("CENTRALA"), headquarters.isEmpty() ? QVariant() : QVariant(headquarters));
-        store.setParameter(QStringLiteral("TUZEMSKE_UCELENE"), m_whole->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
-        store.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze zapsat nastavení."), e);
-        return false;
-    }
-    return true;
+    return requireConnectedDatabase(db)
+           && writeSettingsRow(*db, kRelation, kColumns,
+                               {m_split->isChecked() ? QStringLiteral("T") : QStringLiteral("F"),
+                                headquarters.isEmpty() ? QVariant() : QVariant(headquarters),
+                                m_whole->isChecked() ? QStringLiteral("T") : QStringLiteral("F")});
 }
 
 } // namespace kvoro

@@ -22,6 +22,8 @@ public:
 
     // The stored settings; both switches off when there are none. Throws FbError.
     static TripPerDiemPlan::Settings read(FbDatabase& database);
+    // The settings of a row read from the relation (empty: the defaults).
+    static TripPerDiemPlan::Settings fromRow(const QVariantList& row);
 
     // "OK": stores and closes; false (shown) when the settings could not be stored.
     bool Ulozit();

@@ -10,7 +10,6 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/FormOpeners.h"
-#include "framework/forms/RecordLookups.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/DataRoutines.h"
@@ -73,44 +72,39 @@ bool advanceTaken(const FbError& e)
 
 } // namespace
 
-TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(parent)
+TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TdEvidenceDietEditForm"));
     setRecordCaptions(QStringLiteral("Nová dieta"), QStringLiteral("Oprava diety"));
     setRelation(QStringLiteral("DOP_EV_DIET"));
     GeneratorID = QStringLiteral("GEN_DOP_EV_DIET_ID");
     ZpravaAktualizace = DOP_EV_DIET_CHANGE;
-    // The record waits in the cache with its stays, so that a refused save can be repeated.
-    IBDataEdit()->setCachedUpdates(true);
 
-    m_lookups = new RecordLookups(this);
-    TMyIBDataSet* drivers = m_lookups->add(QStringLiteral("IBDataRidici"),
-                                           QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID=:ID_RIDICI)"),
-                                           QStringLiteral("Nelze otevřít seznam řidičů."));
-    m_driver = m_lookups->addCombo(formLayout(), kRidic, QStringLiteral("Řidič:"), drivers, QStringLiteral("RIDIC"),
-                                   QStringLiteral("TdRidiciForm"));
+    TMyIBDataSet* drivers =
+        addLookup("IBDataRidici", QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID=:ID_RIDICI)"),
+                  QStringLiteral("Nelze otevřít seznam řidičů."), {DOP_RIDICI_CHANGE});
+    m_driver =
+        addPickCombo(formLayout(), kRidic, QStringLiteral("Řidič:"), drivers, QStringLiteral("RIDIC"), QStringLiteral("TdRidiciForm"));
     m_number = addText(kCislo, QStringLiteral("Číslo diety:"));
     connect(m_number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    m_vehicles =
-        m_lookups->add(QStringLiteral("IBDataMotVozidla"),
-                       QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)) "
-                                      "and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA)"),
-                       QStringLiteral("Nelze otevřít seznam vozidel"));
-    m_lookups->addCombo(formLayout(), kVozidlo, QStringLiteral("Vozidlo:"), m_vehicles, QStringLiteral("VOZIDLO"),
-                        QStringLiteral("TdVozidlaForm"), QStringLiteral("(MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)"));
-    m_trailers =
-        m_lookups->add(QStringLiteral("IBDataPripVozidla"),
-                       QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)) "
-                                      "and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA_PRIVES)"),
-                       QStringLiteral("Nelze otevřít seznam vozidel"));
-    m_lookups->addCombo(formLayout(), kPrives, QStringLiteral("Přívěs:"), m_trailers, QStringLiteral("VOZIDLO"),
-                        QStringLiteral("TdVozidlaForm"), QStringLiteral("(MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)"));
-    m_advances = m_lookups->add(QStringLiteral("IBDataZalohy"),
-                                QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET where ((ID_RIDICI=:ID_RIDICI) and (ID_EV_DIET is null) "
-                                               "and (ID_STAZKY is null)) or (ID_EV_DIET = :ID)"),
-                                QStringLiteral("Nelze otevřít seznam záloh na diety"));
+    m_vehicles = addLookup("IBDataMotVozidla",
+                           QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)) "
+                                          "and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA)"),
+                           QStringLiteral("Nelze otevřít seznam vozidel"), {DOP_VOZIDLA_CHANGE});
+    addPickCombo(formLayout(), kVozidlo, QStringLiteral("Vozidlo:"), m_vehicles, QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"),
+                 QStringLiteral("(MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)"));
+    m_trailers = addLookup("IBDataPripVozidla",
+                           QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)) "
+                                          "and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA_PRIVES)"),
+                           QStringLiteral("Nelze otevřít seznam vozidel"), {DOP_VOZIDLA_CHANGE});
+    addPickCombo(formLayout(), kPrives, QStringLiteral("Přívěs:"), m_trailers, QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"),
+                 QStringLiteral("(MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)"));
+    m_advances = addLookup("IBDataZalohy",
+                           QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET where ((ID_RIDICI=:ID_RIDICI) and (ID_EV_DIET is null) "
+                                          "and (ID_STAZKY is null)) or (ID_EV_DIET = :ID)"),
+                           QStringLiteral("Nelze otevřít seznam záloh na diety"));
     // The picker lists the driver's open advances; both keys are numbers of this record.
-    m_advance = m_lookups->addComboWithCondition(
+    m_advance = addPickCombo(
         formLayout(), kZaloha, QStringLiteral("Zálohy:"), m_advances, QStringLiteral("ZALOHA"), QStringLiteral("TdZalohyDietForm"), [this] {
             const qint64 driver = IBDataEdit()->value(kRidic).toLongLong();
             const qint64 id = IBDataEdit()->value(QStringLiteral("ID")).toLongLong();
@@ -136,11 +130,7 @@ TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(paren
     addText(QStringLiteral("DOKLAD"), QStringLiteral("Doklad:"), 40);
     m_tripNumber = addText(kStazkaCislo, QStringLiteral("Stazka:"));
 
-    m_stays = new TMyIBDataSet(IBDataEdit()->database(), this);
-    m_stays->setObjectName(QStringLiteral("IBDataDetail"));
-    m_stays->setSelectSql(QStringLiteral("Select * from DOP_SEL_EV_DIET_DETAIL where ID_MASTER=:ID_MASTER order by CISLO"));
-    m_stays->shareTransaction(IBDataEdit());
-    m_stays->setCachedUpdates(true);
+    m_stays = detailRows("IBDataDetail", QStringLiteral("Select * from DOP_SEL_EV_DIET_DETAIL where ID_MASTER=:ID_MASTER order by CISLO"));
     m_grid = new TSabDetailGrid(m_stays, Panel());
     m_grid->setObjectName(QStringLiteral("GridDetail"));
     m_grid->setAccessibleName(QStringLiteral("Pobyty"));
@@ -166,7 +156,7 @@ TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(paren
     connect(m_grid->grid(), &DataGrid::activated, this, [this] { editStay(); });
     auto* reload = m_grid->toolBar()->addAction(QStringLiteral("Znovunačtení dat"));
     reload->setObjectName(QStringLiteral("ActionRefreshDetail"));
-    connect(reload, &QAction::triggered, this, [this] { openStays(); });
+    connect(reload, &QAction::triggered, this, [this] { openDetails(); });
 
     // "Nový záznam" remembers whether it starts from a route template.
     auto* newMenu = new QMenu(this);
@@ -189,10 +179,6 @@ TdEvidenceDietEditForm::TdEvidenceDietEditForm(QWidget* parent) : TSabEdit(paren
     if (auto* button = qobject_cast<QToolButton*>(m_grid->toolBar()->widgetForAction(m_grid->actionNew())))
         button->setPopupMode(QToolButton::MenuButtonPopup);
 
-    connect(m_grid, &TSabDetailGrid::changed, this, [this] {
-        if (!Otevirani)
-            Zmeneno = true;
-    });
     formLayout()->addRow(m_grid);
 
     connect(IBDataEdit(), &TMyIBDataSet::fieldChanged, this, [this](int, int field) {
@@ -220,54 +206,11 @@ QWidget* TdEvidenceDietEditForm::firstControl() const
     return m_driver;
 }
 
-bool TdEvidenceDietEditForm::openStays()
+void TdEvidenceDietEditForm::afterOpen()
 {
-    try {
-        m_stays->close();
-        m_stays->setParam(QStringLiteral("ID_MASTER"), idRecord);
-        m_stays->open();
-        m_stays->fetchAll();
-        if (m_stays->updateTarget().isEmpty())
-            VyplnUpdate_2(*m_stays, QStringLiteral("DOP_EV_DIET_DETAIL"));
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Chyba při otvírání seznamu položek diety."), e);
-        return false;
-    }
-    m_grid->updateButtons();
-    return true;
-}
-
-void TdEvidenceDietEditForm::loaded()
-{
-    const bool was = Otevirani;
-    Otevirani = true;
-    m_lookups->reopenAll();
-    binder()->load();
-    openStays();
-    m_openedDriver = IBDataEdit()->value(kRidic);
-    m_openedNumber = IBDataEdit()->value(kCislo);
+    m_openedDriver = value(kRidic);
+    m_openedNumber = value(kCislo);
     m_numberTyped = false;
-    Otevirani = was;
-    Zmeneno = false;
-}
-
-bool TdEvidenceDietEditForm::FirstShow()
-{
-    if (!TSabEdit::FirstShow())
-        return false;
-    loaded();
-    focusField(firstControl());
-    return true;
-}
-
-bool TdEvidenceDietEditForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    Otevirani = true;
-    loaded();
-    Otevirani = false;
-    return true;
 }
 
 void TdEvidenceDietEditForm::headerFieldSet(const QString& field)
@@ -315,7 +258,7 @@ void TdEvidenceDietEditForm::driverChosen()
                            {{QStringLiteral("ID_RIDIC"), driver}});
             if (!vehicle.isNull() && vehicle != data->value(kVozidlo)) {
                 data->setValue(kVozidlo, vehicle);
-                m_lookups->reopen(m_vehicles);
+                reopenLookup(m_vehicles);
                 vehicleChosen();
             }
         } catch (const std::exception& e) {
@@ -323,7 +266,7 @@ void TdEvidenceDietEditForm::driverChosen()
         }
     }
     // An advance belongs to its driver: another driver's is not taken over.
-    m_lookups->reopen(m_advances);
+    reopenLookup(m_advances);
     const QVariant advance = data->value(kZaloha);
     if (!advance.isNull() && !m_advances->locate(QStringLiteral("ID"), advance))
         data->setValue(kZaloha, QVariant());
@@ -343,7 +286,7 @@ void TdEvidenceDietEditForm::vehicleChosen()
                                                                QStringLiteral("Select ID_VOZIDLA_PRIP from DOP_VOZIDLA where ID=:ID"),
                                                                {{QStringLiteral("ID"), vehicle}});
         data->setValue(kPrives, trailer);
-        m_lookups->reopen(m_trailers);
+        reopenLookup(m_trailers);
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Nelze otevřít seznam vozidel"), e);
     }
@@ -390,13 +333,13 @@ void TdEvidenceDietEditForm::prefill(const TripPrefill& trip)
     m_applying = false;
     // The driver brings his number, vehicle and advances; the sheet's vehicles win over his.
     data->setValue(kRidic, trip.driverId);
-    m_lookups->reopen(m_vehicles);
+    reopenLookup(m_vehicles);
     if (!trip.vehicleId.isNull())
         data->setValue(kVozidlo, trip.vehicleId);
     m_applying = true;
     data->setValue(kPrives, trip.trailerId);
     m_applying = false;
-    m_lookups->reopenAll();
+    reopenLookups();
 
     FbDatabase& database = *data->database();
     QHash<qint64, QPair<QString, QString>> states; // text, kind
@@ -509,24 +452,14 @@ void TdEvidenceDietEditForm::editStay()
 
 bool TdEvidenceDietEditForm::PovinnePolozky()
 {
-    binder()->commit();
-    TMyIBDataSet* data = IBDataEdit();
-    if (data->value(kRidic).isNull()) {
-        DialogService::instance().information(QStringLiteral("Řidič musí být zadán."));
-        focusField(m_driver);
+    if (!DocumentEditor::PovinnePolozky())
         return false;
-    }
-    if (data->value(kCislo).isNull()) {
-        DialogService::instance().information(QStringLiteral("Číslo diety musí být zadáno."));
-        focusField(m_number);
-        return false;
-    }
-    if (!data->value(kStazkaCislo).isNull() && data->value(kStazka).isNull()) {
+    if (!value(kStazkaCislo).isNull() && value(kStazka).isNull()) {
         DialogService::instance().information(QStringLiteral("Zadané číslo stazky neexistuje."));
         focusField(m_tripNumber);
         return false;
     }
-    return TSabEdit::PovinnePolozky();
+    return true;
 }
 
 void TdEvidenceDietEditForm::declareDocument()
@@ -549,7 +482,10 @@ void TdEvidenceDietEditForm::declareDocument()
     setNumberControl(m_number);
     store.setExplain(
         [](const FbError& e) { return advanceTaken(e) ? QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.") : QString(); });
-    store.addPart({m_stays, {}, {}, QStringLiteral("Nelze uložit položky záznamu."), [this] { focusField(m_grid->grid()->view()); }, {}});
+    addRequired(kRidic, QStringLiteral("Řidič musí být zadán."), m_driver);
+    addRequired(kCislo, QStringLiteral("Číslo diety musí být zadáno."), m_number);
+    addDetail({m_stays, m_grid, nullptr, QStringLiteral("ID_MASTER"), QStringLiteral("Chyba při otvírání seznamu položek diety."),
+               QStringLiteral("Nelze uložit položky záznamu."), QStringLiteral("DOP_EV_DIET_DETAIL")});
     // The stays computed into the record's rows, all or nothing with it.
     DocumentPart computation;
     computation.failure = QStringLiteral("Chyba při zapisování diety.");
@@ -578,30 +514,26 @@ void TdEvidenceDietEditForm::declareDocument()
     store.addPart(store.procedurePart(QStringLiteral("DOP_SUM_DIETY"), QStringLiteral("Chyba při zapisování diety.")));
 }
 
-bool TdEvidenceDietEditForm::Ulozit()
+bool TdEvidenceDietEditForm::beforeSave()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!recordStillOpen())
-        return false;
-    if (!m_grid->settle() || !PovinnePolozky())
-        return false;
-    if (!data->isEditing())
-        data->edit();
-    if (!saveDocument())
-        return false;
-    m_openedDriver = data->value(kRidic);
-    m_openedNumber = data->value(kCislo);
-    m_numberTyped = true;
-    binder()->load();
-    const QVariant sheet = data->value(kStazka);
-    if (!sheet.isNull()) {
-        // The trip-sheet lists show the record made from the sheet.
-        if (m_tripListHandle)
-            PostRefreshEvent(QStringLiteral("DOP_STAZKY"), DOP_STAZKY_CHANGE, sheet.toLongLong(), m_tripListHandle);
-        else
-            PostRefreshEvent(QStringLiteral("DOP_STAZKY"), DOP_STAZKY_CHANGE, 0, 0);
-    }
+    if (!IBDataEdit()->isEditing())
+        IBDataEdit()->edit();
     return true;
+}
+
+void TdEvidenceDietEditForm::afterStored()
+{
+    m_openedDriver = value(kRidic);
+    m_openedNumber = value(kCislo);
+    m_numberTyped = true;
+    const QVariant sheet = value(kStazka);
+    if (sheet.isNull())
+        return;
+    // The trip-sheet lists show the record made from the sheet.
+    if (m_tripListHandle)
+        PostRefreshEvent(QStringLiteral("DOP_STAZKY"), DOP_STAZKY_CHANGE, sheet.toLongLong(), m_tripListHandle);
+    else
+        PostRefreshEvent(QStringLiteral("DOP_STAZKY"), DOP_STAZKY_CHANGE, 0, 0);
 }
 
 } // namespace kvoro

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/TSabCiselnik.h"
-#include "framework/forms/TSabEdit.h"
 #include "trips/PerDiemComputation.h"
 
 class QAction;
@@ -10,13 +10,12 @@ class QLineEdit;
 
 namespace kvoro {
 
-class RecordLookups;
 class TSabDetailGrid;
 
 // A per-diem record ("dieta"): the driver, the vehicle, the advance it settles and the stays of
 // one journey by state. Saving stores the record with its stays and computes the per diem of
 // every day in the same transaction; a computation that cannot be made stores nothing.
-class TdEvidenceDietEditForm : public TSabEdit, public TransferTarget
+class TdEvidenceDietEditForm : public DocumentEditor, public TransferTarget
 {
     Q_OBJECT
 public:
@@ -42,19 +41,17 @@ public:
     QAction* actionNovyZSablony() const { return m_novyZSablony; }
 
     bool PovinnePolozky() override;
-    bool Ulozit() override;
 
     // The route template picked for "Nový z šablony tras".
     void transferValue(const QVariant& value, int mark) override;
 
 protected:
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
+    void afterOpen() override;
+    bool beforeSave() override;
+    void afterStored() override;
 
 private:
-    bool openStays();
-    void loaded();
     void headerFieldSet(const QString& field);
     void driverChosen();
     void vehicleChosen();
@@ -67,7 +64,6 @@ private:
     // The record's stays and computation after it, and its number per driver.
     void declareDocument();
 
-    RecordLookups* m_lookups;
     TMyIBDataSet* m_vehicles;
     TMyIBDataSet* m_trailers;
     TMyIBDataSet* m_advances;

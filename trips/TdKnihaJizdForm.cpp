@@ -228,13 +228,13 @@ void TdKnihaJizdForm::reload()
     if (IBData()->isEditing()) {
         closeGridEditor(Grid());
         const int answer = PotvrzeniNaUlozeni();
-        if (answer == BtnCancel || (answer == BtnYes && !ulozitZaznam())) {
+        if (answer == BtnCancel || (answer == BtnYes && !UlozitZaznam())) {
             const int back = m_vehicleBox->findData(shownVehicle);
             m_vehicleBox->setCurrentIndex(back);
             return;
         }
         if (answer == BtnNo)
-            zrusitZmeny();
+            ZrusitZmeny();
     }
     BusyCursor busy;
     IBData()->setParam(kVozidlo, vehicle());
@@ -402,7 +402,7 @@ void TdKnihaJizdForm::recomputeOdometer()
 {
     if (vehicle().isNull())
         return;
-    if (IBData()->isEditing() && !ulozitZaznam())
+    if (IBData()->isEditing() && !UlozitZaznam())
         return;
     FbDatabase* database = IBData()->database();
     if (!database || !database->isConnected())

@@ -5,6 +5,7 @@
 #include "framework/db/FbClient.h"
 #include "framework/forms/FormHost.h"
 #include "framework/routines/Lookups.h"
+#include "trips/WindowParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,8 @@ namespace kvoro {
 
 namespace {
 
-const char* const kColumns[] = {"PASMO_1", "PASMO_2", "PASMO_3"};
+const QString kRelation = QStringLiteral("DOP_DIETY_KRACENI");
+const QStringList kColumns = {QStringLiteral("PASMO_1"), QStringLiteral("PASMO_2"), QStringLiteral("PASMO_3")};
 const char* const kDefaults[] = {"70", "35", "25"};
 
 } // namespace
@@ -68,26 +70,20 @@ bool TdKraceniDietForm::FirstShow()
     FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
-    try {
-        const QVariantList row = db->selectRow(QStringLiteral("select PASMO_1, PASMO_2, PASMO_3 from DOP_DIETY_KRACENI where ID = 1"));
-        for (int i = 0; i < 3; ++i) {
-            const std::optional<Decimal> value = row.isEmpty() ? std::nullopt : toDecimal(row.value(i));
-            m_bands[size_t(i)]->setText(value ? QString(value->toString()).replace(QLatin1Char('.'), QLatin1Char(','))
-                                              : QString::fromLatin1(kDefaults[i]));
-        }
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít nastavení."), e);
+    const std::optional<QVariantList> row = readSettingsRow(*db, kRelation, kColumns, QStringLiteral("Nelze otevřít nastavení."));
+    if (!row)
         return false;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Decimal> value = row->isEmpty() ? std::nullopt : toDecimal(row->value(i));
+        m_bands[size_t(i)]->setText(value ? QString(value->toString()).replace(QLatin1Char('.'), QLatin1Char(','))
+                                          : QString::fromLatin1(kDefaults[i]));
     }
     return true;
 }
 
 bool TdKraceniDietForm::ulozit()
 {
-    FbDatabase* db = hostDatabase();
-    if (!db || !db->isConnected())
-        return false;
-    std::array<Decimal, 3> values;
+    QVariantList values;
     for (int i = 0; i < 3; ++i) {
         const std::optional<Decimal> value = Decimal::fromString(m_bands[size_t(i)]->text().trimmed());
         if (!value || *value < Decimal() || *value > Decimal(100, 0) || value->scale() > 3) {
@@ -95,23 +91,10 @@ bool TdKraceniDietForm::ulozit()
             m_bands[size_t(i)]->setFocus();
             return false;
         }
-        values[size_t(i)] = *value;
+        values << QVariant::fromValue(*value);
     }
-    try {
-        FbTransaction transaction(db);
-        transaction.start();
-        FbStatement store(db, &transaction);
-        store.prepare(QStringLiteral("update or insert into DOP_DIETY_KRACENI (ID, PASMO_1, PASMO_2, PASMO_3) "
-                                     "values (1, :PASMO_1, :PASMO_2, :PASMO_3) matching (ID)"));
-        for (int i = 0; i < 3; ++i)
-            store.setParameter(QString::fromLatin1(kColumns[i]), QVariant::fromValue(values[size_t(i)]));
-        store.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze zapsat nastavení."), e);
-        return false;
-    }
-    return true;
+    FbDatabase* db = hostDatabase();
+    return requireConnectedDatabase(db) && writeSettingsRow(*db, kRelation, kColumns, values);
 }
 
 } // namespace kvoro

@@ -17,6 +17,14 @@
 
 namespace kvoro {
 
+namespace {
+
+const QString kRelation = QStringLiteral("DOP_MZDY_NASTAVENI");
+const QStringList kColumns = {QStringLiteral("POCITAT_OSADKA2"), QStringLiteral("POCITAT_OSADKA3"), QStringLiteral("POCITAT_OSADKA4"),
+                              QStringLiteral("PODIL_Z_FAKTURACE")};
+
+} // namespace
+
 TdMzdyNastaveniForm::TdMzdyNastaveniForm(QWidget* parent) : TSabForm(parent)
 {
     setObjectName(QStringLiteral("TdMzdyNastaveniForm"));
@@ -52,18 +60,15 @@ bool TdMzdyNastaveniForm::FirstShow()
     FbDatabase* db = hostDatabase();
     if (!requireConnectedDatabase(db))
         return false;
-    try {
-        const QVariantList row = db->selectRow(QStringLiteral(
-            "Select ID, POCITAT_OSADKA2, POCITAT_OSADKA3, POCITAT_OSADKA4, PODIL_Z_FAKTURACE from DOP_MZDY_NASTAVENI where ID = 1"));
-        // An empty flag counts the member, as the templates do.
-        for (int i = 0; i < 3; ++i)
-            m_crew[size_t(i)]->setChecked(row.value(i + 1).toString() != QLatin1String("F"));
-        const QVariant share = row.value(4);
-        m_share->setText(share.isNull() ? QString() : share.value<Decimal>().rounded(3, Rounding::HalfAwayFromZero).toString());
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze otevřít nastavení předloh pro mzdy."), e);
+    const std::optional<QVariantList> row =
+        readSettingsRow(*db, kRelation, kColumns, QStringLiteral("Nelze otevřít nastavení předloh pro mzdy."));
+    if (!row)
         return false;
-    }
+    // An empty flag counts the member, as the templates do.
+    for (int i = 0; i < 3; ++i)
+        m_crew[size_t(i)]->setChecked(row->value(i).toString() != QLatin1String("F"));
+    const QVariant share = row->value(3);
+    m_share->setText(share.isNull() ? QString() : share.value<Decimal>().rounded(3, Rounding::HalfAwayFromZero).toString());
     return true;
 }
 
@@ -79,26 +84,12 @@ bool TdMzdyNastaveniForm::ulozit()
         }
         share = QVariant::fromValue(*value);
     }
+    QVariantList values;
+    for (QCheckBox* member : m_crew)
+        values << (member->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+    values << share;
     FbDatabase* db = hostDatabase();
-    if (!requireConnectedDatabase(db))
-        return false;
-    try {
-        FbTransaction transaction(db);
-        transaction.start();
-        FbStatement store(db, &transaction);
-        store.prepare(QStringLiteral("update or insert into DOP_MZDY_NASTAVENI (ID, POCITAT_OSADKA2, POCITAT_OSADKA3, POCITAT_OSADKA4, "
-                                     "PODIL_Z_FAKTURACE) values (1, :O2, :O3, :O4, :PODIL) matching (ID)"));
-        for (int i = 0; i < 3; ++i)
-            store.setParameter(QStringLiteral("O%1").arg(i + 2),
-                               m_crew[size_t(i)]->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
-        store.setParameter(QStringLiteral("PODIL"), share);
-        store.execute();
-        transaction.commit();
-    } catch (const std::exception& e) {
-        Chyba(QStringLiteral("Nelze zapsat nastavení."), e);
-        return false;
-    }
-    return true;
+    return requireConnectedDatabase(db) && writeSettingsRow(*db, kRelation, kColumns, values);
 }
 
 } // namespace kvoro

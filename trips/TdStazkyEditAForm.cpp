@@ -97,83 +97,74 @@ std::optional<qint64> momentOf(const QVariant& date, const QVariant& time)
 
 } // namespace
 
-TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
+TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : DocumentEditor(parent)
 {
     setObjectName(QStringLiteral("TdStazkyEditAForm"));
     setRecordName(QStringLiteral("Stazky"));
     setRelation(QStringLiteral("DOP_STAZKY"));
     GeneratorID = QStringLiteral("GEN_DOP_STAZKY_ID");
     ZpravaAktualizace = DOP_STAZKY_CHANGE;
-    // The header waits in the cache with every part of the sheet, so that a refused save leaves
-    // the whole sheet ready to be saved again.
-    IBDataEdit()->setCachedUpdates(true);
 
-    FbDatabase* database = IBDataEdit()->database();
-    auto part = [this, database](const char* name, const QString& select) {
-        auto* rows = new TMyIBDataSet(database, this);
-        rows->setObjectName(QString::fromLatin1(name));
-        rows->setSelectSql(select);
-        rows->shareTransaction(IBDataEdit());
-        rows->setCachedUpdates(true);
-        return rows;
-    };
-    m_legs = part("IBDataZadniStrana", QStringLiteral("Select * from DOP_SEL_STAZKY_ZADNI_STRANA(:ID_STAZKY)"));
+    m_legs = detailRows("IBDataZadniStrana", QStringLiteral("Select * from DOP_SEL_STAZKY_ZADNI_STRANA(:ID_STAZKY)"));
     // The draws and the settlement are read from their relations, not through the views: a row
     // changed meanwhile elsewhere (a re-pricing of the period) is then refused as changed, not
     // written over.
-    m_draws = part("IBDataCerpani",
-                   QStringLiteral("select C.ID, C.ID_STAZKY, C.DATUM, C.MNOZSTVI_PHM, C.ID_MENY, C.CENA_LITR, C.CENA_CELKEM, "
-                                  "C.CENA_TUZEM_CELKEM, C.KURZ_ZADAVANY, C.MNOZSTVI_MENY, C.KURZ_SKUTECNY, C.ID_PLATEBNI_KARTY, "
-                                  "C.CERPANI_MECHANISMU, M.ZKRATKA_MENY, K.CISLO as CISLO_KARTY, K.NAZEV as NAZEV_KARTY "
-                                  "from DOP_STAZKY_CERPANI C left join ALL_MENY M on M.ID = C.ID_MENY "
-                                  "left join DOP_PLATEBNI_KARTY K on K.ID = C.ID_PLATEBNI_KARTY where C.ID_STAZKY = :ID_STAZKY"));
-    m_costs = part("IBDataNaklady", QStringLiteral("select * from DOP_SEL_STAZKY_NAKLADY where id_stazky = :id_stazky"));
-    m_balances = part("IBDataVyuctovani",
-                      QStringLiteral("Select V.ID, V.ID_STAZKY, V.ID_MENY, M.ZKRATKA_MENY, V.PREVOD, V.ZALOHA, V.VYDAJ, V.ZUSTATEK "
-                                     "from DOP_STAZKY_VYUCTOVANI V left join ALL_MENY M on M.ID = V.ID_MENY "
-                                     "where V.ID_STAZKY = :ID_STAZKY"));
-    m_invoices = part("IBDataFakturace", QStringLiteral("Select * from DOP_SEL_STAZKY_FAKTURACE where ID_STAZKY = :ID_STAZKY"));
-    m_settlement =
-        std::make_unique<TripSettlement>(*database, TripSettlement::DataSets{IBDataEdit(), m_legs, m_draws, m_costs, m_balances});
+    m_draws = detailRows("IBDataCerpani",
+                         QStringLiteral("select C.ID, C.ID_STAZKY, C.DATUM, C.MNOZSTVI_PHM, C.ID_MENY, C.CENA_LITR, C.CENA_CELKEM, "
+                                        "C.CENA_TUZEM_CELKEM, C.KURZ_ZADAVANY, C.MNOZSTVI_MENY, C.KURZ_SKUTECNY, C.ID_PLATEBNI_KARTY, "
+                                        "C.CERPANI_MECHANISMU, M.ZKRATKA_MENY, K.CISLO as CISLO_KARTY, K.NAZEV as NAZEV_KARTY "
+                                        "from DOP_STAZKY_CERPANI C left join ALL_MENY M on M.ID = C.ID_MENY "
+                                        "left join DOP_PLATEBNI_KARTY K on K.ID = C.ID_PLATEBNI_KARTY where C.ID_STAZKY = :ID_STAZKY"));
+    m_costs = detailRows("IBDataNaklady", QStringLiteral("select * from DOP_SEL_STAZKY_NAKLADY where ID_STAZKY = :ID_STAZKY"));
+    m_balances = detailRows("IBDataVyuctovani",
+                            QStringLiteral("Select V.ID, V.ID_STAZKY, V.ID_MENY, M.ZKRATKA_MENY, V.PREVOD, V.ZALOHA, V.VYDAJ, V.ZUSTATEK "
+                                           "from DOP_STAZKY_VYUCTOVANI V left join ALL_MENY M on M.ID = V.ID_MENY "
+                                           "where V.ID_STAZKY = :ID_STAZKY"));
+    m_invoices = detailRows("IBDataFakturace", QStringLiteral("Select * from DOP_SEL_STAZKY_FAKTURACE where ID_STAZKY = :ID_STAZKY"));
+    m_settlement = std::make_unique<TripSettlement>(*IBDataEdit()->database(),
+                                                    TripSettlement::DataSets{IBDataEdit(), m_legs, m_draws, m_costs, m_balances});
 
-    m_lookups = new RecordLookups(this);
-    m_motorVehicles = m_lookups->add(QStringLiteral("IBDataMotVozidla"),
-                                     QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'M') or (MOTOR_PRIP "
-                                                    "is null)) and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA_MOTOR)"),
-                                     QStringLiteral("Nelze otevřít seznam vozidel"));
-    m_trailers = m_lookups->add(QStringLiteral("IBDataPripVozidla"),
-                                QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'P') or (MOTOR_PRIP is "
-                                               "null)) and (FLAGDEL = 'F')) or (ID in (:ID_VOZIDLA_PRIP1, :ID_VOZIDLA_PRIP2, "
-                                               ":ID_VOZIDLA_JINE))"),
-                                QStringLiteral("Nelze otevřít seznam vozidel"));
-    m_crew = m_lookups->add(QStringLiteral("IBDataRidici"),
-                            QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID in (:ID_RIDICI1, :ID_RIDICI2, "
-                                           ":ID_RIDICI3, :ID_RIDICI4))"),
-                            QStringLiteral("Nelze otevřít seznam řidičů."));
-    m_advances =
-        m_lookups->add(QStringLiteral("IBDataZalohy"),
-                       QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET where ((ID_RIDICI = :ID_RIDICI1) and (ID_EV_DIET is null) "
-                                      "and (ID_STAZKY is null)) or (ID_STAZKY = :ID)"),
-                       QStringLiteral("Nelze otevřít seznam záloh na cesty"));
-    m_activities = m_lookups->add(QStringLiteral("IBDataCinnosti"),
-                                  QStringLiteral("Select ID, NAZEV from DOP_CINNOSTI where (SKUPINA_VOZIDEL is null) or (SKUPINA_VOZIDEL = "
-                                                 "(select SKUPINA_VOZIDEL from DOP_VOZIDLA where ID = :ID_VOZIDLA_MOTOR)) order by NAZEV"),
-                                  QStringLiteral("Chyba při otvírání činností."));
+    m_motorVehicles = addLookup("IBDataMotVozidla",
+                                QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'M') or (MOTOR_PRIP "
+                                               "is null)) and (FLAGDEL = 'F')) or (ID = :ID_VOZIDLA_MOTOR)"),
+                                QStringLiteral("Nelze otevřít seznam vozidel"), {DOP_VOZIDLA_CHANGE});
+    m_trailers = addLookup("IBDataPripVozidla",
+                           QStringLiteral("Select ID, VOZIDLO from DOP_SEL_VOZIDLA where (((MOTOR_PRIP = 'P') or (MOTOR_PRIP is "
+                                          "null)) and (FLAGDEL = 'F')) or (ID in (:ID_VOZIDLA_PRIP1, :ID_VOZIDLA_PRIP2, "
+                                          ":ID_VOZIDLA_JINE))"),
+                           QStringLiteral("Nelze otevřít seznam vozidel"), {DOP_VOZIDLA_CHANGE});
+    m_crew = addLookup("IBDataRidici",
+                       QStringLiteral("Select ID, RIDIC from DOP_SEL_RIDICI where (FLAGDEL='F') or (ID in (:ID_RIDICI1, :ID_RIDICI2, "
+                                      ":ID_RIDICI3, :ID_RIDICI4))"),
+                       QStringLiteral("Nelze otevřít seznam řidičů."), {DOP_RIDICI_CHANGE});
+    m_advances = addLookup("IBDataZalohy",
+                           QStringLiteral("Select * from DOP_SEL_ZALOHY_DIET where ((ID_RIDICI = :ID_RIDICI1) and (ID_EV_DIET is null) "
+                                          "and (ID_STAZKY is null)) or (ID_STAZKY = :ID)"),
+                           QStringLiteral("Nelze otevřít seznam záloh na cesty"));
+    m_activities = addLookup("IBDataCinnosti",
+                             QStringLiteral("Select ID, NAZEV from DOP_CINNOSTI where (SKUPINA_VOZIDEL is null) or (SKUPINA_VOZIDEL = "
+                                            "(select SKUPINA_VOZIDEL from DOP_VOZIDLA where ID = :ID_VOZIDLA_MOTOR)) order by NAZEV"),
+                             QStringLiteral("Chyba při otvírání činností."));
     connect(m_activities, &TMyIBDataSet::opened, this, [this] { applyLookupColumns(); });
+    // The legs' code lists follow their own code lists' changes.
+    addCodeLists([this] { readCodeLists(); },
+                 {DOP_DRUHY_NAKLADU_CHANGE, ALL_MENY_CHANGE, ALL_STATY_CHANGE, ALL_MESTA_CHANGE, DOP_STREDISKA_CHANGE});
 
     addRunningNumber(QStringLiteral("EVIDENCNI_CISLO"), QStringLiteral("Evidenční číslo:"),
                      QStringLiteral("GEN_DOP_STAZKY_EVIDENCNI_CISLO"));
-    m_pages = new QTabWidget(Panel());
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setAccessibleName(QStringLiteral("Stránky stazky"));
-    formLayout()->addRow(m_pages);
-    m_pages->addTab(buildFrontPage(), QStringLiteral("&Přední strana"));
-    m_pages->addTab(buildBackPage(), QStringLiteral("&Zadní strana"));
-    m_pages->addTab(buildFuelPage(), QStringLiteral("Zálohy, čerpání a ostatní náklady"));
-    m_pages->addTab(buildSettlementPage(), QStringLiteral("Vyúčtování řidiče"));
-    m_pages->addTab(buildInvoicePage(), QStringLiteral("Fakturační položky"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) { pageShown(index); });
-    m_settlement->ensureLoaded = [this](TMyIBDataSet* rows) { loadPart(rows); };
+    addPage(buildFrontPage(), QStringLiteral("&Přední strana"));
+    pages()->setObjectName(QStringLiteral("PageControl1"));
+    pages()->setAccessibleName(QStringLiteral("Stránky stazky"));
+    addPage(buildBackPage(), QStringLiteral("&Zadní strana"));
+    addPage(buildFuelPage(), QStringLiteral("Zálohy, čerpání a ostatní náklady"));
+    addPage(buildSettlementPage(), QStringLiteral("Vyúčtování řidiče"));
+    addPage(buildInvoicePage(), QStringLiteral("Fakturační položky"));
+    // The settlement shown follows the rows typed on the other pages (its rows read first).
+    connect(pages(), &QTabWidget::currentChanged, this, [this] {
+        if (pages()->currentWidget() == m_settle && !Otevirani && m_balances->isOpen())
+            m_settlement->recomputeDriverSettlement();
+    });
+    m_settlement->ensureLoaded = [this](TMyIBDataSet* rows) { loadDetail(rows); };
 
     // The rules follow every change of a value, typed or derived; the derived ones run their own
     // rules as the user's do.
@@ -240,12 +231,6 @@ TdStazkyEditAForm::TdStazkyEditAForm(QWidget* parent) : TSabEdit(parent)
         else if (field == QLatin1String("DATUM_UKONCENI_VYKONU"))
             m_settlement->typed.endOfDuty = true;
     });
-    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_invoiceGrid}) {
-        connect(grid, &TSabDetailGrid::changed, this, [this] {
-            if (!Otevirani)
-                Zmeneno = true;
-        });
-    }
     declareDocument();
     resize(980, 720);
 }
@@ -256,34 +241,22 @@ TdStazkyEditAForm::~TdStazkyEditAForm() = default;
 
 QLineEdit* TdStazkyEditAForm::frontText(QFormLayout* form, const QString& field, const QString& label, bool readOnly)
 {
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
+    QLineEdit* edit = addText(form, field, label);
     edit->setReadOnly(readOnly);
-    auto* caption = new QLabel(label, form->parentWidget());
-    caption->setBuddy(edit);
-    edit->setAccessibleName(label);
-    form->addRow(caption, edit);
-    binder()->bind(edit, field);
     installRychleKlavesyEditu(edit);
     return edit;
 }
 
 DateEdit* TdStazkyEditAForm::frontDate(QFormLayout* form, const QString& field, const QString& label)
 {
-    auto* edit = new DateEdit(form->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    auto* caption = new QLabel(label, form->parentWidget());
-    caption->setBuddy(edit);
-    edit->setAccessibleName(label);
-    form->addRow(caption, edit);
-    binder()->bind(edit, field);
+    DateEdit* edit = addDate(form, field, label);
     edit->installEventFilter(this);
     return edit;
 }
 
 QWidget* TdStazkyEditAForm::buildFrontPage()
 {
-    auto* scroll = new QScrollArea(m_pages);
+    auto* scroll = new QScrollArea(Panel());
     scroll->setObjectName(QStringLiteral("PagePredniStrana"));
     scroll->setWidgetResizable(true);
     m_front = scroll;
@@ -300,18 +273,18 @@ QWidget* TdStazkyEditAForm::buildFrontPage()
     frontDate(left, QStringLiteral("DATUM_ZACATKU_VYKONU"), QStringLiteral("Datum začátku výkonu:"));
     frontDate(left, QStringLiteral("DATUM_UKONCENI_VYKONU"), QStringLiteral("Ukončení výkonu:"));
     frontText(left, QStringLiteral("STANOVISTE_VOZIDLA"), QStringLiteral("Stanoviště vozidla:"))->setMaxLength(80);
-    m_lookups->addCombo(left, kVozidlo, QStringLiteral("Motorové vozidlo:"), m_motorVehicles, QStringLiteral("VOZIDLO"),
-                        QStringLiteral("TdVozidlaForm"), QStringLiteral("(MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)"));
+    addPickCombo(left, kVozidlo, QStringLiteral("Motorové vozidlo:"), m_motorVehicles, QStringLiteral("VOZIDLO"),
+                 QStringLiteral("TdVozidlaForm"), QStringLiteral("(MOTOR_PRIP = 'M') or (MOTOR_PRIP is null)"));
     const QString trailers = QStringLiteral("(MOTOR_PRIP = 'P') or (MOTOR_PRIP is null)");
-    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_PRIP1"), QStringLiteral("1. přípojné vozidlo:"), m_trailers,
-                        QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"), trailers);
-    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_PRIP2"), QStringLiteral("2. přípojné vozidlo:"), m_trailers,
-                        QStringLiteral("VOZIDLO"), QStringLiteral("TdVozidlaForm"), trailers);
-    m_lookups->addCombo(left, QStringLiteral("ID_VOZIDLA_JINE"), QStringLiteral("Jiné vozidlo:"), m_trailers, QStringLiteral("VOZIDLO"),
-                        QStringLiteral("TdVozidlaForm"), trailers);
+    addPickCombo(left, QStringLiteral("ID_VOZIDLA_PRIP1"), QStringLiteral("1. přípojné vozidlo:"), m_trailers, QStringLiteral("VOZIDLO"),
+                 QStringLiteral("TdVozidlaForm"), trailers);
+    addPickCombo(left, QStringLiteral("ID_VOZIDLA_PRIP2"), QStringLiteral("2. přípojné vozidlo:"), m_trailers, QStringLiteral("VOZIDLO"),
+                 QStringLiteral("TdVozidlaForm"), trailers);
+    addPickCombo(left, QStringLiteral("ID_VOZIDLA_JINE"), QStringLiteral("Jiné vozidlo:"), m_trailers, QStringLiteral("VOZIDLO"),
+                 QStringLiteral("TdVozidlaForm"), trailers);
     for (int member = 1; member <= 4; ++member)
-        m_lookups->addCombo(left, QStringLiteral("ID_RIDICI%1").arg(member), QStringLiteral("Osádka %1:").arg(member), m_crew,
-                            QStringLiteral("RIDIC"), QStringLiteral("TdRidiciForm"));
+        addPickCombo(left, QStringLiteral("ID_RIDICI%1").arg(member), QStringLiteral("Osádka %1:").arg(member), m_crew,
+                     QStringLiteral("RIDIC"), QStringLiteral("TdRidiciForm"));
 
     frontDate(right, QStringLiteral("DATUM_ODJEZDU"), QStringLiteral("Odjezd ze stanoviště:"));
     frontText(right, QStringLiteral("CAS_ODJEZDU"), QStringLiteral("Čas odjezdu:"));
@@ -328,10 +301,7 @@ QWidget* TdStazkyEditAForm::buildFrontPage()
     frontText(right, QStringLiteral("MOTOHODIN_MECHANISMUS"), QStringLiteral("Motohodin (mechanismus):"));
     m_month = new QComboBox(rightWidget);
     m_month->setObjectName(QStringLiteral("cbMESIC_ZAUCTOVANI"));
-    auto* monthCaption = new QLabel(QStringLiteral("Měsíc pro zaúčtování:"), rightWidget);
-    monthCaption->setBuddy(m_month);
-    m_month->setAccessibleName(monthCaption->text());
-    right->addRow(monthCaption, m_month);
+    addRow(right, QStringLiteral("Měsíc pro zaúčtování:"), m_month);
     connect(m_month, &QComboBox::activated, this, [this] {
         if (!Otevirani)
             Zmeneno = true;
@@ -340,21 +310,14 @@ QWidget* TdStazkyEditAForm::buildFrontPage()
     for (const auto& [field, label] :
          {std::pair{"DISPOZICE_PRO_OSADKU", "Dispozice pro osádku:"}, std::pair{"ZAZNAM_O_ZDRZENI", "Záznam o zdržení:"},
           std::pair{"ZAZNAM_O_PODMINKACH", "Záznam o provozních poměrech a podmínkách:"}, std::pair{"JINA_POZNAMKA", "Jiná poznámka:"}}) {
-        auto* memo = new QPlainTextEdit(leftWidget);
-        memo->setObjectName(QStringLiteral("ed") + QString::fromLatin1(field));
-        memo->setMaximumHeight(60);
-        auto* caption = new QLabel(str(label), leftWidget);
-        caption->setBuddy(memo);
-        memo->setAccessibleName(str(label));
-        left->addRow(caption, memo);
-        binder()->bind(memo, QString::fromLatin1(field));
+        addNote(left, QString::fromLatin1(field), str(label))->setMaximumHeight(60);
     }
     return scroll;
 }
 
 TSabDetailGrid* TdStazkyEditAForm::detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator)
 {
-    auto* grid = new TSabDetailGrid(rows, m_pages);
+    auto* grid = new TSabDetailGrid(rows, Panel());
     grid->setObjectName(QString::fromLatin1(name));
     grid->setAccessibleName(caption);
     grid->GeneratorID = generator;
@@ -363,7 +326,7 @@ TSabDetailGrid* TdStazkyEditAForm::detailGrid(TMyIBDataSet* rows, const char* na
 
 QWidget* TdStazkyEditAForm::buildBackPage()
 {
-    m_back = new QWidget(m_pages);
+    m_back = new QWidget(Panel());
     m_back->setObjectName(QStringLiteral("PageZadniStrana"));
     auto* layout = new QVBoxLayout(m_back);
     m_legGrid = detailGrid(m_legs, "GridZadniStrana", QStringLiteral("Zadní strana"), QStringLiteral("GEN_DOP_STAZKY_ZADNI_STRANA_ID"));
@@ -484,17 +447,14 @@ QWidget* TdStazkyEditAForm::buildBackPage()
 
 QWidget* TdStazkyEditAForm::buildFuelPage()
 {
-    m_fuel = new QWidget(m_pages);
+    m_fuel = new QWidget(Panel());
     m_fuel->setObjectName(QStringLiteral("PageCerpani"));
     auto* layout = new QVBoxLayout(m_fuel);
     auto* advanceRow = new QFormLayout;
     layout->addLayout(advanceRow);
     auto* advance = new QComboBox(m_fuel);
     advance->setObjectName(QStringLiteral("cbZALOHY"));
-    auto* caption = new QLabel(QStringLiteral("Zálohy:"), m_fuel);
-    caption->setBuddy(advance);
-    advance->setAccessibleName(caption->text());
-    advanceRow->addRow(caption, advance);
+    addRow(advanceRow, QStringLiteral("Zálohy:"), advance);
     binder()->bind(advance, QStringLiteral("ID_ZALOHY_DIET"), m_advances, QStringLiteral("ID"), QStringLiteral("ZALOHA"));
 
     auto* drawsLabel = new QLabel(QStringLiteral("Čerpání"), m_fuel);
@@ -549,7 +509,7 @@ QWidget* TdStazkyEditAForm::buildFuelPage()
 
 QWidget* TdStazkyEditAForm::buildSettlementPage()
 {
-    m_settle = new QWidget(m_pages);
+    m_settle = new QWidget(Panel());
     m_settle->setObjectName(QStringLiteral("PageVyuctovani"));
     auto* layout = new QVBoxLayout(m_settle);
     m_balanceGrid = detailGrid(m_balances, "GridVyuctovani", QStringLiteral("Vyúčtování řidiče"), QString());
@@ -571,13 +531,7 @@ QWidget* TdStazkyEditAForm::buildSettlementPage()
     layout->addWidget(m_balanceGrid, 1);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    auto* hours = new QLineEdit(m_settle);
-    hours->setObjectName(QStringLiteral("edPRIPLATKOVE_HODINY"));
-    auto* caption = new QLabel(QStringLiteral("Příplatkové hodiny:"), m_settle);
-    caption->setBuddy(hours);
-    hours->setAccessibleName(caption->text());
-    form->addRow(caption, hours);
-    binder()->bind(hours, QStringLiteral("PRIPLATKOVE_HODINY"));
+    QLineEdit* hours = addText(form, QStringLiteral("PRIPLATKOVE_HODINY"), QStringLiteral("Příplatkové hodiny:"));
     binder()->setTextForm(
         hours, [this](const QVariant& value) { return hoursShown(value); },
         [this](const QString& text, QString* reason) { return hoursTyped(text, reason); });
@@ -597,7 +551,7 @@ std::optional<QVariant> TdStazkyEditAForm::hoursTyped(const QString& text, QStri
 
 QWidget* TdStazkyEditAForm::buildInvoicePage()
 {
-    m_invoicePage = new QWidget(m_pages);
+    m_invoicePage = new QWidget(Panel());
     m_invoicePage->setObjectName(QStringLiteral("PageFakturace"));
     auto* layout = new QVBoxLayout(m_invoicePage);
     // Keys from a generator of their own: two items made at one moment never share one.
@@ -701,7 +655,6 @@ void TdStazkyEditAForm::readCodeLists()
         // Without them a new row starts empty.
     }
     m_settlement->homeCurrency = m_homeCurrency;
-    applyLookupColumns();
 }
 
 void TdStazkyEditAForm::applyLookupColumns()
@@ -740,77 +693,6 @@ void TdStazkyEditAForm::applyLookupColumns()
     choices("ZPUSOB_VYLOZENI", m_loadWays);
 }
 
-void TdStazkyEditAForm::resetParts()
-{
-    for (TMyIBDataSet* rows : {m_legs, m_draws, m_costs, m_balances, m_invoices}) {
-        rows->close();
-        for (const QString& name : rows->paramNames())
-            rows->setParam(name, idRecord);
-    }
-    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
-        grid->updateButtons();
-    // The tab shown is read at once; the others wait for their first showing.
-    if (m_pages->currentWidget() != m_front)
-        pageShown(m_pages->currentIndex());
-}
-
-bool TdStazkyEditAForm::loadPart(TMyIBDataSet* rows)
-{
-    if (!rows || rows->isOpen())
-        return true;
-    struct Part
-    {
-        TMyIBDataSet* rows;
-        const char* relation;
-        const char* failure;
-    };
-    const Part parts[] = {{m_legs, "DOP_STAZKY_ZADNI_STRANA", "Nelze načíst zadní stranu stazky."},
-                          {m_draws, "DOP_STAZKY_CERPANI", "Nelze načíst čerpání."},
-                          {m_costs, "DOP_STAZKY_NAKLADY", "Nelze načíst ostatní náklady."},
-                          {m_balances, "DOP_STAZKY_VYUCTOVANI", "Nelze načíst vyúčtování."},
-                          {m_invoices, "DOP_STAZKY_FAKTURACE", "Nelze načíst fakturační položky."}};
-    for (const Part& p : parts) {
-        if (p.rows != rows)
-            continue;
-        try {
-            for (const QString& name : rows->paramNames())
-                rows->setParam(name, idRecord);
-            rows->open();
-            rows->fetchAll();
-            if (rows->updateTarget().isEmpty())
-                VyplnUpdate_2(*rows, QString::fromLatin1(p.relation));
-        } catch (const std::exception& e) {
-            rows->close();
-            Chyba(str(p.failure), e);
-            return false;
-        }
-    }
-    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid}) {
-        if (grid->rows() == rows)
-            grid->updateButtons();
-    }
-    return true;
-}
-
-void TdStazkyEditAForm::pageShown(int index)
-{
-    if (!IBDataEdit()->isOpen())
-        return;
-    QWidget* page = m_pages->widget(index);
-    if (page == m_back) {
-        loadPart(m_legs);
-    } else if (page == m_fuel) {
-        loadPart(m_draws);
-        loadPart(m_costs);
-    } else if (page == m_settle) {
-        loadPart(m_balances);
-        if (!Otevirani)
-            m_settlement->recomputeDriverSettlement();
-    } else if (page == m_invoicePage) {
-        loadPart(m_invoices);
-    }
-}
-
 void TdStazkyEditAForm::fillMonths(const QDate& arrival, const QDate& keep)
 {
     m_month->clear();
@@ -838,51 +720,24 @@ void TdStazkyEditAForm::fillMonths(const QDate& arrival, const QDate& keep)
     m_month->setCurrentIndex(m_month->count() - 1);
 }
 
-bool TdStazkyEditAForm::FirstShow()
+void TdStazkyEditAForm::afterOpen()
 {
-    readCodeLists();
-    if (!TSabEdit::FirstShow())
-        return false;
-    Otevirani = true;
-    m_lookups->reopenAll();
-    binder()->load();
-    m_pages->setCurrentWidget(m_front);
-    resetParts();
+    pages()->setCurrentWidget(m_front);
     readingsAsStored();
     m_settlement->typed = {};
-    fillMonths(IBDataEdit()->value(QStringLiteral("DATUM_PRIJEZDU")).toDate(),
-               IBDataEdit()->value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
-    for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
-        grid->restoreLayout(this);
+    fillMonths(value(QStringLiteral("DATUM_PRIJEZDU")).toDate(), value(QStringLiteral("DATUM_ZAUCTOVANI")).toDate());
+    if (!m_layoutRestored) {
+        for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
+            grid->restoreLayout(this);
+        m_layoutRestored = true;
+    }
     // Rows move up and down by their number: the back side stays in that order whatever was saved.
     m_legGrid->grid()->setSortKeys({{QStringLiteral("CISLO_RADKU"), false}});
-    Otevirani = false;
-    Zmeneno = false;
-    focusField(firstControl());
-    return true;
-}
-
-bool TdStazkyEditAForm::beginNext()
-{
-    if (!TSabEdit::beginNext())
-        return false;
-    Otevirani = true;
-    m_lookups->reopenAll();
-    binder()->load();
-    m_pages->setCurrentWidget(m_front);
-    resetParts();
-    m_typedOdometer = false;
-    m_typedFuel = false;
-    m_settlement->typed = {};
-    fillMonths(QDate(), QDate());
-    Otevirani = false;
-    Zmeneno = false;
-    return true;
 }
 
 void TdStazkyEditAForm::closeEvent(QCloseEvent* event)
 {
-    TSabEdit::closeEvent(event);
+    DocumentEditor::closeEvent(event);
     if (!event->isAccepted())
         return;
     for (TSabDetailGrid* grid : {m_legGrid, m_drawGrid, m_costGrid, m_balanceGrid, m_invoiceGrid})
@@ -893,31 +748,6 @@ void TdStazkyEditAForm::fillNewRecord()
 {
     TMyIBDataSet* data = IBDataEdit();
     data->setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
-}
-
-void TdStazkyEditAForm::discardUnsaved()
-{
-    for (TMyIBDataSet* rows : {m_legs, m_draws, m_costs, m_balances, m_invoices}) {
-        if (rows->isOpen())
-            rows->cancelUpdates();
-    }
-    TSabEdit::discardUnsaved();
-}
-
-void TdStazkyEditAForm::handleMessage(int message, qint64 wParam, qint64 lParam)
-{
-    TSabEdit::handleMessage(message, wParam, lParam);
-    if (!IBDataEdit()->isOpen())
-        return;
-    if (message == DOP_DRUHY_NAKLADU_CHANGE || message == ALL_MENY_CHANGE || message == ALL_STATY_CHANGE || message == ALL_MESTA_CHANGE
-        || message == DOP_STREDISKA_CHANGE)
-        readCodeLists();
-    if (message == DOP_VOZIDLA_CHANGE || message == DOP_RIDICI_CHANGE) {
-        m_lookups->reopen(message == DOP_RIDICI_CHANGE ? m_crew : m_motorVehicles);
-        if (message == DOP_VOZIDLA_CHANGE)
-            m_lookups->reopen(m_trailers);
-        binder()->load();
-    }
 }
 
 // --- rules -------------------------------------------------------------------------------------
@@ -947,7 +777,7 @@ void TdStazkyEditAForm::headerFieldSet(const QString& field)
         if (m_month->currentData().isNull())
             fillMonths(arrival, QDate());
     } else if (field == kRidic1) {
-        m_lookups->reopen(m_advances);
+        reopenLookup(m_advances);
         // An advance belongs to its driver: a new first crew member does not take it over.
         const QVariant advance = data->value(QStringLiteral("ID_ZALOHY_DIET"));
         if (!advance.isNull() && !m_advances->locate(QStringLiteral("ID"), advance))
@@ -995,7 +825,7 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
 {
     TMyIBDataSet* data = IBDataEdit();
     const QVariant vehicle = data->value(kVozidlo);
-    m_lookups->reopen(m_activities);
+    reopenLookup(m_activities);
     m_settlement->readMachineryRate();
     const QDate date = data->value(QStringLiteral("DATUM_ODJEZDU")).toDate();
     FbDatabase* database = data->database();
@@ -1027,10 +857,10 @@ void TdStazkyEditAForm::vehicleOrDeparture(const QString& field)
         }
         if (data->value(QStringLiteral("ID_VOZIDLA_PRIP1")).isNull() && !trailer.isNull()) {
             data->setValue(QStringLiteral("ID_VOZIDLA_PRIP1"), trailer);
-            m_lookups->reopen(m_trailers);
+            reopenLookup(m_trailers);
         }
         if (crewChanged)
-            m_lookups->reopen(m_crew);
+            reopenLookup(m_crew);
     }
     if (field == QLatin1String("DATUM_ODJEZDU") && date.isValid()) {
         const QDate arrival = data->value(QStringLiteral("DATUM_PRIJEZDU")).toDate();
@@ -1334,7 +1164,7 @@ bool TdStazkyEditAForm::refuse(const QString& message, QWidget* control)
 {
     DialogService::instance().information(message);
     if (control) {
-        m_pages->setCurrentWidget(m_front);
+        pages()->setCurrentWidget(m_front);
         focusField(control);
     }
     return false;
@@ -1342,7 +1172,7 @@ bool TdStazkyEditAForm::refuse(const QString& message, QWidget* control)
 
 void TdStazkyEditAForm::focusCell(TSabDetailGrid* grid, QWidget* page, int row, const QString& field)
 {
-    m_pages->setCurrentWidget(page);
+    pages()->setCurrentWidget(page);
     DataGrid* data = grid->grid();
     if (row >= 0)
         data->setCurrentRow(row, true);
@@ -1460,37 +1290,10 @@ bool TdStazkyEditAForm::checkTimes()
 
 bool TdStazkyEditAForm::PovinnePolozky()
 {
-    binder()->commit();
-    QString reason;
-    if (QWidget* bad = binder()->validate(&reason)) {
-        DialogService::instance().information(reason);
-        m_pages->setCurrentWidget(m_front);
-        focusField(bad);
+    if (!DocumentEditor::PovinnePolozky())
         return false;
-    }
     TMyIBDataSet* data = IBDataEdit();
     auto control = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
-    auto empty = [data](const char* field) { return isEmptyValue(data->value(QString::fromLatin1(field))); };
-    if (empty("DATUM_ZACATKU_VYKONU"))
-        return refuse(QStringLiteral("Datum začátku výkonu musí být zadán."), control("edDATUM_ZACATKU_VYKONU"));
-    if (empty("EVIDENCNI_CISLO"))
-        return refuse(QStringLiteral("Evidenční číslo musí být zadáno."), control("edEVIDENCNI_CISLO"));
-    if (empty("ID_VOZIDLA_MOTOR"))
-        return refuse(QStringLiteral("Vozidlo musí být zadáno."), control("cbID_VOZIDLA_MOTOR"));
-    if (empty("ID_RIDICI1"))
-        return refuse(QStringLiteral("Osádka musí být zadána."), control("cbID_RIDICI1"));
-    if (empty("DATUM_ODJEZDU"))
-        return refuse(QStringLiteral("Datum odjezdu ze stanoviště musí být zadán"), control("edDATUM_ODJEZDU"));
-    if (empty("CAS_ODJEZDU"))
-        return refuse(QStringLiteral("Čas odjezdu ze stanoviště musí být zadán"), control("edCAS_ODJEZDU"));
-    if (empty("DATUM_PRIJEZDU"))
-        return refuse(QStringLiteral("Datum příjezdu na stanoviště musí být zadán"), control("edDATUM_PRIJEZDU"));
-    if (empty("CAS_PRIJEZDU"))
-        return refuse(QStringLiteral("Čas příjezdu na stanoviště musí být zadán"), control("edCAS_PRIJEZDU"));
-    if (empty("POCITADLO_KM_PO"))
-        return refuse(QStringLiteral("Stav km po příjedu musí být zadán"), control("edPOCITADLO_KM_PO"));
-    if (empty("POCITADLO_KM_PRED"))
-        return refuse(QStringLiteral("Stav km před odjezdem musí být zadán"), control("edPOCITADLO_KM_PRED"));
     const qint64 from = *momentOf(data->value(QStringLiteral("DATUM_ODJEZDU")), data->value(QStringLiteral("CAS_ODJEZDU")));
     const qint64 to = *momentOf(data->value(QStringLiteral("DATUM_PRIJEZDU")), data->value(QStringLiteral("CAS_PRIJEZDU")));
     if (from > to)
@@ -1505,56 +1308,51 @@ bool TdStazkyEditAForm::PovinnePolozky()
     return checkLegs();
 }
 
-bool TdStazkyEditAForm::Ulozit()
+bool TdStazkyEditAForm::beforeSave()
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (!recordStillOpen())
+    if (!checkTimes())
         return false;
-    const QPair<TSabDetailGrid*, QWidget*> grids[] = {
-        {m_legGrid, m_back}, {m_drawGrid, m_fuel}, {m_costGrid, m_fuel}, {m_invoiceGrid, m_invoicePage}};
-    for (const auto& [grid, page] : grids) {
-        if (!grid->settle()) {
-            m_pages->setCurrentWidget(page);
-            return false;
-        }
-    }
-    if (!PovinnePolozky() || !checkTimes())
-        return false;
-    if (!data->isEditing())
-        data->edit();
-    data->setValue(QStringLiteral("DATUM_ZAUCTOVANI"), m_month->currentData().toDate().isValid() ? m_month->currentData() : QVariant());
-    if (data->value(QStringLiteral("MOTOHODIN_MECHANISMUS")).isNull())
-        data->setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
-    return saveDocument();
+    setValue(QStringLiteral("DATUM_ZAUCTOVANI"), m_month->currentData().toDate().isValid() ? m_month->currentData() : QVariant());
+    if (value(QStringLiteral("MOTOHODIN_MECHANISMUS")).isNull())
+        setValue(QStringLiteral("MOTOHODIN_MECHANISMUS"), QVariant::fromValue(Decimal(0, 3)));
+    return true;
 }
 
 void TdStazkyEditAForm::declareDocument()
 {
-    // One sheet, one unit: a part that fails takes the parts before it back, and every part
-    // keeps its rows pending for the next attempt.
-    DocumentStore& store = documentStore();
-    store.setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu."));
-    auto rows = [this](TMyIBDataSet* data, const char* failure, QWidget* page, TSabDetailGrid* grid) {
-        return DocumentPart{data,
-                            {},
-                            {},
-                            QString::fromUtf8(failure),
-                            [this, page, grid] {
-                                m_pages->setCurrentWidget(page);
-                                focusField(grid->grid()->view());
-                            },
-                            {}};
+    auto required = [this](const char* field, const char* message, const char* control) {
+        addRequired(QString::fromLatin1(field), str(message), findChild<QWidget*>(QString::fromLatin1(control)));
     };
-    store.addPart(rows(m_legs, "Nelze uložit zadní stranu stazky.", m_back, m_legGrid));
-    store.addPart(rows(m_draws, "Nelze uložit údaje o čerpání.", m_fuel, m_drawGrid));
-    store.addPart(rows(m_costs, "Nelze uložit ostatní náklady.", m_fuel, m_costGrid));
-    store.addPart(rows(m_invoices, "Nelze uložit fakturační položky.", m_invoicePage, m_invoiceGrid));
-    DocumentPart balances = rows(m_balances, "Nelze uložit vyúčtování.", m_settle, m_balanceGrid);
+    required("DATUM_ZACATKU_VYKONU", "Datum začátku výkonu musí být zadán.", "edDATUM_ZACATKU_VYKONU");
+    required("EVIDENCNI_CISLO", "Evidenční číslo musí být zadáno.", "edEVIDENCNI_CISLO");
+    required("ID_VOZIDLA_MOTOR", "Vozidlo musí být zadáno.", "cbID_VOZIDLA_MOTOR");
+    required("ID_RIDICI1", "Osádka musí být zadána.", "cbID_RIDICI1");
+    required("DATUM_ODJEZDU", "Datum odjezdu ze stanoviště musí být zadán", "edDATUM_ODJEZDU");
+    required("CAS_ODJEZDU", "Čas odjezdu ze stanoviště musí být zadán", "edCAS_ODJEZDU");
+    required("DATUM_PRIJEZDU", "Datum příjezdu na stanoviště musí být zadán", "edDATUM_PRIJEZDU");
+    required("CAS_PRIJEZDU", "Čas příjezdu na stanoviště musí být zadán", "edCAS_PRIJEZDU");
+    required("POCITADLO_KM_PO", "Stav km po příjedu musí být zadán", "edPOCITADLO_KM_PO");
+    required("POCITADLO_KM_PRED", "Stav km před odjezdem musí být zadán", "edPOCITADLO_KM_PRED");
+
+    // One sheet, one unit: a part that fails takes the parts before it back, and every part
+    // keeps its rows pending for the next attempt. Each is read when its page is first shown (or
+    // when a computation or the save needs its rows).
+    documentStore().setHeaderFailure(QStringLiteral("Nelze uložit hlavičku záznamu."));
+    const QString owner = QStringLiteral("ID_STAZKY");
+    addDetail({m_legs, m_legGrid, m_back, owner, QStringLiteral("Nelze načíst zadní stranu stazky."),
+               QStringLiteral("Nelze uložit zadní stranu stazky."), QStringLiteral("DOP_STAZKY_ZADNI_STRANA"), true});
+    addDetail({m_draws, m_drawGrid, m_fuel, owner, QStringLiteral("Nelze načíst čerpání."), QStringLiteral("Nelze uložit údaje o čerpání."),
+               QStringLiteral("DOP_STAZKY_CERPANI"), true});
+    addDetail({m_costs, m_costGrid, m_fuel, owner, QStringLiteral("Nelze načíst ostatní náklady."),
+               QStringLiteral("Nelze uložit ostatní náklady."), QStringLiteral("DOP_STAZKY_NAKLADY"), true});
+    addDetail({m_invoices, m_invoiceGrid, m_invoicePage, owner, QStringLiteral("Nelze načíst fakturační položky."),
+               QStringLiteral("Nelze uložit fakturační položky."), QStringLiteral("DOP_STAZKY_FAKTURACE"), true});
     // The driver's settlement follows the rows just sent; its balances go last.
-    balances.prepare = [this] { m_settlement->recomputeDriverSettlement(); };
-    store.addPart(std::move(balances));
+    addDetail({m_balances, m_balanceGrid, m_settle, owner, QStringLiteral("Nelze načíst vyúčtování."),
+               QStringLiteral("Nelze uložit vyúčtování."), QStringLiteral("DOP_STAZKY_VYUCTOVANI"), true,
+               [this] { m_settlement->recomputeDriverSettlement(); }});
     // Another sheet took the advance meanwhile (or before): the user's own sentence.
-    store.setExplain([](const FbError& e) {
+    documentStore().setExplain([](const FbError& e) {
         const QString text = e.text();
         if (text.contains(QLatin1String("UQ_DOP_STAZKY_ZALOHA")) || text.contains(QLatin1String("E_ZALOHA_POUZITA")))
             return QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.");

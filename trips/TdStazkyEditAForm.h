@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/TSabEdit.h"
+#include "framework/forms/DocumentEditor.h"
 #include "framework/routines/ValueEdits.h"
 
 #include <memory>
@@ -10,12 +10,10 @@ class QAction;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
-class QTabWidget;
 
 namespace kvoro {
 
 class DataGrid;
-class RecordLookups;
 class TSabDetailGrid;
 class TripSettlement;
 
@@ -23,7 +21,7 @@ class TripSettlement;
 // fuel), the legs of the back side, the fuel drawn and other costs, the driver's settlement per
 // currency and the items to invoice. Every part is cached in the editor's one transaction and
 // stored together: a part the database refuses leaves nothing stored and everything as typed.
-class TdStazkyEditAForm : public TSabEdit
+class TdStazkyEditAForm : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -39,7 +37,6 @@ public:
     TSabDetailGrid* gridCerpani() const { return m_drawGrid; }
     TSabDetailGrid* gridNaklady() const { return m_costGrid; }
     TSabDetailGrid* gridFakturace() const { return m_invoiceGrid; }
-    QTabWidget* pages() const { return m_pages; }
     QComboBox* monthBox() const { return m_month; }
     TripSettlement& settlement() const { return *m_settlement; }
     // The back-side switches ("Časy zadávat jako desetinná čísla", "Ukládat města", "Kontrolovat časy").
@@ -48,7 +45,6 @@ public:
     QAction* actionKontrolovatCasy() const { return m_kontrolovatCasy; }
 
     bool PovinnePolozky() override;
-    bool Ulozit() override;
 
 protected:
     // Puts a file's trips into the back side with the editor's own new-row rules.
@@ -56,14 +52,13 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     QWidget* firstControl() const override;
-    bool FirstShow() override;
-    bool beginNext() override;
     void fillNewRecord() override;
-    void discardUnsaved() override;
-    void handleMessage(int message, qint64 wParam, qint64 lParam) override;
+    void afterOpen() override;
+    bool beforeSave() override;
+    void lookupsRead() override { applyLookupColumns(); }
 
 private:
-    // The sheet's parts in the order of sending.
+    // The sheet's parts in the order of sending, its look-ups and mandatory values.
     void declareDocument();
     // --- building the window
     QWidget* buildFrontPage();
@@ -76,11 +71,6 @@ private:
     TSabDetailGrid* detailGrid(TMyIBDataSet* rows, const char* name, const QString& caption, const QString& generator);
 
     // --- opening
-    // Parametrises the parts with the sheet's key; each is read when its tab is first shown (or
-    // when a computation or the save needs its rows).
-    void resetParts();
-    bool loadPart(TMyIBDataSet* rows);
-    void pageShown(int index);
     void readCodeLists();
     void applyLookupColumns();
     void fillMonths(const QDate& arrival, const QDate& keep);
@@ -118,7 +108,6 @@ private:
     TMyIBDataSet* m_costs;
     TMyIBDataSet* m_balances;
     TMyIBDataSet* m_invoices;
-    RecordLookups* m_lookups = nullptr;
     TMyIBDataSet* m_motorVehicles = nullptr;
     TMyIBDataSet* m_trailers = nullptr;
     TMyIBDataSet* m_crew = nullptr;
@@ -126,7 +115,6 @@ private:
     TMyIBDataSet* m_activities = nullptr;
     std::unique_ptr<TripSettlement> m_settlement;
 
-    QTabWidget* m_pages = nullptr;
     QWidget* m_front = nullptr;
     QWidget* m_back = nullptr;
     QWidget* m_fuel = nullptr;
@@ -158,6 +146,7 @@ private:
 
     bool m_typedOdometer = false;
     bool m_typedFuel = false;
+    bool m_layoutRestored = false;
     int m_applying = 0;
 };
 

@@ -101,7 +101,7 @@ bool TelematicsTripImport::insert(TdStazkyEditAForm& editor, const TelematicsFil
     TMyIBDataSet* legs = editor.m_legs;
     TSabDetailGrid* grid = editor.m_legGrid;
     // A leg still being typed is stored first; one the editor refuses stops the import here.
-    if (!editor.loadPart(legs) || !grid->settle())
+    if (!editor.loadDetail(legs) || !grid->settle())
         return false;
     BusyCursor busy;
     const QList<TelematicsTrip> rows = foldShortTelematicsTrips(file.trips);

@@ -58,4 +58,38 @@ bool prepareParams(TMyIBDataSet* data, const QVariantMap& params, const QString&
     return true;
 }
 
+std::optional<QVariantList> readSettingsRow(FbDatabase& db, const QString& relation, const QStringList& columns, const QString& failure)
+{
+    try {
+        return db.selectRow(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + relation
+                            + QStringLiteral(" where ID = 1"));
+    } catch (const std::exception& e) {
+        Chyba(failure, e);
+        return std::nullopt;
+    }
+}
+
+bool writeSettingsRow(FbDatabase& database, const QString& relation, const QStringList& columns, const QVariantList& values)
+{
+    FbDatabase* db = &database;
+    QStringList markers;
+    for (const QString& column : columns)
+        markers << QLatin1Char(':') + column;
+    try {
+        FbTransaction transaction(db);
+        transaction.start();
+        FbStatement store(db, &transaction);
+        store.prepare(QStringLiteral("update or insert into ") + relation + QStringLiteral(" (ID, ") + columns.join(QStringLiteral(", "))
+                      + QStringLiteral(") values (1, ") + markers.join(QStringLiteral(", ")) + QStringLiteral(") matching (ID)"));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            store.setParameter(columns.at(i), values.value(i));
+        store.execute();
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Nelze zapsat nastavení."), e);
+        return false;
+    }
+    return true;
+}
+
 } // namespace kvoro

@@ -5,12 +5,14 @@
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/documents/DocumentStore.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/RecordLookups.h"
 #include "framework/forms/TSabDetailGrid.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/DataRoutines.h"
 #include "framework/routines/ValueEdits.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -62,6 +64,7 @@ QWidget* DocumentEditor::addPage(QWidget* page, const QString& caption)
         m_pages = new QTabWidget(Panel());
         m_pages->setObjectName(QStringLiteral("PageControl"));
         formLayout()->addRow(m_pages);
+        connect(m_pages, &QTabWidget::currentChanged, this, [this] { pageShown(); });
     }
     m_pages->addTab(page, caption);
     return page;
@@ -78,6 +81,18 @@ void DocumentEditor::pageKey(std::function<void()> PageKeys::*which)
     // Each key acts only on the list of the page in front, and only where its button may.
     if (!m_pages || m_locked)
         return;
+    // Two lists on one page: the key goes to the one the keyboard is in.
+    QWidget* focus = QApplication::focusWidget();
+    const auto onPage =
+        std::count_if(m_details.begin(), m_details.end(), [this](const Detail& d) { return d.grid && d.page == m_pages->currentWidget(); });
+    for (const Detail& d : m_details) {
+        if (onPage > 1 && focus && d.grid && d.page == m_pages->currentWidget() && d.grid->isAncestorOf(focus)) {
+            TSabDetailGrid* grid = d.grid;
+            const PageKeys keys{[grid] { grid->insertRow(); }, [grid] { grid->editRow(); }, [grid] { grid->deleteRow(); }};
+            (keys.*which)();
+            return;
+        }
+    }
     const auto keys = m_pageKeys.constFind(m_pages->currentWidget());
     if (keys != m_pageKeys.constEnd() && (*keys).*which)
         ((*keys).*which)();
@@ -85,12 +100,11 @@ void DocumentEditor::pageKey(std::function<void()> PageKeys::*which)
 
 void DocumentEditor::showPage(QWidget* page, QWidget* focus)
 {
-    // The page may lie inside another page.
-    for (QWidget* w = page; w && m_pages; w = w->parentWidget()) {
-        if (m_pages->indexOf(w) >= 0) {
-            m_pages->setCurrentWidget(w);
-            break;
-        }
+    // The page may lie inside another page, or be a page of a page control inside one.
+    for (QWidget* w = page; w && w != this; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr); tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
     }
     if (focus)
         focusField(focus);
@@ -127,9 +141,15 @@ void DocumentEditor::addDetail(const Detail& detail)
 {
     m_details.push_back(detail);
     TSabDetailGrid* grid = detail.grid;
-    if (!grid)
+    if (!grid) {
+        // Rows kept outside a grid (ticks, say): the subclass writes them before the save.
+        if (!detail.saveFailure.isEmpty()) {
+            QWidget* page = detail.page;
+            documentStore().addPart({detail.rows, {}, {}, detail.saveFailure, [this, page] { showPage(page); }, {}, detail.prepare});
+        }
         return;
-    if (detail.page)
+    }
+    if (detail.page && !m_pageKeys.contains(detail.page))
         setPageKeys(
             detail.page, [grid] { grid->insertRow(); }, [grid] { grid->editRow(); }, [grid] { grid->deleteRow(); });
     m_settles.push_back({detail.page, [grid] { return grid->settle(); }, grid->grid()});
@@ -140,7 +160,7 @@ void DocumentEditor::addDetail(const Detail& detail)
     if (!detail.saveFailure.isEmpty()) {
         QWidget* page = detail.page;
         documentStore().addPart(
-            {detail.rows, detail.ownerColumn, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}, {}});
+            {detail.rows, detail.ownerColumn, {}, detail.saveFailure, [this, page, grid] { showPage(page, grid->grid()); }, {}, detail.prepare});
     }
 }
 
@@ -187,27 +207,73 @@ void DocumentEditor::fillOwnerAndLine(TMyIBDataSet* rows, const QString& lineFie
     rows->setValue(lineField, highest + 1);
 }
 
-bool DocumentEditor::openDetails()
+bool DocumentEditor::readDetail(const Detail& d)
 {
-    const QVariant id = IBDataEdit()->value(QStringLiteral("ID"));
+    try {
+        d.rows->close();
+        d.rows->cancelUpdates();
+        d.rows->setParam(d.ownerKey, value(QStringLiteral("ID")));
+        d.rows->open();
+        d.rows->fetchAll();
+        if (!d.writeRelation.isEmpty() && d.rows->updateTarget().isEmpty())
+            VyplnUpdate_2(*d.rows, d.writeRelation);
+    } catch (const std::exception& e) {
+        d.rows->close();
+        Chyba(d.openFailure, e);
+        if (d.grid)
+            d.grid->updateButtons();
+        return false;
+    }
+    if (d.grid)
+        d.grid->updateButtons();
+    return true;
+}
+
+bool DocumentEditor::readDetails(bool shown)
+{
     bool all = true;
     for (const Detail& d : m_details) {
-        try {
-            d.rows->close();
-            d.rows->cancelUpdates();
-            d.rows->setParam(d.ownerKey, id);
-            d.rows->open();
-            d.rows->fetchAll();
-            if (!d.writeRelation.isEmpty() && d.rows->updateTarget().isEmpty())
-                VyplnUpdate_2(*d.rows, d.writeRelation);
-        } catch (const std::exception& e) {
-            Chyba(d.openFailure, e);
-            all = false;
+        if (!d.lazy) {
+            all = readDetail(d) && all;
+            continue;
         }
+        // Waits for its page: a document opens without reading what nobody looks at.
+        d.rows->close();
+        d.rows->cancelUpdates();
+        d.rows->setParam(d.ownerKey, value(QStringLiteral("ID")));
         if (d.grid)
             d.grid->updateButtons();
     }
+    if (shown)
+        pageShown();
     return all;
+}
+
+bool DocumentEditor::openDetails()
+{
+    return readDetails(true);
+}
+
+bool DocumentEditor::loadDetail(TMyIBDataSet* rows)
+{
+    if (!rows || rows->isOpen())
+        return true;
+    for (const Detail& d : m_details) {
+        if (d.rows == rows)
+            return readDetail(d);
+    }
+    return true;
+}
+
+void DocumentEditor::pageShown()
+{
+    if (!m_pages || !IBDataEdit()->isOpen())
+        return;
+    QWidget* current = m_pages->currentWidget();
+    for (const Detail& d : m_details) {
+        if (d.lazy && !d.rows->isOpen() && d.page && (d.page == current || current->isAncestorOf(d.page)))
+            readDetail(d);
+    }
 }
 
 bool DocumentEditor::settleAll()
@@ -234,21 +300,20 @@ TMyIBDataSet* DocumentEditor::addLookup(const char* name, const QString& select,
     return set;
 }
 
-bool DocumentEditor::reopenLookup(const Lookup& lookup)
+const DocumentEditor::Lookup* DocumentEditor::lookupOf(const TMyIBDataSet* data) const
 {
-    try {
-        lookup.data->close();
-        if (lookup.data->transaction()->isActive())
-            lookup.data->transaction()->commit();
-        for (const QString& param : lookup.data->paramNames())
-            lookup.data->setParam(param, lookupParameter(param));
-        lookup.data->open();
-        lookup.data->fetchAll();
-        return true;
-    } catch (const std::exception& e) {
-        Chyba(lookup.failure, e);
-        return false;
+    for (const Lookup& l : m_lookups) {
+        if (l.data == data)
+            return &l;
     }
+    return nullptr;
+}
+
+bool DocumentEditor::reopenLookup(TMyIBDataSet* lookup)
+{
+    const Lookup* known = lookupOf(lookup);
+    return RecordLookups::readWith(
+        lookup, [this](const QString& name) { return lookupParameter(name); }, known ? known->failure : QString());
 }
 
 QVariant DocumentEditor::lookupParameter(const QString& name) const
@@ -257,22 +322,18 @@ QVariant DocumentEditor::lookupParameter(const QString& name) const
     return data->isOpen() && data->hasField(name) ? data->value(name) : QVariant();
 }
 
-bool DocumentEditor::reopenLookup(TMyIBDataSet* lookup)
-{
-    for (const Lookup& l : m_lookups) {
-        if (l.data == lookup)
-            return reopenLookup(l);
-    }
-    return false;
-}
-
 bool DocumentEditor::reopenLookups()
 {
     bool all = true;
     for (const Lookup& l : m_lookups)
-        all = reopenLookup(l) && all;
+        all = reopenLookup(l.data) && all;
     lookupsRead();
     return all;
+}
+
+void DocumentEditor::addCodeLists(std::function<void()> read, std::initializer_list<int> changeMessages)
+{
+    m_codeLists.push_back({std::move(read), QList<int>(changeMessages)});
 }
 
 void DocumentEditor::handleMessage(int message, qint64 wParam, qint64 lParam)
@@ -286,14 +347,21 @@ void DocumentEditor::handleMessage(int message, qint64 wParam, qint64 lParam)
     bool concerned = false;
     for (const Lookup& l : m_lookups) {
         if (l.messages.contains(message)) {
-            reopenLookup(l);
+            reopenLookup(l.data);
             concerned = true;
         }
     }
-    if (concerned) {
-        lookupsRead();
-        binder()->load();
+    bool codeLists = false;
+    for (const CodeLists& c : m_codeLists) {
+        if (c.messages.contains(message)) {
+            c.read();
+            codeLists = true;
+        }
     }
+    if (concerned || codeLists)
+        lookupsRead();
+    if (concerned)
+        binder()->load();
     m_reactions = reactions;
 }
 
@@ -361,6 +429,21 @@ void DocumentEditor::bindCombo(QComboBox* box, const QString& field, TMyIBDataSe
     m_pendingCombos.append({box, field, lookup, display});
 }
 
+QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                        const QString& display, const QString& listClass, const QString& listCondition)
+{
+    return addPickCombo(form, field, label, lookup, display, listClass, [listCondition] { return listCondition; });
+}
+
+QComboBox* DocumentEditor::addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup,
+                                        const QString& display, const QString& listClass, const std::function<QString()>& listCondition,
+                                        const QString& comboName, const QString& buttonName)
+{
+    if (!m_pickers)
+        m_pickers = new RecordLookups(this);
+    return m_pickers->addComboWithCondition(form, field, label, lookup, display, listClass, listCondition, comboName, buttonName);
+}
+
 QPlainTextEdit* DocumentEditor::addNote(QFormLayout* form, const QString& field, const QString& label)
 {
     return addBound<QPlainTextEdit>(form, "ed", field, label);
@@ -403,11 +486,20 @@ void DocumentEditor::addRequired(const QString& field, const QString& message, Q
 
 bool DocumentEditor::PovinnePolozky()
 {
+    // A value that cannot be read is shown on its page.
+    binder()->commit();
+    QString reason;
+    if (QWidget* bad = binder()->validate(&reason)) {
+        DialogService::instance().information(reason);
+        showPage(bad, bad);
+        return false;
+    }
     if (!TSabEdit::PovinnePolozky())
         return false;
     for (const Required& r : m_required) {
         const QVariant v = value(r.field);
-        if (v.isNull() || v.toString().trimmed().isEmpty()) {
+        // Only text can be blank; an exact decimal has no text of its own to ask.
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
             DialogService::instance().warning(r.message);
             showPage(r.control, r.control);
             return false;
@@ -418,6 +510,8 @@ bool DocumentEditor::PovinnePolozky()
 
 bool DocumentEditor::FirstShow()
 {
+    for (const CodeLists& c : m_codeLists)
+        c.read();
     // The look-ups read before the record is known hold every row; they are read again with the
     // record's values (its retired series or currency) once it is open.
     reopenLookups();
@@ -442,13 +536,24 @@ bool DocumentEditor::beginNext()
     return next;
 }
 
+void DocumentEditor::discardUnsaved()
+{
+    for (const Detail& d : m_details) {
+        if (d.rows->isOpen())
+            d.rows->cancelUpdates();
+    }
+    TSabEdit::discardUnsaved();
+}
+
 void DocumentEditor::opened()
 {
     Otevirani = true;
     m_reactions = false;
     reopenLookups();
-    openDetails();
+    readDetails(false);
     afterOpen();
+    // After the hook, which may bring another page in front.
+    pageShown();
     binder()->load();
     m_reactions = true;
     Otevirani = false;

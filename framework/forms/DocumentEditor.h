@@ -23,6 +23,7 @@ class QTabWidget;
 namespace kvoro {
 
 class DateEdit;
+class RecordLookups;
 class DateTimeEdit;
 class TimeEdit;
 class TSabDetailGrid;
@@ -90,15 +91,23 @@ protected:
         // The rows' column the store fills with the header's key before sending them; empty when
         // the rows carry it from their making.
         QString ownerColumn;
+        // Read only when its page is first shown or loadDetail() asks for it, not with the record.
+        bool lazy = false;
+        // Runs just before the rows are sent: rows that follow from the parts sent before.
+        std::function<void()> prepare;
     };
-    // A detail part: opened with the record, its grid's keys on its page, settled before the
-    // save and, when it is saved, sent by the store in the order declared.
+    // A detail part: opened with the record, its grid's keys on its page (the first grid of a page
+    // has them unless the keyboard is in another), settled before the save and, when it is saved,
+    // sent by the store in the order declared.
     void addDetail(const Detail& detail);
     // A step settled before the save with the lists (rows kept outside a grid); false when the
     // row was refused and shown, `page` then comes in front.
     void addSettle(QWidget* page, std::function<bool()> settle);
-    // Reads every detail part again for the record's key; false after a shown failure.
+    // Reads every detail part again for the record's key (a lazy one only when its page is in
+    // front); false after a shown failure.
     bool openDetails();
+    // A lazy part read now unless it is open; false after a shown failure.
+    bool loadDetail(TMyIBDataSet* rows);
     // A row made by the program in a detail list: its key and owner as a typed one gets them.
     void appendDetail(TSabDetailGrid* grid, const std::function<void()>& fill);
     // A new row's defaults; the row keeps its key, owner and the highest line number + 1 in
@@ -112,12 +121,16 @@ protected:
                             std::initializer_list<int> changeMessages = {});
     // Reads every look-up again; false after a shown failure (the editor stays open).
     bool reopenLookups();
-    // Reads one declared look-up again (its parameters changed); false after a shown failure.
+    // Reads one look-up again with the record's current values (a rule changed what it depends on);
+    // false after a shown failure.
     bool reopenLookup(TMyIBDataSet* lookup);
     // The value of a look-up's parameter: the record's field of that name (null while the record
     // is not open or has none). An editor answers for parameters that are no field of its own,
     // such as the current firm.
     virtual QVariant lookupParameter(const QString& name) const;
+    // Code lists the editor keeps itself (a grid column's keys and choices): `read` runs when the
+    // editor first shows and whenever one of `changeMessages` arrives, then lookupsRead().
+    void addCodeLists(std::function<void()> read, std::initializer_list<int> changeMessages);
     // After the look-ups were read: what is made of them (a completer, a column's choices).
     virtual void lookupsRead() {}
 
@@ -134,6 +147,14 @@ protected:
     // A combo over a look-up storing its ID in `field`, bound once the look-ups are read.
     QComboBox* addCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display);
     void bindCombo(QComboBox* box, const QString& field, TMyIBDataSet* lookup, const QString& display);
+    // A combo over a look-up with the "..." button that opens the registered list `listClass` as a
+    // picker for `field`, limited by `listCondition`; named "cb" + field and "Btn" + field.
+    QComboBox* addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
+                            const QString& listClass, const QString& listCondition = {});
+    // The same with the list's condition asked when the button is pressed (it follows the record).
+    QComboBox* addPickCombo(QFormLayout* form, const QString& field, const QString& label, TMyIBDataSet* lookup, const QString& display,
+                            const QString& listClass, const std::function<QString()>& listCondition, const QString& comboName = {},
+                            const QString& buttonName = {});
     QPlainTextEdit* addNote(QFormLayout* form, const QString& field, const QString& label);
     // A text box with a "..." button beside it; the quick keys of a box with a list press it.
     QLineEdit* withButton(QFormLayout* form, const QString& field, const QString& label, int maxLength, const char* buttonName,
@@ -159,6 +180,7 @@ protected:
 
     bool FirstShow() override;
     bool beginNext() override;
+    void discardUnsaved() override;
     void handleMessage(int message, qint64 wParam, qint64 lParam) override;
 
 private:
@@ -166,6 +188,11 @@ private:
     {
         TMyIBDataSet* data;
         QString failure;
+        QList<int> messages;
+    };
+    struct CodeLists
+    {
+        std::function<void()> read;
         QList<int> messages;
     };
     struct PendingCombo
@@ -195,7 +222,12 @@ private:
     };
 
     void opened();
-    bool reopenLookup(const Lookup& lookup);
+    const Lookup* lookupOf(const TMyIBDataSet* data) const;
+    bool readDetail(const Detail& detail);
+    // Reads the parts with the record and parametrises the lazy ones; `shown` reads the lazy parts
+    // of the page in front as well.
+    bool readDetails(bool shown);
+    void pageShown();
     // A control named `namePrefix` + field in a labelled row of `form`, bound to `field`.
     template <typename Control>
     Control* addBound(QFormLayout* form, const char* namePrefix, const QString& field, const QString& label);
@@ -208,6 +240,8 @@ private:
     std::vector<Detail> m_details;
     std::vector<Settle> m_settles;
     std::vector<Lookup> m_lookups;
+    std::vector<CodeLists> m_codeLists;
+    RecordLookups* m_pickers = nullptr;
     QList<PendingCombo> m_pendingCombos;
     std::vector<Required> m_required;
     QString m_lockField;

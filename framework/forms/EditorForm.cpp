@@ -66,10 +66,10 @@ EditorForm::EditorForm(QWidget* parent) : TSabForm(parent)
     addAction(m_actionZapsat);
     addAction(m_actionZapsatDalsi);
     // The keys do what the buttons do, and nothing while the buttons are disabled.
-    connect(m_btnZapsat, &QPushButton::clicked, this, &EditorForm::zapsat);
-    connect(m_actionZapsat, &QAction::triggered, this, &EditorForm::zapsat);
-    connect(m_btnZapsatDalsi, &QPushButton::clicked, this, &EditorForm::zapsatDalsi);
-    connect(m_actionZapsatDalsi, &QAction::triggered, this, &EditorForm::zapsatDalsi);
+    connect(m_btnZapsat, &QPushButton::clicked, this, &EditorForm::Zapsat);
+    connect(m_actionZapsat, &QAction::triggered, this, &EditorForm::Zapsat);
+    connect(m_btnZapsatDalsi, &QPushButton::clicked, this, &EditorForm::ZapsatDalsi);
+    connect(m_actionZapsatDalsi, &QAction::triggered, this, &EditorForm::ZapsatDalsi);
     connect(m_btnStorno, &QPushButton::clicked, this, &QWidget::close);
     EditorForm::HotKeysActivate();
 }
@@ -296,7 +296,7 @@ void EditorForm::setWritable(bool writable, const QString& whyNot)
     setEnabledWhy(m_actionZapsatDalsi, writable, why);
 }
 
-bool EditorForm::zapsat()
+bool EditorForm::Zapsat()
 {
     if (JenProCteni || !m_btnZapsat->isEnabled())
         return false;
@@ -315,7 +315,7 @@ bool EditorForm::zapsat()
     return true;
 }
 
-bool EditorForm::zapsatDalsi()
+bool EditorForm::ZapsatDalsi()
 {
     if (JenProCteni || !m_btnZapsatDalsi->isEnabled())
         return false;

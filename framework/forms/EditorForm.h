@@ -51,8 +51,12 @@ public:
     QPushButton* BtnStorno() const { return m_btnStorno; }
 
     // "Zapsat" and "a další..."; true when saved. Nothing while the buttons are disabled.
-    bool zapsat();
-    bool zapsatDalsi();
+    bool Zapsat();
+    bool ZapsatDalsi();
+    // The former spellings, for the forwarding and invoicing tests and benchmarks being changed on
+    // other branches at the same time; they go once those call the new ones.
+    bool zapsat() { return Zapsat(); }
+    bool zapsatDalsi() { return ZapsatDalsi(); }
 
     // Validates and stores the row; false leaves the editor as it is.
     virtual bool Ulozit() = 0;

@@ -84,15 +84,26 @@ bool RecordLookups::reopen(TMyIBDataSet* lookup)
         if (l.data == lookup)
             failure = l.failure;
     }
-    TMyIBDataSet* record = m_editor->IBDataEdit();
+    return readFor(lookup, m_editor->IBDataEdit(), failure);
+}
+
+bool RecordLookups::readFor(TMyIBDataSet* lookup, const TMyIBDataSet* record, const QString& failure)
+{
+    return readWith(
+        lookup,
+        [record](const QString& name) { return record->isOpen() && record->hasField(name) ? record->value(name) : QVariant(); },
+        failure);
+}
+
+bool RecordLookups::readWith(TMyIBDataSet* lookup, const std::function<QVariant(const QString&)>& parameter,
+                             const QString& failure)
+{
     try {
         lookup->close();
         if (lookup->transaction()->isActive())
             lookup->transaction()->commit();
-        for (const QString& name : lookup->paramNames()) {
-            const bool known = record->isOpen() && record->hasField(name);
-            lookup->setParam(name, known ? record->value(name) : QVariant());
-        }
+        for (const QString& name : lookup->paramNames())
+            lookup->setParam(name, parameter(name));
         lookup->open();
         lookup->fetchAll();
         return true;

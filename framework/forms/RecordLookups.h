@@ -45,6 +45,12 @@ public:
 
     // Reads a look-up again with the record's current values; false after a shown failure.
     bool reopen(TMyIBDataSet* lookup);
+    // Reads `lookup` with the values of `record` as its parameters (none while it is not open);
+    // false after showing `failure`, the editor staying usable without the choice.
+    static bool readFor(TMyIBDataSet* lookup, const TMyIBDataSet* record, const QString& failure);
+    // The same with each parameter's value asked of `parameter`.
+    static bool readWith(TMyIBDataSet* lookup, const std::function<QVariant(const QString&)>& parameter,
+                         const QString& failure);
     void reopenAll();
     // Opens a registered list as a picker that writes the picked key into `field` of the record.
     void pick(const QString& listClass, const QString& field, const QString& condition = {});

@@ -38,8 +38,8 @@ TSabEditCiselnik::TSabEditCiselnik(QWidget* parent) : TSabCiselnik(parent)
             b->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hintForButtonName(QString::fromLatin1(name)));
     }
-    connect(m_save, &QAction::triggered, this, &TSabEditCiselnik::ulozitZaznam);
-    connect(m_cancel, &QAction::triggered, this, &TSabEditCiselnik::zrusitZmeny);
+    connect(m_save, &QAction::triggered, this, &TSabEditCiselnik::UlozitZaznam);
+    connect(m_cancel, &QAction::triggered, this, &TSabEditCiselnik::ZrusitZmeny);
     connect(IBData(), &TMyIBDataSet::stateChanged, this, &TSabEditCiselnik::updateEditButtons);
     connect(IBData(), &TMyIBDataSet::aboutToPost, this, [this](bool inserting) {
         if (inserting)
@@ -106,7 +106,7 @@ void TSabEditCiselnik::InsertExecute()
 {
     if (GeneratorID.isEmpty() || !IBData()->isOpen() || IBData()->insertSql().isEmpty())
         return;
-    if (editing() && !ulozitZaznam())
+    if (editing() && !UlozitZaznam())
         return;
     try {
         // A key that could not be drawn has been reported; no row is begun without one.
@@ -158,14 +158,14 @@ bool TSabEditCiselnik::keepOrDropPendingRow()
         return true;
     }
     const int answer = PotvrzeniNaUlozeni();
-    if (answer == BtnCancel || (answer == BtnYes && !ulozitZaznam()))
+    if (answer == BtnCancel || (answer == BtnYes && !UlozitZaznam()))
         return false;
     if (answer == BtnNo)
-        zrusitZmeny();
+        ZrusitZmeny();
     return true;
 }
 
-bool TSabEditCiselnik::ulozitZaznam()
+bool TSabEditCiselnik::UlozitZaznam()
 {
     if (!editing())
         return true;
@@ -189,7 +189,7 @@ bool TSabEditCiselnik::afterPost()
     return true;
 }
 
-void TSabEditCiselnik::zrusitZmeny()
+void TSabEditCiselnik::ZrusitZmeny()
 {
     closeGridEditor(Grid(), false);
     IBData()->cancel();
@@ -218,7 +218,7 @@ void TSabEditCiselnik::BtnExportClick()
 {
     // A pending row is stored first; only a stored row can be picked.
     closeGridEditor(Grid());
-    if (editing() && !ulozitZaznam())
+    if (editing() && !UlozitZaznam())
         return;
     TSabCiselnik::BtnExportClick();
 }
@@ -226,7 +226,7 @@ void TSabEditCiselnik::BtnExportClick()
 void TSabEditCiselnik::escapePressed()
 {
     if (editing()) {
-        zrusitZmeny();
+        ZrusitZmeny();
         return;
     }
     close();

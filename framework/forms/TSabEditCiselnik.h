@@ -24,8 +24,10 @@ public:
     void RefreshExecute() override;
     void OpenData() override;
     // "Uložit záznam" / "Zrušit změny"; true when the row was stored (or nothing was pending).
-    bool ulozitZaznam();
-    void zrusitZmeny();
+    bool UlozitZaznam();
+    void ZrusitZmeny();
+    // The former spelling, for a forwarding test being changed on another branch; goes with it.
+    bool ulozitZaznam() { return UlozitZaznam(); }
 
 protected:
     bool canEdit() const override { return true; }

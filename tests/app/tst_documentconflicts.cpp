@@ -291,7 +291,7 @@ private slots:
             text->selectAll();
         test::typeText(control, ours);
         m_dialogs->clear();
-        QVERIFY(!form->zapsat());
+        QVERIFY(!form->Zapsat());
         QVERIFY(showedChanged());
         QVERIFY(form->isVisible());
         QCOMPARE(textOf(control), ours);

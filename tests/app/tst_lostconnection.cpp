@@ -157,12 +157,12 @@ private slots:
         test::typeText(name, QStringLiteral("Dálniční známka"));
 
         loseAndLogInAgain([&] {
-            QVERIFY(!editor->zapsat());
+            QVERIFY(!editor->Zapsat());
             QVERIFY2(saidConnectionBroke(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
             QVERIFY(editor && editor->isVisible());
             QCOMPARE(name->text(), QStringLiteral("Dálniční známka"));
         });
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU")).toString(), QStringLiteral("Dálniční známka"));
     }
@@ -173,12 +173,12 @@ private slots:
         QVERIFY(list);
 
         loseAndLogInAgain([&] {
-            QVERIFY(!list->ulozitZaznam());
+            QVERIFY(!list->UlozitZaznam());
             QVERIFY2(saidConnectionBroke(), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         });
         // The row waited through the new login, and is stored now.
         QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Vyškov"));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Vyškov"));
         QVERIFY(!list->IBData()->keptThroughLostConnection()); // the list was read again
@@ -192,7 +192,7 @@ private slots:
         TaMestaForm* list = cityBeingTyped(QStringLiteral("Vyškov"));
         QVERIFY(list);
         m_server.kill();
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         LoginValues other = login();
         other.databasePath = m_server.connectionString(QStringLiteral("Jina.fdb"));
@@ -200,7 +200,7 @@ private slots:
         QVERIFY2(m_main->connectWith(other, &error), qPrintable(error));
         settle();
         QVERIFY(list->IBData()->state() != TMyIBDataSet::State::Insert);
-        list->ulozitZaznam();
+        list->UlozitZaznam();
         settle();
         QCOMPARE(m_main->dataModule().database()->selectValue(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0);
     }

@@ -73,7 +73,7 @@ private slots:
         // Meanwhile the other workstation stores an earlier cost of the same vehicle.
         m_other->executeImmediate(QStringLiteral("insert into DOP_NAKLADY_NA_VOZIDLO (ID_VOZIDLA, DATUM, ID_MENY, CASTKA_VALUTY, POPIS) "
                                                  "values (5, '2024-03-01', 1, 90, 'Parkovné B')"));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(rows->recordCount(), 1);
         QCOMPARE(rows->value(QStringLiteral("POPIS")).toString(), QStringLiteral("Mytí A"));

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 6.5);
         QCOMPARE(num(rows->value(QStringLiteral("KURZ_SKUTECNY"))), 0.065);
         rows->setValue(QStringLiteral("CASTKA_VALUTY"), 10000);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(dec(stored(QStringLiteral("select CASTKA_DOMACI from DOP_NAKLADY_NA_VOZIDLO"))), QStringLiteral("650.000"));
         QCOMPARE(num(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_NAKLADY_NA_VOZIDLO"))), 0.065);
@@ -195,7 +195,7 @@ private slots:
         list->EditExecute();
         rows->setValue(QStringLiteral("DATUM"), QDate(2024, 3, 5));
         QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 7.0);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(dec(stored(QStringLiteral("select CASTKA_DOMACI from DOP_NAKLADY_NA_VOZIDLO"))), QStringLiteral("700.000"));
         list->close();
@@ -210,18 +210,18 @@ private slots:
         TMyIBDataSet* rows = list->IBData();
         list->InsertExecute();
         rows->setValue(QStringLiteral("ID_MENY"), QVariant());
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(lastMessage().contains(QStringLiteral("Vozidlo musí být zadáno")));
         rows->setValue(QStringLiteral("ID_VOZIDLA"), vehicle);
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(lastMessage().contains(QStringLiteral("Měna musí být zadána."))); // before the missing amount
         rows->setValue(QStringLiteral("ID_MENY"), eur); // a currency without any rate list
         rows->setValue(QStringLiteral("CASTKA_VALUTY"), 10);
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(lastMessage().contains(QStringLiteral("Kurz měny musí být zadán.")));
         QCOMPARE(rows->state(), TMyIBDataSet::State::Insert);
         rows->setValue(QStringLiteral("KURZ_ZADAVANY"), QVariant::fromValue(*Decimal::fromString(QStringLiteral("25.125"))));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(dec(stored(QStringLiteral("select CASTKA_DOMACI from DOP_NAKLADY_NA_VOZIDLO"))), QStringLiteral("251.250"));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_NAKLADY_NA_VOZIDLO")).toInt(), 1);
         list->close();

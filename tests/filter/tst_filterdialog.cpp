@@ -423,7 +423,7 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Seznam nemá položku „NEEXISTUJE“.")));
         QVERIFY(editor->pickField(QStringLiteral("id")));
         QCOMPARE(editor->IBData()->value(QStringLiteral("TYP")).toString(), QStringLiteral("cislo"));
-        QVERIFY(editor->ulozitZaznam());
+        QVERIFY(editor->UlozitZaznam());
         QCOMPARE(db().selectValue(QStringLiteral(
                                       "select FORMULAR || '/' || POLOZKA || '/' || CISLO_RADKU || '/' || ZOBRAZIT from ALL_DEFINICE_FILTRU "
                                       "where POLOZKA = 'ID'"))

@@ -133,7 +133,7 @@ private slots:
             QMetaObject::invokeMethod(leaving, "editingFinished");
         }
         QCOMPARE(m_dialogs->showed(QStringLiteral("Datum odchodu by měl být starší než je dnešní datum")), warned);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         const qint64 id = stored(QStringLiteral("select ID from DOP_RIDICI where PRIJMENI = 'Dvořák'")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_RIDICI where ID = %1").arg(id)).toString(),
@@ -155,7 +155,7 @@ private slots:
         TdRidiciEditForm* change = openEditor(EditMode::Edit, id);
         QCOMPARE(change->windowTitle(), QStringLiteral("Řidiči -oprava záznamu"));
         QTest::keyClick(control<DateEdit>(change, "DAT_ODCHODU"), Qt::Key_Delete);
-        QVERIFY(change->zapsat());
+        QVERIFY(change->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_RIDICI where ID = %1").arg(id)).toString(), QStringLiteral("F"));
         QVERIFY(stored(QStringLiteral("select DAT_ODCHODU from DOP_RIDICI where ID = %1").arg(id)).isNull());
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(typeCell(checks, QStringLiteral("DATUM"), QStringLiteral("02.03.2025")));
         QVERIFY(typeCell(checks, QStringLiteral("PLATNOST_DO"), QStringLiteral("02.03.2027")));
         QVERIFY(typeCell(checks, QStringLiteral("TYP_PROHLIDKY"), QStringLiteral("Periodická")));
-        QVERIFY(checks->ulozitZaznam());
+        QVERIFY(checks->UlozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_ZDR_PROHLIDKY z join DOP_TYPY_ZDRAV_PROHLIDEK t on t.ID = z.ID_TYPY "
                                        "where z.ID_RIDICI = %1 and t.NAZEV = 'Periodická'")
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(list->IBData()->value(QStringLiteral("ID_RIDICI")).isNull());
         QVERIFY(typeCell(list, QStringLiteral("DATUM"), QStringLiteral("10.01.2025")));
         QVERIFY(typeCell(list, QStringLiteral("PLATNOST_DO"), QStringLiteral("10.01.2026")));
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(m_dialogs->showed(QStringLiteral("Řidič musí být zadán")));
 
         view->setCurrentIndex(view->model()->index(grid(list)->viewRow(gridCurrentRow(list->Grid())),
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(list->IBData()->value(QStringLiteral("ID_RIDICI")).toLongLong(), driver);
         QCOMPARE(list->IBData()->value(QStringLiteral("RIDIC")).toString(), QStringLiteral("Kovář Aleš"));
         QCOMPARE(list->IBData()->value(QStringLiteral("RIDIC_CISLO")).toString(), number);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select count(*) from %1 where ID_RIDICI = %2").arg(list->Tabulka).arg(driver)).toInt(), 1);
     }
 
@@ -350,7 +350,7 @@ private slots:
         sub->InsertExecute();
         for (const QString& pair : typed)
             QVERIFY(typeCell(sub, pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1)));
-        QVERIFY(!sub->ulozitZaznam());
+        QVERIFY(!sub->UlozitZaznam());
         SqlMonitor::clearSink();
 
         QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
@@ -403,7 +403,7 @@ private slots:
         test::typeText(numberEdit, number);
         test::typeText(control(editor, "JMENO"), firstName);
         test::typeText(control(editor, "PRIJMENI"), surname);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(message));
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_RIDICI")).toInt(), 0);
@@ -430,12 +430,12 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Datum odchodu není platné datum.")));
         QCOMPARE(QApplication::focusWidget(), leaving);
         QCOMPARE(leaving->text(), QStringLiteral("31.2.2026"));
-        QVERIFY(!editor->zapsat()); // the save names it too
+        QVERIFY(!editor->Zapsat()); // the save names it too
         QVERIFY(m_dialogs->showed(QStringLiteral("Datum odchodu není platné datum.")));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_RIDICI")).toInt(), 0);
         QTest::keyClick(leaving, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(leaving, Qt::Key_Backspace);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         const qint64 id = stored(QStringLiteral("select ID from DOP_RIDICI where PRIJMENI = 'Novák'")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select DAT_NAROZENI from DOP_RIDICI where ID = %1").arg(id)).toDate(), QDate(1985, 3, 15));
@@ -452,7 +452,7 @@ private slots:
         QTest::keyClick(birth, Qt::Key_Backspace);
         QTest::keyClick(birth, Qt::Key_Tab);
         QCOMPARE(birth->text(), QString());
-        QVERIFY(change->zapsat());
+        QVERIFY(change->Zapsat());
         settle();
         QVERIFY(stored(QStringLiteral("select DAT_NAROZENI from DOP_RIDICI where ID = %1").arg(id)).isNull());
     }
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(otherNumber, preview);
         second.disconnect();
 
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 saved = stored(QStringLiteral("select OSOBNI_CISLO from DOP_RIDICI where PRIJMENI = 'První'")).toLongLong();
         QCOMPARE(saved, typed.isEmpty() ? preview + 1 : typed.toLongLong());
         QVERIFY(saved != otherNumber);
@@ -551,7 +551,7 @@ private slots:
         tariffs->InsertExecute();
         QVERIFY(typeCell(tariffs, QStringLiteral("TARIFNI_TRIDA"), QStringLiteral("3")));
         QVERIFY(typeCell(tariffs, QStringLiteral("SAZBA"), QStringLiteral("152,5")));
-        QVERIFY(static_cast<TSabEditCiselnik*>(tariffs)->ulozitZaznam());
+        QVERIFY(static_cast<TSabEditCiselnik*>(tariffs)->UlozitZaznam());
         settle();
 
         TdRidiciEditForm* editor = openEditor(EditMode::New);

@@ -634,7 +634,7 @@ private slots:
         list->IBData()->setRecNo(tyreL1);
         list->IBData()->edit();
         list->IBData()->setValue(QStringLiteral("DATUM_ODLOZENI_HLASENI"), tomorrow);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_PNEU from DOP_HLASENI_TERMINU where DATUM_ODLOZENI_HLASENI is not null")).toString(),
                  QStringLiteral("L1"));

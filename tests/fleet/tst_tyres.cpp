@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(ticked(editor), (QStringList{"L1", "P1"}));
         showTyres(editor);
         editor->positionBox(QStringLiteral("P1"))->setChecked(false);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(storedPositions(change), QStringList{"L1"});
         QCOMPARE(stored(QStringLiteral("select ID_VOZIDLA from DOP_VYMENY_PNEU_DET where ID_VYMENY_PNEU = %1").arg(change)).toLongLong(),
                  vehicle);
@@ -167,7 +167,7 @@ private slots:
         editor->positionBox(QStringLiteral("L1"))->setChecked(true);
         // A box of another layout, ticked however it came to be, is not stored.
         editor->positionBox(QStringLiteral("P4L"))->setChecked(true);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(stored(QStringLiteral("select ID_VOZIDLA from DOP_VYMENY_PNEU where ID = %1").arg(change)).toLongLong(), single);
         QCOMPARE(storedPositions(change), QStringList{"L1"});
@@ -187,14 +187,14 @@ private slots:
         showTyres(editor);
         editor->positionBox(QStringLiteral("L1"))->setChecked(true);
         editor->positionBox(QStringLiteral("P1"))->setChecked(true);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit záznam o vybraných pneumatikách.")));
         QVERIFY(editor->isVisible());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_VYMENY_PNEU")).toLongLong(), before);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_VYMENY_PNEU_DET")).toLongLong(), 0);
 
         db().executeImmediate(QStringLiteral("drop trigger TEST_PNEU_BI"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(storedPositions(change), (QStringList{"L1", "P1"}));
     }
@@ -222,10 +222,10 @@ private slots:
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("STAV_TACHOMETRU")).toLongLong(), expected);
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edSTAV_TACHOMETRU"))->text().remove(QLatin1Char(' ')).toInt(), expected);
         // Without a kind nothing is stored, and the message says what is missing.
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Druh provozní kapaliny musí být zadán.")));
         editor->kindBox()->setCurrentIndex(0);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 change = lastId(QStringLiteral("DOP_VYMENY_NAPLNI"));
         QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), expected);
 
@@ -233,7 +233,7 @@ private slots:
         auto* again = openEditor<TdVymenyNaplniEditForm>(EditMode::Edit, change);
         again->findChild<DateEdit*>(QStringLiteral("edDATUM_VYMENY"))->setDate(QDate::currentDate().addDays(-400));
         settle();
-        QVERIFY(again->zapsat());
+        QVERIFY(again->Zapsat());
         QCOMPARE(stored(QStringLiteral("select STAV_TACHOMETRU from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toLongLong(), 90000);
         QCOMPARE(stored(QStringLiteral("select DATUM_VYMENY from DOP_VYMENY_NAPLNI where ID = %1").arg(change)).toDate(),
                  QDate::currentDate().addDays(-400));
@@ -309,7 +309,7 @@ private slots:
         choose(editor->currencyBox(), forint);
         QCOMPARE(toDecimal(editor->IBDataEdit()->value(QStringLiteral("KURZ_ZADAVANY"))).value_or(Decimal()).toDouble(), 6.5);
         editor->IBDataEdit()->setValue(QStringLiteral("CASTKA_VALUTY"), 20000);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 change = lastId(QStringLiteral("DOP_VYMENY_PNEU"));
         QCOMPARE(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_VYMENY_PNEU where ID = %1").arg(change)).toDouble(), 0.065);
         QCOMPARE(toDecimal(stored(QStringLiteral("select CASTKA_DOMACI from DOP_SEL_VYMENY_PNEU where ID = %1").arg(change)))

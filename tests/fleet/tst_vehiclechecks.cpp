@@ -101,7 +101,7 @@ private slots:
         edit->setDate(date);
         settle();
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("PLATNOST_DO")).toDate(), validity);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select PLATNOST_DO from %1").arg(kind.relation)).toDate(), validity);
         editor->close();
     }
@@ -119,7 +119,7 @@ private slots:
         settle();
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("KURZ_ZADAVANY"))), 6.5);
         type(control(editor, QStringLiteral("edCASTKA_VALUTY")), QStringLiteral("2000"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(num(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_STK"))), 0.065);
         QCOMPARE(num(stored(QStringLiteral("select CASTKA_DOMACI from DOP_SEL_STK"))), 130.0);
         editor->close();
@@ -128,16 +128,16 @@ private slots:
     void inspectionChecksInOrder()
     {
         auto* editor = show(new TdInspekceEditForm(ValidityRecordKind::emise()));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Datum měření musí být zadán."));
         control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 2));
         auto* validity = control<DateEdit>(editor, QStringLiteral("edPLATNOST_DO"));
         QTest::keyClick(validity, Qt::Key_Delete);
         QVERIFY(editor->IBDataEdit()->value(QStringLiteral("PLATNOST_DO")).isNull());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Platnost musí být zadána."));
         validity->setDate(QDate(2026, 5, 2));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Vozidlo musí být zadáno."));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EMISE")).toInt(), 0);
         editor->close();
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(editor->IBDataEdit()->value(QStringLiteral("ZIVOTNOST_KM")).isNull());
             QVERIFY(editor->IBDataEdit()->value(QStringLiteral("ZIVOTNOST_DO")).isNull());
         }
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select OBNOVA_ZIVOTNOSTI from DOP_SERVIS_VOZIDEL")).toString(),
                  ticked ? QStringLiteral("T") : QStringLiteral("F"));
         QCOMPARE(stored(QStringLiteral("select ZIVOTNOST_KM from DOP_SERVIS_VOZIDEL")).isNull(), !ticked);
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(lastMessage(),
                  QStringLiteral("Vámi zadaný kurz se neshoduje s kurzem v kurzovním lístku\nMá se kurz přepsat a přepočítat částka?"));
         QCOMPARE(num(data->value(QStringLiteral("KURZ_ZADAVANY"))), rate);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(num(stored(QStringLiteral("select CASTKA_DOMACI from DOP_SEL_NEHODY"))), home);
         QCOMPARE(stored(QStringLiteral("select CISLO_NEHODY from DOP_NEHODY")).toInt(), 1);
         editor->close();
@@ -299,7 +299,7 @@ private slots:
         const qint64 vehicle = addVehicle(QStringLiteral("1M1 0007"));
         auto* editor = show(new TdNehodyEditForm);
         choose(editor->vehicleBox(), vehicle);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Řidič musí být zadán."));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_NEHODY")).toInt(), 0);
         editor->close();
@@ -320,11 +320,11 @@ private slots:
         list->InsertExecute();
         rows->setValue(QStringLiteral("DATUM"), QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
         rows->setValue(QStringLiteral("STAV_TACHOMETRU"), 150000);
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(lastMessage().contains(QStringLiteral("Vozidlo musí být zadáno")));
         rows->setValue(QStringLiteral("ID_VOZIDLA"), vehicle);
         QVERIFY(!rows->value(QStringLiteral("VOZIDLO")).toString().isEmpty());
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select CISLO from DOP_NASTAVENI_TACHOMETRU")).toInt(), 42);
         QCOMPARE(rows->value(QStringLiteral("CISLO")).toInt(), 42);
         list->close();

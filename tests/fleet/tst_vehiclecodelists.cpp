@@ -51,7 +51,7 @@ private slots:
         QVERIFY(editor->RadioMotorove()->isChecked());
         test::typeText(edit(editor, QStringLiteral("NAZEV_DRUHU")), QStringLiteral("Návěs plachtový"));
         editor->RadioPripojne()->click();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 id = stored(QStringLiteral("select ID from DOP_DRUHY_VOZIDEL where NAZEV_DRUHU = 'Návěs plachtový'")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select ZARAZENI from DOP_DRUHY_VOZIDEL where ID = %1").arg(id)).toString(), QStringLiteral("P"));
         QCOMPARE(stored(QStringLiteral("select ZARAZENI_STR from DOP_SEL_DRUHY_VOZIDEL where ID = %1").arg(id)).toString(),
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(again->windowTitle(), QStringLiteral("Druhy vozidel -oprava záznamu"));
         QVERIFY(again->RadioPripojne()->isChecked());
         again->RadioMotorove()->click();
-        QVERIFY(again->zapsat());
+        QVERIFY(again->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ZARAZENI from DOP_DRUHY_VOZIDEL where ID = %1").arg(id)).toString(), QStringLiteral("M"));
     }
 
@@ -98,7 +98,7 @@ private slots:
         edit(editor, numberField)->selectAll();
         QTest::keyClick(edit(editor, numberField), Qt::Key_Backspace);
         test::typeText(edit(editor, numberField), number);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(message));
         QCOMPARE(
             stored(QStringLiteral("select count(*) from ") + (fuel ? QStringLiteral("DOP_PALIVA") : QStringLiteral("DOP_DRUHY_VOZIDEL")))
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("Paliva -nový záznam"));
         test::typeText(edit(editor, QStringLiteral("NAZEV_PALIVA")), QStringLiteral("Nafta"));
         db().executeImmediate(QStringLiteral("insert into DOP_PALIVA (NAZEV_PALIVA) values ('LPG')"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select CISLO_PALIVA from DOP_PALIVA where NAZEV_PALIVA = 'Nafta'")).toInt(), 2);
     }
 
@@ -132,7 +132,7 @@ private slots:
             groups->InsertExecute();
             QVERIFY(type(QStringLiteral("KOD"), code));
             QVERIFY(type(QStringLiteral("PODIL_NA_FAKTURACI"), QStringLiteral("12,5")));
-            groups->ulozitZaznam();
+            groups->UlozitZaznam();
         }
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SKUPINY_VOZIDEL")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select cast(PODIL_NA_FAKTURACI as varchar(20)) from DOP_SKUPINY_VOZIDEL")).toString(),

@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(control(first, QStringLiteral("edCISLO_VOZIDLA"))->text(), control(second, QStringLiteral("edCISLO_VOZIDLA"))->text());
         test::typeText(control(first, QStringLiteral("edSPZ")), QStringLiteral("1A11111"));
         test::typeText(control(second, QStringLiteral("edSPZ")), QStringLiteral("2A22222"));
-        QVERIFY(second->zapsat());
-        QVERIFY(first->zapsat());
+        QVERIFY(second->Zapsat());
+        QVERIFY(first->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_VOZIDLA) from DOP_VOZIDLA")).toInt(), 2);
     }
 
@@ -308,7 +308,7 @@ private slots:
             test::typeText(control(editor, QStringLiteral("edSPZ")), QStringLiteral("1AB2345"));
         if (missing == QLatin1String("company"))
             editor->setFirma(QVariant());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(m_dialogs->messages().value(0), message);
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_VOZIDLA")).toInt(), 0);
@@ -340,7 +340,7 @@ private slots:
         choose(kind, tractor);
         QVERIFY(fuel->isEnabled());
         choose(kind, semi);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral(
                             "select iif(coalesce(ID_TYP_PALIVA, NORMA_SPOTREBY_LETNI, NORMA_SPOTREBY_ZIMNI, NORMA_SPOTREBY_TUNA) is null, "
                             "'cleared', 'kept') || '/' || SPOTREBA_MECHANISMU || '/' || ID_DRUH_VOZIDLA "
@@ -374,7 +374,7 @@ private slots:
         retired->setDate(QDate::currentDate().addDays(inDays));
         QMetaObject::invokeMethod(retired, "editingFinished");
         QCOMPARE(m_dialogs->showed(QStringLiteral("Datum vyřazení by měl být starší než je dnešní datum")), warned);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(
             stored(QStringLiteral("select FLAGDEL || '/' || (VYRAZENO - current_date) from DOP_VOZIDLA where ID = %1").arg(id)).toString(),
@@ -385,7 +385,7 @@ private slots:
         // The list no longer holds the vehicle: it is read again after the save.
         TdVozidlaEditForm* back = openEditor(EditMode::Edit, id);
         QTest::keyClick(control<DateEdit>(back, QStringLiteral("edVYRAZENO")), Qt::Key_Delete);
-        QVERIFY(back->zapsat());
+        QVERIFY(back->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from DOP_VOZIDLA where ID = %1").arg(id)).toString(), QStringLiteral("F"));
         list->RefreshExecute();
@@ -478,7 +478,7 @@ private slots:
         picker->layoutButton(chosen)->click();
         settle();
         QCOMPARE(control(editor, QStringLiteral("edNAPRAVY"))->text(), shown);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(
             stored(QStringLiteral("select POCET_NAPRAV || '/' || POCET_PNEU || ' - ' || TYP_NAPRAV from DOP_VOZIDLA where ID = %1").arg(id))
                 .toString(),
@@ -529,10 +529,10 @@ private slots:
         QCOMPARE(centre->count(), 1);
         QCOMPARE(centre->itemText(0), QStringLiteral("Brno"));
         // The cost centre is needed before anything is stored.
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Středisko musí být zadáno.")));
         centre->setCurrentIndex(0);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY from DOP_VOZIDLA where ID = %1").arg(id)).toLongLong(), carrier);
     }
 };

@@ -99,7 +99,7 @@ private slots:
         auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU"));
         name->selectAll();
         test::typeText(name, QStringLiteral("Trajekt Calais"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(showedChanged());
         QVERIFY(editor->isVisible());
         QCOMPARE(name->text(), QStringLiteral("Trajekt Calais"));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Trajekt Dover"));
         name->selectAll();
         test::typeText(name, QStringLiteral("Trajekt Calais"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
                  QStringLiteral("Trajekt Calais"));
     }
@@ -133,17 +133,17 @@ private slots:
         };
         otherChanges(QStringLiteral("update ALL_MESTA set NAZEV_MESTA = 'Cheb nad Ohří' where ID = 5"));
         QVERIFY(typeName(QStringLiteral("Cheb-Hradiště")));
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(showedChanged());
         QCOMPARE(list->IBData()->state(), TMyIBDataSet::State::Edit);
         QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Cheb-Hradiště"));
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA where ID = 5")).toString(), QStringLiteral("Cheb nad Ohří"));
 
-        list->zrusitZmeny();
+        list->ZrusitZmeny();
         list->RefreshExecute();
         QCOMPARE(list->IBData()->value(QStringLiteral("NAZEV_MESTA")).toString(), QStringLiteral("Cheb nad Ohří"));
         QVERIFY(typeName(QStringLiteral("Cheb-Hradiště")));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA where ID = 5")).toString(), QStringLiteral("Cheb-Hradiště"));
     }
 
@@ -163,7 +163,7 @@ private slots:
             auto* edit = detail->findChild<QLineEdit*>(QStringLiteral("edPSC"));
             edit->selectAll();
             test::typeText(edit, psc);
-            return detail->zapsat();
+            return detail->Zapsat();
         };
         QVERIFY(editPsc(QStringLiteral("350 01")));
         otherChanges(QStringLiteral("update ALL_MESTA set PSC = '350 99' where ID = 5"));

@@ -175,7 +175,7 @@ private slots:
         TSabEdit* editor = editorOf(list);
         const qint64 firstKey = editor->idRecord.toLongLong();
         test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("Parkovné"));
-        QVERIFY(editor->zapsatDalsi());
+        QVERIFY(editor->ZapsatDalsi());
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->idRecord.toLongLong(), firstKey + 1);
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edCISLO_KODU"))->text(), QStringLiteral("2"));
@@ -186,7 +186,7 @@ private slots:
         number->clear();
         test::typeText(number, QStringLiteral("50"));
         test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("Mýto"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 2);
         QCOMPARE(stored(QStringLiteral("select CISLO_KODU from DOP_KODY_POPLATKU where NAZEV_KODU = 'Mýto'")).toInt(), 50);
@@ -219,7 +219,7 @@ private slots:
         // Missing mandatory value: the information names it and nothing is stored.
         list->InsertExecute();
         editor = editorOf(list);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Popis musí být zadán."));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_KODY_POPLATKU")).toInt(), 0);
     }
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Trajekt"));
         name->selectAll();
         test::typeText(name, QStringLiteral("Trajekt Calais"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 7")).toString(),
                  QStringLiteral("Trajekt Calais"));
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Opravdu si přejete změnit počítadlo pořadových čísel na hodnotu 40?")));
         QCOMPARE(editor->idRecord.toLongLong(), 41);
         test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV_KODU")), QStringLiteral("C"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select NAZEV_KODU from DOP_KODY_POPLATKU where ID = 41")).toString(), QStringLiteral("C"));
     }
 
@@ -521,7 +521,7 @@ private slots:
         const int column = grid(list)->model()->columnOfField(QStringLiteral("NAZEV_MESTA"));
         QVERIFY(model->setData(model->index(row, column), QStringLiteral("Žďár nad Sázavou")));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MESTA")).toInt(), 0); // the row is saved whole, not cell by cell
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_MESTA from ALL_MESTA")).toString(), QStringLiteral("Žďár nad Sázavou"));
         const qint64 id = stored(QStringLiteral("select ID from ALL_MESTA")).toLongLong();
@@ -529,7 +529,7 @@ private slots:
 
         // A row the database refuses stays in edit state and can be cancelled with Esc.
         list->InsertExecute();
-        QVERIFY(!list->ulozitZaznam());
+        QVERIFY(!list->UlozitZaznam());
         QVERIFY(m_dialogs->showed(QStringLiteral("Záznam nelze uložit.")));
         QVERIFY(list->isVisible());
         QTest::keyClick(list, Qt::Key_Escape);
@@ -662,7 +662,7 @@ private slots:
         QCOMPARE(rows.state(), TMyIBDataSet::State::Insert);
         auto* name = detail->findChild<QLineEdit*>(QStringLiteral("edNAZEV_MESTA"));
         test::typeText(name, QStringLiteral("Cheb"));
-        QVERIFY(detail->zapsatDalsi()); // posted, and the next row begun
+        QVERIFY(detail->ZapsatDalsi()); // posted, and the next row begun
         QCOMPARE(rows.state(), TMyIBDataSet::State::Insert);
         QCOMPARE(rows.recordCount(), 2);
         test::typeText(name, QStringLiteral("Aš"));
@@ -692,7 +692,7 @@ private slots:
         list->InsertExecute();
         QCOMPARE(list->IBData()->value(QStringLiteral("CISLO")).toInt(), proposed);
         QVERIFY(typeCell(list, QStringLiteral("NAZEV"), QStringLiteral("Nová")));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select CISLO from DOP_PLATEBNI_KARTY where NAZEV = 'Nová'")).toInt(), proposed);
         // The next new card counts the one just stored.
         list->InsertExecute();
@@ -722,7 +722,7 @@ private slots:
         prices->InsertExecute();
         QVERIFY(typeCell(prices, QStringLiteral("DATUM_OD"), QStringLiteral("1.2.2024")));
         QVERIFY(typeCell(prices, QStringLiteral("CENA_PHM"), QStringLiteral("1234,5")));
-        QVERIFY(prices->ulozitZaznam());
+        QVERIFY(prices->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select ID_PLATEBNI_KARTY || '/' || DATUM_OD || '/' || CENA_PHM from DOP_PLATEBNI_KARTY_CENY "
                                        "where ID_PLATEBNI_KARTY <> 5"))
                      .toString(),
@@ -760,7 +760,7 @@ private slots:
         QVERIFY(typeCell(list, QStringLiteral("PLATNOST_OD"), QStringLiteral("1.1.2013")));
         QVERIFY(typeCell(list, QStringLiteral("SAZBA_1"), typed));
         QVERIFY(typeCell(list, QStringLiteral("SAZBA_2"), QStringLiteral("21")));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(
             this->stored(QStringLiteral("select SAZBA_0 || '/' || SAZBA_1 from ALL_SAZBY_DPH where PLATNOST_OD = '2013-01-01'")).toString(),
             QStringLiteral("0.000/") + stored);
@@ -794,7 +794,7 @@ private slots:
         surcharge->setChecked(true);
         closeGridEditor(list->Grid());
         QVERIFY(typeCell(list, QStringLiteral("SAZBA_UKOL"), QStringLiteral("1234,5")));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select DRUH_MZDY || '/' || JEDNOTKA || '/' || PRIPLATEK_ZA_RIZENI || '/' || PRACE_MECHANISMU "
                                        "from DOP_CINNOSTI"))
                      .toString(),
@@ -805,7 +805,7 @@ private slots:
         const QModelIndex flag = cellOf(list, QStringLiteral("PRIPLATEK_ZA_RIZENI"));
         view(list)->scrollTo(flag);
         QTest::mouseClick(view(list)->viewport(), Qt::LeftButton, {}, view(list)->visualRect(flag).center());
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select PRIPLATEK_ZA_RIZENI from DOP_CINNOSTI")).toString(), QStringLiteral("F"));
     }
 
@@ -826,11 +826,11 @@ private slots:
         TSabEdit* editor = editorOf(list);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Dodací podmínky - nový záznam"));
         auto* kind = editor->findChild<QLineEdit*>(QStringLiteral("edNAZEV"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Druh dodací podmínky musí být zadán.")));
         QCOMPARE(editor->focusWidget(), kind);
         test::typeText(kind, QStringLiteral("DDP"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select FLAGDEL from SPE_DODACI_PODMINKY where NAZEV = 'DDP'")).toString(), QStringLiteral("F"));
         QCOMPARE(list->IBData()->recordCount(), 3);

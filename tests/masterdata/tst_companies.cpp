@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(edit(editor, "ADRESA_PSC")->text(), QStringLiteral("140 00"));
         QCOMPARE(edit(editor, "ADRESA_MESTO")->text(), QStringLiteral("Praha"));
         QCOMPARE(editor->IBDataEdit()->value(QStringLiteral("ADRESA_ID_STATY")).toLongLong(), cz);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(
             stored(QStringLiteral("select NAZEV_FIRMY || '|' || DIC || '|' || ADRESA_ULICE || '|' || ADRESA_PSC || '|' || ADRESA_MESTO "
                                   "from ALL_FIRMY where ICO = '12345679'"))
@@ -376,7 +376,7 @@ private slots:
         typeIntoCell(editor->GridStrediska(), QStringLiteral("NAZEV_STREDISKA"), QStringLiteral("Sklad Kolín"));
         QVERIFY(editor->Zmeneno);
 
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit zástupce firmy.")));
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->PageControl()->currentWidget()->objectName(), QStringLiteral("TabZastupci"));
@@ -388,7 +388,7 @@ private slots:
         editor->GridZastupci()->grid()->setCurrentRow(editor->IBDataZastupci()->recNo());
         editor->GridZastupci()->editRow();
         typeIntoCell(editor->GridZastupci(), QStringLiteral("PRIJMENI"), QStringLiteral("Dvořák"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         const qint64 id = stored(QStringLiteral("select ID from ALL_FIRMY where NAZEV_FIRMY = 'Kamion Trans s.r.o.'")).toLongLong();
         QVERIFY(id > 1);
@@ -485,9 +485,9 @@ private slots:
         QCOMPARE(generator(), 41);
 
         test::typeText(edit(second, "NAZEV_FIRMY"), QStringLiteral("Druhá"));
-        QVERIFY(second->zapsat());
+        QVERIFY(second->Zapsat());
         test::typeText(edit(first, "NAZEV_FIRMY"), QStringLiteral("První"));
-        QVERIFY(first->zapsat());
+        QVERIFY(first->Zapsat());
         QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Druhá'")).toInt(), 42);
         QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'První'")).toInt(), 43);
         QCOMPARE(generator(), 43);
@@ -495,12 +495,12 @@ private slots:
         TaFirmyEditForm* external = newCompany();
         test::typeText(edit(external, "ZKRATKA"), QStringLiteral("EXT-7"));
         test::typeText(edit(external, "NAZEV_FIRMY"), QStringLiteral("Externí"));
-        QVERIFY(external->zapsat());
+        QVERIFY(external->Zapsat());
         TaFirmyEditForm* typed = newCompany();
         edit(typed, "CISLO_FIRMY")->clear();
         test::typeText(edit(typed, "CISLO_FIRMY"), QStringLiteral("500"));
         test::typeText(edit(typed, "NAZEV_FIRMY"), QStringLiteral("Vlastní číslo"));
-        QVERIFY(typed->zapsat());
+        QVERIFY(typed->Zapsat());
         QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Externí'")).toInt(), 44);
         QCOMPARE(stored(QStringLiteral("select CISLO_FIRMY from ALL_FIRMY where NAZEV_FIRMY = 'Vlastní číslo'")).toInt(), 500);
         QCOMPARE(generator(), 43);
@@ -523,7 +523,7 @@ private slots:
 
         // Missing values stop the save before anything is drawn or written.
         TaFirmyEditForm* empty = newCompany();
-        QVERIFY(!empty->zapsat());
+        QVERIFY(!empty->Zapsat());
         QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Název firmy musí být zadán."));
         QCOMPARE(generator(), 43);
         empty->JenProCteni = true;
@@ -665,10 +665,10 @@ private slots:
         test::typeText(edit(editor, "NAZEV_STATU"), QStringLiteral("Česká republika"));
         auto* currency = editor->findChild<QComboBox*>(QStringLiteral("cbID_MENY"));
         currency->setCurrentIndex(-1);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Měna musí být zadána."));
         currency->setCurrentIndex(currency->findText(QStringLiteral("CZK")));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select DOMACI_STAT || ZKRATKA_STATU || ID_MENY || FLAGDEL from ALL_STATY")).toString(),
                  QStringLiteral("Tcz1F"));
         QCOMPARE(stored(QStringLiteral("select ID_STATY_TUZEMSKY from DOP_SEL_PARAMETRY where UZIVATEL = 'SYSDBA'")).toLongLong(),
@@ -719,7 +719,7 @@ private slots:
         QCOMPARE(fleet->value(QStringLiteral("DRUH_VOZIDLA")).toString(), QStringLiteral("Tahač"));
         QCOMPARE(editor->GridVozovyPark()->grid()->focusedField(), QStringLiteral("POCET"));
         typeIntoCell(editor->GridVozovyPark(), QStringLiteral("POCET"), 7);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         const qint64 id = stored(QStringLiteral("select ID from ALL_FIRMY where NAZEV_FIRMY = 'Nová firma'")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_FIRMY_VAZBY where ID_FIRMY = %1").arg(id)).toInt(), 3);
@@ -784,7 +784,7 @@ private slots:
         QLineEdit* firm = edit(editor, "NAZEV_FIRMY");
         firm->clear();
         test::typeText(firm, QStringLiteral("partner"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(m_dialogs->shown().last().message, QStringLiteral("Firma musí být zadána."));
         editor->findChild<QPushButton*>(QStringLiteral("BtnFirma"))->click();
         settle();
@@ -795,7 +795,7 @@ private slots:
         settle();
         QCOMPARE(edit(editor, "NAZEV_FIRMY")->text(), QStringLiteral("Partner s.r.o."));
         QCOMPARE(edit(editor, "CISLO_STREDISKA")->text(), QStringLiteral("1"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || CISLO_STREDISKA from DOP_STREDISKA where NAZEV_STREDISKA = 'Expedice'"))
                      .toString(),
                  QStringLiteral("60/1"));
@@ -824,7 +824,7 @@ private slots:
         QLineEdit* name = edit(editor, "NAZEV_FIRMY");
         name->selectAll();
         test::typeText(name, QStringLiteral("Pneuservis Kolář s.r.o."));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select NAZEV_FIRMY from ALL_FIRMY where ID = 70")).toString(),
                  QStringLiteral("Pneuservis Kolář s.r.o."));
@@ -838,7 +838,7 @@ private slots:
         settle();
         edit(own, "NAZEV_FIRMY")->selectAll();
         test::typeText(edit(own, "NAZEV_FIRMY"), QStringLiteral("Autodoprava Horák"));
-        QVERIFY(own->zapsat());
+        QVERIFY(own->Zapsat());
         settle();
         QCOMPARE(m_main->firmLabel()->text().trimmed(), QStringLiteral("Autodoprava Horák"));
     }

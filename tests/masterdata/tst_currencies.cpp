@@ -178,14 +178,14 @@ private slots:
         retype(child<QLineEdit>(editor, "edMNOZSTVI_MENY"), amount);
         child<QCheckBox>(editor, "cbFLAGDEL")->click();
         if (!message.isEmpty()) {
-            QVERIFY(!editor->zapsat());
+            QVERIFY(!editor->Zapsat());
             QCOMPARE(dialogs().shown().last().message, message);
             QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), 0);
             editor->JenProCteni = true;
             editor->close();
             return;
         }
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(stored(QStringLiteral("select CISLO_MENY || ZKRATKA_MENY || MNOZSTVI_MENY || FLAGDEL || TUZEMSKA_MENA from ALL_MENY"))
                      .toString(),
@@ -225,14 +225,14 @@ private slots:
             child<QCheckBox>(editor, "cbTUZEMSKA_MENA")->click();
         const int before = stored(QStringLiteral("select count(*) from ALL_MENY")).toInt();
         if (!message.isEmpty()) {
-            QVERIFY(!editor->zapsat());
+            QVERIFY(!editor->Zapsat());
             QCOMPARE(dialogs().shown().last().message, message);
             QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), before);
             editor->JenProCteni = true;
             editor->close();
             return;
         }
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_MENY")).toInt(), before + 1);
 
         // Saved again, the currency does not collide with itself.
@@ -243,7 +243,7 @@ private slots:
         euro->show();
         settle();
         test::typeText(child<QLineEdit>(euro, "edNAZEV"), QStringLiteral(" EU"));
-        QVERIFY(euro->zapsat());
+        QVERIFY(euro->Zapsat());
         QCOMPARE(stored(QStringLiteral("select NAZEV from ALL_MENY where ZKRATKA_MENY = 'EUR'")).toString(), QStringLiteral("Euro EU"));
     }
 
@@ -279,12 +279,12 @@ private slots:
 
         // Text that is no rate is refused, and nothing is stored.
         test::typeText(jpy, QStringLiteral("x"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(dialogs().shown().last().message, QStringLiteral("Kurz měny JPY není číslo."));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_KURZOVNI_LISTKY")).toInt(), 1);
         jpy->setText(QStringLiteral("15,65"));
         const qint64 id = editor->idRecord.toLongLong();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         QCOMPARE(ratesOf(id), QStringLiteral("CZK 1.000/1, EUR 24.350/1, USD 21.100/1, JPY 15.650/100"));
         QCOMPARE(stored(QStringLiteral("select PLATNOST_DO from ALL_KURZOVNI_LISTKY where ID = 1")).toDate(), QDate(2026, 1, 4));
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(editor->rateBox(QStringLiteral("USD"))->text(), QStringLiteral("21,100"));
         QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lbMnozstvi%1").arg(currencyId("JPY")))->text(), QStringLiteral("100"));
         editor->rateBox(QStringLiteral("USD"))->clear();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(ratesOf(id), QStringLiteral("CZK 1.000/1, EUR 24.350/1, JPY 15.650/100"));
     }
 

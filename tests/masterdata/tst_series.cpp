@@ -63,7 +63,7 @@ private:
         test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edMASKA")), mask);
         test::typeText(editor->findChild<QLineEdit*>(QStringLiteral("edDELKA_CISLIC")), digits);
         const qint64 id = editor->idRecord.toLongLong();
-        if (!editor->zapsat())
+        if (!editor->Zapsat())
             return -1;
         settle();
         list->close();
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("Řady faktur vydaných -oprava záznamu"));
         auto* active = editor->findChild<QCheckBox*>(QStringLiteral("cbAKTIVNI"));
         active->click();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select AKTIVNI from FAKT_VYDANE_RADY")).toString(), QStringLiteral("F"));
         QCOMPARE(generatorValue(counter), qint64(17));
 
@@ -206,7 +206,7 @@ private slots:
         settle();
         editor = list->lastEditor();
         editor->findChild<QLineEdit*>(QStringLiteral("edPOPIS"))->setText(QStringLiteral("Faktury tuzemské"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QVERIFY(!generatorExists(counter));
     }
 
@@ -259,7 +259,7 @@ private slots:
         const QString relation = received ? QStringLiteral("FAKT_PRIJATE_RADY") : QStringLiteral("FAKT_VYDANE_RADY");
         const QString counter =
             seriesGenerator(received ? SeriesKind::ReceivedInvoices : SeriesKind::IssuedInvoices, editor->idRecord.toLongLong());
-        const bool saved = editor->zapsat();
+        const bool saved = editor->Zapsat();
         QCOMPARE(saved, message.isEmpty());
         QCOMPARE(stored(QStringLiteral("select count(*) from ") + relation).toInt(), saved ? 1 : 0);
         QCOMPARE(generatorExists(counter), saved);
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(box->count(), 3); // none and the two of the current firm
         box->setCurrentIndex(box->findText(QStringLiteral("20 - Spedice")));
         grid->view()->setCurrentIndex(model->index(row, grid->model()->columnOfField(QStringLiteral("NAZEV_RADY"))));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(stored(QStringLiteral("select ID || NAZEV_RADY || '/' || ID_STREDISKA || FLAGDEL from ") + relation).toString(),
                  QStringLiteral("%1PR/2F").arg(nextId));

@@ -468,7 +468,7 @@ private slots:
         QVERIFY(editor->IBDataEdit()->modifySql().isEmpty());
         QVERIFY(!editor->BtnZapsat()->isEnabled());
         QVERIFY(!editor->BtnZapsatDalsi()->isEnabled());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
 
         // Forced past the client, the server refuses the write itself.
         FbDatabase& eva = *m_main->dataModule().database();
@@ -897,7 +897,7 @@ private slots:
         list->IBData()->setValue(QStringLiteral("PRIHLASOVACI_JMENO"), QStringLiteral("SYSDBA"));
         list->IBData()->setValue(QStringLiteral("JMENO_PRIJMENI"), QStringLiteral("Jiří Správce"));
         list->IBData()->setValue(QStringLiteral("MAIL"), QStringLiteral("spravce@doprava.cz"));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         settle();
         QCOMPARE(admin().selectValue(QStringLiteral("select FLAGDEL from ALL_UZIVATELE where PRIHLASOVACI_JMENO = 'SYSDBA'")).toString(),
                  QStringLiteral("F"));

@@ -95,7 +95,7 @@ private:
         }
         QVERIFY(row);
         choose(control<QComboBox>(row, QStringLiteral("cbSTAT")), m_states.value(state));
-        QVERIFY2(row->zapsat(), qPrintable(shown()));
+        QVERIFY2(row->Zapsat(), qPrintable(shown()));
         settle();
         QVERIFY(!row->isVisible());
     }
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(control<QCheckBox>(editor, QStringLiteral("CheckSazby"))->isVisibleTo(editor), foreign);
         // The foreign rates are not the subject here.
         control<QCheckBox>(editor, QStringLiteral("CheckSazby"))->setChecked(false);
-        QVERIFY2(editor->zapsat(), qPrintable(shown()));
+        QVERIFY2(editor->Zapsat(), qPrintable(shown()));
         const qint64 id = stored(QStringLiteral("select ID from ALL_OPATRENI_VYSE_DIET where CISLO_OPATRENI = 8")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select ZAHRANICNI from ALL_OPATRENI_VYSE_DIET where ID = %1").arg(id)).toString(),
                  foreign ? QStringLiteral("T") : QStringLiteral("F"));
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(editor->bandEnd(3)->text(), QStringLiteral("24:00"));
         control<QCheckBox>(editor, QStringLiteral("chbPOCITAT_POMERNE2"))->setChecked(true);
         QVERIFY(editor->Zmeneno);
-        QVERIFY2(editor->zapsat(), qPrintable(shown()));
+        QVERIFY2(editor->Zapsat(), qPrintable(shown()));
         const qint64 id = lastId(QStringLiteral("ALL_OPATRENI_VYSE_DIET"));
         QCOMPARE(storedMinutes(id, QStringLiteral("CAS1_DO")), 5 * 60 + 59);
         QCOMPARE(storedMinutes(id, QStringLiteral("CAS2_OD")), 6 * 60);
@@ -258,7 +258,7 @@ private slots:
                 QTest::keyClicks(edit, typed);
         }
         m_dialogs->clear();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY2(m_dialogs->showed(message), qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         QCOMPARE(stored(QStringLiteral("select count(*) from ALL_OPATRENI_VYSE_DIET")).toInt(), 0);
     }
@@ -363,7 +363,7 @@ private slots:
 
         auto* editor = newDecree(true);
         QVERIFY(control<QCheckBox>(editor, QStringLiteral("CheckSazby"))->isChecked());
-        QVERIFY2(editor->zapsat(), qPrintable(shown()));
+        QVERIFY2(editor->Zapsat(), qPrintable(shown()));
         QVERIFY(isRates());
     }
 
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(rows->value(QStringLiteral("CISLO")).toInt(), 4);
         QCOMPARE(rows->value(QStringLiteral("STAT")).toString(), QStringLiteral("Slovensko"));
         QCOMPARE(description(editor), QStringLiteral("CZ-D-SK"));
-        QVERIFY2(editor->zapsat(), qPrintable(shown()));
+        QVERIFY2(editor->Zapsat(), qPrintable(shown()));
 
         const qint64 id = stored(QStringLiteral("select ID from DOP_SABLONY_TRAS where CISLO_SABLONY = 12")).toLongLong();
         QVERIFY(id > 0);
@@ -410,7 +410,7 @@ private slots:
         storeRow(again, again->detailGrid()->actionNew(), QStringLiteral("A"));
         QCOMPARE(description(again), QStringLiteral("CZ-D-SK Vídeň"));
         QCOMPARE(again->IBDataDetail()->value(QStringLiteral("CISLO")).toInt(), 5);
-        QVERIFY2(again->zapsat(), qPrintable(shown()));
+        QVERIFY2(again->Zapsat(), qPrintable(shown()));
         QCOMPARE(stored(QStringLiteral("select POPIS_SABLONY from DOP_SABLONY_TRAS where ID = %1").arg(id)).toString(),
                  QStringLiteral("CZ-D-SK Vídeň"));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SABLONY_TRAS_DET where ID_SABLONY_TRAS = %1").arg(id)).toInt(), 4);
@@ -431,7 +431,7 @@ private slots:
             storeRow(editor, editor->detailGrid()->actionNew(), code);
         const QString expected = codes.join(QLatin1Char('-')).left(40);
         QCOMPARE(description(editor), expected);
-        QVERIFY2(editor->zapsat(), qPrintable(shown()));
+        QVERIFY2(editor->Zapsat(), qPrintable(shown()));
         QCOMPARE(stored(QStringLiteral("select POPIS_SABLONY from DOP_SABLONY_TRAS")).toString(), expected);
     }
 
@@ -456,7 +456,7 @@ private slots:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), message);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_SABLONY_TRAS")).toInt(), 0);

@@ -258,7 +258,7 @@ private slots:
         QVERIFY(list->IBData()->isEditing());
         compareValues(list->IBData(), expected);
         if (list->IBData()->value(QStringLiteral("POCITADLO_KM_PRED")).isNull()) {
-            list->zrusitZmeny(); // no journey without its odometer before
+            list->ZrusitZmeny(); // no journey without its odometer before
         } else {
             // What is stored is exactly what the cells showed.
             clickSave(list);
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select CAS_PRIJEZDU ") + row).toTime(), QTime(10, 0));
         QCOMPARE(num(stored(QStringLiteral("select POCITADLO_KM_PO ") + row)), 12620.0);
         QCOMPARE(stored(QStringLiteral("select UJETO_SOUKROME ") + row).toInt(), 20);
-        list->zrusitZmeny();
+        list->ZrusitZmeny();
         list->close();
     }
 

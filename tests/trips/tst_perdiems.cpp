@@ -172,7 +172,7 @@ private slots:
         type(control(editor, QStringLiteral("edSTAZKA_CISLO")), QStringLiteral("999"));
         settle();
         QCOMPARE(lastMessage(), QStringLiteral("Zadané číslo stazky neexistuje."));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET")).toInt(), 1);
         editor->Zmeneno = false;
         editor->close();
@@ -230,10 +230,10 @@ private slots:
             const QStringList w = stay.simplified().split(QLatin1Char(' '));
             auto* form = typeStay(editor, states.value(w[0]), w[1], w[2], w[3], w[4]);
             QVERIFY(form);
-            QVERIFY(form->zapsat());
+            QVERIFY(form->Zapsat());
             settle();
         }
-        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
         QStringList lines;
         FbTransaction tx(&db());
         tx.start();
@@ -321,12 +321,12 @@ private slots:
         QVERIFY(form);
         // Four meals a day do not exist: refused by the stay editor, which stays open.
         type(control(form, QStringLiteral("edBezplatnaJidla")), QStringLiteral("4"));
-        QVERIFY(!form->zapsat());
+        QVERIFY(!form->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Bezplatná jídla: zadejte 0 až 3 jídla denně."));
         type(control(form, QStringLiteral("edBezplatnaJidla")), w[5]);
-        QVERIFY(form->zapsat());
+        QVERIFY(form->Zapsat());
         settle();
-        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
         const auto dec = [](const QVariant& v) { return toDecimal(v).value_or(Decimal()).rescaled(3).toString(); };
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_DIETY where ID_MASTER = %1").arg(id)).toInt(), 1);
         const QString where = QStringLiteral(" from DOP_DIETY where ID_MASTER = %1").arg(id);
@@ -354,9 +354,9 @@ private slots:
         const qint64 id = editor->idRecord.toLongLong();
         QVERIFY(
             typeStay(editor, m_cz, QStringLiteral("1.3.2024"), QStringLiteral("6:00"), QStringLiteral("2.3.2024"), QStringLiteral("10:00"))
-                ->zapsat());
+                ->Zapsat());
         settle();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         settle();
         auto* list = test::showList<TdEvidenceDietForm>();
         QVERIFY(list);
@@ -379,9 +379,9 @@ private slots:
         auto* editor = newRecord(m_driver);
         QVERIFY(typeStay(editor, m_cz, QStringLiteral("31.12.2023"), QStringLiteral("20:00"), QStringLiteral("1.1.2024"),
                          QStringLiteral("10:00"))
-                    ->zapsat());
+                    ->Zapsat());
         settle();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->reportLines().contains(QStringLiteral("Není zadáno opatření výše diet v tuzemsku pro datum 31.12.2023")));
         QCOMPARE(m_dialogs->reportLines().constLast(), QStringLiteral("Výpočet diety nebyl z těchto důvodů uložen."));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET")).toInt(), 0);
@@ -410,7 +410,7 @@ private slots:
             type(control(stay, QStringLiteral("edCasOd")), state == m_cz ? QStringLiteral("6:00") : QStringLiteral("10:00"));
             type(control(stay, QStringLiteral("edDatumDo")), QStringLiteral("1.3.2024"));
             type(control(stay, QStringLiteral("edCasDo")), state == m_cz ? QStringLiteral("10:00") : QStringLiteral("18:00"));
-            QVERIFY(stay->zapsat());
+            QVERIFY(stay->Zapsat());
             settle();
         }
         QCOMPARE(editor->IBDataDetail()->recordCount(), 2);
@@ -431,10 +431,10 @@ private slots:
         // Moving the end date back by hand makes it end before it starts.
         type(control(stay, QStringLiteral("edDatumDo")), QStringLiteral("1.3.2024"));
         settle();
-        QVERIFY(!stay->zapsat());
+        QVERIFY(!stay->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Konec pobytu musí být později než jeho začátek."));
         type(control(stay, QStringLiteral("edDatumDo")), QStringLiteral("2.3.2024"));
-        QVERIFY(stay->zapsat());
+        QVERIFY(stay->Zapsat());
         settle();
         QCOMPARE(editor->IBDataDetail()->recordCount(), 1);
         QCOMPARE(editor->IBDataDetail()->value(QStringLiteral("CISLO")).toInt(), 1);
@@ -458,10 +458,10 @@ private slots:
         auto* editor = newRecord(m_driver);
         QVERIFY(
             typeStay(editor, m_cz, QStringLiteral("1.3.2024"), QStringLiteral("10:00"), QStringLiteral("1.3.2024"), QStringLiteral("18:00"))
-                ->zapsat());
+                ->Zapsat());
         settle();
         m_dialogs->queueAnswer(BtnNo);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Zapisovaná dieta se časově prolíná s dietou číslo 1 stejného pracovníka.")));
         QVERIFY(editor->isVisible());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET")).toInt(), 1);
@@ -500,7 +500,7 @@ private slots:
             insert.execute();
         }
         const qint64 id = editor->idRecord.toLongLong();
-        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(lastMessage()));
         pending.commit();
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_DIETY) from DOP_EV_DIET where ID_RIDICI = %1").arg(m_driver)).toInt(),
                  3);
@@ -520,7 +520,7 @@ private slots:
             other.executeImmediate(
                 QStringLiteral("insert into DOP_EV_DIET (ID_RIDICI, CISLO_DIETY) values (%1, %2)").arg(m_driver).arg(number));
         const qint64 id = editor->idRecord.toLongLong();
-        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(lastMessage()));
         QCOMPARE(stored(QStringLiteral("select CISLO_DIETY from DOP_EV_DIET where ID = %1").arg(id)).toInt(), 4);
         QVERIFY(!m_dialogs->showed(QStringLiteral("Hlavička záznamu nelze uložit")));
         other.disconnect();
@@ -549,12 +549,12 @@ private slots:
             insert.setParameter(QStringLiteral("Z"), advance);
             insert.execute();
         }
-        QVERIFY(!first->zapsat());
+        QVERIFY(!first->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
         pending.rollback();
-        QVERIFY(first->zapsat());
+        QVERIFY(first->Zapsat());
         m_dialogs->clear();
-        QVERIFY(!second->zapsat());
+        QVERIFY(!second->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_EV_DIET where ID_ZALOHY_DIET = %1").arg(advance)).toInt(), 1);
         // A trip sheet cannot take it from the record either.
@@ -589,10 +589,10 @@ private slots:
         for (const auto& [state, day] : {std::pair{m_at, "1.3.2024"}, std::pair{m_de, "2.3.2024"}, std::pair{m_cz, "3.3.2024"}}) {
             const QString date = QString::fromLatin1(day);
             auto* stay = typeStay(editor, state, date, QStringLiteral("6:00"), date, QStringLiteral("20:00"));
-            QVERIFY(stay && stay->zapsat());
+            QVERIFY(stay && stay->Zapsat());
             settle();
         }
-        QVERIFY2(editor->zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(m_dialogs->reportLines().join(QLatin1Char('\n')) + lastMessage()));
         settle();
 
         auto* list = test::showList<TdEvidenceDietForm>();

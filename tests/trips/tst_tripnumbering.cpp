@@ -123,8 +123,8 @@ private slots:
             fillFront(b);
             return 0;
         });
-        QVERIFY(first->as([a] { return a->zapsat(); }));
-        QVERIFY(second->as([b] { return b->zapsat(); }));
+        QVERIFY(first->as([a] { return a->Zapsat(); }));
+        QVERIFY(second->as([b] { return b->Zapsat(); }));
 
         FbDatabase check;
         check.connect(m_params);
@@ -163,7 +163,7 @@ private slots:
             fillFront(a);
             return 0;
         });
-        QVERIFY(first->as([a] { return a->zapsat(); }));
+        QVERIFY(first->as([a] { return a->Zapsat(); }));
         const qint64 stored = other.selectValue(QStringLiteral("select max(EVIDENCNI_CISLO) from DOP_STAZKY")).toLongLong();
         QCOMPARE(stored, preview + 3);
         QCOMPARE(other.selectValue(QStringLiteral("select count(*) from DOP_STAZKY where EVIDENCNI_CISLO = %1").arg(stored)).toInt(), 1);

@@ -295,7 +295,7 @@ private slots:
         }
         editor->binder()->load();
         const int sheets = stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), message);
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), sheets);
@@ -315,19 +315,19 @@ private slots:
         legs->edit();
         legs->setValue(QStringLiteral("CAS_PRIJEZDU"), QTime(18, 1));
         legs->post();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Datum a čas příjezdu není v intervalu doby odjezdu až příjezdu na stanoviště."));
         QCOMPARE(editor->pages()->currentIndex(), 1);
         legs->edit();
         legs->setValue(QStringLiteral("CAS_PRIJEZDU"), QTime(18, 0));
         legs->setValue(QStringLiteral("UJETE_KM_S_NAKLADEM"), 10);
         legs->post();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Hodnota 'Ujeté km celkem' musí být větší nebo rovna hodnotě 'Ujeté km s nákladem'."));
         legs->edit();
         legs->setValue(QStringLiteral("UJETE_KM_S_NAKLADEM"), 0);
         legs->post();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA")).toInt(), 1);
     }
 
@@ -354,7 +354,7 @@ private slots:
                         {"DATUM_PRIJEZDU", QDate(2024, 5, 6)},
                         {"CAS_PRIJEZDU", QTime(12, 0)},
                         {"DOBA_JIZDY", driving}});
-        QCOMPARE(editor->zapsat(), saved);
+        QCOMPARE(editor->Zapsat(), saved);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), saved ? 1 : 0);
         if (!saved)
             QVERIFY(lastMessage().startsWith(QStringLiteral("Součet doby jízdy, nakládky, vykládky, ost. zdržení a bezp. přestávky")));
@@ -417,7 +417,7 @@ private slots:
         settle();
         QCOMPARE(cell("DOBA_NAKLADKY").data().toString(), QStringLiteral("2,25"));
         QCOMPARE(surcharge->text(), QStringLiteral("1,75"));
-        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(lastMessage()));
         QCOMPARE(num(stored(QStringLiteral("select DOBA_NAKLADKY from DOP_STAZKY_ZADNI_STRANA"))), 2.25);
         QCOMPARE(num(stored(QStringLiteral("select DOBA_JIZDY from DOP_STAZKY_ZADNI_STRANA"))), 1.5);
         QCOMPARE(num(stored(QStringLiteral("select PRIPLATKOVE_HODINY from DOP_STAZKY"))), 1.75);
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(editor->monthBox()->findText(QStringLiteral("04/2024")) >= 0, true);
         QCOMPARE(editor->monthBox()->findText(QStringLiteral("06/2024")) >= 0, true);
         // Nothing chosen stores nothing.
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 id = lastId(QStringLiteral("DOP_STAZKY"));
         QVERIFY(stored(QStringLiteral("select DATUM_ZAUCTOVANI from DOP_STAZKY")).isNull());
         db().executeImmediate(QStringLiteral("update DOP_STAZKY set DATUM_ZAUCTOVANI = '2024-01-15' where ID = %1").arg(id));
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(again->monthBox()->currentText(), QStringLiteral("01/2024"));
         QVERIFY(again->monthBox()->findText(QStringLiteral("05/2024")) >= 0);
         choose(again->monthBox(), QDate(2024, 5, 15));
-        QVERIFY(again->zapsat());
+        QVERIFY(again->Zapsat());
         QCOMPARE(stored(QStringLiteral("select DATUM_ZAUCTOVANI from DOP_STAZKY")).toDate(), QDate(2024, 5, 15));
     }
 
@@ -472,7 +472,7 @@ private slots:
         editor->IBDataCerpani()->setValue(QStringLiteral("MNOZSTVI_PHM"), 50);
         editor->IBDataCerpani()->setValue(QStringLiteral("CENA_LITR"), 40);
         QVERIFY(editor->gridCerpani()->postRow());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(m_dialogs->shown().constLast().message, QStringLiteral("Nelze uložit zadní stranu stazky."));
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->pages()->currentIndex(), 1);
@@ -484,7 +484,7 @@ private slots:
         editor->IBDataZadniStrana()->edit();
         editor->IBDataZadniStrana()->setValue(QStringLiteral("KAM"), QStringLiteral("Praha"));
         editor->IBDataZadniStrana()->post();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select KAM from DOP_STAZKY_ZADNI_STRANA")).toString(), QStringLiteral("Praha"));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_CERPANI")).toInt(), 1);
@@ -500,8 +500,8 @@ private slots:
                  second->IBDataEdit()->value(QStringLiteral("EVIDENCNI_CISLO")));
         fillFront(first);
         fillFront(second);
-        QVERIFY(first->zapsat());
-        QVERIFY(second->zapsat());
+        QVERIFY(first->Zapsat());
+        QVERIFY(second->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(distinct EVIDENCNI_CISLO) from DOP_STAZKY")).toInt(), 2);
     }
 
@@ -529,12 +529,12 @@ private slots:
             insert.setParameter(QStringLiteral("Z"), advance);
             insert.execute();
         }
-        QVERIFY(!first->zapsat());
+        QVERIFY(!first->Zapsat());
         QVERIFY(m_dialogs->shown().constLast().message.startsWith(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
         pending.rollback();
         // Once the other gave up, the first takes it, and the second is refused for good.
-        QVERIFY(first->zapsat());
-        QVERIFY(!second->zapsat());
+        QVERIFY(first->Zapsat());
+        QVERIFY(!second->Zapsat());
         QVERIFY(m_dialogs->shown().constLast().message.startsWith(QStringLiteral("Záloha je již použita v jiné stazce nebo dietě.")));
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY where ID_ZALOHY_DIET = %1").arg(advance)).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY")).toInt(), 1);
@@ -580,7 +580,7 @@ private slots:
         }
         auto* editor = show(new TdZalohyDietEditForm);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Nová záloha na cesty"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Řidič musí být zadán."));
         choose(control<QComboBox>(editor, QStringLiteral("cbID_RIDICI")), m_driver);
         control<DateEdit>(editor, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
@@ -594,13 +594,13 @@ private slots:
             QVERIFY(item);
             choose(control<QComboBox>(item, QStringLiteral("cbMENA")), currency);
             type(control(item, QStringLiteral("edCASTKA")), QString::fromLatin1(amount));
-            QVERIFY2(item->zapsat(), qPrintable(lastMessage()));
+            QVERIFY2(item->Zapsat(), qPrintable(lastMessage()));
             delete item;
         }
         TMyIBDataSet* items = editor->IBDataDetail();
         QCOMPARE(num(items->valueAt(1, items->fieldIndex(QStringLiteral("KURZ_ZADAVANY")))), 25.0);
         QCOMPARE(num(items->valueAt(2, items->fieldIndex(QStringLiteral("KURZ_ZADAVANY")))), 6.5);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select CASTKY from DOP_ZALOHY_DIET")).toString(), QStringLiteral("2000 CZK, 150,5 EUR, 10000 HUF"));
         QCOMPARE(num(stored(QStringLiteral("select KURZ_SKUTECNY from DOP_ZALOHY_DIET_DETAIL where ID_MENY = %1").arg(huf))), 0.065);
 
@@ -617,14 +617,14 @@ private slots:
         settle();
         choose(control<QComboBox>(item, QStringLiteral("cbMENA")), m_czk);
         choose(control<QComboBox>(item, QStringLiteral("cbMENA")), m_eur);
-        QVERIFY(item->zapsat());
+        QVERIFY(item->Zapsat());
         QCOMPARE(num(rows->value(QStringLiteral("KURZ_ZADAVANY"))), 26.0);
 
         // Without items the summary is empty.
         auto* empty = show(new TdZalohyDietEditForm);
         choose(control<QComboBox>(empty, QStringLiteral("cbID_RIDICI")), m_driver);
         control<DateEdit>(empty, QStringLiteral("edDATUM"))->setDate(QDate(2024, 5, 5));
-        QVERIFY(empty->zapsat());
+        QVERIFY(empty->Zapsat());
         QCOMPARE(stored(QStringLiteral("select coalesce(CASTKY, '') from DOP_ZALOHY_DIET where ID = %1").arg(lastId("DOP_ZALOHY_DIET")))
                      .toString(),
                  QString());
@@ -725,7 +725,7 @@ private slots:
         QCOMPARE(items->value(QStringLiteral("NAZEV_STREDISKA")).toString(), QStringLiteral("Pobočka Jih"));
         QCOMPARE(shown(QStringLiteral("NAZEV_STREDISKA")), QStringLiteral("Pobočka Jih"));
         QVERIFY(editor->gridFakturace()->postRow());
-        QVERIFY2(editor->zapsat(), qPrintable(lastMessage()));
+        QVERIFY2(editor->Zapsat(), qPrintable(lastMessage()));
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || ID_STREDISKA from DOP_STAZKY_FAKTURACE where ID_STAZKY = %1").arg(sheet))
                      .toString(),
                  QStringLiteral("%1/%2").arg(customer).arg(centre));
@@ -756,7 +756,7 @@ private slots:
         type(control(editor, QStringLiteral("edPOCITADLO_KM_PRED")), QStringLiteral("1000"));
         settle();
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("POCITADLO_KM_PO"))), 1200.0);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_ZADNI_STRANA where ID_STAZKY = %1").arg(sheet)).toInt(), 2);
         QCOMPARE(stored(QStringLiteral("select count(*) from DOP_STAZKY_CERPANI where ID_STAZKY = %1").arg(sheet)).toInt(), 1);
         QCOMPARE(num(stored(QStringLiteral("select POCITADLO_KM_PO from DOP_STAZKY where ID = %1").arg(sheet))), 1200.0);

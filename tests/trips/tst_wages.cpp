@@ -511,7 +511,7 @@ private slots:
         settleEvents();
         QCOMPARE(numberOf(data->value(QStringLiteral("PREMIE"))), 1500.0);
         QCOMPARE(numberOf(data->value(QStringLiteral("MZDA_CELKEM_EDIT"))), 21500.0);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(numberOf(value(QStringLiteral("select MZDA_CELKEM_EDIT from DOP_MZDY_2"))), 21500.0);
 
         // Computed again: the bonus stays and is added to the new computation.

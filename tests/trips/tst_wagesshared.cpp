@@ -270,7 +270,7 @@ private slots:
         QVERIFY(m_dialogs->showed(QStringLiteral("Přecenění bylo provedeno. Přeceněných čerpání: 1.")));
 
         m_dialogs->clear();
-        QVERIFY(!first->as([editor] { return editor->zapsat(); }));
+        QVERIFY(!first->as([editor] { return editor->Zapsat(); }));
         QVERIFY2(m_dialogs->messages().join(QLatin1Char('|')).contains(QStringLiteral("mezitím změněn jiným uživatelem")),
                  qPrintable(m_dialogs->messages().join(QLatin1Char('|'))));
         QVERIFY(editor->isVisible());
