@@ -19,11 +19,15 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/ForwardingLines.h"
 #include "invoicing/InvoiceTotalsPanel.h"
+#include "invoicing/ItemDescription.h"
+#include "invoicing/SourceInsertion.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,12 +69,6 @@ IniFile* localSettings()
 Decimal decimalOf(const QVariant& value)
 {
     return toDecimal(value).value_or(Decimal());
-}
-
-// Plain text of a percentage for the drop-down: "21", "12.5".
-QString percentText(const Decimal& value)
-{
-    return QString::number(value.toDouble(), 'g', 15);
 }
 
 // The supplier as a received invoice keeps it: trade and invoicing address, numbers, its account.
@@ -179,6 +177,10 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
+    m_formats = std::make_unique<DescriptionFormats>();
+    m_sources = new SourceInsertion(
+        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
+        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
     resize(960, 740);
 }
 
@@ -320,11 +322,12 @@ void TaFakturyPrijateEditForm::buildItems()
     m_gridPolozky->actionPost()->setToolTip(QStringLiteral("Potvrdit změny položky"));
     m_gridPolozky->actionCancel()->setToolTip(QStringLiteral("Stornovat změny položky"));
     QToolBar* bar = m_gridPolozky->toolBar();
-    // Items from transports and consignments come with the routines that build them.
-    for (const auto& [name, caption] : {std::pair{"ActionZPrepravy", "z přepravy"}, std::pair{"ActionZeZasilky", "ze zásilky"}}) {
+    // Items from transports and consignments: their lists open to pick several at once.
+    for (const auto& [name, caption, kind] : {std::tuple{"ActionZPrepravy", "z přepravy", int(PrenosPreprava)},
+                                              std::tuple{"ActionZeZasilky", "ze zásilky", int(PrenosZasilka)}}) {
         QAction* action = bar->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
-        setEnabledWhy(action, false, why::notBuilt);
+        connect(action, &QAction::triggered, this, [this, kind] { pickSources(kind); });
     }
     // The sources of the focused item open in their own editors.
     QMenu* menu = m_gridPolozky->grid()->contextMenu();
@@ -727,7 +730,7 @@ std::vector<InvoiceItem> TaFakturyPrijateEditForm::items(std::vector<int>* rows)
 
 void TaFakturyPrijateEditForm::PrepocitatSoucty()
 {
-    if (m_quiet || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
+    if (m_quiet || m_inserting || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     try {
         const InvoiceTotals totals = computeTotals(items(), rates(), TotalRounding::Exact);
@@ -755,6 +758,69 @@ void TaFakturyPrijateEditForm::openSource(const QString& field, const QString& e
     const QVariant id = m_polozky->value(field);
     if (id.isNull() || !openRecordEditor(editorClass, id, -1, handle(), page))
         Chyba(QStringLiteral("Chyba při otvírání záznamu."));
+}
+
+// --- items from consignments and transports ---------------------------------------------------------
+
+int TaFakturyPrijateEditForm::insertSources(int kind, const QList<QVariant>& ids)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
+        return 0;
+    if (!m_gridPolozky->settle())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    InvoiceLines lines;
+    lines.header = data;
+    lines.items = m_polozky;
+    lines.formats = m_formats.get();
+    // Received items carry no cost centre of their own.
+    lines.itemCostCentre = false;
+    // The records of the batch are read through one transaction.
+    SourceReads reads(*data->database());
+    lines.read = reads.reader();
+    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_PRIJATE_POL_ID"), [this] { fillNewItem(); });
+    // Every line runs the price rules as it comes; the totals once, after the last.
+    m_inserting = true;
+    QVariant company;
+    const int inserted = insertSourceLines(lines, kind, ids, &company);
+    m_inserting = false;
+    // The orderer or the carrier is the supplier, with the columns a received invoice copies of it.
+    if (!company.isNull())
+        m_supplier->setCompany(company);
+    QApplication::restoreOverrideCursor();
+    PrepocitatSoucty();
+    warnOutsideRates(lines);
+    binder()->load();
+    m_gridPolozky->updateButtons();
+    if (inserted > 0)
+        Zmeneno = true;
+    return inserted;
+}
+
+bool TaFakturyPrijateEditForm::VlozitZasilku(const QVariant& consignmentId)
+{
+    return insertSources(PrenosZasilka, {consignmentId}) == 1;
+}
+
+bool TaFakturyPrijateEditForm::VlozitPrepravu(const QVariant& transportId)
+{
+    return insertSources(PrenosPreprava, {transportId}) == 1;
+}
+
+void TaFakturyPrijateEditForm::SetValue(const QVariant& value, int kind)
+{
+    m_sources->SetValue(value, kind);
+}
+
+void TaFakturyPrijateEditForm::pickSources(int kind)
+{
+    m_sources->pick(kind);
+}
+
+bool TaFakturyPrijateEditForm::dropRows(int kind, const QMimeData* data)
+{
+    return m_sources->dropRows(kind, data);
 }
 
 // --- the save ----------------------------------------------------------------------------------------

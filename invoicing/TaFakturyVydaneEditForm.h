@@ -28,6 +28,7 @@ class CompanyPicker;
 class CurrencyRate;
 class DescriptionFormats;
 class DocumentNumber;
+class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of an issued invoice: the header with its series and number, customer, supplier,
@@ -143,13 +144,8 @@ private:
     void declareDocument();
     void focusItem(int row, const QString& field);
     void refreshTotalsLabels();
-    // Picked rows arrive one by one: they are inserted together once the pick is over.
-    void flushPicked();
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
     void updateSourceActions();
-    // A drag over the editor or one of its boxes: rows of the consignment and transport lists are
-    // taken, other sources refused over the editor itself.
-    bool dragEvent(QObject* watched, QDropEvent* drop);
 
     TMyIBDataSet* m_polozky;
     TMyIBDataSet* m_rady;
@@ -181,7 +177,7 @@ private:
     bool m_numberUserGiven = false;
     bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
     std::unique_ptr<DescriptionFormats> m_formats;
-    QList<QPair<int, QVariant>> m_picked;
+    SourceInsertion* m_sources = nullptr;
 };
 
 } // namespace kvoro
