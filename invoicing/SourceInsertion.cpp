@@ -8,7 +8,9 @@
 #include "framework/forms/TSabForm.h"
 #include "framework/grid/DataGrid.h"
 #include "framework/routines/DataRoutines.h"
+#include "masterdata/CompanyPicker.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -153,6 +155,22 @@ int insertSourceLines(InvoiceLines& invoice, int kind, const QList<QVariant>& id
             Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
         }
     }
+    return inserted;
+}
+
+int insertSourceBatch(InvoiceLines& invoice, int kind, const QList<QVariant>& ids, bool& inserting, CompanyPicker* partner)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SourceReads reads(*invoice.header->database());
+    invoice.read = reads.reader();
+    inserting = true;
+    QVariant company;
+    const int inserted = insertSourceLines(invoice, kind, ids, &company);
+    inserting = false;
+    invoice.read = {};
+    if (!company.isNull() && partner)
+        partner->setCompany(company);
+    QApplication::restoreOverrideCursor();
     return inserted;
 }
 

@@ -15,6 +15,7 @@ class QMimeData;
 
 namespace kvoro {
 
+class CompanyPicker;
 class TMyIBDataSet;
 class TSabForm;
 
@@ -61,6 +62,10 @@ private:
 // The lines of the records `ids` of one kind put on the invoice one after another; how many were
 // inserted, and in `company` the orderer or carrier of the last one inserted (null when none).
 int insertSourceLines(InvoiceLines& invoice, int kind, const QList<QVariant>& ids, QVariant* company);
+// The same as an editor runs it: under the hourglass, the records read through one transaction,
+// `inserting` set while the lines come (the editor's totals wait for the last), and the orderer or
+// carrier of the last one made the company of `partner` (customer or supplier).
+int insertSourceBatch(InvoiceLines& invoice, int kind, const QList<QVariant>& ids, bool& inserting, CompanyPicker* partner);
 
 // InvoiceLines::appendItem of an editor: the item appended with a key drawn from `generator`,
 // then the editor's new-item defaults.

@@ -1347,24 +1347,13 @@ int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
         return 0;
     if (!m_gridPolozky->settle())
         return 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InvoiceLines lines;
     lines.header = data;
     lines.items = m_polozky;
     lines.formats = m_formats.get();
-    // The records of the batch are read through one transaction.
-    SourceReads reads(*data->database());
-    lines.read = reads.reader();
     lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), [this] { fillNewItem(); });
     // Every line runs the price rules as it comes; the totals once, after the last.
-    m_inserting = true;
-    QVariant company;
-    const int inserted = insertSourceLines(lines, kind, ids, &company);
-    m_inserting = false;
-    // The orderer or the carrier is the customer, with the columns an invoice copies of it.
-    if (!company.isNull())
-        m_customer->setCompany(company);
-    QApplication::restoreOverrideCursor();
+    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_customer);
     PrepocitatSoucty();
     warnOutsideRates(lines);
     binder()->load();
