@@ -20,6 +20,7 @@
 #include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingLines.h"
+#include "invoicing/InvoiceTotalsPanel.h"
 #include "invoicing/ItemDescription.h"
 #include "invoicing/SourceInsertion.h"
 #include "masterdata/CompanyPicker.h"
@@ -501,47 +502,16 @@ void TaFakturyVydaneEditForm::configureItemColumns()
 
 void TaFakturyVydaneEditForm::buildTotals()
 {
-    auto* box = new QWidget(Panel());
-    box->setObjectName(QStringLiteral("PanelSoucty"));
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QStringList rows{QStringLiteral("Základ"), QStringLiteral("DPH"), QStringLiteral("Včetně DPH")};
-    const QStringList prefixes{QStringLiteral("ZAKLAD_"), QStringLiteral("DPH_"), QStringLiteral("CENA_")};
-    for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(rows[r], box), r + 1, 0);
-        for (int c = 0; c < 4; ++c) {
-            const QString field = prefixes[r] + (c < 3 ? QString::number(c) : QStringLiteral("CELKEM"));
-            auto* label = new QLabel(box);
-            label->setObjectName(QStringLiteral("lbl") + field);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setAccessibleName(rows[r] + QLatin1Char(' ') + (c < 3 ? QString::number(c) : QStringLiteral("celkem")));
-            grid->addWidget(label, r + 1, c + 1);
-            m_totalLabels.insert(field, label);
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        auto* rate = new QLabel(box);
-        rate->setObjectName(QStringLiteral("lblSAZBA_DPH_") + QString::number(c));
-        rate->setAlignment(Qt::AlignRight);
-        grid->addWidget(rate, 0, c + 1);
-        m_totalLabels.insert(QStringLiteral("SAZBA_DPH_") + QString::number(c), rate);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("Celkem"), box), 0, 4, Qt::AlignRight);
-    formLayout()->addRow(box);
+    // Hundredths: the invoice's totals are rounded to them.
+    m_totals = new InvoiceTotalsPanel(2, Panel());
+    formLayout()->addRow(m_totals);
 }
 
 void TaFakturyVydaneEditForm::refreshTotalsLabels()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen())
-        return;
-    for (auto it = m_totalLabels.cbegin(); it != m_totalLabels.cend(); ++it) {
-        const QVariant value = data->value(it.key());
-        if (it.key().startsWith(QLatin1String("SAZBA_DPH_")))
-            it.value()->setText(value.isNull() ? QString() : percentText(decimalOf(value)) + QStringLiteral(" %"));
-        else
-            it.value()->setText(value.isNull() ? QString() : QLocale(QLocale::Czech).toString(decimalOf(value).toDouble(), 'f', 2));
-    }
+    if (data->isOpen())
+        m_totals->showValues([data](const QString& field) { return data->value(field); });
 }
 
 QWidget* TaFakturyVydaneEditForm::firstControl() const

@@ -28,6 +28,7 @@ class CompanyPicker;
 class CurrencyRate;
 class DescriptionFormats;
 class DocumentNumber;
+class InvoiceTotalsPanel;
 class SourceInsertion;
 class TSabDetailGrid;
 
@@ -164,7 +165,7 @@ private:
     CompanyPicker* m_customer = nullptr;
     CompanyPicker* m_supplier = nullptr;
     CurrencyRate* m_rate = nullptr;
-    QHash<QString, QLabel*> m_totalLabels;
+    InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{
         {QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;

@@ -23,6 +23,7 @@
 #include "tests/support/JournalTestKit.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -244,6 +245,9 @@ private slots:
         QCOMPARE(dec(data->value(QStringLiteral("DPH_2"))), QStringLiteral("210.00"));
         QCOMPARE(dec(data->value(QStringLiteral("ZAKLAD_0"))), QStringLiteral("50.00"));
         QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("1260.00"));
+        // The totals block under the items shows the invoice's hundredths.
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblCENA_CELKEM"))->text(), QString::fromUtf8("1\u00a0260,00"));
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblSAZBA_DPH_2"))->text(), QStringLiteral("21 %"));
         QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")).toLongLong(), m_orderer);
         QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Pekárny Morava a.s."));
 
@@ -378,6 +382,8 @@ private slots:
         QCOMPARE(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), carrier);
         QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Dopravce Novák"));
         QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")), recipient);
+        // A received invoice's totals block shows the thousandths it stores.
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblCENA_CELKEM"))->text(), QStringLiteral("175,482"));
         QVERIFY(editor->zapsat());
         const qint64 invoice = lastId(QStringLiteral("FAKT_PRIJATE"));
         const auto storedTotal = [&](const char* column) {
