@@ -34,7 +34,7 @@
 
 using namespace kvoro;
 
-// Consignments and transports put on issued invoices through the invoice editor, the invoices
+// Consignments and transports put on issued and received invoices through the invoice editor, the invoices
 // panel of the forwarding lists and the description formats, over a database restored from the
 // shipped backup.
 class TstForwardingInvoices : public QObject, protected test::JournalTestKit
@@ -520,8 +520,8 @@ private slots:
     }
 
     // The invoices panel of the consignment list: the invoices by their item links, "Oprava
-    // záznamu" opens the invoice, "Vydaná" a new one with the consignment's lines, and a locked
-    // invoice is not deleted.
+    // záznamu" opens the invoice, "Vydaná" a new one with the consignment's lines, a locked
+    // invoice is not deleted, and "Přijatá" a received invoice that marks the consignment.
     void invoicesPanelOfTheConsignmentList()
     {
         const qint64 id = consignment(QStringLiteral("Z30"), {{QString(), 700, 1, 21, "C"}});
@@ -602,12 +602,21 @@ private slots:
         QCOMPARE(stored(QStringLiteral("select FAKT_PRIJATA from SPE_ZASILKY where ID = %1").arg(id)).toString(),
                  QStringLiteral("FP260001"));
         QCOMPARE(stored(QStringLiteral("select ID_STAVY_ZASILEK from SPE_ZASILKY where ID = %1").arg(id)).toLongLong(), both);
+        QCOMPARE(stored(QStringLiteral("select FAKT_PRIJATA_INT from SPE_ZASILKY where ID = %1").arg(id)).toInt(), 1);
+        // Paid in full (700 with 21 %), the received invoice dates the consignment paid.
+        const QString paid = QStringLiteral("select DATUM_UHRAZENI_PRIJ_FAKT from SPE_ZASILKY where ID = %1").arg(id);
+        exec(
+            QStringLiteral("insert into FAKT_PRIJATE_UHRADY (ID_FAKT_PRIJATE, CASTKA, DATUM) values (%1, 800, '2026-04-01')").arg(invoice));
+        QVERIFY(stored(paid).isNull());
+        exec(QStringLiteral("insert into FAKT_PRIJATE_UHRADY (ID_FAKT_PRIJATE, CASTKA, DATUM) values (%1, 47, '2026-04-08')").arg(invoice));
+        QCOMPARE(stored(paid).toDate(), QDate(2026, 4, 8));
         // Deleted from the panel, the received invoice unmarks the consignment.
         setGridCurrentRow(panel->Grid(), rowOf(panel->IBData(), "ID_FP", invoice));
         m_dialogs->queueAnswer(BtnYes);
         panel->DeleteExecute();
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE")).toInt(), 0);
         QVERIFY(stored(QStringLiteral("select FAKT_PRIJATA from SPE_ZASILKY where ID = %1").arg(id)).isNull());
+        QVERIFY(stored(paid).isNull());
         list->close();
     }
 
