@@ -6,16 +6,13 @@
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QDropEvent;
 class QMimeData;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
