@@ -162,9 +162,9 @@ BEGIN
     EXECUTE PROCEDURE SPE_PREPRAVA_FAKT_VYDANA_OBNOV(:ID_ZDROJE);
 END^
 
-/* The invoices of one consignment: one row per invoice with an item linked to it. ID is the
-   invoice's key, TYP 'V' an issued invoice (ID_FV) and 'P' a received one (ID_FP);
-   PUVODNI_DOKLAD is the number the invoice is known by (an issued invoice's own number). */
+/* The invoices of one consignment, here the issued ones with an item linked to it; the received
+   invoices join them where their relations are made. ID is the invoice's key, TYP 'V' an issued
+   invoice (ID_FV); PUVODNI_DOKLAD is the number the invoice is known by (its own number). */
 CREATE PROCEDURE FAKT_ZASILEK_S (ID_ZASILKY INTEGER)
 RETURNS (
   ID INTEGER, ID_FV INTEGER, ID_FP INTEGER, TYP VARCHAR(1),

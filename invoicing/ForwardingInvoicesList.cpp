@@ -6,11 +6,11 @@
 #include "framework/core/Messages.h"
 #include "framework/db/FbError.h"
 #include "framework/db/TMyIBDataSet.h"
-#include "framework/forms/DisabledReason.h"
 #include "framework/forms/FormOpeners.h"
 #include "framework/forms/GridHost.h"
 #include "framework/forms/HostedList.h"
 #include "framework/grid/DataGrid.h"
+#include "invoicing/TaFakturyPrijateEditForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ ForwardingInvoicesList::ForwardingInvoicesList(Source source, QWidget* parent) :
     connect(issued, &QAction::triggered, this, [this] { NovaVydana(); });
     QAction* received = m_newMenu->addAction(QStringLiteral("Přijatá"));
     received->setObjectName(QStringLiteral("ActionPrijata"));
-    setEnabledWhy(received, false, why::notBuilt);
+    connect(received, &QAction::triggered, this, [this] { NovaPrijata(); });
 }
 
 QString ForwardingInvoicesList::invoicesSelect(const QString& procedure)
@@ -99,6 +99,23 @@ TaFakturyVydaneEditForm* ForwardingInvoicesList::NovaVydana()
         return editor;
     editor->insertSources(
         m_source == Source::Consignment ? TaFakturyVydaneEditForm::PrenosZasilka : TaFakturyVydaneEditForm::PrenosPreprava, {owner});
+    return editor;
+}
+
+TaFakturyPrijateEditForm* ForwardingInvoicesList::NovaPrijata()
+{
+    const QVariant owner = hostedValue(this);
+    if (owner.isNull())
+        return nullptr;
+    auto* editor = new TaFakturyPrijateEditForm;
+    editor->ZpravaAktualizace = FAKT_PRIJATE_CHANGE;
+    editor->OknoVolajici = handle();
+    editor->TypEditace = EditMode::New;
+    editor->show();
+    if (!editor->IBDataEdit()->isOpen())
+        return editor;
+    editor->insertSources(
+        m_source == Source::Consignment ? TaFakturyPrijateEditForm::PrenosZasilka : TaFakturyPrijateEditForm::PrenosPreprava, {owner});
     return editor;
 }
 

@@ -6,11 +6,12 @@ class QMenu;
 
 namespace kvoro {
 
+class TaFakturyPrijateEditForm;
 class TaFakturyVydaneEditForm;
 
 // The invoices of one consignment or transport, shown in the detail panel of the consignment or
 // transport list: every issued or received invoice with an item linked to it. "Nový záznam"
-// offers "Vydaná" (a new issued invoice with the record's lines) and "Přijatá"; "Oprava záznamu"
+// offers "Vydaná" and "Přijatá" (a new issued or received invoice with the record's lines); "Oprava záznamu"
 // opens the invoice in its own editor; a delete removes the whole invoice, never a locked one.
 class ForwardingInvoicesList : public TSabCiselnik
 {
@@ -25,6 +26,9 @@ public:
     // "Vydaná": a new issued invoice with the lines of the owner's record; null when there is
     // no record or the editor failed to open.
     TaFakturyVydaneEditForm* NovaVydana();
+    // "Přijatá": a new received invoice with the lines of the owner's record, its orderer or
+    // carrier the supplier.
+    TaFakturyPrijateEditForm* NovaPrijata();
 
     // The rows of the invoices procedure `procedure` ("FAKT_ZASILEK_S(:ID_ZASILKY)") with their currency.
     static QString invoicesSelect(const QString& procedure);

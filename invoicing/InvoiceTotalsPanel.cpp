@@ -2,6 +2,7 @@
 
 #include "framework/db/Decimal.h"
 #include "framework/routines/Lookups.h"
+#include "invoicing/InvoiceTotals.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,7 +48,7 @@ void InvoiceTotalsPanel::showValues(const std::function<QVariant(const QString& 
         if (v.isNull())
             it.value()->clear();
         else if (it.key().startsWith(QLatin1String("SAZBA_DPH_")))
-            it.value()->setText(QString::number(amount.toDouble(), 'g', 15) + QStringLiteral(" %"));
+            it.value()->setText(percentText(amount) + QStringLiteral(" %"));
         else
             it.value()->setText(czech.toString(amount.toDouble(), 'f', m_decimals));
     }

@@ -19,7 +19,10 @@
 #include "framework/routines/Lookups.h"
 #include "framework/routines/ValueEdits.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/ForwardingLines.h"
 #include "invoicing/InvoiceTotalsPanel.h"
+#include "invoicing/ItemDescription.h"
+#include "invoicing/SourceInsertion.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 
@@ -173,6 +176,10 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
+    m_formats = std::make_unique<DescriptionFormats>();
+    m_sources = new SourceInsertion(
+        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
+        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
     resize(960, 740);
 }
 
@@ -314,11 +321,12 @@ void TaFakturyPrijateEditForm::buildItems()
     m_gridPolozky->actionPost()->setToolTip(QStringLiteral("Potvrdit změny položky"));
     m_gridPolozky->actionCancel()->setToolTip(QStringLiteral("Stornovat změny položky"));
     QToolBar* bar = m_gridPolozky->toolBar();
-    // Items from transports and consignments come with the routines that build them.
-    for (const auto& [name, caption] : {std::pair{"ActionZPrepravy", "z přepravy"}, std::pair{"ActionZeZasilky", "ze zásilky"}}) {
+    // Items from transports and consignments: their lists open to pick several at once.
+    for (const auto& [name, caption, kind] : {std::tuple{"ActionZPrepravy", "z přepravy", int(PrenosPreprava)},
+                                              std::tuple{"ActionZeZasilky", "ze zásilky", int(PrenosZasilka)}}) {
         QAction* action = bar->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
-        setEnabledWhy(action, false, why::notBuilt);
+        connect(action, &QAction::triggered, this, [this, kind] { pickSources(kind); });
     }
     // The sources of the focused item open in their own editors.
     QMenu* menu = m_gridPolozky->grid()->contextMenu();
@@ -721,7 +729,7 @@ std::vector<InvoiceItem> TaFakturyPrijateEditForm::items(std::vector<int>* rows)
 
 void TaFakturyPrijateEditForm::PrepocitatSoucty()
 {
-    if (m_quiet || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
+    if (m_quiet || m_inserting || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     try {
         const InvoiceTotals totals = computeTotals(items(), rates(), TotalRounding::Exact);
@@ -749,6 +757,58 @@ void TaFakturyPrijateEditForm::openSource(const QString& field, const QString& e
     const QVariant id = m_polozky->value(field);
     if (id.isNull() || !openRecordEditor(editorClass, id, -1, handle(), page))
         Chyba(QStringLiteral("Chyba při otvírání záznamu."));
+}
+
+// --- items from consignments and transports ---------------------------------------------------------
+
+int TaFakturyPrijateEditForm::insertSources(int kind, const QList<QVariant>& ids)
+{
+    TMyIBDataSet* data = IBDataEdit();
+    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
+        return 0;
+    if (!m_gridPolozky->settle())
+        return 0;
+    InvoiceLines lines;
+    lines.header = data;
+    lines.items = m_polozky;
+    lines.formats = m_formats.get();
+    // Received items carry no cost centre of their own.
+    lines.itemCostCentre = false;
+    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_PRIJATE_POL_ID"), [this] { fillNewItem(); });
+    // Every line runs the price rules as it comes; the totals once, after the last.
+    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_supplier);
+    PrepocitatSoucty();
+    warnOutsideRates(lines);
+    binder()->load();
+    m_gridPolozky->updateButtons();
+    if (inserted > 0)
+        Zmeneno = true;
+    return inserted;
+}
+
+bool TaFakturyPrijateEditForm::VlozitZasilku(const QVariant& consignmentId)
+{
+    return insertSources(PrenosZasilka, {consignmentId}) == 1;
+}
+
+bool TaFakturyPrijateEditForm::VlozitPrepravu(const QVariant& transportId)
+{
+    return insertSources(PrenosPreprava, {transportId}) == 1;
+}
+
+void TaFakturyPrijateEditForm::SetValue(const QVariant& value, int kind)
+{
+    m_sources->SetValue(value, kind);
+}
+
+void TaFakturyPrijateEditForm::pickSources(int kind)
+{
+    m_sources->pick(kind);
+}
+
+bool TaFakturyPrijateEditForm::dropRows(int kind, const QMimeData* data)
+{
+    return m_sources->dropRows(kind, data);
 }
 
 // --- the save ----------------------------------------------------------------------------------------

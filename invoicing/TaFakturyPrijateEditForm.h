@@ -10,13 +10,16 @@
 
 class QComboBox;
 class QLineEdit;
+class QMimeData;
 
 namespace kvoro {
 
 class CompanyPicker;
 class CurrencyRate;
 class InvoiceTotalsPanel;
+class DescriptionFormats;
 class DocumentNumber;
+class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of a received invoice: the supplier's invoice with the firm itself as recipient, its
@@ -48,6 +51,21 @@ public:
     void PrepocitatSoucty();
     // Stores the shown currency as the one of new received invoices.
     void NastavitDefaultniMenu();
+
+    // What a pick from a list is for: a consignment's or a transport's lines.
+    enum Transfer { PrenosZasilka = 1, PrenosPreprava = 2 };
+    // The lines of a consignment or a transport become items, its orderer or carrier the supplier.
+    bool VlozitZasilku(const QVariant& consignmentId);
+    bool VlozitPrepravu(const QVariant& transportId);
+    // Several consignments (PrenosZasilka) or transports (PrenosPreprava) at once, with one run of
+    // the totals at the end; how many were inserted.
+    int insertSources(int kind, const QList<QVariant>& ids);
+    // The target of the pickers: kind 1 inserts the consignment, kind 2 the transport.
+    void SetValue(const QVariant& value, int kind);
+    // Opens the consignment or transport list to pick from, several rows at once.
+    void pickSources(int kind);
+    // Rows of that kind dropped on the editor, each inserted; "Chyba při vkládání." when any failed.
+    bool dropRows(int kind, const QMimeData* data);
 
 protected:
     QWidget* firstControl() const override;
@@ -98,10 +116,13 @@ private:
     InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{{QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
+    std::unique_ptr<DescriptionFormats> m_formats;
+    SourceInsertion* m_sources = nullptr;
     QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     bool m_reacting = false; // a reaction is setting values: they do not react again
     bool m_quiet = false; // the save fills the items' owner key: no item rules, no totals
     bool m_itemRule = false;
+    bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
     bool m_numberUserGiven = false;
 };
 

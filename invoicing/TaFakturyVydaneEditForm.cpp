@@ -20,7 +20,9 @@
 #include "framework/routines/TaDMMemoFrm.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingLines.h"
+#include "invoicing/InvoiceTotalsPanel.h"
 #include "invoicing/ItemDescription.h"
+#include "invoicing/SourceInsertion.h"
 #include "masterdata/CompanyPicker.h"
 #include "masterdata/CurrencyRate.h"
 #include "masterdata/MasterdataHost.h"
@@ -31,16 +33,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -87,25 +86,6 @@ QVariant decimalValue(const Decimal& value)
 {
     return value.toString();
 }
-
-// Watches the drags over the editor and its boxes apart from the editor's own filters.
-class DragWatch : public QObject
-{
-public:
-    DragWatch(QObject* parent, std::function<bool(QObject*, QEvent*)> watch) : QObject(parent), m_watch(std::move(watch)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-            return false;
-        return m_watch(watched, event);
-    }
-
-private:
-    std::function<bool(QObject*, QEvent*)> m_watch;
-};
 
 } // namespace
 
@@ -183,14 +163,9 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { updateSourceActions(); });
     declareDocument();
     m_formats = std::make_unique<DescriptionFormats>();
-    // Rows of the consignment and transport lists are dropped anywhere on the editor, also on a
-    // box that would take their text.
-    setAcceptDrops(true);
-    auto* watch =
-        new DragWatch(this, [this](QObject* watched, QEvent* event) { return dragEvent(watched, static_cast<QDropEvent*>(event)); });
-    installEventFilter(watch);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(watch);
+    m_sources = new SourceInsertion(
+        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
+        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
     resize(980, 760);
 }
 
@@ -524,47 +499,16 @@ void TaFakturyVydaneEditForm::configureItemColumns()
 
 void TaFakturyVydaneEditForm::buildTotals()
 {
-    auto* box = new QWidget(Panel());
-    box->setObjectName(QStringLiteral("PanelSoucty"));
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QStringList rows{QStringLiteral("Základ"), QStringLiteral("DPH"), QStringLiteral("Včetně DPH")};
-    const QStringList prefixes{QStringLiteral("ZAKLAD_"), QStringLiteral("DPH_"), QStringLiteral("CENA_")};
-    for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(rows[r], box), r + 1, 0);
-        for (int c = 0; c < 4; ++c) {
-            const QString field = prefixes[r] + (c < 3 ? QString::number(c) : QStringLiteral("CELKEM"));
-            auto* label = new QLabel(box);
-            label->setObjectName(QStringLiteral("lbl") + field);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setAccessibleName(rows[r] + QLatin1Char(' ') + (c < 3 ? QString::number(c) : QStringLiteral("celkem")));
-            grid->addWidget(label, r + 1, c + 1);
-            m_totalLabels.insert(field, label);
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        auto* rate = new QLabel(box);
-        rate->setObjectName(QStringLiteral("lblSAZBA_DPH_") + QString::number(c));
-        rate->setAlignment(Qt::AlignRight);
-        grid->addWidget(rate, 0, c + 1);
-        m_totalLabels.insert(QStringLiteral("SAZBA_DPH_") + QString::number(c), rate);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("Celkem"), box), 0, 4, Qt::AlignRight);
-    formLayout()->addRow(box);
+    // Hundredths: the invoice's totals are rounded to them.
+    m_totals = new InvoiceTotalsPanel(2, Panel());
+    formLayout()->addRow(m_totals);
 }
 
 void TaFakturyVydaneEditForm::refreshTotalsLabels()
 {
     TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen())
-        return;
-    for (auto it = m_totalLabels.cbegin(); it != m_totalLabels.cend(); ++it) {
-        const QVariant value = data->value(it.key());
-        if (it.key().startsWith(QLatin1String("SAZBA_DPH_")))
-            it.value()->setText(value.isNull() ? QString() : percentText(decimalOf(value)) + QStringLiteral(" %"));
-        else
-            it.value()->setText(value.isNull() ? QString() : QLocale(QLocale::Czech).toString(decimalOf(value).toDouble(), 'f', 2));
-    }
+    if (data->isOpen())
+        m_totals->showValues([data](const QString& field) { return data->value(field); });
 }
 
 QWidget* TaFakturyVydaneEditForm::firstControl() const
@@ -1370,49 +1314,13 @@ int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
         return 0;
     if (!m_gridPolozky->settle())
         return 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InvoiceLines lines;
     lines.header = data;
     lines.items = m_polozky;
     lines.formats = m_formats.get();
-    // The records of the batch are read through one transaction.
-    SourceReads reads(*data->database());
-    lines.read = reads.reader();
-    lines.appendItem = [this] {
-        const qint64 key = ZjistiGEN_ID(*m_polozky->database(), QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), 1);
-        if (key < 0)
-            throw std::runtime_error("no key");
-        m_polozky->append();
-        m_polozky->setValue(kId, key);
-        fillNewItem();
-    };
-    const bool consignment = kind == PrenosZasilka;
-    int inserted = 0;
-    QVariant last;
+    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), [this] { fillNewItem(); });
     // Every line runs the price rules as it comes; the totals once, after the last.
-    m_inserting = true;
-    for (const QVariant& id : ids) {
-        if (consignment ? kvoro::VlozitZasilku(lines, id) : kvoro::VlozitPrepravu(lines, id)) {
-            ++inserted;
-            last = id;
-        }
-    }
-    m_inserting = false;
-    // The orderer or the carrier of the last one is the customer, with the columns an invoice
-    // copies of it (copied once, not for every record of the batch).
-    if (!last.isNull()) {
-        try {
-            const QVariant company =
-                data->database()->selectValue(consignment ? QStringLiteral("Select OBJEDNAVATEL_ID from SPE_ZASILKY where ID = :ID")
-                                                          : QStringLiteral("Select DOPRAVCE_ID from SPE_PREPRAVY where ID = :ID"),
-                                              {{kId, last}});
-            if (!company.isNull())
-                m_customer->setCompany(company);
-        } catch (const std::exception& e) {
-            Chyba(QStringLiteral("Nelze načíst firmu."), errorText(e));
-        }
-    }
-    QApplication::restoreOverrideCursor();
+    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_customer);
     PrepocitatSoucty();
     warnOutsideRates(lines);
     binder()->load();
@@ -1435,92 +1343,22 @@ bool TaFakturyVydaneEditForm::VlozitPrepravu(const QVariant& transportId)
 
 void TaFakturyVydaneEditForm::SetValue(const QVariant& value, int kind)
 {
-    if ((kind != PrenosZasilka && kind != PrenosPreprava) || value.isNull())
-        return;
-    // A pick of several rows hands them over one by one; they are inserted together.
-    if (m_picked.isEmpty())
-        QTimer::singleShot(0, this, [this] { flushPicked(); });
-    m_picked.append({kind, value});
-}
-
-void TaFakturyVydaneEditForm::flushPicked()
-{
-    const QList<QPair<int, QVariant>> picked = std::exchange(m_picked, {});
-    QList<QVariant> ids;
-    int kind = 0;
-    for (const auto& [k, id] : picked) {
-        if (k != kind && !ids.isEmpty()) {
-            insertSources(kind, ids);
-            ids.clear();
-        }
-        kind = k;
-        ids.append(id);
-    }
-    insertSources(kind, ids);
+    m_sources->SetValue(value, kind);
 }
 
 void TaFakturyVydaneEditForm::pickSources(int kind)
 {
-    if (JenProCteni || !IBDataEdit()->isOpen())
-        return;
-    ListSelection selection;
-    selection.target = this;
-    selection.multi = true;
-    const QString list = kind == PrenosZasilka ? QStringLiteral("TsZasilkyForm") : QStringLiteral("TsPrepravyForm");
-    if (TSabCiselnik* opened = openListForSelection(list, selection, handle()))
-        opened->ZnackaPrenosu = kind;
-    else
-        Chyba(QStringLiteral("Chyba při otvírání formuláře."));
+    m_sources->pick(kind);
 }
 
 int TaFakturyVydaneEditForm::dragSourceKind(const QObject* source)
 {
-    // The list's own grid, not a grid of one of its panels: the nearest list above the grid named
-    // "Grid" tells which.
-    bool grid = false;
-    for (const QObject* o = source; o; o = o->parent()) {
-        if (!grid) {
-            grid = o->objectName() == QLatin1String("Grid");
-            continue;
-        }
-        if (o->inherits("kvoro::TSabCiselnik")) {
-            if (o->objectName() == QLatin1String("TsZasilkyForm"))
-                return PrenosZasilka;
-            if (o->objectName() == QLatin1String("TsPrepravyForm"))
-                return PrenosPreprava;
-            return 0;
-        }
-    }
-    return 0;
-}
-
-bool TaFakturyVydaneEditForm::dragEvent(QObject* watched, QDropEvent* drop)
-{
-    const int kind = dragSourceKind(drop->source());
-    if (kind == 0) {
-        // Only rows of those lists are taken here; the boxes keep their own drops of text.
-        if (watched == this)
-            drop->ignore();
-        return watched == this;
-    }
-    if (JenProCteni || !IBDataEdit()->isOpen()) {
-        drop->ignore();
-        return true;
-    }
-    drop->acceptProposedAction();
-    if (drop->type() == QEvent::Drop)
-        dropRows(kind, drop->mimeData());
-    return true;
+    return SourceInsertion::dragSourceKind(source);
 }
 
 bool TaFakturyVydaneEditForm::dropRows(int kind, const QMimeData* data)
 {
-    const QList<QVariant> keys = DataGrid::draggedKeys(data);
-    if (keys.isEmpty() || insertSources(kind, keys) != keys.size()) {
-        Chyba(QStringLiteral("Chyba při vkládání."));
-        return false;
-    }
-    return true;
+    return m_sources->dropRows(kind, data);
 }
 
 void TaFakturyVydaneEditForm::updateSourceActions()

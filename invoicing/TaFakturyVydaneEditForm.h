@@ -6,16 +6,13 @@
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QDropEvent;
 class QMimeData;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -28,6 +25,8 @@ class CompanyPicker;
 class CurrencyRate;
 class DescriptionFormats;
 class DocumentNumber;
+class InvoiceTotalsPanel;
+class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of an issued invoice: the header with its series and number, customer, supplier,
@@ -143,13 +142,8 @@ private:
     void declareDocument();
     void focusItem(int row, const QString& field);
     void refreshTotalsLabels();
-    // Picked rows arrive one by one: they are inserted together once the pick is over.
-    void flushPicked();
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
     void updateSourceActions();
-    // A drag over the editor or one of its boxes: rows of the consignment and transport lists are
-    // taken, other sources refused over the editor itself.
-    bool dragEvent(QObject* watched, QDropEvent* drop);
 
     TMyIBDataSet* m_polozky;
     TMyIBDataSet* m_rady;
@@ -168,7 +162,7 @@ private:
     CompanyPicker* m_customer = nullptr;
     CompanyPicker* m_supplier = nullptr;
     CurrencyRate* m_rate = nullptr;
-    QHash<QString, QLabel*> m_totalLabels;
+    InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{
         {QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
@@ -181,7 +175,7 @@ private:
     bool m_numberUserGiven = false;
     bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
     std::unique_ptr<DescriptionFormats> m_formats;
-    QList<QPair<int, QVariant>> m_picked;
+    SourceInsertion* m_sources = nullptr;
 };
 
 } // namespace kvoro

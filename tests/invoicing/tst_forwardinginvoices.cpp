@@ -13,7 +13,9 @@
 #include "framework/grid/GridModel.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
+#include "invoicing/ForwardingInvoicesList.h"
 #include "invoicing/ItemDescription.h"
+#include "invoicing/TaFakturyPrijateEditForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
 #include "invoicing/TaFakturyZasilekForm.h"
 #include "invoicing/TaPopisFaktZasilkyFrm.h"
@@ -21,6 +23,7 @@
 #include "tests/support/JournalTestKit.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -31,7 +34,7 @@
 
 using namespace kvoro;
 
-// Consignments and transports put on issued invoices through the invoice editor, the invoices
+// Consignments and transports put on issued and received invoices through the invoice editor, the invoices
 // panel of the forwarding lists and the description formats, over a database restored from the
 // shipped backup.
 class TstForwardingInvoices : public QObject, protected test::JournalTestKit
@@ -53,6 +56,7 @@ class TstForwardingInvoices : public QObject, protected test::JournalTestKit
     const QDate m_loading = QDate::currentDate().addDays(-20);
 
     static QString dec(const QVariant& value) { return toDecimal(value).value_or(Decimal()).rescaled(2).toString(); }
+    static QString exact(const QVariant& value) { return toDecimal(value).value_or(Decimal()).rescaled(3).toString(); }
     static QString rate(const QVariant& value) { return toDecimal(value).value_or(Decimal()).rescaled(3).toString(); }
 
     void addLines(const char* relation, const char* link, qint64 id, const QList<Line>& lines)
@@ -241,6 +245,9 @@ private slots:
         QCOMPARE(dec(data->value(QStringLiteral("DPH_2"))), QStringLiteral("210.00"));
         QCOMPARE(dec(data->value(QStringLiteral("ZAKLAD_0"))), QStringLiteral("50.00"));
         QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("1260.00"));
+        // The totals block under the items shows the invoice's hundredths.
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblCENA_CELKEM"))->text(), QString::fromUtf8("1\u00a0260,00"));
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblSAZBA_DPH_2"))->text(), QStringLiteral("21 %"));
         QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")).toLongLong(), m_orderer);
         QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Pekárny Morava a.s."));
 
@@ -325,6 +332,113 @@ private slots:
         list->close();
     }
 
+    // Two transports picked at once into a received invoice: the lines keep their link and get
+    // their VAT, the carrier becomes the supplier while the firm stays the recipient, and the
+    // totals are the exact sums, stored to the thousandth with no rounding item. Saved, the
+    // transport shows the invoice as received, its costs follow the received items, and its
+    // invoices panel lists the invoice as received and opens it in the received editor.
+    void transportsPickedIntoAReceivedInvoice()
+    {
+        const qint64 series = m_invoices->addReceivedSeries(QStringLiteral("FP26"), 4, 0);
+        FormHost::instance()->globalIni()->writeString(QStringLiteral("FAKTURY_PRIJATE"), QStringLiteral("RADA"), QString::number(series));
+        const qint64 carrier = fx().addCompany(QStringLiteral("Dopravce Novák"), QStringLiteral("NOV"));
+        const QVariantMap byCarrier{{QStringLiteral("DOPRAVCE_ID"), carrier},
+                                    {QStringLiteral("DOPRAVCE_NAZEV_FIRMY"), QStringLiteral("Novák")}};
+        const qint64 first = fx().addTransport(QStringLiteral("P7"), byCarrier);
+        addLines("SPE_PREPRAVY_FAKT_POL", "ID_PREPRAVY", first,
+                 {{QStringLiteral("Přeprava P7"), 11.147, 1, 21, "C"}, {QStringLiteral("Mýto"), 33.333, 3, 12, " "}});
+        const qint64 second = fx().addTransport(QStringLiteral("P8"), byCarrier);
+        addLines("SPE_PREPRAVY_FAKT_POL", "ID_PREPRAVY", second, {{QStringLiteral("Palety"), 99.99, 0.5, 0, " "}});
+
+        auto* editor = new TaFakturyPrijateEditForm;
+        editor->ZpravaAktualizace = FAKT_PRIJATE_CHANGE;
+        show(editor);
+        TMyIBDataSet* data = editor->IBDataEdit();
+        const QVariant recipient = data->value(QStringLiteral("PRIJEMCE_ID_FIRMY"));
+        QAction* fromTransport = nullptr;
+        for (QAction* action : editor->GridPolozky()->toolBar()->actions()) {
+            if (action->objectName() == QLatin1String("ActionZPrepravy"))
+                fromTransport = action;
+        }
+        QVERIFY(fromTransport && fromTransport->isEnabled());
+        fromTransport->trigger();
+        settle();
+        auto* list = topLevel<TsPrepravyForm>("TsPrepravyForm");
+        QVERIFY(list);
+        QVERIFY(list->VyberVice);
+        dataGrid(list->Grid())->view()->selectAll();
+        list->BtnExportClick();
+        settle();
+
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        QCOMPARE(rows->recordCount(), 3);
+        for (const auto& [text, transport, vat] :
+             {std::tuple{"Přeprava P7", first, "2.341"}, std::tuple{"Mýto", first, "4.000"}, std::tuple{"Palety", second, "0.000"}}) {
+            const int row = rowOf(rows, "POPIS", QString::fromUtf8(text));
+            QVERIFY2(row >= 0, text);
+            QCOMPARE(rows->valueAt(row, rows->fieldIndex(QStringLiteral("ID_PREPRAVY"))).toLongLong(), transport);
+            QCOMPARE(exact(rows->valueAt(row, rows->fieldIndex(QStringLiteral("DPH_CASTKA")))), QString::fromLatin1(vat));
+        }
+        QCOMPARE(data->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), carrier);
+        QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Dopravce Novák"));
+        QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")), recipient);
+        // A received invoice's totals block shows the thousandths it stores.
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblCENA_CELKEM"))->text(), QStringLiteral("175,482"));
+        QVERIFY(editor->zapsat());
+        const qint64 invoice = lastId(QStringLiteral("FAKT_PRIJATE"));
+        const auto storedTotal = [&](const char* column) {
+            return exact(stored(QStringLiteral("select %1 from FAKT_PRIJATE where ID = %2").arg(QString::fromLatin1(column)).arg(invoice)));
+        };
+        QCOMPARE(storedTotal("DPH_2"), QStringLiteral("2.341"));
+        QCOMPARE(storedTotal("DPH_1"), QStringLiteral("12.000"));
+        QCOMPARE(storedTotal("ZAKLAD_0"), QStringLiteral("49.995"));
+        QCOMPARE(storedTotal("CENA_CELKEM"), QStringLiteral("175.482"));
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE_POL where ID_FAKTURY_PRIJATE = %1").arg(invoice)).toInt(), 3);
+        editor->close();
+
+        auto* transports = test::showList<TsPrepravyForm>();
+        TMyIBDataSet* shown = transports->IBData();
+        const int row = rowOf(shown, "ID", first);
+        QVERIFY(row >= 0);
+        QCOMPARE(shown->valueAt(row, shown->fieldIndex(QStringLiteral("FAKT_PRIJATA"))).toString(), QStringLiteral("FP260001"));
+        // 11.147 + 3 × 33.333 in crowns.
+        QCOMPARE(exact(shown->valueAt(row, shown->fieldIndex(QStringLiteral("FAKT_NAKLADY")))), QStringLiteral("111.146"));
+        setGridCurrentRow(transports->Grid(), row);
+        transports->detailPanels()->setShown(TsPrepravyForm::PanelFaktury, true);
+        auto* panel = qobject_cast<ForwardingInvoicesList*>(transports->detailPanels()->content(TsPrepravyForm::PanelFaktury));
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->IBData()->recordCount(), 1);
+        TMyIBDataSet* invoices = panel->IBData();
+        QCOMPARE(invoices->value(QStringLiteral("TYP")).toString(), QStringLiteral("P"));
+        QCOMPARE(invoices->value(QStringLiteral("ID_FP")).toLongLong(), invoice);
+        QCOMPARE(invoices->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Dopravce Novák"));
+        QCOMPARE(exact(invoices->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("175.482"));
+        QCOMPARE(dataGrid(panel->Grid())->columns().first().lookupText(invoices->value(QStringLiteral("TYP"))), QStringLiteral("Přijatá"));
+        panel->action(TSabCiselnik::ListAction::Edit)->trigger();
+        settle();
+        auto* opened = topLevel<TaFakturyPrijateEditForm>("TaFakturyPrijateEditForm");
+        QVERIFY(opened);
+        QCOMPARE(opened->idRecord.toLongLong(), invoice);
+        QVERIFY(opened->TypEditace == EditMode::Edit);
+        opened->close();
+        settle();
+
+        // "Přijatá": a new received invoice with the transport's lines, from its carrier.
+        QAction* received = panel->newMenu()->findChild<QAction*>(QStringLiteral("ActionPrijata"));
+        QVERIFY(received->isEnabled());
+        TaFakturyPrijateEditForm* fresh = panel->NovaPrijata();
+        QVERIFY(fresh);
+        QVERIFY(fresh->TypEditace == EditMode::New);
+        QCOMPARE(fresh->IBDataPolozky()->recordCount(), 2);
+        QCOMPARE(fresh->IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), carrier);
+        QCOMPARE(exact(fresh->IBDataEdit()->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("125.487"));
+        QVERIFY(fresh->zapsat());
+        fresh->close();
+        settle();
+        QTRY_COMPARE(panel->IBData()->recordCount(), 2);
+        transports->close();
+    }
+
     // The values of a consignment: the route only with both cities, the plates of every
     // transport aboard joined by ","; the format is read once and again after its list broadcast
     // a change; without rows, the fallback.
@@ -406,8 +520,8 @@ private slots:
     }
 
     // The invoices panel of the consignment list: the invoices by their item links, "Oprava
-    // záznamu" opens the invoice, "Vydaná" a new one with the consignment's lines, and a locked
-    // invoice is not deleted.
+    // záznamu" opens the invoice, "Vydaná" a new one with the consignment's lines, a locked
+    // invoice is not deleted, and "Přijatá" a received invoice that marks the consignment.
     void invoicesPanelOfTheConsignmentList()
     {
         const qint64 id = consignment(QStringLiteral("Z30"), {{QString(), 700, 1, 21, "C"}});
@@ -443,7 +557,6 @@ private slots:
         settle();
 
         QVERIFY(panel->newMenu()->findChild<QAction*>(QStringLiteral("ActionVydana"))->isEnabled());
-        QVERIFY(!panel->newMenu()->findChild<QAction*>(QStringLiteral("ActionPrijata"))->isEnabled());
         TaFakturyVydaneEditForm* fresh = panel->NovaVydana();
         QVERIFY(fresh);
         QVERIFY(fresh->TypEditace == EditMode::New);
@@ -467,6 +580,43 @@ private slots:
         panel->DeleteExecute();
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE")).toInt(), 1);
         QCOMPARE(panel->IBData()->recordCount(), 1);
+
+        // "Přijatá": the orderer becomes the supplier; saved, the consignment is marked received
+        // and, invoiced both ways now, takes the state flagged for that. The two invoices share
+        // their key value yet stay two rows.
+        const qint64 series = m_invoices->addReceivedSeries(QStringLiteral("FP26"), 4, 0);
+        FormHost::instance()->globalIni()->writeString(QStringLiteral("FAKTURY_PRIJATE"), QStringLiteral("RADA"), QString::number(series));
+        const qint64 both = fx().addState(QStringLiteral("FPV"), {{QStringLiteral("PO_FAKT_PRIJATE_I_VYDANE"), QStringLiteral("T")}});
+        exec(QStringLiteral("set generator GEN_FAKT_PRIJATE_ID to %1").arg(invoice - 1));
+        TaFakturyPrijateEditForm* received = panel->NovaPrijata();
+        QVERIFY(received);
+        QCOMPARE(received->IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), m_orderer);
+        QCOMPARE(received->IBDataPolozky()->value(QStringLiteral("ID_ZASILKY")).toLongLong(), id);
+        QVERIFY(received->zapsat());
+        received->close();
+        settle();
+        QCOMPARE(lastId(QStringLiteral("FAKT_PRIJATE")), invoice);
+        QTRY_COMPARE(panel->IBData()->recordCount(), 2);
+        QVERIFY(rowOf(panel->IBData(), "ID_FP", invoice) >= 0);
+        QVERIFY(rowOf(panel->IBData(), "ID_FV", invoice) >= 0);
+        QCOMPARE(stored(QStringLiteral("select FAKT_PRIJATA from SPE_ZASILKY where ID = %1").arg(id)).toString(),
+                 QStringLiteral("FP260001"));
+        QCOMPARE(stored(QStringLiteral("select ID_STAVY_ZASILEK from SPE_ZASILKY where ID = %1").arg(id)).toLongLong(), both);
+        QCOMPARE(stored(QStringLiteral("select FAKT_PRIJATA_INT from SPE_ZASILKY where ID = %1").arg(id)).toInt(), 1);
+        // Paid in full (700 with 21 %), the received invoice dates the consignment paid.
+        const QString paid = QStringLiteral("select DATUM_UHRAZENI_PRIJ_FAKT from SPE_ZASILKY where ID = %1").arg(id);
+        exec(
+            QStringLiteral("insert into FAKT_PRIJATE_UHRADY (ID_FAKT_PRIJATE, CASTKA, DATUM) values (%1, 800, '2026-04-01')").arg(invoice));
+        QVERIFY(stored(paid).isNull());
+        exec(QStringLiteral("insert into FAKT_PRIJATE_UHRADY (ID_FAKT_PRIJATE, CASTKA, DATUM) values (%1, 47, '2026-04-08')").arg(invoice));
+        QCOMPARE(stored(paid).toDate(), QDate(2026, 4, 8));
+        // Deleted from the panel, the received invoice unmarks the consignment.
+        setGridCurrentRow(panel->Grid(), rowOf(panel->IBData(), "ID_FP", invoice));
+        m_dialogs->queueAnswer(BtnYes);
+        panel->DeleteExecute();
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_PRIJATE")).toInt(), 0);
+        QVERIFY(stored(QStringLiteral("select FAKT_PRIJATA from SPE_ZASILKY where ID = %1").arg(id)).isNull());
+        QVERIFY(stored(paid).isNull());
         list->close();
     }
 
