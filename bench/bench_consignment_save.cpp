@@ -100,7 +100,7 @@ int editorClient(const QStringList& args)
             goods->setValue(QStringLiteral("KUBATURA"), 12);
             editor->goodsGrid()->postRow();
         }
-        if (editor->zapsat())
+        if (editor->Zapsat())
             ++saved;
         delete editor.data();
     }

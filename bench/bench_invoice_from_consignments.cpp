@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
         editor->show();
         QCoreApplication::processEvents();
         const int inserted = editor->insertSources(TaFakturyVydaneEditForm::PrenosZasilka, consignments);
-        if (inserted == kConsignments && editor->IBDataPolozky()->recordCount() >= kConsignments * kLines && editor->zapsat())
+        if (inserted == kConsignments && editor->IBDataPolozky()->recordCount() >= kConsignments * kLines && editor->Zapsat())
             ++saved;
         delete editor.data();
     };

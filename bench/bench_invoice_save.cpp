@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         rows->edit();
         rows->setValue(QStringLiteral("CENA_ZAKLAD"), QString::number(200 + saved % 7));
         editor->GridPolozky()->postRow(); // the totals are recomputed over every item
-        if (rows->recordCount() >= kItems && editor->zapsat())
+        if (rows->recordCount() >= kItems && editor->Zapsat())
             ++saved;
         delete editor.data();
     };
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
         editor->CreateCopyFrom(big);
         editor->PrepocitatSoucty();
-        if (editor->IBDataPolozky()->recordCount() >= kItems && editor->zapsat())
+        if (editor->IBDataPolozky()->recordCount() >= kItems && editor->Zapsat())
             ++copied;
         delete editor.data();
     };

@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
         auto* page = qobject_cast<LoadingListPage*>(form->loadingList());
         if (page && page->links()->links()->recordCount() == kConsignments) {
             page->links()->findChild<QAction*>(QStringLiteral("BtnRozpocitat"))->trigger();
-            if (form->zapsat())
+            if (form->Zapsat())
                 ++saved;
         }
         form->Zmeneno = false;

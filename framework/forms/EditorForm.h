@@ -53,10 +53,6 @@ public:
     // "Zapsat" and "a další..."; true when saved. Nothing while the buttons are disabled.
     bool Zapsat();
     bool ZapsatDalsi();
-    // The former spellings, for the forwarding and invoicing tests and benchmarks being changed on
-    // other branches at the same time; they go once those call the new ones.
-    bool zapsat() { return Zapsat(); }
-    bool zapsatDalsi() { return ZapsatDalsi(); }
 
     // Validates and stores the row; false leaves the editor as it is.
     virtual bool Ulozit() = 0;

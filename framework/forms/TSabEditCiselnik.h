@@ -26,8 +26,6 @@ public:
     // "Uložit záznam" / "Zrušit změny"; true when the row was stored (or nothing was pending).
     bool UlozitZaznam();
     void ZrusitZmeny();
-    // The former spelling, for a forwarding test being changed on another branch; goes with it.
-    bool ulozitZaznam() { return UlozitZaznam(); }
 
 protected:
     bool canEdit() const override { return true; }

@@ -179,7 +179,7 @@ private slots:
             set(editor, step.field, step.value);
         }
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 0);
-        QVERIFY(editor->zapsatDalsi());
+        QVERIFY(editor->ZapsatDalsi());
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 1);
         QCOMPARE(stored(QStringLiteral("select CISLO_ZASILKY from SPE_ZASILKY")).toString(), QStringLiteral("ZZK/00001"));
         QCOMPARE(stored(QStringLiteral("select DODACI_PODMINKY from SPE_ZASILKY")).toString(), QStringLiteral("EXW"));
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(editor->TypEditace, EditMode::New);
         set(editor, "ID_RADA", m_series);
         set(editor, "ID_DODACI_PODMINKY", m_terms);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 2);
         QCOMPARE(stored(QStringLiteral("select max(CISLO_ZASILKY) from SPE_ZASILKY")).toString(), QStringLiteral("ZZK/00002"));
     }
@@ -292,7 +292,7 @@ private slots:
         // 305.328885, stored as 305.329.
         type(control(editor, QStringLiteral("edKURZ_ZADAVANY")), QStringLiteral("2473,3"));
         QCOMPARE(value(editor, "KURZ_SKUTECNY").toDouble(), 24.733);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(storedNumber(QStringLiteral("select CASTKA_DOMACI from SPE_ZASILKY")), 305.329);
         QCOMPARE(storedNumber(QStringLiteral("select CASTKA_DOMACI_FAKTUROVANA from SPE_ZASILKY")), 305.329);
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_ZASILKY_FAKT_POL where FLAG = 'C'")).toInt(), 1);
@@ -345,7 +345,7 @@ private slots:
         TsZasilkyEditForm* editor = openEditor(EditMode::Edit, id);
         QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je otevřen pouze pro čtení")));
         QVERIFY(!editor->BtnZapsat()->isEnabled());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         editor->close();
     }
 
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(copy->goods()->recordCount(), 1);
         QCOMPARE(copy->items()->recordCount(), 1);
         QVERIFY(!copy->Zmeneno);
-        QVERIFY(copy->zapsat());
+        QVERIFY(copy->Zapsat());
         const qint64 saved = lastId(QStringLiteral("SPE_ZASILKY"));
         QVERIFY(saved != source);
         QVERIFY(stored(QStringLiteral("select ID_UNIKATNI_INDEX from SPE_ZASILKY where ID = %1").arg(saved)).isNull());
@@ -477,7 +477,7 @@ private slots:
         editor->items()->setValue(QStringLiteral("CENA_ZAKLAD"), 100);
         QVERIFY(editor->itemsGrid()->postRow());
         m_dialogs->clear();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit seznam zboží.")));
         QCOMPARE(editor->pages()->currentWidget(), editor->goodsPage());
         QVERIFY(editor->isVisible());
@@ -488,7 +488,7 @@ private slots:
         editor->goods()->edit();
         editor->goods()->setValue(QStringLiteral("ID_FIRMY_NAKLADKA"), QVariant());
         QVERIFY(goods->postRow());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY")), 1);
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY_ZBOZI")), 1);
         QCOMPARE(committed(QStringLiteral("SPE_ZASILKY_FAKT_POL")), 1);
@@ -547,8 +547,8 @@ private slots:
         QCOMPARE(goods->value(QStringLiteral("VYKLADKA_MISTO")).toString(), QStringLiteral("Rampa 7"));
         QCOMPARE(goods->value(QStringLiteral("VYKLADKA_ULICE2")).toString(), QStringLiteral("Brána 3"));
         QCOMPARE(goods->value(QStringLiteral("VYKLADKA_STAT")).toString(), QStringLiteral("D"));
-        QVERIFY(place->zapsat());
-        QVERIFY(editor->zapsat());
+        QVERIFY(place->Zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY_VYKLADKA from SPE_ZASILKY_ZBOZI where CISLO_RADKU = 2")).toLongLong(), dock);
         QCOMPARE(storedNumber(QStringLiteral("select BRUTTO from SPE_ZASILKY")), 1200.5);
     }
@@ -582,7 +582,7 @@ private slots:
         // The moved line keeps the focus under its new number.
         QCOMPARE(goods->value(QStringLiteral("DRUH_ZBOZI")).toString(), QStringLiteral("B"));
         QCOMPARE(goods->value(QStringLiteral("CISLO_RADKU")).toInt(), order.indexOf(QStringLiteral("B")) + 1);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 id = lastId(QStringLiteral("SPE_ZASILKY"));
         for (int line = 1; line <= 3; ++line)
             QCOMPARE(stored(QStringLiteral("select DRUH_ZBOZI from SPE_ZASILKY_ZBOZI where CISLO_RADKU = %1").arg(line)).toString(),

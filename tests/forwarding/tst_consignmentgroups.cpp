@@ -119,7 +119,7 @@ private slots:
         QVERIFY(pickGroup(list, QStringLiteral("G-200")));
         QVERIFY(!openedGroupList());
         QCOMPARE(control(editor, QStringLiteral("edCISLO_SKUPINY"))->text(), QStringLiteral("G-200"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_SKUPINY from SPE_ZASILKY where ID = %1").arg(consignment)).toLongLong(), wanted);
         editor->close();
 
@@ -182,7 +182,7 @@ private slots:
         click(panel->findChild<QToolBar*>(), panel->actionRemove());
         QCOMPARE(column(links, "CISLO_ZASILKY"), (QStringList{"Z-A", "Z-D"}));
         QCOMPARE(column(panel->groups(), "CISLO_SKUPINY"), QStringList{"G1"});
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select list(ID_ZASILKA, ',') from (select ID_ZASILKA from SPE_VAZEBNI_ZAS_PRE "
                                        "where ID_PREPRAVA = %1 order by ID_ZASILKA)")
                             .arg(transport))

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(perUnit(consignment->items()), expected);
         QCOMPARE(amount(field(consignment, "CASTKA_VALUTY_FAKTUROVANA")), invoiced);
         QCOMPARE(amount(field(consignment, "CASTKA_DOMACI_FAKTUROVANA")), domestic);
-        QVERIFY(consignment->zapsat());
+        QVERIFY(consignment->Zapsat());
         QCOMPARE(storedPerUnit(QStringLiteral("SPE_ZASILKY_FAKT_POL")), expected);
         QCOMPARE(amount(QStringLiteral("select CASTKA_VALUTY_FAKTUROVANA from SPE_ZASILKY")), invoiced);
         QCOMPARE(amount(QStringLiteral("select CASTKA_DOMACI_FAKTUROVANA from SPE_ZASILKY")), domestic);
@@ -175,7 +175,7 @@ private slots:
         typeItem(transport->itemsGrid(), transport->items(), column, price, percent, quantity);
         QVERIFY(transport->itemsGrid()->postRow());
         QCOMPARE(amount(field(transport, "CASTKA_VALUTY_FAKTUROVANA")), invoiced);
-        QVERIFY(transport->zapsat());
+        QVERIFY(transport->Zapsat());
         QCOMPARE(storedPerUnit(QStringLiteral("SPE_PREPRAVY_FAKT_POL")), expected);
         QCOMPARE(amount(QStringLiteral("select CASTKA_VALUTY_FAKTUROVANA from SPE_PREPRAVY")), invoiced);
     }
@@ -218,7 +218,7 @@ private slots:
         TsZasilkyEditForm* editor = newConsignment();
         if (currency)
             choose(control<QComboBox>(editor, QStringLiteral("cbMENA_ID")), currency);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 id = lastId(QStringLiteral("SPE_ZASILKY"));
         editor->close();
         if (QTest::currentDataTag() != QByteArray("only the price")) {
@@ -237,7 +237,7 @@ private slots:
         const QStringList shown = {amount(field(editor, "CELKEM_VYNOSY")), amount(field(editor, "CELKEM_NAKLADY")),
                                    amount(field(editor, "CELKEM_ZISK"))};
         QCOMPARE(shown, (QStringList{revenues, costs, profit}));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const QString where = QStringLiteral(" from SPE_ZASILKY where ID = %1").arg(id);
         QCOMPARE(
             (QStringList{amount(QStringLiteral("select CELKEM_VYNOSY") + where), amount(QStringLiteral("select CELKEM_NAKLADY") + where),
@@ -260,7 +260,7 @@ private slots:
         const QStringList shown = {amount(field(transport, "CELKEM_VYNOSY")), amount(field(transport, "CELKEM_NAKLADY")),
                                    amount(field(transport, "CELKEM_ZISK"))};
         QCOMPARE(shown, (QStringList{QStringLiteral("0.000"), QStringLiteral("0.501"), QStringLiteral("-0.501")}));
-        QVERIFY(transport->zapsat());
+        QVERIFY(transport->Zapsat());
         QCOMPARE((QStringList{amount(QStringLiteral("select CELKEM_VYNOSY from SPE_PREPRAVY")),
                               amount(QStringLiteral("select CELKEM_NAKLADY from SPE_PREPRAVY")),
                               amount(QStringLiteral("select CELKEM_ZISK from SPE_PREPRAVY"))}),

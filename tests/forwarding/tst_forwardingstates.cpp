@@ -93,7 +93,7 @@ private slots:
         auto* own = control<QCheckBox>(editor, QStringLiteral("CheckVLASTNI_STYL"));
         QVERIFY(!own->isChecked());
         QVERIFY(!editor->BtnPozadi()->isEnabled());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Zkratka stavu musí být zadána."));
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_STAVY_ZASILEK")).toInt(), 0);
 
@@ -107,7 +107,7 @@ private slots:
         QTest::mouseClick(editor->BtnPozadi(), Qt::LeftButton);
         QTest::mouseClick(editor->BtnPismo(), Qt::LeftButton);
         QVERIFY(editor->Preview()->font().strikeOut());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const QVariantList row = db().selectRow(QStringLiteral(
             "select VLASTNI_STYL, BARVA_POZADI, BARVA_PISMA, STYL_PISMA, VELIKOST_PISMA, VYRIZENA, PO_ZADANI_PREPRAVY, PO_ODEBRANI_SPZ "
             "from SPE_STAVY_ZASILEK"));
@@ -151,7 +151,7 @@ private slots:
         list->InsertExecute();
         TMyIBDataSet* data = list->IBData();
         data->setValue(QStringLiteral("CISLO_SKUPINY"), QStringLiteral("G2"));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         const QVariantList row =
             db().selectRow(QStringLiteral("select RADA, DATUM_ZALOZENI from SPE_ZASILKY_SKUPINY where CISLO_SKUPINY = 'G2'"));
         QCOMPARE(row.value(0).toString(), QStringLiteral("A"));

@@ -162,8 +162,8 @@ private slots:
             excludeGoods(b);
             return 0;
         });
-        QVERIFY(first->as([a] { return a->zapsat(); }));
-        QVERIFY(second->as([b] { return b->zapsat(); }));
+        QVERIFY(first->as([a] { return a->Zapsat(); }));
+        QVERIFY(second->as([b] { return b->Zapsat(); }));
 
         FbDatabase check;
         check.connect(m_params);

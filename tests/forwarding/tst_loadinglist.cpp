@@ -170,7 +170,7 @@ private slots:
                                 QString::number(num(editor->value(QStringLiteral("CELKEM_ZISK"))), 'f', 3)};
         QCOMPARE(shown, (QStringList{"1200.000", "1200.000", "0.000"}));
 
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")), 2);
         const QVariant transport = editor->value(QStringLiteral("ID"));
         QCOMPARE(
@@ -197,7 +197,7 @@ private slots:
         editor->pages()->setCurrentIndex(editor->pages()->count() - 1);
         QVERIFY(loading(editor)->addOther(consignment));
         QVERIFY(loading(editor)->addOther(consignment));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit seznam zásilek.")));
         QCOMPARE(editor->pages()->currentWidget(), static_cast<QWidget*>(editor->loadingList()));
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 0);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(texts(mirror, "NAKLADKA_MESTO"), QStringLiteral("Brno"));
         transport->setValue(QStringLiteral("ID_RADA"), m_transportSeries);
         transport->setValue(QStringLiteral("CASTKA_VALUTY"), 800);
-        QVERIFY(transport->zapsat());
+        QVERIFY(transport->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 1);
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")), 0);
         TMyIBDataSet* legs = consignment->transportLinks()->links();
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(legs->value(QStringLiteral("ID_PREPRAVA")), transport->value(QStringLiteral("ID")));
         QCOMPARE(texts(legs, "CISLO_PREPRAVY"), transport->value(QStringLiteral("CISLO_PREPRAVY")).toString());
         QVERIFY(texts(legs, "NEUKLADAT") != QStringLiteral("T"));
-        QVERIFY(consignment->zapsat());
+        QVERIFY(consignment->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")), 1);
         // The server spread the transport's cost onto it.
         QCOMPARE(num(stored(QStringLiteral("select CELKEM_NAKLADY from SPE_ZASILKY where ID = %1").arg(id))), 800.0);
@@ -257,7 +257,7 @@ private slots:
             data->edit();
         data->setValue(QStringLiteral("ID_RADA"), m_series);
         data->setValue(QStringLiteral("ID_DODACI_PODMINKY"), m_terms);
-        QVERIFY(consignment->zapsat());
+        QVERIFY(consignment->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_ZASILKY")), 1);
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")), 0);
         TMyIBDataSet* rows = loading(transport)->links();
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(rows->value(QStringLiteral("ID_ZASILKA")), data->value(QStringLiteral("ID")));
         QCOMPARE(texts(rows, "CISLO_ZASILKY"), data->value(QStringLiteral("CISLO_ZASILKY")).toString());
         QCOMPARE(column(rows, "NAKLADY_NA_PREPRAVU"), QStringList{"600.000"});
-        QVERIFY(transport->zapsat());
+        QVERIFY(transport->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_VAZEBNI_ZAS_PRE")), 1);
         consignment->close();
         transport->close();

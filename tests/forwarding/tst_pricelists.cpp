@@ -170,7 +170,7 @@ private slots:
         items->setValue(QStringLiteral("SAZBA_MJ"), QStringLiteral("1"));
         QVERIFY(grid->postRow());
         m_dialogs->clear();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Nelze uložit položky."));
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK")).toInt(), 0);
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_ZASILKY_CENIK_POL")).toInt(), 0);
@@ -179,7 +179,7 @@ private slots:
         items->edit();
         items->setValue(QStringLiteral("NAZEV"), QStringLiteral("ADR"));
         QVERIFY(grid->postRow());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select list(NAZEV || '=' || SAZBA_MJ, ';') from (select P.NAZEV, P.SAZBA_MJ from "
                                        "SPE_ZASILKY_CENIK_POL P join SPE_ZASILKY_CENIK C on C.ID = P.ID_CENIK "
                                        "where C.NAZEV = 'Priplatky' order by P.ID)"))
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(num(items->valueAt(1, items->fieldIndex(QStringLiteral("CENA_S_DPH")))), 1501.005);
         QCOMPARE(num(editor->value(QStringLiteral("CASTKA_VALUTY_FAKTUROVANA"))), 19740.5);
         QCOMPARE(num(editor->value(QStringLiteral("CASTKA_DOMACI_FAKTUROVANA"))), 495980.063);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select list(DPH_CASTKA || '/' || CENA_S_DPH, ';') from (select DPH_CASTKA, CENA_S_DPH from "
                                        "SPE_ZASILKY_FAKT_POL where ID_ZASILKY = %1 order by ID)")
                             .arg(consignment))
@@ -369,13 +369,13 @@ private slots:
         auto* editor = show(new TsCenoveNabidkyEditFrm);
         QCOMPARE(editor->value(QStringLiteral("DATUM")).toDate(), QDate::currentDate());
         choose(editor->currencyBox(), usd);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(lastMessage().startsWith(QStringLiteral("Firma musí být zadána.")));
         QCOMPARE(QApplication::focusWidget(), editor->companyPicker()->box());
         editor->companyPicker()->setCompany(company);
         editor->currencyBox()->setCurrentIndex(-1);
         editor->setValue(QStringLiteral("ID_MENY"), QVariant());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Měna musí být zadána."));
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_CENOVE_NABIDKY")).toInt(), 0);
 
@@ -383,7 +383,7 @@ private slots:
         choose(control<QComboBox>(editor, QStringLiteral("cbID_MESTA_ODKUD")), praha);
         choose(control<QComboBox>(editor, QStringLiteral("cbID_MESTA_KAM")), linz);
         type(control(editor, QStringLiteral("edCENA")), QStringLiteral("1250"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY || '/' || ID_MENY || '/' || ID_MESTA_ODKUD || '/' || ID_MESTA_KAM || '/' || CENA "
                                        "from SPE_CENOVE_NABIDKY"))
                      .toString(),

@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(num(editor->otherCosts()->value(QStringLiteral("CASTKA_DOMACI"))), 300.0);
         QVERIFY(editor->otherCostsGrid()->postRow());
 
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 1);
         QCOMPARE(stored(QStringLiteral("select CISLO_PREPRAVY from SPE_PREPRAVY")).toString(), QStringLiteral("PRE/00001"));
         QCOMPARE(num(stored(QStringLiteral("select CELKEM_NAKLADY from SPE_PREPRAVY"))), 9500.0);
@@ -319,7 +319,7 @@ private slots:
         // A currency that does not exist: the foreign key refuses the row.
         editor->otherRevenues()->setValue(QStringLiteral("MENA_ID"), 999999);
         QVERIFY(editor->otherRevenuesGrid()->postRow());
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit seznam ostatních výnosů.")));
         QCOMPARE(editor->pages()->currentWidget(), editor->otherRevenuesGrid()->parentWidget());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 0);
@@ -327,7 +327,7 @@ private slots:
         editor->otherRevenues()->edit();
         editor->otherRevenues()->setValue(QStringLiteral("MENA_ID"), m_home);
         QVERIFY(editor->otherRevenuesGrid()->postRow());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY_OST_VYNOSY")), 1);
     }
 
@@ -340,21 +340,21 @@ private slots:
                             "'PRE/00001')")
                  .arg(m_series));
         TsPrepravyEditForm* proposed = newTransport();
-        QVERIFY(proposed->zapsat());
+        QVERIFY(proposed->Zapsat());
         QCOMPARE(value(proposed, "CISLO_V_RADE").toInt(), 2);
         QCOMPARE(stored(QStringLiteral("select count(*) from SPE_PREPRAVY where CISLO_PREPRAVY = 'PRE/00002'")).toInt(), 1);
 
         TsPrepravyEditForm* typed = newTransport();
         typed->setValue(QStringLiteral("CISLO_V_RADE"), 1);
         m_dialogs->clear();
-        QVERIFY(!typed->zapsat());
+        QVERIFY(!typed->Zapsat());
         // A typed number another transport holds is refused in words, never the engine's.
         QVERIFY(m_dialogs->showed(
             QStringLiteral("Nelze uložit hlavičku záznamu. Číslo přepravy je v této řadě již obsazeno jinou přepravou.")));
         QCOMPARE(value(typed, "CISLO_V_RADE").toInt(), 1);
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY")), 2);
         typed->setValue(QStringLiteral("CISLO_V_RADE"), 7);
-        QVERIFY(typed->zapsat());
+        QVERIFY(typed->Zapsat());
         QCOMPARE(committed(QStringLiteral("select count(*) from SPE_PREPRAVY where CISLO_PREPRAVY = 'PRE/00007'")), 1);
     }
 
@@ -373,7 +373,7 @@ private slots:
                                        .arg(number)
                                        .arg(number, 5, 10, QLatin1Char('0')));
         m_dialogs->clear();
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(value(editor, "CISLO_V_RADE").toInt(), 4);
         QCOMPARE(committed(QStringLiteral("select count(distinct CISLO_PREPRAVY) from SPE_PREPRAVY")), 4);
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
@@ -504,11 +504,11 @@ private slots:
         auto* editor = new TsSPZEditForm;
         editor->ZpravaAktualizace = SPE_SPZ_CHANGE;
         show(editor, EditMode::New);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("SPZ musí být zadána."));
         type(control(editor, QStringLiteral("edSPZ")), QStringLiteral("7B7 7777"));
         editor->ownerPicker()->setCompany(owner);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select ID_FIRMY from SPE_SPZ where SPZ = '7B7 7777'")).toLongLong(), owner);
         editor->ownerPicker()->box()->setFocus();
         QTest::keyClick(editor->ownerPicker()->box(), Qt::Key_Backspace);

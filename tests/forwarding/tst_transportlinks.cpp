@@ -157,7 +157,7 @@ private slots:
 
         QVERIFY(typeCell(page, 0, "VYNOS_PREPRAVY", QStringLiteral("450,5")));
         const double shownProfit = num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_ZISK")));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committedLinks(), 3);
         QCOMPARE(stored(QStringLiteral("select list(VYNOS_PREPRAVY, ';') from (select VYNOS_PREPRAVY from SPE_VAZEBNI_ZAS_PRE "
                                        "order by CISLO_RADKU_PREPRAVY)"))
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(column(editor->transportLinks()->links(), "NAKLADY_NA_PREPRAVU"), QStringList{"750.000"});
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_NAKLADY"))), 750.0);
         QCOMPARE(num(editor->IBDataEdit()->value(QStringLiteral("CELKEM_ZISK"))), 1250.0);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(num(stored(QStringLiteral("select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = %1").arg(second))),
                  750.0);
         QCOMPARE(num(stored(QStringLiteral("select NAKLADY_NA_PREPRAVU from SPE_VAZEBNI_ZAS_PRE where ID_ZASILKA = %1").arg(first))),
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(editor->transportLinks()->addOther(transport));
         QVERIFY(editor->transportLinks()->addOther(transport));
         m_dialogs->clear();
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QCOMPARE(lastMessage(), QStringLiteral("Nelze uložit seznam přeprav."));
         QCOMPARE(editor->pages()->currentWidget(), static_cast<QWidget*>(editor->transportLinks()));
         QCOMPARE(committedLinks(), 0);
@@ -228,7 +228,7 @@ private slots:
         editor->transportLinks()->grid()->grid()->setCurrentRow(1, true);
         editor->ActionDelete()->trigger();
         QCOMPARE(editor->transportLinks()->links()->recordCount(), 1);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(committedLinks(), 1);
         editor->close();
     }
@@ -323,8 +323,8 @@ private slots:
         place->picker()->setCompany(depot);
         QCOMPARE(page->links()->value(QStringLiteral("VYKLADKA_MISTO")).toString(), QStringLiteral("Sklad Mnichov"));
         QCOMPARE(page->links()->value(QStringLiteral("VYKLADKA_STAT_ZKRATKA")).toString(), QStringLiteral("D"));
-        QVERIFY(place->zapsat());
-        QVERIFY(editor->zapsat());
+        QVERIFY(place->Zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select list(VYKLADKA_MESTO, ';') from (select VYKLADKA_MESTO from SPE_VAZEBNI_ZAS_PRE order by "
                                        "CISLO_RADKU_PREPRAVY)"))
                      .toString(),

@@ -142,14 +142,14 @@ private slots:
         bool secondSaved = false;
         bool thirdSaved = false;
         list(editors[0])->meanwhile = [&] {
-            secondSaved = stations[1]->as([&] { return editors[1]->zapsat(); });
+            secondSaved = stations[1]->as([&] { return editors[1]->Zapsat(); });
             return true;
         };
         list(editors[1])->meanwhile = [&] {
-            thirdSaved = stations[2]->as([&] { return editors[2]->zapsat(); });
+            thirdSaved = stations[2]->as([&] { return editors[2]->Zapsat(); });
             return true;
         };
-        QVERIFY(stations[0]->as([&] { return editors[0]->zapsat(); }));
+        QVERIFY(stations[0]->as([&] { return editors[0]->Zapsat(); }));
         QVERIFY(secondSaved);
         QVERIFY(thirdSaved);
         QCOMPARE(storedNumbers(), (QStringList{QStringLiteral("PRE/00001"), QStringLiteral("PRE/00002"), QStringLiteral("PRE/00003")}));
@@ -159,7 +159,7 @@ private slots:
         TsPrepravyEditForm* typed = newTransport(*fourth);
         QVERIFY(!fourth->as([&] {
             typed->setValue(QStringLiteral("CISLO_V_RADE"), 2);
-            return typed->zapsat();
+            return typed->Zapsat();
         }));
         QVERIFY(m_dialogs->showed(QStringLiteral("Nelze uložit hlavičku záznamu.")));
         QCOMPARE(storedNumbers().size(), 3);

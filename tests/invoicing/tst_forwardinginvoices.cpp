@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")).toLongLong(), m_orderer);
         QCOMPARE(data->value(QStringLiteral("NAZEV_FIRMY")).toString(), QStringLiteral("Pekárny Morava a.s."));
 
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 invoice = lastId(QStringLiteral("FAKT_VYDANE"));
         QCOMPARE(
             stored(
@@ -314,7 +314,7 @@ private slots:
             QCOMPARE(rows->valueAt(row, rows->fieldIndex(QStringLiteral("ID_PREPRAVY"))).toLongLong(), transport);
             QVERIFY(rows->valueAt(row, rows->fieldIndex(QStringLiteral("ID_STREDISKA"))).isNull());
         }
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select FAKT_VYDANA from SPE_PREPRAVY where ID = %1").arg(transport)).toString(),
                  QStringLiteral("FV260001"));
         editor->close();
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(data->value(QStringLiteral("PRIJEMCE_ID_FIRMY")), recipient);
         // A received invoice's totals block shows the thousandths it stores.
         QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblCENA_CELKEM"))->text(), QStringLiteral("175,482"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 invoice = lastId(QStringLiteral("FAKT_PRIJATE"));
         const auto storedTotal = [&](const char* column) {
             return exact(stored(QStringLiteral("select %1 from FAKT_PRIJATE where ID = %2").arg(QString::fromLatin1(column)).arg(invoice)));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(fresh->IBDataPolozky()->recordCount(), 2);
         QCOMPARE(fresh->IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), carrier);
         QCOMPARE(exact(fresh->IBDataEdit()->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("125.487"));
-        QVERIFY(fresh->zapsat());
+        QVERIFY(fresh->Zapsat());
         fresh->close();
         settle();
         QTRY_COMPARE(panel->IBData()->recordCount(), 2);
@@ -528,7 +528,7 @@ private slots:
         consignment(QStringLiteral("Z31"), {{QString(), 800, 1, 21, "C"}});
         auto* editor = openEditor();
         QVERIFY(editor->VlozitZasilku(id));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 invoice = lastId(QStringLiteral("FAKT_VYDANE"));
         editor->close();
 
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(fresh->TypEditace == EditMode::New);
         QCOMPARE(fresh->IBDataPolozky()->recordCount(), 1);
         QCOMPARE(fresh->IBDataPolozky()->value(QStringLiteral("ID_ZASILKY")).toLongLong(), id);
-        QVERIFY(fresh->zapsat());
+        QVERIFY(fresh->Zapsat());
         fresh->close();
         settle();
         QTRY_COMPARE(panel->IBData()->recordCount(), 2);
@@ -592,7 +592,7 @@ private slots:
         QVERIFY(received);
         QCOMPARE(received->IBDataEdit()->value(QStringLiteral("DODAVATEL_ID_FIRMY")).toLongLong(), m_orderer);
         QCOMPARE(received->IBDataPolozky()->value(QStringLiteral("ID_ZASILKY")).toLongLong(), id);
-        QVERIFY(received->zapsat());
+        QVERIFY(received->Zapsat());
         received->close();
         settle();
         QCOMPARE(lastId(QStringLiteral("FAKT_PRIJATE")), invoice);
@@ -669,7 +669,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" / "));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
         QCOMPARE(stored(QStringLiteral("select ODDELOVAC from POPIS_FAKT_ZE_ZASILKY where FLAG = 'C'")).toString(), QStringLiteral(" / "));
         list->InsertExecute();
         QCOMPARE(rows->value(QStringLiteral("PORADI")).toInt(), 2);
@@ -677,7 +677,7 @@ private slots:
         QCOMPARE(rows->value(QStringLiteral("STATICKY_TEXT")).toString(), QStringLiteral("SPZ: "));
         rows->setValue(QStringLiteral("FLAG"), QStringLiteral("D"));
         QCOMPARE(rows->value(QStringLiteral("STATICKY_TEXT")).toString(), QStringLiteral("SPZ: "));
-        QVERIFY(list->ulozitZaznam());
+        QVERIFY(list->UlozitZaznam());
 
         setGridCurrentRow(list->Grid(), rowOf(rows, "PORADI", 2));
         QVERIFY(list->posunout(-1));

@@ -92,7 +92,7 @@ private slots:
         typed->EditCislo()->setFocus();
         typed->EditCislo()->selectAll();
         QTest::keyClicks(typed->EditCislo(), QStringLiteral("102"));
-        QVERIFY(ahead->as([typed] { return typed->zapsat(); }));
+        QVERIFY(ahead->as([typed] { return typed->Zapsat(); }));
 
         for (size_t n = 0; n < editors.size(); ++n) {
             TaFakturyVydaneEditForm* editor = editors[n];
@@ -102,7 +102,7 @@ private slots:
                 editor->GridPolozky()->insertRow();
                 editor->IBDataPolozky()->setValue(QStringLiteral("POPIS"), QStringLiteral("Přeprava"));
                 editor->IBDataPolozky()->setValue(QStringLiteral("CENA_ZAKLAD"), QStringLiteral("1000"));
-                return editor->GridPolozky()->postRow() && editor->zapsat();
+                return editor->GridPolozky()->postRow() && editor->Zapsat();
             }));
         }
         FbDatabase& db = stations.front()->db();
@@ -144,7 +144,7 @@ private slots:
             editor->IBDataPolozky()->setValue(QStringLiteral("CENA_ZAKLAD"), QStringLiteral("10"));
             return editor->GridPolozky()->postRow();
         });
-        QVERIFY(!first->as([editor] { return editor->zapsat(); }));
+        QVERIFY(!first->as([editor] { return editor->Zapsat(); }));
         QVERIFY(m_dialogs->showed(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat.")));
         // Past the editor's check the database refuses the header and the items alike.
         FbTransaction tx(&first->db());

@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(num(editor->IBDataPolozky()->value(QStringLiteral("DPH_PROCENTA"))), 12.0);
         // That item's rate is none of the invoice's now: the save names it and stores nothing.
         m_dialogs->queueAnswer(BtnNo);
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury.")));
         QCOMPARE(invoices(), 0);
         editor->close();
@@ -321,7 +321,7 @@ private slots:
         test::typeText(memo->memo(), QStringLiteral("Celní odbavení v Mošnově"));
         memo->close();
 
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         const qint64 id = stored(QStringLiteral("select max(ID) from FAKT_VYDANE")).toLongLong();
         QCOMPARE(stored(QStringLiteral("select POPIS_EXT from FAKT_VYDANE_POL where POPIS = 'Clo' and ID_FAKTURY_VYDANE = %1").arg(id))
                      .toString(),
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(editor->GridPolozky()->postRow());
 
         // A typed item without a cost centre stops the save, and nothing is committed.
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("U položky kde je zadán typ položky je povinné i středisko. Vyplňte jej prosím.")));
         QCOMPARE(invoices(), 0);
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL")).toInt(), 0);
@@ -365,7 +365,7 @@ private slots:
         rows->edit();
         rows->setValue(QStringLiteral("ID_STREDISKA"), 1);
         QVERIFY(editor->GridPolozky()->postRow());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(invoices(), 1);
     }
 
@@ -425,13 +425,13 @@ private slots:
         data->setValue(QStringLiteral("ID_MENY"), huf);
         settle();
         QCOMPARE(dec(data->value(QStringLiteral("KURZ_ZADAVANY"))), QStringLiteral("0.00"));
-        QVERIFY(!editor->zapsat());
+        QVERIFY(!editor->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Kurz měny musí být zadán.")));
         QCOMPARE(QApplication::focusWidget(), editor->EditKurz());
         QCOMPARE(invoices(), 0);
         type(editor->EditKurz(), QStringLiteral("6,4"));
         QCOMPARE(data->value(QStringLiteral("KURZ_SKUTECNY")).toDouble(), 0.064);
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select KURZ_SKUTECNY from FAKT_VYDANE")).toDouble(), 0.064);
     }
 
@@ -443,18 +443,18 @@ private slots:
         auto* typed = openEditor();
         addItem(typed, QStringLiteral("Přeprava"), QStringLiteral("10"));
         type(typed->EditCislo(), QStringLiteral("42"));
-        QVERIFY(!typed->zapsat());
+        QVERIFY(!typed->Zapsat());
         QVERIFY(m_dialogs->showed(QStringLiteral("Číslo dokladu je v této řadě již obsazeno jiným dokladem.")));
         QCOMPARE(invoices(), 1);
         // The same editor saves once the number is free.
         type(typed->EditCislo(), QStringLiteral("50"));
-        QVERIFY(typed->zapsat());
+        QVERIFY(typed->Zapsat());
         QCOMPARE(stored(QStringLiteral("select DOKLAD from FAKT_VYDANE where CISLO_DOKLADU = 50")).toString(), QStringLiteral("FV260050"));
 
         auto* drawn = openEditor();
         QCOMPARE(drawn->IBDataEdit()->value(QStringLiteral("CISLO_DOKLADU")).toInt(), 42); // the preview: 41 + 1
         addItem(drawn, QStringLiteral("Přeprava"), QStringLiteral("10"));
-        QVERIFY(drawn->zapsat());
+        QVERIFY(drawn->Zapsat());
         QCOMPARE(stored(QStringLiteral("select max(CISLO_DOKLADU) from FAKT_VYDANE where CISLO_DOKLADU < 50")).toInt(), 43);
         QCOMPARE(stored(QStringLiteral("select VAR_SYMBOL from FAKT_VYDANE where CISLO_DOKLADU = 43")).toString(),
                  QStringLiteral("FV260043"));
@@ -477,7 +477,7 @@ private slots:
                                        .arg(m_series)
                                        .arg(number)
                                        .arg(m_fixture->homeCurrency()));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE where CISLO_DOKLADU = 46")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select count(distinct CISLO_DOKLADU) from FAKT_VYDANE")).toInt(), 5);
         QVERIFY(!m_dialogs->showed(QStringLiteral("Nelze uložit")));
@@ -521,7 +521,7 @@ private slots:
         QVERIFY(!warning->isVisible());
         type(dic, QStringLiteral("CZ25000007"));
         QVERIFY(warning->isVisible());
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(stored(QStringLiteral("select DIC from FAKT_VYDANE where ID = %1").arg(id)).toString(), QStringLiteral("CZ25000007"));
     }
 
@@ -626,7 +626,7 @@ private slots:
         QVERIFY(rows->value(QStringLiteral("ID_ZASILKY")).isNull());
         QVERIFY(rows->value(QStringLiteral("ID_STAZKY")).isNull());
         QCOMPARE(dec(data->value(QStringLiteral("CENA_CELKEM"))), QStringLiteral("121.00"));
-        QVERIFY(editor->zapsat());
+        QVERIFY(editor->Zapsat());
         QCOMPARE(invoices(), 2);
         QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where ID_ZASILKY is null")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("select UZAVRENO || VYEXPORTOVANO from FAKT_VYDANE where CISLO_DOKLADU = 42")).toString(),
