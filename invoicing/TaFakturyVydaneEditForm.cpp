@@ -1271,7 +1271,7 @@ void TaFakturyVydaneEditForm::declareDocument()
     setNumberControl(m_cislo);
     // Every item belongs to this invoice; a locked invoice's grid turns read-only with it.
     addDetail({m_polozky, m_gridPolozky, nullptr, kIdFaktury, QStringLiteral("Nelze otevřít položky faktury."),
-               QStringLiteral("Nelze uložit položky faktury."), QStringLiteral("FAKT_VYDANE_POL"), kIdFaktury});
+               QStringLiteral("Nelze uložit položky faktury."), QStringLiteral("FAKT_VYDANE_POL"), false, {}, kIdFaktury});
     setLockField(QStringLiteral("UZAVRENO"));
     onLocked([this](bool locked) {
         JenProCteni = locked;

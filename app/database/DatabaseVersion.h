@@ -11,6 +11,6 @@ inline constexpr int kDatabaseVersion = 289;
 // upgraded like an older version. A database from before revisions has none and counts as 0.
 // db/schema-revision.txt records the scripts' digest of this revision; tst_schemarevision
 // fails until both are raised after a schema change.
-inline constexpr int kSchemaRevision = 1;
+inline constexpr int kSchemaRevision = 2;
 
 } // namespace kvoro

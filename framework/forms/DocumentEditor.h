@@ -88,13 +88,13 @@ protected:
         QString saveFailure;
         // The relation the rows are written to, when their statements are to be built from it.
         QString writeRelation;
-        // The rows' column the store fills with the header's key before sending them; empty when
-        // the rows carry it from their making.
-        QString ownerColumn;
         // Read only when its page is first shown or loadDetail() asks for it, not with the record.
         bool lazy = false;
         // Runs just before the rows are sent: rows that follow from the parts sent before.
         std::function<void()> prepare;
+        // The rows' column the store fills with the header's key before sending them; empty when
+        // the rows carry it from their making.
+        QString ownerColumn;
     };
     // A detail part: opened with the record, its grid's keys on its page (the first grid of a page
     // has them unless the keyboard is in another), settled before the save and, when it is saved,
