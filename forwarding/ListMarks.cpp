@@ -1,6 +1,7 @@
 #include "forwarding/ListMarks.h"
 
 #include "framework/core/DialogService.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Rights.h"
 #include "framework/db/FbClient.h"
 #include "framework/db/TMyIBDataSet.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -107,6 +109,34 @@ bool runMarkUpdate(FbDatabase& database, const QString& sql, const QString& fail
         return false;
     }
     return true;
+}
+
+QTimer* addInvoiceMarksReread(TSabCiselnik& list, const std::function<void()>& after)
+{
+    auto* timer = new QTimer(&list);
+    timer->setObjectName(QStringLiteral("InvoiceMarksReread"));
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &list, [&list, after] {
+        list.ChangeDataGrid(0, 0, 0);
+        if (after)
+            after();
+    });
+    return timer;
+}
+
+void rereadOnInvoiceChange(QTimer* reread, int message)
+{
+    switch (message) {
+    case FAKT_VYDANE_CHANGE:
+    case FAKT_PRIJATE_CHANGE:
+    case FAKT_VYDANE_UHRADY_CHANGE:
+    case FAKT_PRIJATE_UHRADY_CHANGE:
+        reread->start();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kvoro

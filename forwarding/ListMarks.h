@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QTimer;
 
 namespace kvoro {
 
@@ -36,5 +37,13 @@ bool setLockMark(FbDatabase& database, const QString& table, const QString& keys
 // Runs one update over the marked rows in a transaction of its own; a failure shows `failure`
 // with the server's text. True when stored.
 bool runMarkUpdate(FbDatabase& database, const QString& sql, const QString& failure);
+
+// Invoices and their payments keep the invoice marks of consignments and transports in the
+// database, so a list re-reads its rows after such a change, keeping its position, and then runs
+// `after`. One save posts several messages; the returned single-shot timer gathers them into one
+// re-read, started by rereadOnInvoiceChange from the list's handleMessage.
+QTimer* addInvoiceMarksReread(TSabCiselnik& list, const std::function<void()>& after);
+// Starts `reread` when `message` announces a change of an issued or received invoice or payment.
+void rereadOnInvoiceChange(QTimer* reread, int message);
 
 } // namespace kvoro

@@ -89,6 +89,7 @@ TsPrepravyForm::TsPrepravyForm(QWidget* parent) : TSabCiselnik(parent)
     installCellLook(*this, [this](int row, const QString& field, QStyleOptionViewItem& item) { return adjustCell(row, field, item); });
 
     m_panels = new DetailPanels(this, QStringLiteral("Prepravy"));
+    m_invoiceReread = addInvoiceMarksReread(*this, [this] { m_panels->rowChanged(); });
     DetailPanels::Panel consignments;
     consignments.key = QStringLiteral("Zasilky");
     consignments.caption = QStringLiteral(" Zásilky (detail přepravy)");
@@ -127,8 +128,7 @@ bool TsPrepravyForm::FirstShow()
 void TsPrepravyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
 {
     TSabCiselnik::handleMessage(message, wParam, lParam);
-    if (message == FAKT_VYDANE_CHANGE || message == FAKT_PRIJATE_CHANGE)
-        m_panels->rowChanged();
+    rereadOnInvoiceChange(m_invoiceReread, message);
 }
 
 void TsPrepravyForm::RefreshExecute()

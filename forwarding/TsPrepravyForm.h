@@ -5,6 +5,7 @@
 #include <QStyleOptionViewItem>
 
 class QAction;
+class QTimer;
 
 namespace kvoro {
 
@@ -50,6 +51,7 @@ private:
     QAction* m_exportOn;
     QAction* m_exportOff;
     DetailPanels* m_panels = nullptr;
+    QTimer* m_invoiceReread = nullptr;
 };
 
 } // namespace kvoro

@@ -156,6 +156,7 @@ TsZasilkyForm::TsZasilkyForm(QWidget* parent) : TSabCiselnik(parent)
 void TsZasilkyForm::addDetailPanels()
 {
     m_panels = new DetailPanels(this, QStringLiteral("Zasilky"));
+    m_invoiceReread = addInvoiceMarksReread(*this, [this] { m_panels->rowChanged(); });
     DetailPanels::Panel goods;
     goods.key = QStringLiteral("Zbozi");
     goods.caption = QStringLiteral(" Zboží (detail zásilky)");
@@ -259,8 +260,8 @@ void TsZasilkyForm::handleMessage(int message, qint64 wParam, qint64 lParam)
     if (message == SPE_STAVY_ZASILEK_CHANGE) {
         loadStates();
         dataGrid(Grid())->view()->viewport()->update();
-    } else if (message == FAKT_VYDANE_CHANGE || message == FAKT_PRIJATE_CHANGE) {
-        m_panels->rowChanged();
+    } else {
+        rereadOnInvoiceChange(m_invoiceReread, message);
     }
 }
 

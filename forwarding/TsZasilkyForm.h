@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 
 class QAction;
+class QTimer;
 class QMenu;
 
 namespace kvoro {
@@ -68,6 +69,7 @@ private:
     QAction* m_exportOn;
     QAction* m_exportOff;
     DetailPanels* m_panels = nullptr;
+    QTimer* m_invoiceReread = nullptr;
     ConsignmentStates m_states;
 };
 

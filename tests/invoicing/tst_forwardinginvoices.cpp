@@ -14,9 +14,12 @@
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingInvoicesList.h"
+#include "invoicing/InvoicePaymentsForm.h"
 #include "invoicing/ItemDescription.h"
+#include "invoicing/PaymentsPanel.h"
 #include "invoicing/TaFakturyPrijateEditForm.h"
 #include "invoicing/TaFakturyVydaneEditForm.h"
+#include "invoicing/TaFakturyVydaneForm.h"
 #include "invoicing/TaFakturyZasilekForm.h"
 #include "invoicing/TaPopisFaktZasilkyFrm.h"
 #include "tests/support/InvoiceFixture.h"
@@ -618,6 +621,63 @@ private slots:
         QVERIFY(stored(QStringLiteral("select FAKT_PRIJATA from SPE_ZASILKY where ID = %1").arg(id)).isNull());
         QVERIFY(stored(paid).isNull());
         list->close();
+    }
+
+    // The invoice marks are written by the database when an invoice or a payment is saved: the
+    // consignment and transport lists already open show them without being refreshed by hand.
+    void openListsFollowInvoicesAndPayments()
+    {
+        const qint64 id = consignment(QStringLiteral("Z40"), {{QString(), 1000, 1, 21, "C"}});
+        const qint64 transport = fx().addTransport(QStringLiteral("P40"));
+        addLines("SPE_PREPRAVY_FAKT_POL", "ID_PREPRAVY", transport, {{QString(), 500, 1, 21, "C"}});
+        auto* consignments = test::showList<TsZasilkyForm>();
+        auto* transports = test::showList<TsPrepravyForm>();
+        const auto shown = [](TSabCiselnik* list, qint64 key, const char* field) {
+            TMyIBDataSet* data = list->IBData();
+            const int row = rowOf(data, "ID", key);
+            return row < 0 ? QVariant() : data->valueAt(row, data->fieldIndex(QString::fromLatin1(field)));
+        };
+        QVERIFY(shown(consignments, id, "FAKT_VYDANA").isNull());
+        QVERIFY(shown(transports, transport, "FAKT_VYDANA").isNull());
+
+        // Issued from the consignment list's invoices panel.
+        setGridCurrentRow(consignments->Grid(), rowOf(consignments->IBData(), "ID", id));
+        consignments->detailPanels()->setShown(TsZasilkyForm::PanelFaktury, true);
+        auto* panel = qobject_cast<TaFakturyZasilekForm*>(consignments->detailPanels()->content(TsZasilkyForm::PanelFaktury));
+        QVERIFY(panel);
+        TaFakturyVydaneEditForm* editor = panel->NovaVydana();
+        QVERIFY(editor);
+        QVERIFY(editor->Zapsat());
+        editor->close();
+        const qint64 invoice = lastId(QStringLiteral("FAKT_VYDANE"));
+        const QDate due = stored(QStringLiteral("select DATUM_SPLATNOSTI from FAKT_VYDANE where ID = %1").arg(invoice)).toDate();
+        QTRY_COMPARE(shown(consignments, id, "FAKT_VYDANA").toString(), QStringLiteral("FV260001"));
+        QCOMPARE(shown(consignments, id, "DATUM_SPLATNOSTI_FV").toDate(), due);
+        QVERIFY(shown(consignments, id, "DATUM_UHRAZENI_VYDANE_FAKT").isNull());
+
+        // Paid in full in the payments of the issued invoices list.
+        auto* invoices = test::showList<TaFakturyVydaneForm>();
+        setGridCurrentRow(invoices->Grid(), rowOf(invoices->IBData(), "ID", invoice));
+        invoices->findChild<QAction*>(QStringLiteral("ActionUhrady"))->trigger();
+        settle();
+        InvoicePaymentsForm* payments = invoices->findChild<PaymentsPanel*>()->payments();
+        QVERIFY(payments);
+        QTRY_COMPARE(payments->IBData()->isOpen(), true);
+        payments->action(TSabCiselnik::ListAction::Insert)->trigger();
+        QCOMPARE(dec(payments->IBData()->value(QStringLiteral("CASTKA"))), QStringLiteral("1210.00"));
+        payments->findChild<QAction*>(QStringLiteral("ActionUlozit"))->trigger();
+        settle();
+        QTRY_COMPARE(shown(consignments, id, "DATUM_UHRAZENI_VYDANE_FAKT").toDate(), QDate::currentDate());
+        invoices->close();
+
+        // A transport put on an invoice in the editor shows in the transport list.
+        editor = openEditor();
+        QVERIFY(editor->VlozitPrepravu(transport));
+        QVERIFY(editor->Zapsat());
+        editor->close();
+        QTRY_COMPARE(shown(transports, transport, "FAKT_VYDANA").toString(), QStringLiteral("FV260002"));
+        transports->close();
+        consignments->close();
     }
 
     // "Otevřít zásilku" on an item opens the consignment on its invoicing lines.
