@@ -2,6 +2,7 @@
 
 #include "framework/db/Decimal.h"
 #include "framework/db/FbClient.h"
+#include "framework/db/FbError.h"
 #include "masterdata/RateFileImport.h"
 
 #include <QDate>
@@ -913,8 +914,34 @@ int fillRights(FbDatabase& database, int* roles)
           QStringLiteral("ALL_TYPY_POLOZEK_FV"), QStringLiteral("FAKT_VYDANE_DOPL_TEXTY")},
          "S",
          "SIUD"},
+        {QStringLiteral("Export do účetnictví"), 9, {QStringLiteral("FAKT_EXPORT_ACONTO_SEL")}, "", "S"},
+        // Received invoices and their payments are the accountants' as the issued ones are.
+        {QStringLiteral("Faktury přijaté"),
+         -1,
+         {QStringLiteral("FAKT_PRIJATE"), QStringLiteral("FAKT_PRIJATE_POL"), QStringLiteral("FAKT_PRIJATE_UHRADY")},
+         "S",
+         "SIUD"},
+        // The plates with each dispatcher's own marks, and the forwarding journal's vehicle panel,
+        // which is only read; putting a tractor on a transport follows the right to change
+        // transports.
+        {QStringLiteral("Vozidla spedice"),
+         -1,
+         {QStringLiteral("SPE_SPZ"), QStringLiteral("SPE_SPZ_VOLNE"), QStringLiteral("SPE_SPZ_ZADANE"), QStringLiteral("SPE_SPZ_ROZPIS")},
+         "SIUD",
+         "S"},
+        {QStringLiteral("Panel vozidel deníku"), 12, {QStringLiteral("SPE_SEL_SPZ_DENIK")}, "S", "S"},
+        {QStringLiteral("Ceníky a cenové nabídky"),
+         -1,
+         {QStringLiteral("SPE_ZASILKY_CENIK"), QStringLiteral("SPE_ZASILKY_CENIK_POL"), QStringLiteral("SPE_CENOVE_NABIDKY")},
+         "SIUD",
+         "S"},
         {QStringLiteral("Správa systému"), -1, {QStringLiteral("ALL_UZIVATELE")}, "S", "S"},
     };
+    // A table, a view or a reading procedure, as the rights administration names them; a name it
+    // does not offer is a mistake in the list above.
+    QHash<QString, QString> types;
+    for (const QVariantList& row : database.selectRows(QStringLiteral("select RELATION_NAME, TYP from PRAVA_SEL_RELACE")))
+        types.insert(row.value(0).toString().trimmed(), row.value(1).toString().trimmed());
     FbTransaction transaction(&database);
     transaction.start();
     QList<int> ids;
@@ -922,7 +949,7 @@ int fillRights(FbDatabase& database, int* roles)
     insertItem.prepare(QStringLiteral("insert into PRAVA_SKUPINY (NAZEV, ID_PARENT) values (:NAZEV, :ID_PARENT) returning ID"));
     FbStatement assign(&database, &transaction);
     assign.prepare(
-        QStringLiteral("insert into PRAVA_SKUPINY_TAB (ID_PRAVA_SKUPINY, RELATION_NAME, RELATION_TYPE) values (:ID, :RELACE, 'T')"));
+        QStringLiteral("insert into PRAVA_SKUPINY_TAB (ID_PRAVA_SKUPINY, RELATION_NAME, RELATION_TYPE) values (:ID, :RELACE, :TYP)"));
     FbStatement rights(&database, &transaction);
     rights.prepare(QStringLiteral("execute procedure PRAVA_NASTAVENI(:ROLE, :ID, :PRAVO, :S, :I, :U, :D)"));
     for (const Item& item : items) {
@@ -933,6 +960,10 @@ int fillRights(FbDatabase& database, int* roles)
         for (const QString& relation : item.relations) {
             assign.setParameter(QStringLiteral("ID"), id);
             assign.setParameter(QStringLiteral("RELACE"), relation);
+            const QString type = types.value(relation);
+            if (type.isEmpty())
+                throw FbError(QStringLiteral("Relace %1 nepatří mezi relace práv.").arg(relation));
+            assign.setParameter(QStringLiteral("TYP"), type);
             assign.execute();
         }
         for (const auto& [role, pravo] : {std::pair{"DISPECER", item.dispatcher}, std::pair{"UCETNI", item.accountant}}) {

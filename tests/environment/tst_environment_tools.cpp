@@ -11,6 +11,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kvoro;
 
 namespace {
@@ -261,14 +263,24 @@ private slots:
             QStringLiteral("S"));
         // The procedures the editors write through run for those who may write what they write:
         // accountants recalculate the consignments they complete but do not take links away.
-        for (const auto& [user, role, procedure, privilege] :
+        // Dispatchers keep the journal's vehicle panel and the price lists, accountants the
+        // received invoices.
+        const auto letters = [](QString text) {
+            std::sort(text.begin(), text.end());
+            return text;
+        };
+        for (const auto& [user, role, relation, privilege] :
              {std::tuple{"EVA", "DISPECER", "SPE_ZASILKA_RECALC", "X"}, std::tuple{"EVA", "DISPECER", "SPE_VAZEBNI_ZASPRE_ZAS_IUD", "X"},
               std::tuple{"EVA", "DISPECER", "DOP_FIRMA_DRUHY_VOZIDEL_IU", "X"}, std::tuple{"JANA", "UCETNI", "SPE_ZASILKA_RECALC", "X"},
-              std::tuple{"JANA", "UCETNI", "SPE_VAZEBNI_ZASPRE_ZAS_IUD", ""}, std::tuple{"EVA", "", "SPE_ZASILKA_RECALC", ""}})
-            QCOMPARE(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('%1', '%2', '%3')")
-                                        .arg(QString::fromLatin1(user), QString::fromLatin1(role), QString::fromLatin1(procedure)))
-                         .toString(),
-                     QString::fromLatin1(privilege));
+              std::tuple{"JANA", "UCETNI", "SPE_VAZEBNI_ZASPRE_ZAS_IUD", ""}, std::tuple{"EVA", "", "SPE_ZASILKA_RECALC", ""},
+              std::tuple{"EVA", "DISPECER", "SPE_VLOZIT_SPZ_NA_PREPRAVU", "X"}, std::tuple{"EVA", "DISPECER", "SPE_SPZ", "SIUD"},
+              std::tuple{"PETR", "DISPECER", "SPE_SEL_SPZ_DENIK", "S"}, std::tuple{"EVA", "DISPECER", "SPE_CENOVE_NABIDKY", "SIUD"},
+              std::tuple{"JANA", "UCETNI", "SPE_SPZ", "S"}, std::tuple{"JANA", "UCETNI", "FAKT_PRIJATE_UHRADY", "SIUD"},
+              std::tuple{"EVA", "DISPECER", "FAKT_PRIJATE", "S"}})
+            QCOMPARE(letters(db.selectValue(QStringLiteral("select list(PRIVILEGE, '') from GET_PRIVILEGE('%1', '%2', '%3')")
+                                                .arg(QString::fromLatin1(user), QString::fromLatin1(role), QString::fromLatin1(relation)))
+                                 .toString()),
+                     letters(QString::fromLatin1(privilege)));
         // Women's surnames of the representatives read as Czech ones: Novotný gives Novotná.
         QVERIFY(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where POHLAVI = 'žena'")).toInt() > 0);
         QCOMPARE(db.selectValue(QStringLiteral("select count(*) from ALL_FIRMY_ZASTUPCI where PRIJMENI like '%ýová'")).toInt(), 0);
