@@ -109,7 +109,7 @@ std::pair<QFormLayout*, QFormLayout*> twoColumns(QWidget* page)
 
 } // namespace
 
-TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEditor(parent)
+TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : InvoiceEditor(parent)
 {
     setObjectName(QStringLiteral("TaFakturyPrijateEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura přijatá"), QStringLiteral("Oprava faktury přijaté"));
@@ -176,10 +176,7 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
-    m_formats = std::make_unique<DescriptionFormats>();
-    m_sources = new SourceInsertion(
-        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
-        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
+    watchSources();
     resize(960, 740);
 }
 
@@ -761,54 +758,16 @@ void TaFakturyPrijateEditForm::openSource(const QString& field, const QString& e
 
 // --- items from consignments and transports ---------------------------------------------------------
 
-int TaFakturyPrijateEditForm::insertSources(int kind, const QList<QVariant>& ids)
+InvoiceEditor::SourceTarget TaFakturyPrijateEditForm::sourceTarget() const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
-        return 0;
-    if (!m_gridPolozky->settle())
-        return 0;
-    InvoiceLines lines;
-    lines.header = data;
-    lines.items = m_polozky;
-    lines.formats = m_formats.get();
+    SourceTarget target;
+    target.items = m_polozky;
+    target.grid = m_gridPolozky;
+    target.itemGenerator = QStringLiteral("GEN_FAKT_PRIJATE_POL_ID");
     // Received items carry no cost centre of their own.
-    lines.itemCostCentre = false;
-    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_PRIJATE_POL_ID"), [this] { fillNewItem(); });
-    // Every line runs the price rules as it comes; the totals once, after the last.
-    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_supplier);
-    PrepocitatSoucty();
-    warnOutsideRates(lines);
-    binder()->load();
-    m_gridPolozky->updateButtons();
-    if (inserted > 0)
-        Zmeneno = true;
-    return inserted;
-}
-
-bool TaFakturyPrijateEditForm::VlozitZasilku(const QVariant& consignmentId)
-{
-    return insertSources(PrenosZasilka, {consignmentId}) == 1;
-}
-
-bool TaFakturyPrijateEditForm::VlozitPrepravu(const QVariant& transportId)
-{
-    return insertSources(PrenosPreprava, {transportId}) == 1;
-}
-
-void TaFakturyPrijateEditForm::SetValue(const QVariant& value, int kind)
-{
-    m_sources->SetValue(value, kind);
-}
-
-void TaFakturyPrijateEditForm::pickSources(int kind)
-{
-    m_sources->pick(kind);
-}
-
-bool TaFakturyPrijateEditForm::dropRows(int kind, const QMimeData* data)
-{
-    return m_sources->dropRows(kind, data);
+    target.itemCostCentre = false;
+    target.partner = m_supplier;
+    return target;
 }
 
 // --- the save ----------------------------------------------------------------------------------------

@@ -89,7 +89,7 @@ QVariant decimalValue(const Decimal& value)
 
 } // namespace
 
-TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEditor(parent)
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : InvoiceEditor(parent)
 {
     setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
@@ -162,10 +162,7 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     connect(m_polozky, &TMyIBDataSet::currentRowChanged, this, [this] { updateSourceActions(); });
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { updateSourceActions(); });
     declareDocument();
-    m_formats = std::make_unique<DescriptionFormats>();
-    m_sources = new SourceInsertion(
-        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
-        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
+    watchSources();
     resize(980, 760);
 }
 
@@ -1307,58 +1304,24 @@ bool TaFakturyVydaneEditForm::Ulozit()
 
 // --- items from consignments and transports -----------------------------------------------------------
 
-int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
+InvoiceEditor::SourceTarget TaFakturyVydaneEditForm::sourceTarget() const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
-        return 0;
-    if (!m_gridPolozky->settle())
-        return 0;
-    InvoiceLines lines;
-    lines.header = data;
-    lines.items = m_polozky;
-    lines.formats = m_formats.get();
-    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), [this] { fillNewItem(); });
-    // Every line runs the price rules as it comes; the totals once, after the last.
-    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_customer);
-    PrepocitatSoucty();
-    warnOutsideRates(lines);
-    binder()->load();
-    m_gridPolozky->updateButtons();
+    SourceTarget target;
+    target.items = m_polozky;
+    target.grid = m_gridPolozky;
+    target.itemGenerator = QStringLiteral("GEN_FAKT_VYDANE_POL_ID");
+    target.partner = m_customer;
+    return target;
+}
+
+void TaFakturyVydaneEditForm::sourcesInserted()
+{
     updateSourceActions();
-    if (inserted > 0)
-        Zmeneno = true;
-    return inserted;
-}
-
-bool TaFakturyVydaneEditForm::VlozitZasilku(const QVariant& consignmentId)
-{
-    return insertSources(PrenosZasilka, {consignmentId}) == 1;
-}
-
-bool TaFakturyVydaneEditForm::VlozitPrepravu(const QVariant& transportId)
-{
-    return insertSources(PrenosPreprava, {transportId}) == 1;
-}
-
-void TaFakturyVydaneEditForm::SetValue(const QVariant& value, int kind)
-{
-    m_sources->SetValue(value, kind);
-}
-
-void TaFakturyVydaneEditForm::pickSources(int kind)
-{
-    m_sources->pick(kind);
 }
 
 int TaFakturyVydaneEditForm::dragSourceKind(const QObject* source)
 {
     return SourceInsertion::dragSourceKind(source);
-}
-
-bool TaFakturyVydaneEditForm::dropRows(int kind, const QMimeData* data)
-{
-    return m_sources->dropRows(kind, data);
 }
 
 void TaFakturyVydaneEditForm::updateSourceActions()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/ValueEdits.h"
+#include "invoicing/InvoiceEditor.h"
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QMimeData;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -23,10 +22,8 @@ struct CompanyCopy;
 
 class CompanyPicker;
 class CurrencyRate;
-class DescriptionFormats;
 class DocumentNumber;
 class InvoiceTotalsPanel;
-class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of an issued invoice: the header with its series and number, customer, supplier,
@@ -34,7 +31,7 @@ class TSabDetailGrid;
 // after every change of an item, with the rounding item that brings the grand total to whole
 // units. The header and the items are saved together in the editor's one transaction; a number
 // that another invoice took meanwhile is drawn again, a typed one is refused.
-class TaFakturyVydaneEditForm : public DocumentEditor, private TransferTarget
+class TaFakturyVydaneEditForm : public InvoiceEditor, private TransferTarget
 {
     Q_OBJECT
 public:
@@ -66,7 +63,7 @@ public:
     // lock and author, and its items without their links.
     bool CreateCopyFrom(const QVariant& sourceId);
     // Recomputes the totals and the rounding item from the items.
-    void PrepocitatSoucty();
+    void PrepocitatSoucty() override;
     // Stores the shown currency as the one of new invoices.
     void NastavitDefaultniMenu();
     void vybratOdberatele();
@@ -74,21 +71,9 @@ public:
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
     void vybratDoplnujiciText();
 
-    // The lines of a consignment or a transport become items, its orderer or carrier the customer.
-    bool VlozitZasilku(const QVariant& consignmentId);
-    bool VlozitPrepravu(const QVariant& transportId);
-    // Several consignments (PrenosZasilka) or transports (PrenosPreprava) at once, one after
-    // another, with one run of the totals at the end; how many were inserted.
-    int insertSources(int kind, const QList<QVariant>& ids);
-    // The target of the pickers: kind 1 inserts the consignment, kind 2 the transport.
-    void SetValue(const QVariant& value, int kind);
-    // Opens the consignment or transport list to pick from, several rows at once.
-    void pickSources(int kind);
     // Whether a drag comes from the grid of the consignment (1) or transport (2) list; 0 for any
     // other source.
     static int dragSourceKind(const QObject* source);
-    // Rows of that kind dropped on the editor, each inserted; "Chyba při vkládání." when any failed.
-    bool dropRows(int kind, const QMimeData* data);
 
 Q_SIGNALS:
     // The totals were computed again.
@@ -103,6 +88,10 @@ protected:
     // The current firm and the invoice's supplier for the cost centres' look-ups.
     QVariant lookupParameter(const QString& name) const override;
     void lookupsRead() override;
+    // Consignments and transports: their orderer or carrier becomes the customer.
+    SourceTarget sourceTarget() const override;
+    void fillNewItem() override;
+    void sourcesInserted() override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -129,7 +118,6 @@ private:
     void fillFromCompany(const CompanyCopy& company);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
-    void fillNewItem();
 
     QVariant homeCurrency() const;
     bool seriesActive(const QVariant& series) const;
@@ -173,9 +161,6 @@ private:
     bool m_inTotals = false;
     bool m_itemRule = false;
     bool m_numberUserGiven = false;
-    bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
-    std::unique_ptr<DescriptionFormats> m_formats;
-    SourceInsertion* m_sources = nullptr;
 };
 
 } // namespace kvoro
