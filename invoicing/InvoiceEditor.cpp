@@ -1,18 +1,61 @@
 #include "invoicing/InvoiceEditor.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
+#include "framework/forms/FormHost.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingLines.h"
 #include "invoicing/ItemDescription.h"
 #include "invoicing/SourceInsertion.h"
 
 namespace kvoro {
 
-InvoiceEditor::InvoiceEditor(QWidget* parent) : DocumentEditor(parent)
+namespace {
+
+const QString kCurrencyKey = QStringLiteral("Mena");
+const QString kSeriesKey = QStringLiteral("RADA");
+
+} // namespace
+
+InvoiceEditor::InvoiceEditor(const QString& currencySection, const QString& seriesSection, QWidget* parent)
+    : DocumentEditor(parent), m_currencySection(currencySection), m_seriesSection(seriesSection)
 {
 }
 
 InvoiceEditor::~InvoiceEditor() = default;
+
+IniFile* InvoiceEditor::localSettings()
+{
+    FormHost* host = FormHost::instance();
+    return host ? host->globalIni() : nullptr;
+}
+
+qint64 InvoiceEditor::lastCurrency() const
+{
+    IniFile* ini = localSettings();
+    return ini ? ini->readString(m_currencySection, kCurrencyKey, QString()).toLongLong() : 0;
+}
+
+qint64 InvoiceEditor::lastSeries() const
+{
+    IniFile* ini = localSettings();
+    return ini ? ini->readString(m_seriesSection, kSeriesKey, QStringLiteral("-1")).toLongLong() : -1;
+}
+
+void InvoiceEditor::rememberSeries()
+{
+    if (IniFile* ini = localSettings())
+        ini->writeString(m_seriesSection, kSeriesKey, value(QStringLiteral("ID_RADY")).toString());
+}
+
+void InvoiceEditor::NastavitDefaultniMenu()
+{
+    const QVariant currency = value(QStringLiteral("ID_MENY"));
+    if (currency.isNull())
+        return;
+    if (IniFile* ini = localSettings())
+        ini->writeString(m_currencySection, kCurrencyKey, currency.toString());
+}
 
 void InvoiceEditor::watchSources()
 {

@@ -14,19 +14,23 @@ namespace kvoro {
 
 class CompanyPicker;
 class DescriptionFormats;
+class IniFile;
 class SourceInsertion;
 class TMyIBDataSet;
 class TSabDetailGrid;
 
-// What the issued and the received invoice editor share: consignments and transports put on the
-// invoice as items, picked from their lists or dropped on the editor. Each editor says where the
-// lines go and how a new item and the totals are made.
+// What the issued and the received invoice editor share: the currency and series a new invoice
+// starts with, kept in the local settings, and consignments and transports put on the invoice as
+// items, picked from their lists or dropped on the editor. Each editor says where the lines go and
+// how a new item and the totals are made.
 class InvoiceEditor : public DocumentEditor
 {
     Q_OBJECT
 public:
-    explicit InvoiceEditor(QWidget* parent = nullptr);
     ~InvoiceEditor() override;
+
+    // Stores the shown currency as the one of new invoices of this kind.
+    void NastavitDefaultniMenu();
 
     // Recomputes the totals from the items.
     virtual void PrepocitatSoucty() = 0;
@@ -45,6 +49,17 @@ public:
     bool dropRows(int kind, const QMimeData* data);
 
 protected:
+    // `currencySection` and `seriesSection` are this kind's sections in the local settings file.
+    InvoiceEditor(const QString& currencySection, const QString& seriesSection, QWidget* parent);
+
+    // The program's local settings file; null without a host.
+    static IniFile* localSettings();
+    // The currency (0 for none) and the series (-1 for none) of the last invoice of this kind.
+    qint64 lastCurrency() const;
+    qint64 lastSeries() const;
+    // Keeps the shown series for the next new invoice of this kind.
+    void rememberSeries();
+
     // Where the lines of consignments and transports go.
     struct SourceTarget
     {
@@ -62,6 +77,8 @@ protected:
     // Starts taking picks and drops; once the editor's boxes are all built.
     void watchSources();
 
+    const QString m_currencySection;
+    const QString m_seriesSection;
     std::unique_ptr<DescriptionFormats> m_formats;
     SourceInsertion* m_sources = nullptr;
     bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last

@@ -55,16 +55,6 @@ const QString kTaxPoint = QStringLiteral("DATUM_ZD_PLNENI");
 const QString kCurrency = QStringLiteral("ID_MENY");
 const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
 
-// The settings of this editor in the program's local settings file.
-const QString kSectionMena = QStringLiteral("Fakt_Prijate");
-const QString kSectionRada = QStringLiteral("FAKTURY_PRIJATE");
-
-IniFile* localSettings()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->globalIni() : nullptr;
-}
-
 Decimal decimalOf(const QVariant& value)
 {
     return toDecimal(value).value_or(Decimal());
@@ -109,7 +99,8 @@ std::pair<QFormLayout*, QFormLayout*> twoColumns(QWidget* page)
 
 } // namespace
 
-TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : InvoiceEditor(parent)
+TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent)
+    : InvoiceEditor(QStringLiteral("Fakt_Prijate"), QStringLiteral("FAKTURY_PRIJATE"), parent)
 {
     setObjectName(QStringLiteral("TaFakturyPrijateEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura přijatá"), QStringLiteral("Oprava faktury přijaté"));
@@ -439,11 +430,10 @@ void TaFakturyPrijateEditForm::fillNewRecord()
         data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
         data->setValue(kIssued, QDate::currentDate());
         issueDateValidated();
-        IniFile* ini = localSettings();
-        const qint64 currency = ini ? ini->readString(kSectionMena, QStringLiteral("Mena"), QString()).toLongLong() : 0;
+        const qint64 currency = lastCurrency();
         data->setValue(kCurrency, currency > 0 ? QVariant(currency) : m_rate->homeCurrency());
         currencyValidated();
-        const qint64 series = ini ? ini->readString(kSectionRada, QStringLiteral("RADA"), QStringLiteral("-1")).toLongLong() : -1;
+        const qint64 series = lastSeries();
         if (series > 0 && seriesRow(series) >= 0) {
             data->setValue(kIdRady, series);
             seriesValidated();
@@ -660,15 +650,6 @@ void TaFakturyPrijateEditForm::currencyValidated()
     }
 }
 
-void TaFakturyPrijateEditForm::NastavitDefaultniMenu()
-{
-    const QVariant currency = value(kCurrency);
-    if (currency.isNull())
-        return;
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionMena, QStringLiteral("Mena"), currency.toString());
-}
-
 InvoiceRates TaFakturyPrijateEditForm::rates() const
 {
     return {decimalOf(value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(value(QStringLiteral("SAZBA_DPH_1"))),
@@ -804,8 +785,7 @@ bool TaFakturyPrijateEditForm::beforeSave()
         focusItem(rows[size_t(outside)]);
         return false;
     }
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionRada, QStringLiteral("RADA"), value(kIdRady).toString());
+    rememberSeries();
     return true;
 }
 

@@ -46,8 +46,6 @@ public:
     void GetSazbyDPH();
     // Recomputes the totals from the items.
     void PrepocitatSoucty() override;
-    // Stores the shown currency as the one of new received invoices.
-    void NastavitDefaultniMenu();
 
     // What a pick from a list is for: a consignment's or a transport's lines.
     enum Transfer { PrenosZasilka = 1, PrenosPreprava = 2 };

@@ -66,16 +66,8 @@ const QString kStredisko = QStringLiteral("ID_STREDISKA");
 const QString kUniqueNumber = QStringLiteral("UNQ_FAKT_VYDANE_CISLO");
 const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
 
-// The settings of this editor in the program's local settings file.
-const QString kSectionMena = QStringLiteral("Fakt_Vydane");
-const QString kSectionRada = QStringLiteral("FAKTURY_VYDANE");
+// The rounding of the totals in the program's local settings file.
 const QString kSectionZaokrouhlovani = QStringLiteral("faktury_vydane");
-
-IniFile* localSettings()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->globalIni() : nullptr;
-}
 
 Decimal decimalOf(const QVariant& value)
 {
@@ -89,7 +81,8 @@ QVariant decimalValue(const Decimal& value)
 
 } // namespace
 
-TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : InvoiceEditor(parent)
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent)
+    : InvoiceEditor(QStringLiteral("Fakt_Vydane"), QStringLiteral("FAKTURY_VYDANE"), parent)
 {
     setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
@@ -587,12 +580,11 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
     data->setValue(QStringLiteral("DATUM_ZALOZENI"), QDate::currentDate());
     issueDateValidated();
-    IniFile* ini = localSettings();
-    const QString currency = ini ? ini->readString(kSectionMena, QStringLiteral("Mena"), QString()) : QString();
-    const QVariant mena = currency.toLongLong() > 0 ? QVariant(currency.toLongLong()) : homeCurrency();
+    const qint64 currency = lastCurrency();
+    const QVariant mena = currency > 0 ? QVariant(currency) : homeCurrency();
     data->setValue(QStringLiteral("ID_MENY"), mena);
     currencyValidated();
-    const qint64 series = ini ? ini->readString(kSectionRada, QStringLiteral("RADA"), QStringLiteral("-1")).toLongLong() : -1;
+    const qint64 series = lastSeries();
     if (series > 0 && seriesActive(series)) {
         data->setValue(kIdRady, series);
         seriesValidated();
@@ -829,15 +821,6 @@ void TaFakturyVydaneEditForm::currencyValidated()
 void TaFakturyVydaneEditForm::rateTyped()
 {
     m_rate->updateUnitRate();
-}
-
-void TaFakturyVydaneEditForm::NastavitDefaultniMenu()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || data->value(QStringLiteral("ID_MENY")).isNull())
-        return;
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionMena, QStringLiteral("Mena"), data->value(QStringLiteral("ID_MENY")).toString());
 }
 
 void TaFakturyVydaneEditForm::pickInto(const QString& listClass, const QString& field, const QString& failure)
@@ -1284,8 +1267,7 @@ bool TaFakturyVydaneEditForm::beforeSave()
         DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
         return false;
     }
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionRada, QStringLiteral("RADA"), IBDataEdit()->value(kIdRady).toString());
+    rememberSeries();
     // Filling the items' owner key is no change the user made: the totals stay.
     m_bulk = true;
     return true;

@@ -64,8 +64,6 @@ public:
     bool CreateCopyFrom(const QVariant& sourceId);
     // Recomputes the totals and the rounding item from the items.
     void PrepocitatSoucty() override;
-    // Stores the shown currency as the one of new invoices.
-    void NastavitDefaultniMenu();
     void vybratOdberatele();
     // Opens a list of another module to pick the value of `field`.
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
