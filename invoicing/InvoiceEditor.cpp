@@ -1,12 +1,17 @@
 #include "invoicing/InvoiceEditor.h"
+#include "framework/core/DialogService.h"
 #include "framework/db/TMyIBDataSet.h"
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingLines.h"
 #include "invoicing/ItemDescription.h"
 #include "invoicing/SourceInsertion.h"
+#include "masterdata/CurrencyRate.h"
+
+#include <QDate>
 
 namespace kvoro {
 
@@ -14,6 +19,17 @@ namespace {
 
 const QString kCurrencyKey = QStringLiteral("Mena");
 const QString kSeriesKey = QStringLiteral("RADA");
+const QString kRateGiven = QStringLiteral("KURZ_ZADAVANY");
+
+Decimal decimalOf(const QVariant& value)
+{
+    return toDecimal(value).value_or(Decimal());
+}
+
+QString rateField(int i)
+{
+    return QStringLiteral("SAZBA_DPH_") + QString::number(i);
+}
 
 } // namespace
 
@@ -63,6 +79,62 @@ void InvoiceEditor::watchSources()
     m_sources = new SourceInsertion(
         this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
         [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
+}
+
+InvoiceRates InvoiceEditor::rates() const
+{
+    return {decimalOf(value(rateField(0))), decimalOf(value(rateField(1))), decimalOf(value(rateField(2)))};
+}
+
+void InvoiceEditor::GetSazbyDPH()
+{
+    const QDate date = value(QStringLiteral("DATUM_ZD_PLNENI")).toDate();
+    if (!date.isValid() || !IBDataEdit()->isOpen())
+        return;
+    Decimal r[3];
+    if (!ZjistiSazbyDPH(*IBDataEdit()->database(), r[0], r[1], r[2], date))
+        return;
+    // Only the invoice's rates and the choices change: the items keep their percentages.
+    for (int i = 0; i < 3; ++i) {
+        if (value(rateField(i)).isNull() || decimalOf(value(rateField(i))) != r[i])
+            setValue(rateField(i), r[i].toString());
+    }
+    m_vatChoices = {percentText(r[0]), percentText(r[1]), percentText(r[2])};
+    configureItemColumns();
+    refreshTotalsLabels();
+}
+
+void InvoiceEditor::takeTodaysRates()
+{
+    TMyIBDataSet* data = IBDataEdit();
+    Decimal r[3];
+    if (!ZjistiSazbyDPH(*data->database(), r[0], r[1], r[2], QDate::currentDate()))
+        return;
+    for (int i = 0; i < 3; ++i)
+        data->setValue(rateField(i), r[i].toString());
+    m_vatChoices = {percentText(r[0]), percentText(r[1]), percentText(r[2])};
+    configureItemColumns();
+}
+
+void InvoiceEditor::currencyValidated()
+{
+    if (TypEditace != EditMode::New || value(QStringLiteral("ID_MENY")).isNull())
+        return;
+    if (!m_rate->takeRateOfDate()) {
+        setValue(kRateGiven, 0);
+        setValue(QStringLiteral("KURZ_SKUTECNY"), 0.0);
+    }
+}
+
+bool InvoiceEditor::rateGiven() const
+{
+    const QVariant currency = value(QStringLiteral("ID_MENY"));
+    const QVariant home = m_rate->homeCurrency();
+    if (!currency.isNull() && currency.toLongLong() != home.toLongLong() && decimalOf(value(kRateGiven)) == Decimal()) {
+        DialogService::instance().warning(QStringLiteral("Kurz měny musí být zadán."));
+        return false;
+    }
+    return true;
 }
 
 int InvoiceEditor::insertSources(int kind, const QList<QVariant>& ids)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/forms/DocumentEditor.h"
+#include "invoicing/InvoiceTotals.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -13,6 +15,7 @@ class QMimeData;
 namespace kvoro {
 
 class CompanyPicker;
+class CurrencyRate;
 class DescriptionFormats;
 class IniFile;
 class SourceInsertion;
@@ -20,7 +23,8 @@ class TMyIBDataSet;
 class TSabDetailGrid;
 
 // What the issued and the received invoice editor share: the currency and series a new invoice
-// starts with, kept in the local settings, and consignments and transports put on the invoice as
+// starts with, kept in the local settings, the VAT rates of its date and the rate of its currency,
+// and consignments and transports put on the invoice as
 // items, picked from their lists or dropped on the editor. Each editor says where the lines go and
 // how a new item and the totals are made.
 class InvoiceEditor : public DocumentEditor
@@ -34,6 +38,12 @@ public:
 
     // Recomputes the totals from the items.
     virtual void PrepocitatSoucty() = 0;
+
+    // The choices of the items' "DPH [%]".
+    QStringList vatChoices() const { return m_vatChoices; }
+    InvoiceRates rates() const;
+    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
+    void GetSazbyDPH();
 
     // The lines of a consignment or a transport become items, its orderer or carrier the partner.
     bool VlozitZasilku(const QVariant& consignmentId);
@@ -60,6 +70,18 @@ protected:
     // Keeps the shown series for the next new invoice of this kind.
     void rememberSeries();
 
+    // The VAT rates valid today become the new invoice's and the items' choices.
+    void takeTodaysRates();
+    // A currency picked on a new invoice takes its rate of the issue date; one without a rate gets
+    // 0, which the save refuses. An invoice stored keeps its rate.
+    void currencyValidated();
+    // False, and the user told, when a foreign currency has no rate: the invoice would be worth
+    // nothing in the home currency.
+    bool rateGiven() const;
+    // The items' columns and the totals' captions follow the VAT choices.
+    virtual void configureItemColumns() = 0;
+    virtual void refreshTotalsLabels() = 0;
+
     // Where the lines of consignments and transports go.
     struct SourceTarget
     {
@@ -77,6 +99,8 @@ protected:
     // Starts taking picks and drops; once the editor's boxes are all built.
     void watchSources();
 
+    CurrencyRate* m_rate = nullptr; // the currency's rate on the issue date
+    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     const QString m_currencySection;
     const QString m_seriesSection;
     std::unique_ptr<DescriptionFormats> m_formats;

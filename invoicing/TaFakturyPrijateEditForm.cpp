@@ -445,16 +445,7 @@ void TaFakturyPrijateEditForm::fillNewRecord()
         } else {
             DialogService::instance().warning(noCurrentFirmMessage());
         }
-        Decimal r0;
-        Decimal r1;
-        Decimal r2;
-        if (ZjistiSazbyDPH(*data->database(), r0, r1, r2, QDate::currentDate())) {
-            data->setValue(QStringLiteral("SAZBA_DPH_0"), r0.toString());
-            data->setValue(QStringLiteral("SAZBA_DPH_1"), r1.toString());
-            data->setValue(QStringLiteral("SAZBA_DPH_2"), r2.toString());
-            m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-            configureItemColumns();
-        }
+        takeTodaysRates();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze upravit."), e);
     }
@@ -619,43 +610,6 @@ void TaFakturyPrijateEditForm::issueDateValidated()
     }
 }
 
-void TaFakturyPrijateEditForm::GetSazbyDPH()
-{
-    const QDate date = value(kTaxPoint).toDate();
-    if (!date.isValid() || !IBDataEdit()->isOpen())
-        return;
-    Decimal r[3];
-    if (!ZjistiSazbyDPH(*IBDataEdit()->database(), r[0], r[1], r[2], date))
-        return;
-    // Only the invoice's rates and the choices change: the items keep their percentages.
-    for (int i = 0; i < 3; ++i) {
-        const QString field = QStringLiteral("SAZBA_DPH_") + QString::number(i);
-        if (value(field).isNull() || decimalOf(value(field)) != r[i])
-            setValue(field, r[i].toString());
-    }
-    m_vatChoices = {percentText(r[0]), percentText(r[1]), percentText(r[2])};
-    configureItemColumns();
-    refreshTotalsLabels();
-}
-
-void TaFakturyPrijateEditForm::currencyValidated()
-{
-    // An invoice stored keeps its rate when its currency changes.
-    if (TypEditace != EditMode::New || value(kCurrency).isNull())
-        return;
-    // A currency without a rate on the issue date gets 0, which the save refuses.
-    if (!m_rate->takeRateOfDate()) {
-        setValue(QStringLiteral("KURZ_ZADAVANY"), 0);
-        setValue(QStringLiteral("KURZ_SKUTECNY"), 0.0);
-    }
-}
-
-InvoiceRates TaFakturyPrijateEditForm::rates() const
-{
-    return {decimalOf(value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(value(QStringLiteral("SAZBA_DPH_1"))),
-            decimalOf(value(QStringLiteral("SAZBA_DPH_2")))};
-}
-
 // --- the items ---------------------------------------------------------------------------------------
 
 void TaFakturyPrijateEditForm::fillNewItem()
@@ -768,12 +722,7 @@ void TaFakturyPrijateEditForm::focusItem(int row)
 bool TaFakturyPrijateEditForm::beforeSave()
 {
     DialogService& dialogs = DialogService::instance();
-    // A foreign currency without a rate would put the invoice at nothing in the home currency.
-    const QVariant currency = value(kCurrency);
-    const QVariant home = m_rate->homeCurrency();
-    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
-        && decimalOf(value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
-        dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
+    if (!rateGiven()) {
         showPage(m_kurz, m_kurz);
         return false;
     }

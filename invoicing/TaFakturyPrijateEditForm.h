@@ -35,15 +35,10 @@ public:
     TSabDetailGrid* GridPolozky() const { return m_gridPolozky; }
     QComboBox* ComboRada() const { return m_rada; }
     QLineEdit* EditCislo() const { return m_cislo; }
-    // The choices of the items' "DPH [%]".
-    QStringList vatChoices() const { return m_vatChoices; }
-    InvoiceRates rates() const;
 
     bool Ulozit() override;
     // The document number from the series' mask and the number; the variable symbol is the user's.
     void VyplnitDoklad();
-    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
-    void GetSazbyDPH();
     // Recomputes the totals from the items.
     void PrepocitatSoucty() override;
 
@@ -64,8 +59,8 @@ private:
     void buildHeader();
     void buildItems();
     void buildTotals();
-    void configureItemColumns();
-    void refreshTotalsLabels();
+    void configureItemColumns() override;
+    void refreshTotalsLabels() override;
     DocumentNumber& number();
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
 
@@ -75,7 +70,6 @@ private:
     void supplierValidated();
     void recipientValidated();
     void issueDateValidated();
-    void currencyValidated();
     void mirrorAddress(const QString& field, const QString& invoicingField);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
@@ -97,11 +91,9 @@ private:
     QLineEdit* m_kurz = nullptr;
     CompanyPicker* m_supplier = nullptr;
     CompanyPicker* m_recipient = nullptr;
-    CurrencyRate* m_rate = nullptr;
     InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{{QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
-    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     bool m_reacting = false; // a reaction is setting values: they do not react again
     bool m_quiet = false; // the save fills the items' owner key: no item rules, no totals
     bool m_itemRule = false;

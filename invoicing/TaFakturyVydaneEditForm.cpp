@@ -590,16 +590,7 @@ void TaFakturyVydaneEditForm::fillNewRecord()
         seriesValidated();
     }
     // The rates valid today; without them the invoice keeps none until its tax-point date has some.
-    Decimal r0;
-    Decimal r1;
-    Decimal r2;
-    if (ZjistiSazbyDPH(*database, r0, r1, r2, QDate::currentDate())) {
-        data->setValue(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
-        data->setValue(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
-        data->setValue(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
-        m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-        configureItemColumns();
-    }
+    takeTodaysRates();
     m_reacting = false;
 }
 
@@ -778,44 +769,9 @@ void TaFakturyVydaneEditForm::issueDateValidated()
     }
 }
 
-void TaFakturyVydaneEditForm::GetSazbyDPH()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    const QDate date = data->value(QStringLiteral("DATUM_ZD_PLNENI")).toDate();
-    if (!date.isValid())
-        return;
-    Decimal r0;
-    Decimal r1;
-    Decimal r2;
-    if (!ZjistiSazbyDPH(*data->database(), r0, r1, r2, date))
-        return;
-    // Only the invoice's rates and the choices change: the items keep their percentages.
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))) != r0 || data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))) != r1 || data->value(QStringLiteral("SAZBA_DPH_1")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_2"))) != r2 || data->value(QStringLiteral("SAZBA_DPH_2")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
-    m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-    configureItemColumns();
-    refreshTotalsLabels();
-}
-
 QVariant TaFakturyVydaneEditForm::homeCurrency() const
 {
     return m_rate->homeCurrency();
-}
-
-void TaFakturyVydaneEditForm::currencyValidated()
-{
-    // An invoice stored keeps its rate when its currency changes.
-    if (TypEditace != EditMode::New || IBDataEdit()->value(QStringLiteral("ID_MENY")).isNull())
-        return;
-    // A currency without a rate on the issue date gets 0, which the save refuses.
-    if (!m_rate->takeRateOfDate()) {
-        setHeader(QStringLiteral("KURZ_ZADAVANY"), 0);
-        setHeader(QStringLiteral("KURZ_SKUTECNY"), 0.0);
-    }
 }
 
 void TaFakturyVydaneEditForm::rateTyped()
@@ -869,13 +825,6 @@ void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
     }
     binder()->load();
     Zmeneno = true;
-}
-
-InvoiceRates TaFakturyVydaneEditForm::rates() const
-{
-    TMyIBDataSet* data = IBDataEdit();
-    return {decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))),
-            decimalOf(data->value(QStringLiteral("SAZBA_DPH_2")))};
 }
 
 // --- the items ---------------------------------------------------------------------------------------
@@ -1180,12 +1129,7 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
         focusField(m_cislo);
         return false;
     }
-    // A foreign currency without a rate would put the invoice at nothing in the home currency.
-    const QVariant currency = data->value(QStringLiteral("ID_MENY"));
-    const QVariant home = homeCurrency();
-    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
-        && decimalOf(data->value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
-        dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
+    if (!rateGiven()) {
         m_pages->setCurrentIndex(0);
         focusField(m_kurz);
         return false;

@@ -47,9 +47,6 @@ public:
     QLineEdit* EditCislo() const { return m_cislo; }
     QLineEdit* EditKurz() const { return m_kurz; }
     QTabWidget* PageControl() const { return m_pages; }
-    // The choices of the items' "DPH [%]".
-    QStringList vatChoices() const { return m_vatChoices; }
-    InvoiceRates rates() const;
 
     bool PovinnePolozky() override;
     bool Ulozit() override;
@@ -57,8 +54,6 @@ public:
     // The document number from the series' mask and the number; the variable symbol follows it
     // while it was the old document number or empty.
     void VyplnitDoklad();
-    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
-    void GetSazbyDPH();
     // Fills this new invoice from the invoice `sourceId`: its header but for the number, dates,
     // lock and author, and its items without their links.
     bool CreateCopyFrom(const QVariant& sourceId);
@@ -100,7 +95,7 @@ private:
     void buildHeader();
     void buildItems();
     void buildTotals();
-    void configureItemColumns();
+    void configureItemColumns() override;
 
     // Reactions to a header value that changed.
     void headerChanged(const QString& field);
@@ -108,7 +103,6 @@ private:
     void customerValidated();
     void supplierValidated();
     void issueDateValidated();
-    void currencyValidated();
     void rateTyped();
     void mirrorAddress(const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
@@ -127,7 +121,7 @@ private:
     // The items after the header, and the numbering in the series.
     void declareDocument();
     void focusItem(int row, const QString& field);
-    void refreshTotalsLabels();
+    void refreshTotalsLabels() override;
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
     void updateSourceActions();
 
@@ -147,12 +141,10 @@ private:
     QComboBox* m_mena = nullptr;
     CompanyPicker* m_customer = nullptr;
     CompanyPicker* m_supplier = nullptr;
-    CurrencyRate* m_rate = nullptr;
     InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{
         {QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
-    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     QString m_doklad; // the document number as last filled, for the variable symbol's rule
     bool m_reacting = false; // a reaction is setting values: they do not react again
     bool m_bulk = false; // a copy or a bulk insertion runs: no item rules, no totals
