@@ -4,6 +4,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/routines/DocumentItems.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
 #include "invoicing/ForwardingLines.h"
@@ -135,6 +136,28 @@ bool InvoiceEditor::rateGiven() const
         return false;
     }
     return true;
+}
+
+DataGrid::Column& InvoiceEditor::addColumn(QList<DataGrid::Column>& columns, const QString& field, const QString& caption, int width,
+                                           bool readOnly)
+{
+    DataGrid::Column c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.readOnly = readOnly;
+    columns.append(c);
+    return columns.last();
+}
+
+void InvoiceEditor::addPriceColumns(QList<DataGrid::Column>& columns, int description, int price, int percent, int vat) const
+{
+    const QString money = QStringLiteral("# ### ### ##0.00");
+    addColumn(columns, QStringLiteral("POPIS"), QStringLiteral("Popis"), description);
+    addColumn(columns, kItemBase, QStringLiteral("Cena základ /MJ"), price).format = money;
+    addColumn(columns, kItemPercent, QStringLiteral("DPH [%]"), percent).choices = m_vatChoices;
+    addColumn(columns, kItemVat, QStringLiteral("DPH [částka]"), vat, true).format = money;
+    addColumn(columns, kItemGross, QStringLiteral("Cena s DPH /MJ"), price).format = money;
 }
 
 int InvoiceEditor::insertSources(int kind, const QList<QVariant>& ids)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/DocumentEditor.h"
+#include "framework/grid/DataGrid.h"
 #include "invoicing/InvoiceTotals.h"
 
 #include <QList>
@@ -78,6 +79,12 @@ protected:
     // False, and the user told, when a foreign currency has no rate: the invoice would be worth
     // nothing in the home currency.
     bool rateGiven() const;
+    // A column of the items' grid appended to `columns`, for the caller to refine.
+    static DataGrid::Column& addColumn(QList<DataGrid::Column>& columns, const QString& field, const QString& caption, int width,
+                                       bool readOnly = false);
+    // The description and the prices of the items: the percentage picked from the VAT choices, the
+    // VAT amount computed; `price` is the width of both prices.
+    void addPriceColumns(QList<DataGrid::Column>& columns, int description, int price, int percent, int vat) const;
     // The items' columns and the totals' captions follow the VAT choices.
     virtual void configureItemColumns() = 0;
     virtual void refreshTotalsLabels() = 0;

@@ -356,19 +356,9 @@ void TaFakturyPrijateEditForm::configureItemColumns()
 {
     QList<DataGrid::Column> columns;
     const auto column = [&columns](const QString& field, const QString& caption, int width, bool readOnly = false) -> DataGrid::Column& {
-        DataGrid::Column c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.readOnly = readOnly;
-        columns.append(c);
-        return columns.last();
+        return addColumn(columns, field, caption, width, readOnly);
     };
-    column(kPopis, QStringLiteral("Popis"), 300);
-    column(kItemBase, QStringLiteral("Cena základ /MJ"), 110).format = kMoneyFormat;
-    column(kItemPercent, QStringLiteral("DPH [%]"), 70).choices = m_vatChoices;
-    column(kItemVat, QStringLiteral("DPH [částka]"), 100, true).format = kMoneyFormat;
-    column(kItemGross, QStringLiteral("Cena s DPH /MJ"), 110).format = kMoneyFormat;
+    addPriceColumns(columns, 300, 110, 70, 100);
     column(kItemQuantity, QStringLiteral("Množství"), 70);
     m_gridPolozky->grid()->setColumns(columns);
 }

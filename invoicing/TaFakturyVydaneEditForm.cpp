@@ -455,20 +455,10 @@ void TaFakturyVydaneEditForm::configureItemColumns()
 {
     QList<DataGrid::Column> columns;
     const auto column = [&columns](const QString& field, const QString& caption, int width, bool readOnly = false) -> DataGrid::Column& {
-        DataGrid::Column c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.readOnly = readOnly;
-        columns.append(c);
-        return columns.last();
+        return addColumn(columns, field, caption, width, readOnly);
     };
     column(kCisloRadku, QStringLiteral("Číslo řádku"), 50, true);
-    column(kPopis, QStringLiteral("Popis"), 260);
-    column(kCenaZaklad, QStringLiteral("Cena základ /MJ"), 100).format = kMoneyFormat;
-    column(kDphProcenta, QStringLiteral("DPH [%]"), 60).choices = m_vatChoices;
-    column(kDphCastka, QStringLiteral("DPH [částka]"), 90, true).format = kMoneyFormat;
-    column(kCenaSDph, QStringLiteral("Cena s DPH /MJ"), 100).format = kMoneyFormat;
+    addPriceColumns(columns, 260, 100, 60, 90);
     column(kMnozstvi, QStringLiteral("Počet MJ"), 60);
     DataGrid::Column& type = column(kTyp, QStringLiteral("Typ položky"), 160);
     DataGrid::Column& centre = column(kStredisko, QStringLiteral("Středisko"), 120);
