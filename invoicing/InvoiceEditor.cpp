@@ -4,6 +4,7 @@
 #include "framework/forms/FieldBinder.h"
 #include "framework/forms/FormHost.h"
 #include "framework/forms/TSabDetailGrid.h"
+#include "framework/grid/GridModel.h"
 #include "framework/routines/DocumentItems.h"
 #include "framework/routines/Lookups.h"
 #include "framework/settings/IniFile.h"
@@ -13,6 +14,7 @@
 #include "masterdata/CurrencyRate.h"
 
 #include <QDate>
+#include <QTreeView>
 
 namespace kvoro {
 
@@ -136,6 +138,32 @@ bool InvoiceEditor::rateGiven() const
         return false;
     }
     return true;
+}
+
+void InvoiceEditor::focusItem(int row, const QString& field)
+{
+    showItemsPage();
+    const SourceTarget target = sourceTarget();
+    DataGrid* grid = target.grid->grid();
+    if (row >= 0) {
+        target.items->setRecNo(row);
+        grid->setCurrentRow(row);
+        const int column = grid->model()->columnOfField(field);
+        if (column >= 0)
+            grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
+    }
+    focusField(grid->view());
+}
+
+bool InvoiceEditor::itemRatesMatch()
+{
+    std::vector<int> rows;
+    const int outside = firstItemOutsideRates(itemsForTotals(&rows), rates());
+    if (outside < 0)
+        return true;
+    DialogService::instance().warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
+    focusItem(rows[size_t(outside)], kItemPercent);
+    return false;
 }
 
 DataGrid::Column& InvoiceEditor::addColumn(QList<DataGrid::Column>& columns, const QString& field, const QString& caption, int width,

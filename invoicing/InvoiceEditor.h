@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QMimeData;
 
@@ -79,6 +80,16 @@ protected:
     // False, and the user told, when a foreign currency has no rate: the invoice would be worth
     // nothing in the home currency.
     bool rateGiven() const;
+    // The invoice's items for its totals, and in `rows` their rows in the items' dataset.
+    virtual std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const = 0;
+    // Shows the page of the items' grid.
+    virtual void showItemsPage() = 0;
+    // The cell of `field` in the item of `row` (none for -1) gets the focus.
+    void focusItem(int row, const QString& field);
+    // False, and the user told with the item focused, when an item's VAT rate is none of the
+    // invoice's: it would be charged and counted in no total.
+    bool itemRatesMatch();
+
     // A column of the items' grid appended to `columns`, for the caller to refine.
     static DataGrid::Column& addColumn(QList<DataGrid::Column>& columns, const QString& field, const QString& caption, int width,
                                        bool readOnly = false);

@@ -627,7 +627,7 @@ void TaFakturyPrijateEditForm::itemChanged(const QString& field)
     m_itemRule = false;
 }
 
-std::vector<InvoiceItem> TaFakturyPrijateEditForm::items(std::vector<int>* rows) const
+std::vector<InvoiceItem> TaFakturyPrijateEditForm::itemsForTotals(std::vector<int>* rows) const
 {
     std::vector<InvoiceItem> list;
     if (!m_polozky->isOpen())
@@ -654,7 +654,7 @@ void TaFakturyPrijateEditForm::PrepocitatSoucty()
     if (m_quiet || m_inserting || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     try {
-        const InvoiceTotals totals = computeTotals(items(), rates(), TotalRounding::Exact);
+        const InvoiceTotals totals = computeTotals(itemsForTotals(), rates(), TotalRounding::Exact);
         m_reacting = true;
         for (int i = 0; i < 3; ++i) {
             setValue(QStringLiteral("ZAKLAD_") + QString::number(i), totals.zaklad[size_t(i)].toString());
@@ -697,33 +697,19 @@ InvoiceEditor::SourceTarget TaFakturyPrijateEditForm::sourceTarget() const
 
 // --- the save ----------------------------------------------------------------------------------------
 
-void TaFakturyPrijateEditForm::focusItem(int row)
+void TaFakturyPrijateEditForm::showItemsPage()
 {
     pages()->setCurrentIndex(0);
-    DataGrid* grid = m_gridPolozky->grid();
-    m_polozky->setRecNo(row);
-    grid->setCurrentRow(row);
-    const int column = grid->model()->columnOfField(kItemPercent);
-    if (column >= 0)
-        grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
-    focusField(grid->view());
 }
 
 bool TaFakturyPrijateEditForm::beforeSave()
 {
-    DialogService& dialogs = DialogService::instance();
     if (!rateGiven()) {
         showPage(m_kurz, m_kurz);
         return false;
     }
-    // An item of a rate the invoice does not have would be charged and counted in no total.
-    std::vector<int> rows;
-    const int outside = firstItemOutsideRates(items(&rows), rates());
-    if (outside >= 0) {
-        dialogs.warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
-        focusItem(rows[size_t(outside)]);
+    if (!itemRatesMatch())
         return false;
-    }
     rememberSeries();
     return true;
 }

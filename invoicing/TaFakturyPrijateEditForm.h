@@ -54,6 +54,8 @@ protected:
     // Consignments and transports: their orderer or carrier becomes the supplier.
     SourceTarget sourceTarget() const override;
     void fillNewItem() override;
+    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const override;
+    void showItemsPage() override;
 
 private:
     void buildHeader();
@@ -77,8 +79,6 @@ private:
 
     QString seriesGeneratorName() const;
     int seriesRow(const QVariant& series) const;
-    std::vector<InvoiceItem> items(std::vector<int>* rows = nullptr) const;
-    void focusItem(int row);
 
     TMyIBDataSet* m_polozky;
     TMyIBDataSet* m_rady;

@@ -1088,18 +1088,9 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
 
 // --- the save ----------------------------------------------------------------------------------------
 
-void TaFakturyVydaneEditForm::focusItem(int row, const QString& field)
+void TaFakturyVydaneEditForm::showItemsPage()
 {
     m_pages->setCurrentIndex(0);
-    DataGrid* grid = m_gridPolozky->grid();
-    if (row >= 0) {
-        m_polozky->setRecNo(row);
-        grid->setCurrentRow(row);
-        const int column = grid->model()->columnOfField(field);
-        if (column >= 0)
-            grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
-    }
-    focusField(grid->view());
 }
 
 bool TaFakturyVydaneEditForm::PovinnePolozky()
@@ -1129,14 +1120,8 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
 
 bool TaFakturyVydaneEditForm::checkItems()
 {
-    std::vector<int> rows;
-    const std::vector<InvoiceItem> items = itemsForTotals(&rows);
-    const int outside = firstItemOutsideRates(items, rates());
-    if (outside >= 0) {
-        DialogService::instance().warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
-        focusItem(rows[size_t(outside)], kDphProcenta);
+    if (!itemRatesMatch())
         return false;
-    }
     const int type = m_polozky->fieldIndex(kTyp);
     const int centre = m_polozky->fieldIndex(kStredisko);
     for (int row = 0; row < m_polozky->recordCount(); ++row) {

@@ -85,6 +85,8 @@ protected:
     SourceTarget sourceTarget() const override;
     void fillNewItem() override;
     void sourcesInserted() override;
+    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const override;
+    void showItemsPage() override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -114,13 +116,11 @@ private:
     QVariant homeCurrency() const;
     bool seriesActive(const QVariant& series) const;
     QString seriesGeneratorName() const;
-    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const;
     void setHeader(const QString& field, const QVariant& value);
     bool checkItems();
     bool lockedInDatabase();
     // The items after the header, and the numbering in the series.
     void declareDocument();
-    void focusItem(int row, const QString& field);
     void refreshTotalsLabels() override;
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
     void updateSourceActions();
