@@ -155,6 +155,32 @@ void InvoiceEditor::focusItem(int row, const QString& field)
     focusField(grid->view());
 }
 
+std::vector<InvoiceItem> InvoiceEditor::itemsForTotals(std::vector<int>* rows) const
+{
+    std::vector<InvoiceItem> items;
+    TMyIBDataSet* data = sourceTarget().items;
+    if (!data->isOpen())
+        return items;
+    const int popis = hasRoundingItem() ? data->fieldIndex(QStringLiteral("POPIS")) : -1;
+    const int base = data->fieldIndex(kItemBase);
+    const int percent = data->fieldIndex(kItemPercent);
+    const int vat = data->fieldIndex(kItemVat);
+    const int quantity = data->fieldIndex(kItemQuantity);
+    for (int row = 0; row < data->recordCount(); ++row) {
+        InvoiceItem item;
+        if (popis >= 0)
+            item.popis = data->valueAt(row, popis).toString();
+        item.cenaZaklad = decimalOf(data->valueAt(row, base));
+        item.dphProcenta = decimalOf(data->valueAt(row, percent));
+        item.dphCastka = decimalOf(data->valueAt(row, vat));
+        item.mnozstvi = decimalOf(data->valueAt(row, quantity));
+        items.push_back(item);
+        if (rows)
+            rows->push_back(row);
+    }
+    return items;
+}
+
 bool InvoiceEditor::itemRatesMatch()
 {
     std::vector<int> rows;

@@ -81,7 +81,9 @@ protected:
     // nothing in the home currency.
     bool rateGiven() const;
     // The invoice's items for its totals, and in `rows` their rows in the items' dataset.
-    virtual std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const = 0;
+    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const;
+    // Whether an item's description marks the rounding item, which the totals treat apart.
+    virtual bool hasRoundingItem() const { return false; }
     // Shows the page of the items' grid.
     virtual void showItemsPage() = 0;
     // The cell of `field` in the item of `row` (none for -1) gets the focus.

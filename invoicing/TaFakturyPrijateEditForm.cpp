@@ -55,11 +55,6 @@ const QString kTaxPoint = QStringLiteral("DATUM_ZD_PLNENI");
 const QString kCurrency = QStringLiteral("ID_MENY");
 const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
 
-Decimal decimalOf(const QVariant& value)
-{
-    return toDecimal(value).value_or(Decimal());
-}
-
 // The supplier as a received invoice keeps it: trade and invoicing address, numbers, its account.
 CompanyColumnMap receivedSupplier()
 {
@@ -625,28 +620,6 @@ void TaFakturyPrijateEditForm::itemChanged(const QString& field)
         Chyba(QStringLiteral("Záznam nelze upravit."), e);
     }
     m_itemRule = false;
-}
-
-std::vector<InvoiceItem> TaFakturyPrijateEditForm::itemsForTotals(std::vector<int>* rows) const
-{
-    std::vector<InvoiceItem> list;
-    if (!m_polozky->isOpen())
-        return list;
-    const int base = m_polozky->fieldIndex(kItemBase);
-    const int percent = m_polozky->fieldIndex(kItemPercent);
-    const int vat = m_polozky->fieldIndex(kItemVat);
-    const int quantity = m_polozky->fieldIndex(kItemQuantity);
-    for (int row = 0; row < m_polozky->recordCount(); ++row) {
-        InvoiceItem item;
-        item.cenaZaklad = decimalOf(m_polozky->valueAt(row, base));
-        item.dphProcenta = decimalOf(m_polozky->valueAt(row, percent));
-        item.dphCastka = decimalOf(m_polozky->valueAt(row, vat));
-        item.mnozstvi = decimalOf(m_polozky->valueAt(row, quantity));
-        list.push_back(item);
-        if (rows)
-            rows->push_back(row);
-    }
-    return list;
 }
 
 void TaFakturyPrijateEditForm::PrepocitatSoucty()

@@ -54,7 +54,6 @@ protected:
     // Consignments and transports: their orderer or carrier becomes the supplier.
     SourceTarget sourceTarget() const override;
     void fillNewItem() override;
-    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const override;
     void showItemsPage() override;
 
 private:

@@ -891,30 +891,6 @@ void TaFakturyVydaneEditForm::itemChanged(const QString& field)
     m_itemRule = false;
 }
 
-std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int>* rows) const
-{
-    std::vector<InvoiceItem> items;
-    if (!m_polozky->isOpen())
-        return items;
-    const int popis = m_polozky->fieldIndex(kPopis);
-    const int base = m_polozky->fieldIndex(kCenaZaklad);
-    const int percent = m_polozky->fieldIndex(kDphProcenta);
-    const int vat = m_polozky->fieldIndex(kDphCastka);
-    const int quantity = m_polozky->fieldIndex(kMnozstvi);
-    for (int row = 0; row < m_polozky->recordCount(); ++row) {
-        InvoiceItem item;
-        item.popis = m_polozky->valueAt(row, popis).toString();
-        item.cenaZaklad = decimalOf(m_polozky->valueAt(row, base));
-        item.dphProcenta = decimalOf(m_polozky->valueAt(row, percent));
-        item.dphCastka = decimalOf(m_polozky->valueAt(row, vat));
-        item.mnozstvi = decimalOf(m_polozky->valueAt(row, quantity));
-        items.push_back(item);
-        if (rows)
-            rows->push_back(row);
-    }
-    return items;
-}
-
 void TaFakturyVydaneEditForm::PrepocitatSoucty()
 {
     TMyIBDataSet* data = IBDataEdit();

@@ -85,7 +85,8 @@ protected:
     SourceTarget sourceTarget() const override;
     void fillNewItem() override;
     void sourcesInserted() override;
-    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const override;
+    // The rounding item brings the grand total to whole units.
+    bool hasRoundingItem() const override { return true; }
     void showItemsPage() override;
 
 private:
