@@ -55,21 +55,6 @@ const QString kTaxPoint = QStringLiteral("DATUM_ZD_PLNENI");
 const QString kCurrency = QStringLiteral("ID_MENY");
 const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
 
-// The settings of this editor in the program's local settings file.
-const QString kSectionMena = QStringLiteral("Fakt_Prijate");
-const QString kSectionRada = QStringLiteral("FAKTURY_PRIJATE");
-
-IniFile* localSettings()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->globalIni() : nullptr;
-}
-
-Decimal decimalOf(const QVariant& value)
-{
-    return toDecimal(value).value_or(Decimal());
-}
-
 // The supplier as a received invoice keeps it: trade and invoicing address, numbers, its account.
 CompanyColumnMap receivedSupplier()
 {
@@ -109,7 +94,8 @@ std::pair<QFormLayout*, QFormLayout*> twoColumns(QWidget* page)
 
 } // namespace
 
-TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEditor(parent)
+TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent)
+    : InvoiceEditor(QStringLiteral("Fakt_Prijate"), QStringLiteral("FAKTURY_PRIJATE"), parent)
 {
     setObjectName(QStringLiteral("TaFakturyPrijateEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura přijatá"), QStringLiteral("Oprava faktury přijaté"));
@@ -176,10 +162,7 @@ TaFakturyPrijateEditForm::TaFakturyPrijateEditForm(QWidget* parent) : DocumentEd
     // The totals follow every item posted or deleted.
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { PrepocitatSoucty(); });
     connect(m_polozky, &TMyIBDataSet::rowRemoved, this, [this] { PrepocitatSoucty(); });
-    m_formats = std::make_unique<DescriptionFormats>();
-    m_sources = new SourceInsertion(
-        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
-        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
+    watchSources();
     resize(960, 740);
 }
 
@@ -368,19 +351,9 @@ void TaFakturyPrijateEditForm::configureItemColumns()
 {
     QList<DataGrid::Column> columns;
     const auto column = [&columns](const QString& field, const QString& caption, int width, bool readOnly = false) -> DataGrid::Column& {
-        DataGrid::Column c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.readOnly = readOnly;
-        columns.append(c);
-        return columns.last();
+        return addColumn(columns, field, caption, width, readOnly);
     };
-    column(kPopis, QStringLiteral("Popis"), 300);
-    column(kItemBase, QStringLiteral("Cena základ /MJ"), 110).format = kMoneyFormat;
-    column(kItemPercent, QStringLiteral("DPH [%]"), 70).choices = m_vatChoices;
-    column(kItemVat, QStringLiteral("DPH [částka]"), 100, true).format = kMoneyFormat;
-    column(kItemGross, QStringLiteral("Cena s DPH /MJ"), 110).format = kMoneyFormat;
+    addPriceColumns(columns, 300, 110, 70, 100);
     column(kItemQuantity, QStringLiteral("Množství"), 70);
     m_gridPolozky->grid()->setColumns(columns);
 }
@@ -442,11 +415,10 @@ void TaFakturyPrijateEditForm::fillNewRecord()
         data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
         data->setValue(kIssued, QDate::currentDate());
         issueDateValidated();
-        IniFile* ini = localSettings();
-        const qint64 currency = ini ? ini->readString(kSectionMena, QStringLiteral("Mena"), QString()).toLongLong() : 0;
+        const qint64 currency = lastCurrency();
         data->setValue(kCurrency, currency > 0 ? QVariant(currency) : m_rate->homeCurrency());
         currencyValidated();
-        const qint64 series = ini ? ini->readString(kSectionRada, QStringLiteral("RADA"), QStringLiteral("-1")).toLongLong() : -1;
+        const qint64 series = lastSeries();
         if (series > 0 && seriesRow(series) >= 0) {
             data->setValue(kIdRady, series);
             seriesValidated();
@@ -458,16 +430,7 @@ void TaFakturyPrijateEditForm::fillNewRecord()
         } else {
             DialogService::instance().warning(noCurrentFirmMessage());
         }
-        Decimal r0;
-        Decimal r1;
-        Decimal r2;
-        if (ZjistiSazbyDPH(*data->database(), r0, r1, r2, QDate::currentDate())) {
-            data->setValue(QStringLiteral("SAZBA_DPH_0"), r0.toString());
-            data->setValue(QStringLiteral("SAZBA_DPH_1"), r1.toString());
-            data->setValue(QStringLiteral("SAZBA_DPH_2"), r2.toString());
-            m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-            configureItemColumns();
-        }
+        takeTodaysRates();
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Záznam nelze upravit."), e);
     }
@@ -632,52 +595,6 @@ void TaFakturyPrijateEditForm::issueDateValidated()
     }
 }
 
-void TaFakturyPrijateEditForm::GetSazbyDPH()
-{
-    const QDate date = value(kTaxPoint).toDate();
-    if (!date.isValid() || !IBDataEdit()->isOpen())
-        return;
-    Decimal r[3];
-    if (!ZjistiSazbyDPH(*IBDataEdit()->database(), r[0], r[1], r[2], date))
-        return;
-    // Only the invoice's rates and the choices change: the items keep their percentages.
-    for (int i = 0; i < 3; ++i) {
-        const QString field = QStringLiteral("SAZBA_DPH_") + QString::number(i);
-        if (value(field).isNull() || decimalOf(value(field)) != r[i])
-            setValue(field, r[i].toString());
-    }
-    m_vatChoices = {percentText(r[0]), percentText(r[1]), percentText(r[2])};
-    configureItemColumns();
-    refreshTotalsLabels();
-}
-
-void TaFakturyPrijateEditForm::currencyValidated()
-{
-    // An invoice stored keeps its rate when its currency changes.
-    if (TypEditace != EditMode::New || value(kCurrency).isNull())
-        return;
-    // A currency without a rate on the issue date gets 0, which the save refuses.
-    if (!m_rate->takeRateOfDate()) {
-        setValue(QStringLiteral("KURZ_ZADAVANY"), 0);
-        setValue(QStringLiteral("KURZ_SKUTECNY"), 0.0);
-    }
-}
-
-void TaFakturyPrijateEditForm::NastavitDefaultniMenu()
-{
-    const QVariant currency = value(kCurrency);
-    if (currency.isNull())
-        return;
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionMena, QStringLiteral("Mena"), currency.toString());
-}
-
-InvoiceRates TaFakturyPrijateEditForm::rates() const
-{
-    return {decimalOf(value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(value(QStringLiteral("SAZBA_DPH_1"))),
-            decimalOf(value(QStringLiteral("SAZBA_DPH_2")))};
-}
-
 // --- the items ---------------------------------------------------------------------------------------
 
 void TaFakturyPrijateEditForm::fillNewItem()
@@ -705,34 +622,12 @@ void TaFakturyPrijateEditForm::itemChanged(const QString& field)
     m_itemRule = false;
 }
 
-std::vector<InvoiceItem> TaFakturyPrijateEditForm::items(std::vector<int>* rows) const
-{
-    std::vector<InvoiceItem> list;
-    if (!m_polozky->isOpen())
-        return list;
-    const int base = m_polozky->fieldIndex(kItemBase);
-    const int percent = m_polozky->fieldIndex(kItemPercent);
-    const int vat = m_polozky->fieldIndex(kItemVat);
-    const int quantity = m_polozky->fieldIndex(kItemQuantity);
-    for (int row = 0; row < m_polozky->recordCount(); ++row) {
-        InvoiceItem item;
-        item.cenaZaklad = decimalOf(m_polozky->valueAt(row, base));
-        item.dphProcenta = decimalOf(m_polozky->valueAt(row, percent));
-        item.dphCastka = decimalOf(m_polozky->valueAt(row, vat));
-        item.mnozstvi = decimalOf(m_polozky->valueAt(row, quantity));
-        list.push_back(item);
-        if (rows)
-            rows->push_back(row);
-    }
-    return list;
-}
-
 void TaFakturyPrijateEditForm::PrepocitatSoucty()
 {
     if (m_quiet || m_inserting || !IBDataEdit()->isOpen() || !m_polozky->isOpen() || JenProCteni)
         return;
     try {
-        const InvoiceTotals totals = computeTotals(items(), rates(), TotalRounding::Exact);
+        const InvoiceTotals totals = computeTotals(itemsForTotals(), rates(), TotalRounding::Exact);
         m_reacting = true;
         for (int i = 0; i < 3; ++i) {
             setValue(QStringLiteral("ZAKLAD_") + QString::number(i), totals.zaklad[size_t(i)].toString());
@@ -761,92 +656,34 @@ void TaFakturyPrijateEditForm::openSource(const QString& field, const QString& e
 
 // --- items from consignments and transports ---------------------------------------------------------
 
-int TaFakturyPrijateEditForm::insertSources(int kind, const QList<QVariant>& ids)
+InvoiceEditor::SourceTarget TaFakturyPrijateEditForm::sourceTarget() const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
-        return 0;
-    if (!m_gridPolozky->settle())
-        return 0;
-    InvoiceLines lines;
-    lines.header = data;
-    lines.items = m_polozky;
-    lines.formats = m_formats.get();
+    SourceTarget target;
+    target.items = m_polozky;
+    target.grid = m_gridPolozky;
+    target.itemGenerator = QStringLiteral("GEN_FAKT_PRIJATE_POL_ID");
     // Received items carry no cost centre of their own.
-    lines.itemCostCentre = false;
-    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_PRIJATE_POL_ID"), [this] { fillNewItem(); });
-    // Every line runs the price rules as it comes; the totals once, after the last.
-    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_supplier);
-    PrepocitatSoucty();
-    warnOutsideRates(lines);
-    binder()->load();
-    m_gridPolozky->updateButtons();
-    if (inserted > 0)
-        Zmeneno = true;
-    return inserted;
-}
-
-bool TaFakturyPrijateEditForm::VlozitZasilku(const QVariant& consignmentId)
-{
-    return insertSources(PrenosZasilka, {consignmentId}) == 1;
-}
-
-bool TaFakturyPrijateEditForm::VlozitPrepravu(const QVariant& transportId)
-{
-    return insertSources(PrenosPreprava, {transportId}) == 1;
-}
-
-void TaFakturyPrijateEditForm::SetValue(const QVariant& value, int kind)
-{
-    m_sources->SetValue(value, kind);
-}
-
-void TaFakturyPrijateEditForm::pickSources(int kind)
-{
-    m_sources->pick(kind);
-}
-
-bool TaFakturyPrijateEditForm::dropRows(int kind, const QMimeData* data)
-{
-    return m_sources->dropRows(kind, data);
+    target.itemCostCentre = false;
+    target.partner = m_supplier;
+    return target;
 }
 
 // --- the save ----------------------------------------------------------------------------------------
 
-void TaFakturyPrijateEditForm::focusItem(int row)
+void TaFakturyPrijateEditForm::showItemsPage()
 {
     pages()->setCurrentIndex(0);
-    DataGrid* grid = m_gridPolozky->grid();
-    m_polozky->setRecNo(row);
-    grid->setCurrentRow(row);
-    const int column = grid->model()->columnOfField(kItemPercent);
-    if (column >= 0)
-        grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
-    focusField(grid->view());
 }
 
 bool TaFakturyPrijateEditForm::beforeSave()
 {
-    DialogService& dialogs = DialogService::instance();
-    // A foreign currency without a rate would put the invoice at nothing in the home currency.
-    const QVariant currency = value(kCurrency);
-    const QVariant home = m_rate->homeCurrency();
-    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
-        && decimalOf(value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
-        dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
+    if (!rateGiven()) {
         showPage(m_kurz, m_kurz);
         return false;
     }
-    // An item of a rate the invoice does not have would be charged and counted in no total.
-    std::vector<int> rows;
-    const int outside = firstItemOutsideRates(items(&rows), rates());
-    if (outside >= 0) {
-        dialogs.warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
-        focusItem(rows[size_t(outside)]);
+    if (!itemRatesMatch())
         return false;
-    }
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionRada, QStringLiteral("RADA"), value(kIdRady).toString());
+    rememberSeries();
     return true;
 }
 

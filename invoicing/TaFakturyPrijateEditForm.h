@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/DocumentEditor.h"
+#include "invoicing/InvoiceEditor.h"
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
@@ -10,16 +10,13 @@
 
 class QComboBox;
 class QLineEdit;
-class QMimeData;
 
 namespace kvoro {
 
 class CompanyPicker;
 class CurrencyRate;
 class InvoiceTotalsPanel;
-class DescriptionFormats;
 class DocumentNumber;
-class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of a received invoice: the supplier's invoice with the firm itself as recipient, its
@@ -27,7 +24,7 @@ class TSabDetailGrid;
 // Totals are the plain sums the supplier charged, to the thousandth, with no rounding item. The
 // header and the items are saved together; a number another invoice took meanwhile is drawn
 // again, a typed one is refused.
-class TaFakturyPrijateEditForm : public DocumentEditor
+class TaFakturyPrijateEditForm : public InvoiceEditor
 {
     Q_OBJECT
 public:
@@ -38,34 +35,15 @@ public:
     TSabDetailGrid* GridPolozky() const { return m_gridPolozky; }
     QComboBox* ComboRada() const { return m_rada; }
     QLineEdit* EditCislo() const { return m_cislo; }
-    // The choices of the items' "DPH [%]".
-    QStringList vatChoices() const { return m_vatChoices; }
-    InvoiceRates rates() const;
 
     bool Ulozit() override;
     // The document number from the series' mask and the number; the variable symbol is the user's.
     void VyplnitDoklad();
-    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
-    void GetSazbyDPH();
     // Recomputes the totals from the items.
-    void PrepocitatSoucty();
-    // Stores the shown currency as the one of new received invoices.
-    void NastavitDefaultniMenu();
+    void PrepocitatSoucty() override;
 
     // What a pick from a list is for: a consignment's or a transport's lines.
     enum Transfer { PrenosZasilka = 1, PrenosPreprava = 2 };
-    // The lines of a consignment or a transport become items, its orderer or carrier the supplier.
-    bool VlozitZasilku(const QVariant& consignmentId);
-    bool VlozitPrepravu(const QVariant& transportId);
-    // Several consignments (PrenosZasilka) or transports (PrenosPreprava) at once, with one run of
-    // the totals at the end; how many were inserted.
-    int insertSources(int kind, const QList<QVariant>& ids);
-    // The target of the pickers: kind 1 inserts the consignment, kind 2 the transport.
-    void SetValue(const QVariant& value, int kind);
-    // Opens the consignment or transport list to pick from, several rows at once.
-    void pickSources(int kind);
-    // Rows of that kind dropped on the editor, each inserted; "Chyba při vkládání." when any failed.
-    bool dropRows(int kind, const QMimeData* data);
 
 protected:
     QWidget* firstControl() const override;
@@ -73,13 +51,17 @@ protected:
     void afterOpen() override;
     bool beforeSave() override;
     void lookupsRead() override;
+    // Consignments and transports: their orderer or carrier becomes the supplier.
+    SourceTarget sourceTarget() const override;
+    void fillNewItem() override;
+    void showItemsPage() override;
 
 private:
     void buildHeader();
     void buildItems();
     void buildTotals();
-    void configureItemColumns();
-    void refreshTotalsLabels();
+    void configureItemColumns() override;
+    void refreshTotalsLabels() override;
     DocumentNumber& number();
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
 
@@ -89,17 +71,13 @@ private:
     void supplierValidated();
     void recipientValidated();
     void issueDateValidated();
-    void currencyValidated();
     void mirrorAddress(const QString& field, const QString& invoicingField);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
-    void fillNewItem();
     void openSource(const QString& field, const QString& editorClass, const QString& page);
 
     QString seriesGeneratorName() const;
     int seriesRow(const QVariant& series) const;
-    std::vector<InvoiceItem> items(std::vector<int>* rows = nullptr) const;
-    void focusItem(int row);
 
     TMyIBDataSet* m_polozky;
     TMyIBDataSet* m_rady;
@@ -112,17 +90,12 @@ private:
     QLineEdit* m_kurz = nullptr;
     CompanyPicker* m_supplier = nullptr;
     CompanyPicker* m_recipient = nullptr;
-    CurrencyRate* m_rate = nullptr;
     InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{{QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
-    std::unique_ptr<DescriptionFormats> m_formats;
-    SourceInsertion* m_sources = nullptr;
-    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     bool m_reacting = false; // a reaction is setting values: they do not react again
     bool m_quiet = false; // the save fills the items' owner key: no item rules, no totals
     bool m_itemRule = false;
-    bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
     bool m_numberUserGiven = false;
 };
 

@@ -66,16 +66,8 @@ const QString kStredisko = QStringLiteral("ID_STREDISKA");
 const QString kUniqueNumber = QStringLiteral("UNQ_FAKT_VYDANE_CISLO");
 const QString kMoneyFormat = QStringLiteral("# ### ### ##0.00");
 
-// The settings of this editor in the program's local settings file.
-const QString kSectionMena = QStringLiteral("Fakt_Vydane");
-const QString kSectionRada = QStringLiteral("FAKTURY_VYDANE");
+// The rounding of the totals in the program's local settings file.
 const QString kSectionZaokrouhlovani = QStringLiteral("faktury_vydane");
-
-IniFile* localSettings()
-{
-    FormHost* host = FormHost::instance();
-    return host ? host->globalIni() : nullptr;
-}
 
 Decimal decimalOf(const QVariant& value)
 {
@@ -89,7 +81,8 @@ QVariant decimalValue(const Decimal& value)
 
 } // namespace
 
-TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEditor(parent)
+TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent)
+    : InvoiceEditor(QStringLiteral("Fakt_Vydane"), QStringLiteral("FAKTURY_VYDANE"), parent)
 {
     setObjectName(QStringLiteral("TaFakturyVydaneEditForm"));
     setRecordCaptions(QStringLiteral("Nová faktura vydaná"), QStringLiteral("Oprava faktury vydané"));
@@ -162,10 +155,7 @@ TaFakturyVydaneEditForm::TaFakturyVydaneEditForm(QWidget* parent) : DocumentEdit
     connect(m_polozky, &TMyIBDataSet::currentRowChanged, this, [this] { updateSourceActions(); });
     connect(m_polozky, &TMyIBDataSet::posted, this, [this] { updateSourceActions(); });
     declareDocument();
-    m_formats = std::make_unique<DescriptionFormats>();
-    m_sources = new SourceInsertion(
-        this, [this](int kind, const QList<QVariant>& ids) { return insertSources(kind, ids); },
-        [this] { return !JenProCteni && IBDataEdit()->isOpen(); });
+    watchSources();
     resize(980, 760);
 }
 
@@ -465,20 +455,10 @@ void TaFakturyVydaneEditForm::configureItemColumns()
 {
     QList<DataGrid::Column> columns;
     const auto column = [&columns](const QString& field, const QString& caption, int width, bool readOnly = false) -> DataGrid::Column& {
-        DataGrid::Column c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.readOnly = readOnly;
-        columns.append(c);
-        return columns.last();
+        return addColumn(columns, field, caption, width, readOnly);
     };
     column(kCisloRadku, QStringLiteral("Číslo řádku"), 50, true);
-    column(kPopis, QStringLiteral("Popis"), 260);
-    column(kCenaZaklad, QStringLiteral("Cena základ /MJ"), 100).format = kMoneyFormat;
-    column(kDphProcenta, QStringLiteral("DPH [%]"), 60).choices = m_vatChoices;
-    column(kDphCastka, QStringLiteral("DPH [částka]"), 90, true).format = kMoneyFormat;
-    column(kCenaSDph, QStringLiteral("Cena s DPH /MJ"), 100).format = kMoneyFormat;
+    addPriceColumns(columns, 260, 100, 60, 90);
     column(kMnozstvi, QStringLiteral("Počet MJ"), 60);
     DataGrid::Column& type = column(kTyp, QStringLiteral("Typ položky"), 160);
     DataGrid::Column& centre = column(kStredisko, QStringLiteral("Středisko"), 120);
@@ -590,27 +570,17 @@ void TaFakturyVydaneEditForm::fillNewRecord()
     data->setValue(QStringLiteral("KURZ_SKUTECNY"), 1.0);
     data->setValue(QStringLiteral("DATUM_ZALOZENI"), QDate::currentDate());
     issueDateValidated();
-    IniFile* ini = localSettings();
-    const QString currency = ini ? ini->readString(kSectionMena, QStringLiteral("Mena"), QString()) : QString();
-    const QVariant mena = currency.toLongLong() > 0 ? QVariant(currency.toLongLong()) : homeCurrency();
+    const qint64 currency = lastCurrency();
+    const QVariant mena = currency > 0 ? QVariant(currency) : homeCurrency();
     data->setValue(QStringLiteral("ID_MENY"), mena);
     currencyValidated();
-    const qint64 series = ini ? ini->readString(kSectionRada, QStringLiteral("RADA"), QStringLiteral("-1")).toLongLong() : -1;
+    const qint64 series = lastSeries();
     if (series > 0 && seriesActive(series)) {
         data->setValue(kIdRady, series);
         seriesValidated();
     }
     // The rates valid today; without them the invoice keeps none until its tax-point date has some.
-    Decimal r0;
-    Decimal r1;
-    Decimal r2;
-    if (ZjistiSazbyDPH(*database, r0, r1, r2, QDate::currentDate())) {
-        data->setValue(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
-        data->setValue(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
-        data->setValue(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
-        m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-        configureItemColumns();
-    }
+    takeTodaysRates();
     m_reacting = false;
 }
 
@@ -789,58 +759,14 @@ void TaFakturyVydaneEditForm::issueDateValidated()
     }
 }
 
-void TaFakturyVydaneEditForm::GetSazbyDPH()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    const QDate date = data->value(QStringLiteral("DATUM_ZD_PLNENI")).toDate();
-    if (!date.isValid())
-        return;
-    Decimal r0;
-    Decimal r1;
-    Decimal r2;
-    if (!ZjistiSazbyDPH(*data->database(), r0, r1, r2, date))
-        return;
-    // Only the invoice's rates and the choices change: the items keep their percentages.
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))) != r0 || data->value(QStringLiteral("SAZBA_DPH_0")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_0"), decimalValue(r0));
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))) != r1 || data->value(QStringLiteral("SAZBA_DPH_1")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_1"), decimalValue(r1));
-    if (decimalOf(data->value(QStringLiteral("SAZBA_DPH_2"))) != r2 || data->value(QStringLiteral("SAZBA_DPH_2")).isNull())
-        setHeader(QStringLiteral("SAZBA_DPH_2"), decimalValue(r2));
-    m_vatChoices = {percentText(r0), percentText(r1), percentText(r2)};
-    configureItemColumns();
-    refreshTotalsLabels();
-}
-
 QVariant TaFakturyVydaneEditForm::homeCurrency() const
 {
     return m_rate->homeCurrency();
 }
 
-void TaFakturyVydaneEditForm::currencyValidated()
-{
-    // An invoice stored keeps its rate when its currency changes.
-    if (TypEditace != EditMode::New || IBDataEdit()->value(QStringLiteral("ID_MENY")).isNull())
-        return;
-    // A currency without a rate on the issue date gets 0, which the save refuses.
-    if (!m_rate->takeRateOfDate()) {
-        setHeader(QStringLiteral("KURZ_ZADAVANY"), 0);
-        setHeader(QStringLiteral("KURZ_SKUTECNY"), 0.0);
-    }
-}
-
 void TaFakturyVydaneEditForm::rateTyped()
 {
     m_rate->updateUnitRate();
-}
-
-void TaFakturyVydaneEditForm::NastavitDefaultniMenu()
-{
-    TMyIBDataSet* data = IBDataEdit();
-    if (!data->isOpen() || data->value(QStringLiteral("ID_MENY")).isNull())
-        return;
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionMena, QStringLiteral("Mena"), data->value(QStringLiteral("ID_MENY")).toString());
 }
 
 void TaFakturyVydaneEditForm::pickInto(const QString& listClass, const QString& field, const QString& failure)
@@ -889,13 +815,6 @@ void TaFakturyVydaneEditForm::transferValue(const QVariant& value, int mark)
     }
     binder()->load();
     Zmeneno = true;
-}
-
-InvoiceRates TaFakturyVydaneEditForm::rates() const
-{
-    TMyIBDataSet* data = IBDataEdit();
-    return {decimalOf(data->value(QStringLiteral("SAZBA_DPH_0"))), decimalOf(data->value(QStringLiteral("SAZBA_DPH_1"))),
-            decimalOf(data->value(QStringLiteral("SAZBA_DPH_2")))};
 }
 
 // --- the items ---------------------------------------------------------------------------------------
@@ -970,30 +889,6 @@ void TaFakturyVydaneEditForm::itemChanged(const QString& field)
         Chyba(QStringLiteral("Záznam nelze upravit."), errorText(e));
     }
     m_itemRule = false;
-}
-
-std::vector<InvoiceItem> TaFakturyVydaneEditForm::itemsForTotals(std::vector<int>* rows) const
-{
-    std::vector<InvoiceItem> items;
-    if (!m_polozky->isOpen())
-        return items;
-    const int popis = m_polozky->fieldIndex(kPopis);
-    const int base = m_polozky->fieldIndex(kCenaZaklad);
-    const int percent = m_polozky->fieldIndex(kDphProcenta);
-    const int vat = m_polozky->fieldIndex(kDphCastka);
-    const int quantity = m_polozky->fieldIndex(kMnozstvi);
-    for (int row = 0; row < m_polozky->recordCount(); ++row) {
-        InvoiceItem item;
-        item.popis = m_polozky->valueAt(row, popis).toString();
-        item.cenaZaklad = decimalOf(m_polozky->valueAt(row, base));
-        item.dphProcenta = decimalOf(m_polozky->valueAt(row, percent));
-        item.dphCastka = decimalOf(m_polozky->valueAt(row, vat));
-        item.mnozstvi = decimalOf(m_polozky->valueAt(row, quantity));
-        items.push_back(item);
-        if (rows)
-            rows->push_back(row);
-    }
-    return items;
 }
 
 void TaFakturyVydaneEditForm::PrepocitatSoucty()
@@ -1169,18 +1064,9 @@ bool TaFakturyVydaneEditForm::CreateCopyFrom(const QVariant& sourceId)
 
 // --- the save ----------------------------------------------------------------------------------------
 
-void TaFakturyVydaneEditForm::focusItem(int row, const QString& field)
+void TaFakturyVydaneEditForm::showItemsPage()
 {
     m_pages->setCurrentIndex(0);
-    DataGrid* grid = m_gridPolozky->grid();
-    if (row >= 0) {
-        m_polozky->setRecNo(row);
-        grid->setCurrentRow(row);
-        const int column = grid->model()->columnOfField(field);
-        if (column >= 0)
-            grid->view()->setCurrentIndex(grid->view()->model()->index(grid->viewRow(row), column));
-    }
-    focusField(grid->view());
 }
 
 bool TaFakturyVydaneEditForm::PovinnePolozky()
@@ -1200,12 +1086,7 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
         focusField(m_cislo);
         return false;
     }
-    // A foreign currency without a rate would put the invoice at nothing in the home currency.
-    const QVariant currency = data->value(QStringLiteral("ID_MENY"));
-    const QVariant home = homeCurrency();
-    if (!currency.isNull() && currency.toLongLong() != home.toLongLong()
-        && decimalOf(data->value(QStringLiteral("KURZ_ZADAVANY"))) == Decimal()) {
-        dialogs.warning(QStringLiteral("Kurz měny musí být zadán."));
+    if (!rateGiven()) {
         m_pages->setCurrentIndex(0);
         focusField(m_kurz);
         return false;
@@ -1215,14 +1096,8 @@ bool TaFakturyVydaneEditForm::PovinnePolozky()
 
 bool TaFakturyVydaneEditForm::checkItems()
 {
-    std::vector<int> rows;
-    const std::vector<InvoiceItem> items = itemsForTotals(&rows);
-    const int outside = firstItemOutsideRates(items, rates());
-    if (outside >= 0) {
-        DialogService::instance().warning(QStringLiteral("Sazba DPH položky neodpovídá sazbám DPH faktury."));
-        focusItem(rows[size_t(outside)], kDphProcenta);
+    if (!itemRatesMatch())
         return false;
-    }
     const int type = m_polozky->fieldIndex(kTyp);
     const int centre = m_polozky->fieldIndex(kStredisko);
     for (int row = 0; row < m_polozky->recordCount(); ++row) {
@@ -1287,8 +1162,7 @@ bool TaFakturyVydaneEditForm::beforeSave()
         DialogService::instance().warning(QStringLiteral("Doklad je uzamčen a nelze jej změnit ani smazat."));
         return false;
     }
-    if (IniFile* ini = localSettings())
-        ini->writeString(kSectionRada, QStringLiteral("RADA"), IBDataEdit()->value(kIdRady).toString());
+    rememberSeries();
     // Filling the items' owner key is no change the user made: the totals stay.
     m_bulk = true;
     return true;
@@ -1307,58 +1181,24 @@ bool TaFakturyVydaneEditForm::Ulozit()
 
 // --- items from consignments and transports -----------------------------------------------------------
 
-int TaFakturyVydaneEditForm::insertSources(int kind, const QList<QVariant>& ids)
+InvoiceEditor::SourceTarget TaFakturyVydaneEditForm::sourceTarget() const
 {
-    TMyIBDataSet* data = IBDataEdit();
-    if (JenProCteni || !data->isOpen() || ids.isEmpty() || (kind != PrenosZasilka && kind != PrenosPreprava))
-        return 0;
-    if (!m_gridPolozky->settle())
-        return 0;
-    InvoiceLines lines;
-    lines.header = data;
-    lines.items = m_polozky;
-    lines.formats = m_formats.get();
-    lines.appendItem = itemAppender(m_polozky, QStringLiteral("GEN_FAKT_VYDANE_POL_ID"), [this] { fillNewItem(); });
-    // Every line runs the price rules as it comes; the totals once, after the last.
-    const int inserted = insertSourceBatch(lines, kind, ids, m_inserting, m_customer);
-    PrepocitatSoucty();
-    warnOutsideRates(lines);
-    binder()->load();
-    m_gridPolozky->updateButtons();
+    SourceTarget target;
+    target.items = m_polozky;
+    target.grid = m_gridPolozky;
+    target.itemGenerator = QStringLiteral("GEN_FAKT_VYDANE_POL_ID");
+    target.partner = m_customer;
+    return target;
+}
+
+void TaFakturyVydaneEditForm::sourcesInserted()
+{
     updateSourceActions();
-    if (inserted > 0)
-        Zmeneno = true;
-    return inserted;
-}
-
-bool TaFakturyVydaneEditForm::VlozitZasilku(const QVariant& consignmentId)
-{
-    return insertSources(PrenosZasilka, {consignmentId}) == 1;
-}
-
-bool TaFakturyVydaneEditForm::VlozitPrepravu(const QVariant& transportId)
-{
-    return insertSources(PrenosPreprava, {transportId}) == 1;
-}
-
-void TaFakturyVydaneEditForm::SetValue(const QVariant& value, int kind)
-{
-    m_sources->SetValue(value, kind);
-}
-
-void TaFakturyVydaneEditForm::pickSources(int kind)
-{
-    m_sources->pick(kind);
 }
 
 int TaFakturyVydaneEditForm::dragSourceKind(const QObject* source)
 {
     return SourceInsertion::dragSourceKind(source);
-}
-
-bool TaFakturyVydaneEditForm::dropRows(int kind, const QMimeData* data)
-{
-    return m_sources->dropRows(kind, data);
 }
 
 void TaFakturyVydaneEditForm::updateSourceActions()

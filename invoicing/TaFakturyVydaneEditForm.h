@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/forms/DocumentEditor.h"
 #include "framework/forms/TSabCiselnik.h"
 #include "framework/routines/ValueEdits.h"
+#include "invoicing/InvoiceEditor.h"
 #include "invoicing/InvoiceTotals.h"
 #include "masterdata/AcceptedAddress.h"
 
@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QMimeData;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -23,10 +22,8 @@ struct CompanyCopy;
 
 class CompanyPicker;
 class CurrencyRate;
-class DescriptionFormats;
 class DocumentNumber;
 class InvoiceTotalsPanel;
-class SourceInsertion;
 class TSabDetailGrid;
 
 // The editor of an issued invoice: the header with its series and number, customer, supplier,
@@ -34,7 +31,7 @@ class TSabDetailGrid;
 // after every change of an item, with the rounding item that brings the grand total to whole
 // units. The header and the items are saved together in the editor's one transaction; a number
 // that another invoice took meanwhile is drawn again, a typed one is refused.
-class TaFakturyVydaneEditForm : public DocumentEditor, private TransferTarget
+class TaFakturyVydaneEditForm : public InvoiceEditor, private TransferTarget
 {
     Q_OBJECT
 public:
@@ -50,9 +47,6 @@ public:
     QLineEdit* EditCislo() const { return m_cislo; }
     QLineEdit* EditKurz() const { return m_kurz; }
     QTabWidget* PageControl() const { return m_pages; }
-    // The choices of the items' "DPH [%]".
-    QStringList vatChoices() const { return m_vatChoices; }
-    InvoiceRates rates() const;
 
     bool PovinnePolozky() override;
     bool Ulozit() override;
@@ -60,35 +54,19 @@ public:
     // The document number from the series' mask and the number; the variable symbol follows it
     // while it was the old document number or empty.
     void VyplnitDoklad();
-    // The three VAT rates of the tax-point date become the invoice's and the items' choices.
-    void GetSazbyDPH();
     // Fills this new invoice from the invoice `sourceId`: its header but for the number, dates,
     // lock and author, and its items without their links.
     bool CreateCopyFrom(const QVariant& sourceId);
     // Recomputes the totals and the rounding item from the items.
-    void PrepocitatSoucty();
-    // Stores the shown currency as the one of new invoices.
-    void NastavitDefaultniMenu();
+    void PrepocitatSoucty() override;
     void vybratOdberatele();
     // Opens a list of another module to pick the value of `field`.
     void pickInto(const QString& listClass, const QString& field, const QString& failure);
     void vybratDoplnujiciText();
 
-    // The lines of a consignment or a transport become items, its orderer or carrier the customer.
-    bool VlozitZasilku(const QVariant& consignmentId);
-    bool VlozitPrepravu(const QVariant& transportId);
-    // Several consignments (PrenosZasilka) or transports (PrenosPreprava) at once, one after
-    // another, with one run of the totals at the end; how many were inserted.
-    int insertSources(int kind, const QList<QVariant>& ids);
-    // The target of the pickers: kind 1 inserts the consignment, kind 2 the transport.
-    void SetValue(const QVariant& value, int kind);
-    // Opens the consignment or transport list to pick from, several rows at once.
-    void pickSources(int kind);
     // Whether a drag comes from the grid of the consignment (1) or transport (2) list; 0 for any
     // other source.
     static int dragSourceKind(const QObject* source);
-    // Rows of that kind dropped on the editor, each inserted; "Chyba při vkládání." when any failed.
-    bool dropRows(int kind, const QMimeData* data);
 
 Q_SIGNALS:
     // The totals were computed again.
@@ -103,6 +81,13 @@ protected:
     // The current firm and the invoice's supplier for the cost centres' look-ups.
     QVariant lookupParameter(const QString& name) const override;
     void lookupsRead() override;
+    // Consignments and transports: their orderer or carrier becomes the customer.
+    SourceTarget sourceTarget() const override;
+    void fillNewItem() override;
+    void sourcesInserted() override;
+    // The rounding item brings the grand total to whole units.
+    bool hasRoundingItem() const override { return true; }
+    void showItemsPage() override;
 
 private:
     void transferValue(const QVariant& value, int mark) override;
@@ -113,7 +98,7 @@ private:
     void buildHeader();
     void buildItems();
     void buildTotals();
-    void configureItemColumns();
+    void configureItemColumns() override;
 
     // Reactions to a header value that changed.
     void headerChanged(const QString& field);
@@ -121,7 +106,6 @@ private:
     void customerValidated();
     void supplierValidated();
     void issueDateValidated();
-    void currencyValidated();
     void rateTyped();
     void mirrorAddress(const QString& field, const QString& invoicingField);
     void rememberAcceptedAddress();
@@ -129,19 +113,16 @@ private:
     void fillFromCompany(const CompanyCopy& company);
     // Reactions to an item value that changed.
     void itemChanged(const QString& field);
-    void fillNewItem();
 
     QVariant homeCurrency() const;
     bool seriesActive(const QVariant& series) const;
     QString seriesGeneratorName() const;
-    std::vector<InvoiceItem> itemsForTotals(std::vector<int>* rows = nullptr) const;
     void setHeader(const QString& field, const QVariant& value);
     bool checkItems();
     bool lockedInDatabase();
     // The items after the header, and the numbering in the series.
     void declareDocument();
-    void focusItem(int row, const QString& field);
-    void refreshTotalsLabels();
+    void refreshTotalsLabels() override;
     void openItemSource(const QString& field, const QString& editorClass, int changeMessage);
     void updateSourceActions();
 
@@ -161,21 +142,16 @@ private:
     QComboBox* m_mena = nullptr;
     CompanyPicker* m_customer = nullptr;
     CompanyPicker* m_supplier = nullptr;
-    CurrencyRate* m_rate = nullptr;
     InvoiceTotalsPanel* m_totals = nullptr;
     AcceptedAddress m_acceptedAddress{
         {QStringLiteral("ADRESA_ULICE"), QStringLiteral("ADRESA_ULICE2"), QStringLiteral("ADRESA_PSC"), QStringLiteral("ADRESA_MESTO")}};
     std::unique_ptr<DocumentNumber> m_number;
-    QStringList m_vatChoices{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22")};
     QString m_doklad; // the document number as last filled, for the variable symbol's rule
     bool m_reacting = false; // a reaction is setting values: they do not react again
     bool m_bulk = false; // a copy or a bulk insertion runs: no item rules, no totals
     bool m_inTotals = false;
     bool m_itemRule = false;
     bool m_numberUserGiven = false;
-    bool m_inserting = false; // lines of consignments or transports come: the totals wait for the last
-    std::unique_ptr<DescriptionFormats> m_formats;
-    SourceInsertion* m_sources = nullptr;
 };
 
 } // namespace kvoro
