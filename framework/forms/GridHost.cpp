@@ -123,6 +123,8 @@ bool postGridRow(ListGrid* grid)
     TMyIBDataSet* data = grid->data();
     if (data->state() != TMyIBDataSet::State::Edit && data->state() != TMyIBDataSet::State::Insert)
         return true;
+    if (grid->dropUntouchedNewRow())
+        return true;
     try {
         data->post();
         return true;

@@ -169,6 +169,8 @@ void TSabDetailGrid::insertRow()
             m_rows->setValue(QStringLiteral("ID"), id);
         if (fillNewRow)
             fillNewRow();
+        // Defaults are not the user's: a row left as they stand is dropped, not stored.
+        dataGrid(m_grid)->markNewRowUntouched();
     } catch (const std::exception& e) {
         m_appending = false;
         Chyba(QStringLiteral("Záznam nelze založit."), errorText(e));

@@ -74,6 +74,8 @@ struct DataGrid::Private
     bool editable = false;
     bool editOnTyping = true;
     std::function<bool()> newRow;
+    bool untouchedNewRow = false;
+    QVariantList newRowDefaults; // the untouched row's values as the program filled them
     bool multiSelect = false;
     IniFile* ini = nullptr;
     std::function<bool()> getSaveOption;
@@ -228,8 +230,14 @@ void DataGrid::setDataSet(TMyIBDataSet* dataset)
         disconnect(d->dataset, nullptr, this, nullptr);
     d->dataset = dataset;
     d->model->setDataSet(dataset);
-    if (dataset)
+    d->untouchedNewRow = false;
+    if (dataset) {
         connect(dataset, &TMyIBDataSet::currentRowChanged, this, &DataGrid::onDataSetCurrentChanged);
+        connect(dataset, &TMyIBDataSet::stateChanged, this, [this](TMyIBDataSet::State state) {
+            if (state != TMyIBDataSet::State::Insert)
+                d->untouchedNewRow = false;
+        });
+    }
     applyArrangement();
 }
 
@@ -750,7 +758,22 @@ void DataGrid::setCurrentRow(int row, bool selectOnly)
 
 void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
-    const int row = current.isValid() ? d->model->sourceRow(current.row()) : -1;
+    int row = current.isValid() ? d->model->sourceRow(current.row()) : -1;
+    if (!d->syncing && row >= 0 && d->dataset && d->dataset->recNo() != row && newRowUntouched()) {
+        // Left without a value typed: the row goes, the rows after it move up by one.
+        const int dropped = d->dataset->recNo();
+        d->syncing = true;
+        dropUntouchedNewRow();
+        d->syncing = false;
+        if (row > dropped)
+            --row;
+        const int view = d->model->viewRow(row);
+        if (view >= 0 && d->view->currentIndex().row() != view) {
+            d->syncing = true;
+            moveToViewRow(view, true);
+            d->syncing = false;
+        }
+    }
     if (!d->syncing && row >= 0 && d->dataset && d->dataset->recNo() != row) {
         d->syncing = true;
         try {
@@ -947,6 +970,40 @@ void DataGrid::setNewRowHandler(std::function<bool()> handler)
     d->newRow = std::move(handler);
 }
 
+void DataGrid::markNewRowUntouched()
+{
+    d->untouchedNewRow = d->dataset && d->dataset->state() == TMyIBDataSet::State::Insert;
+    d->newRowDefaults.clear();
+    for (int f = 0; d->untouchedNewRow && f < d->dataset->fieldCount(); ++f)
+        d->newRowDefaults.append(d->dataset->value(f));
+}
+
+bool DataGrid::newRowUntouched() const
+{
+    if (!d->untouchedNewRow || !d->dataset || d->dataset->state() != TMyIBDataSet::State::Insert
+        || d->newRowDefaults.size() != d->dataset->fieldCount())
+        return false;
+    // A cell committed as it was, or a value set back to its default, leaves the row untouched.
+    for (int f = 0; f < d->dataset->fieldCount(); ++f) {
+        const QVariant now = d->dataset->value(f);
+        const QVariant& was = d->newRowDefaults.at(f);
+        if (now.isNull() != was.isNull() || (!now.isNull() && now != was)) {
+            d->untouchedNewRow = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataGrid::dropUntouchedNewRow()
+{
+    if (!newRowUntouched())
+        return false;
+    d->untouchedNewRow = false;
+    d->dataset->cancel();
+    return true;
+}
+
 bool DataGrid::isCellEditable(int viewRow, int column) const
 {
     if (!d->editable || viewRow < 0 || viewRow >= d->model->rowCount() || d->model->isGroupRow(viewRow))
@@ -993,7 +1050,10 @@ bool DataGrid::editNextCell(bool forward, bool edit)
         }
     }
     if (!target.isValid() && forward && d->newRow) {
-        // Past the last row: a new one, at its first editable cell.
+        // Past the last row: a new one, at its first editable cell. A new row nothing was typed
+        // into begins no other: the keys stay on it.
+        if (newRowUntouched())
+            return false;
         if (!d->model->postPending() || !d->newRow())
             return false;
         const int view = d->model->viewRow(d->dataset->recNo());

@@ -193,6 +193,13 @@ public:
     // Rows the user may add from the keyboard: Tab past the last cell of the last row calls
     // the handler, which appends a row and makes it current; false when it did not.
     void setNewRowHandler(std::function<bool()> handler);
+    // The row being inserted was begun by the program (its defaults filled in) and counts as
+    // untouched until a value of it changes: leaving it or settling it drops it, so a row
+    // appended by a key and never typed into is not stored empty.
+    void markNewRowUntouched();
+    bool newRowUntouched() const;
+    // Cancels the untouched new row; true when there was one.
+    bool dropUntouchedNewRow();
     // Moves to the next (or previous) editable cell in view order, wrapping to the next row and,
     // past the last row, starting a new one where the grid takes new rows; with `edit` the
     // cell's editor opens. Read-only columns are passed by. False when there is no such cell.

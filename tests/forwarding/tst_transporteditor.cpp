@@ -386,9 +386,11 @@ private slots:
         TsPrepravyEditForm* editor = newTransport();
         editor->pages()->setCurrentWidget(editor->otherCostsGrid()->parentWidget());
         editor->ActionNew()->trigger();
+        editor->otherCosts()->setValue(QStringLiteral("POPIS"), QStringLiteral("Mýto")); // a row left blank would be dropped
         QVERIFY(editor->otherCostsGrid()->postRow());
         editor->pages()->setCurrentWidget(editor->itemsPage());
         editor->ActionNew()->trigger();
+        editor->items()->setValue(QStringLiteral("POPIS"), QStringLiteral("Přeprava"));
         QVERIFY(editor->itemsGrid()->postRow());
         editor->pages()->setCurrentWidget(editor->carrierPage());
         editor->ActionNew()->trigger();

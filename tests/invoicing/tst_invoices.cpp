@@ -369,6 +369,89 @@ private slots:
         QCOMPARE(invoices(), 1);
     }
 
+    // Enter walks the cells of the last item and, past its last cell, appends a new item with its
+    // defaults (VAT rate, quantity, line number). Left as it stands the new item is dropped, on
+    // leaving it or on the save; one typed value keeps it.
+    void appendedItemIsKeptOnlyWhenTypedInto_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::addColumn<int>("items");
+        QTest::newRow("untouched, saved") << QString() << false << 1;
+        QTest::newRow("untouched, left for the row above") << QString() << true << 1;
+        QTest::newRow("description typed") << QStringLiteral("Skladne") << false << 2;
+        QTest::newRow("description typed, row left") << QStringLiteral("Skladne") << true << 2;
+    }
+    void appendedItemIsKeptOnlyWhenTypedInto()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leaveFirst);
+        QFETCH(int, items);
+        auto* editor = openEditor();
+        TMyIBDataSet* rows = editor->IBDataPolozky();
+        addItem(editor, QStringLiteral("Clo"), QStringLiteral("100"), 0);
+        QCOMPARE(rows->recordCount(), 1);
+        DataGrid* grid = editor->GridPolozky()->grid();
+        QTreeView* view = grid->view();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        // The cell's editor has the keys once it is open; the grid before.
+        editor->GridPolozky()->actionEdit()->trigger(); // "Oprava": the first cell's editor opens
+        settle();
+        const auto keys = [view] { return QApplication::focusWidget() ? QApplication::focusWidget() : view; };
+        for (int i = 0; i < 40 && rows->state() != TMyIBDataSet::State::Insert; ++i) {
+            QTest::keyClick(keys(), Qt::Key_Return);
+            settle();
+        }
+        QCOMPARE(rows->state(), TMyIBDataSet::State::Insert);
+        QCOMPARE(rows->recordCount(), 2);
+        QCOMPARE(rows->value(QStringLiteral("CISLO_RADKU")).toInt(), 2);
+        QVERIFY(!rows->value(QStringLiteral("DPH_PROCENTA")).isNull());
+
+        // Enter on through the untouched row's cells never begins a third row.
+        for (int i = 0; typed.isEmpty() && i < 30; ++i) {
+            QTest::keyClick(keys(), Qt::Key_Return);
+            settle();
+        }
+        QCOMPARE(rows->recordCount(), 2);
+
+        if (!typed.isEmpty()) {
+            const int popis = rows->fieldIndex(QStringLiteral("POPIS"));
+            for (int i = 0; i < 30 && grid->focusedField().compare(QStringLiteral("POPIS"), Qt::CaseInsensitive) != 0; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            }
+            QVERIFY(popis >= 0);
+            QCOMPARE(grid->focusedField().toUpper(), QStringLiteral("POPIS"));
+            QWidget* cell = QApplication::focusWidget();
+            QVERIFY(cell && cell != view);
+            QTest::keyClicks(cell, typed);
+            QTest::keyClick(cell, Qt::Key_Return);
+            settle();
+        }
+        if (leaveFirst) {
+            if (QWidget* cell = QApplication::focusWidget(); cell && cell != view)
+                QTest::keyClick(cell, Qt::Key_Escape);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Up);
+            settle();
+            QCOMPARE(rows->state(), TMyIBDataSet::State::Browse);
+            QCOMPARE(rows->recordCount(), items);
+            QCOMPARE(rows->value(QStringLiteral("POPIS")).toString(), QStringLiteral("Clo"));
+        }
+
+        QVERIFY(editor->Zapsat());
+        QCOMPARE(invoices(), 1);
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL")).toInt(), items);
+        QCOMPARE(stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where POPIS is null")).toInt(), 0);
+        if (!typed.isEmpty())
+            QCOMPARE(
+                stored(QStringLiteral("select count(*) from FAKT_VYDANE_POL where POPIS = '%1' and CISLO_RADKU = 2").arg(typed)).toInt(),
+                1);
+    }
+
     void customerAddressMirroring_data()
     {
         QTest::addColumn<QString>("invoicingStreet");

@@ -796,7 +796,7 @@ private slots:
                                              QStringLiteral("Výkon v tkm")}));
 
         // A place typed into the pick list that it does not hold.
-        addLeg(editor, {});
+        addLeg(editor, {{QStringLiteral("ODKUD"), QStringLiteral("Jihlava")}});
         TMyIBDataSet* legs = editor->IBDataZadniStrana();
         QCOMPARE(legs->value(QStringLiteral("CISLO_STATU")).toInt(), 1);
         QCOMPARE(legs->value(QStringLiteral("NAZEV_STATU")).toString(), QStringLiteral("Česko"));
