@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -299,7 +300,8 @@ private slots:
         if (!setup.isEmpty()) {
             // The cuts typed into their settings window, which shows the statutory ones first and
             // refuses what is no per cent.
-            auto* settings = new TdKraceniDietForm;
+            // Guarded: the window deletes itself once it closes.
+            QPointer<TdKraceniDietForm> settings = new TdKraceniDietForm;
             settings->show();
             settle();
             QLineEdit* first = control(settings, QStringLiteral("edPasmo1"));
@@ -312,7 +314,7 @@ private slots:
                 type(control(settings, QStringLiteral("edPasmo%1").arg(i + 1)), cuts[i]);
             QTest::mouseClick(control<QPushButton>(settings, QStringLiteral("BtnOK")), Qt::LeftButton);
             settle();
-            QVERIFY(!settings->isVisible());
+            QVERIFY(!settings || !settings->isVisible());
         }
         const QStringList w = stay.split(QLatin1Char(' '));
         auto* editor = newRecord(m_driver);
